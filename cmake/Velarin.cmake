@@ -1,0 +1,72 @@
+# Shared build helpers: warnings, third-party headers for the cross build, GoogleTest for both
+# targets, test registration (Wine for the Windows build) and embedding of data files.
+
+set(VELARIN_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
+set(VELARIN_TESTDATA "${VELARIN_ROOT}/testdata")
+
+function(velarin_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  endif()
+endfunction()
+
+# Header-only libraries installed by Debian under /usr/include. The cross build must not see
+# the rest of /usr/include (glibc), so it gets a private folder with links to just these.
+add_library(velarin_thirdparty INTERFACE)
+if(CMAKE_CROSSCOMPILING)
+  set(_tp "${CMAKE_BINARY_DIR}/thirdparty-include")
+  file(MAKE_DIRECTORY "${_tp}")
+  foreach(h nlohmann toml++)
+    if(EXISTS "/usr/include/${h}" AND NOT EXISTS "${_tp}/${h}")
+      file(CREATE_LINK "/usr/include/${h}" "${_tp}/${h}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(velarin_thirdparty SYSTEM INTERFACE "${_tp}")
+endif()
+
+if(VELARIN_BUILD_TESTS AND NOT VELARIN_FUZZ)
+  if(CMAKE_CROSSCOMPILING)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+    foreach(t gtest gtest_main gmock)
+      if(NOT TARGET GTest::${t})
+        add_library(GTest::${t} ALIAS ${t})
+      endif()
+    endforeach()
+  else()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+  endif()
+endif()
+
+# velarin_add_gtest(name SOURCES ... LIBS ...): one test program, registered with CTest.
+# Natively every test case is its own CTest test; the Windows build runs the program as one
+# CTest test under Wine (the emulator set by the toolchain file).
+function(velarin_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VELARIN_TESTDATA="${VELARIN_TESTDATA}")
+  velarin_warnings(${name})
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "windows")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "native")
+  endif()
+endfunction()
+
+# velarin_embed(target SYMBOL file): compiles FILE byte for byte into TARGET as
+#   extern const std::string_view SYMBOL;  (namespace velarin::embedded)
+function(velarin_embed target symbol file)
+  get_filename_component(_abs "${file}" ABSOLUTE)
+  set(_out "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
+  add_custom_command(
+    OUTPUT "${_out}"
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${_abs} -DOUTPUT=${_out} -DSYMBOL=${symbol}
+            -P "${VELARIN_ROOT}/cmake/embed.cmake"
+    DEPENDS "${_abs}" "${VELARIN_ROOT}/cmake/embed.cmake"
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE "${_out}")
+endfunction()

@@ -1,0 +1,46 @@
+#include "velarin/hal/text.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace velarin::hal;
+
+TEST(Text, TrimUnicodeWhiteSpace) {
+    const struct { std::string_view in, out; } cases[] = {
+        {"  LENOVO  ", "LENOVO"},
+        {"\t\r\n", ""},
+        {"\xC2\xA0" "20F6\xE3\x80\x80", "20F6"},   // NBSP before, ideographic space after
+        {"\xE2\x80\x83x y\xE2\x80\xA8", "x y"},     // em space, line separator
+        {"caf\xC3\xA9", "caf\xC3\xA9"},             // a non-space multibyte tail is kept
+        {"\xFF ", "\xFF"},                          // invalid bytes are not white space
+    };
+    for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
+}
+
+TEST(Text, AsciiOnlyCaseFolding) {
+    EXPECT_TRUE(equals_ignore_ascii_case("ThinkPad X260", "THINKPAD x260"));
+    EXPECT_FALSE(equals_ignore_ascii_case("\xC3\xA9", "\xC3\x89"));  // é vs É: not ASCII
+    EXPECT_FALSE(equals_ignore_ascii_case("abc", "abcd"));
+    EXPECT_EQ(to_lower_ascii("R02ET71W \xC3\x89"), "r02et71w \xC3\x89");
+}
+
+TEST(Text, LossyUtf8ReplacesMaximalSubparts) {
+    const struct { std::string_view in, out; } cases[] = {
+        {"plain", "plain"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},                            // truncated sequence: one U+FFFD
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate: one per byte
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                // overlong
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_lossy(c.in), c.out);
+        EXPECT_TRUE(is_valid_utf8(utf8_lossy(c.in)));
+    }
+    EXPECT_FALSE(is_valid_utf8("\xFF"));
+}
+
+TEST(Text, WidenNarrowRoundTrip) {
+    const std::string s = "accès \xF0\x9F\x98\x80 \\\\.\\pipe\\VelarinHal";
+    EXPECT_EQ(narrow(widen(s)), s);
+    EXPECT_EQ(narrow(widen("\xFF")), "\xEF\xBF\xBD");
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Velarin needs to build and test on Debian 12, from Debian's packages only.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config git
+  nlohmann-json3-dev libtomlplusplus-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  g++-mingw-w64-x86-64-posix wine64
+  clang-16 libclang-rt-16-dev
+  qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-5compat-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+  qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt5compat-graphicaleffects
+  fonts-inter fonts-jetbrains-mono
+  xvfb xauth imagemagick
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
