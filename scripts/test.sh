@@ -19,7 +19,7 @@ status=0
 ctest --preset native -j "$jobs" || status=1
 ctest --preset windows -j "$jobs" || status=1
 
-if [ -x scripts/fuzz.sh ]; then
+if [ -x scripts/fuzz.sh ] && [ "${VELARIN_SKIP_FUZZ:-}" != 1 ]; then
   scripts/fuzz.sh || status=1
 fi
 exit $status

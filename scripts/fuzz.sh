@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses (clang, address sanitizer) and runs each for a bounded time,
+# starting from its seed corpus. FUZZ_SECONDS sets the time per harness (default 30).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-30}"
+ls fuzz/*.cpp >/dev/null 2>&1 || exit 0
+scripts/build.sh fuzz
+status=0
+for src in fuzz/*.cpp; do
+  name="$(basename "$src" .cpp)"
+  work="$(mktemp -d)"
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+  echo "fuzz: $name for ${seconds}s"
+  if ! "build/fuzz/fuzz/velarin-fuzz-$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
+       -print_final_stats=0 "$work" >"$work.log" 2>&1; then
+    echo "fuzz: $name FAILED"; tail -40 "$work.log"; status=1
+  else
+    echo "fuzz: $name passed ($(grep -c '^#' "$work.log" || true) status lines)"
+  fi
+  rm -rf "$work" "$work.log"
+done
+exit $status
