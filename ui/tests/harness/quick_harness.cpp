@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlComponent>
+#include <QTest>
 #include <QUrl>
 
 #include <functional>
@@ -122,6 +123,32 @@ QImage QuickHarness::settle() {
     QCoreApplication::processEvents();
     // The software renderer polishes (lays out) and draws synchronously while grabbing.
     return window_->grabWindow();
+}
+
+void QuickHarness::click(const QQuickItem* item) {
+    if (!item) {
+        ADD_FAILURE() << "no item to click";
+        return;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
+QList<QQuickItem*> text_items(QQuickItem* root) {
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText")) {
+            found.append(item);
+        }
+        for (QQuickItem* child : item->childItems()) {
+            walk(child);
+        }
+    };
+    if (root) {
+        walk(root);
+    }
+    return found;
 }
 
 std::string argb(const QColor& colour) {

@@ -24,6 +24,16 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+// Readable geometry in test failures.
+inline void PrintTo(const QRectF& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+inline void PrintTo(const QSizeF& s, std::ostream* os) {
+    *os << s.width() << " x " << s.height();
+}
+
 namespace velarin::ui::test {
 
 // Every message logged at warning level or above since the last take(), minus the known notes
@@ -57,6 +67,9 @@ public:
     // Runs pending polishes (layouts) and renders one frame; returns the frame.
     QImage settle();
 
+    // A left click at the centre of `item`, through the window as a user's click arrives.
+    void click(const QQuickItem* item);
+
     QQmlEngine& engine() { return *engine_; }
     QQuickWindow& window() { return *window_; }
     QQuickItem* root() const { return root_; }
@@ -74,6 +87,9 @@ std::string argb_of(const QObject* object, const char* name);
 
 // The geometry of an item in the coordinates of `ancestor` (the scene when null).
 QRectF rect_in(const QQuickItem* item, const QQuickItem* ancestor = nullptr);
+
+// Every text item under `root` (root included), in tree order.
+QList<QQuickItem*> text_items(QQuickItem* root);
 
 // One accessible node of a window, depth first.
 struct AccessibleNode {
