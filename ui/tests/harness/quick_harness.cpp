@@ -184,7 +184,7 @@ std::vector<AccessibleNode> accessible_tree(QQuickWindow& window) {
             }
             QAccessibleActionInterface* actions = child->actionInterface();
             nodes.push_back({child->role(), child->text(QAccessible::Name), depth,
-                             actions ? static_cast<int>(actions->actionNames().size()) : 0});
+                             actions ? actions->actionNames() : QStringList()});
             walk(child, depth + 1);
         }
     };

@@ -96,7 +96,7 @@ struct AccessibleNode {
     QAccessible::Role role;
     QString name;
     int depth;
-    int actions; // number of accessible actions the node offers
+    QStringList actions; // the accessible actions the node offers
 };
 std::vector<AccessibleNode> accessible_tree(QQuickWindow& window);
 
