@@ -59,5 +59,22 @@ TEST_F(HarnessTest, RepeatedPartHasOneInstancePerModelRow) {
     h.settle();
 }
 
+TEST_F(HarnessTest, LoadsAWindowRootAsItIs) {
+    QuickHarness h;
+    QQuickItem* content = h.load(QStringLiteral(
+        "import QtQuick.Window\n"
+        "Window { width: 300; height: 200; color: Theme.window_background\n"
+        "  StatTile { objectName: 'tile'; width: 200; label: 'L'; value: 'V' } }"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content, h.window().contentItem());
+    EXPECT_EQ(h.window().size(), QSize(300, 200));
+    EXPECT_TRUE(h.window().isVisible());
+    ASSERT_TRUE(h.find(QStringLiteral("tile")));
+    EXPECT_EQ(h.settle().size(), QSize(300, 200));
+    h.set_dark(false);
+    EXPECT_EQ(argb(h.window().color()), "#fff4f1ec");
+    EXPECT_FALSE(accessible_tree(h.window()).empty());
+}
+
 } // namespace
 } // namespace velarin::ui::test

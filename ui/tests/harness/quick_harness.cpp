@@ -67,9 +67,18 @@ QuickHarness::QuickHarness(int width, int height)
 }
 
 QuickHarness::~QuickHarness() {
-    delete root_;
+    release_root();
     window_.reset();
     engine_.reset();
+}
+
+void QuickHarness::release_root() {
+    if (loaded_window_) {
+        loaded_window_.reset();
+    } else {
+        delete root_;
+    }
+    root_ = nullptr;
 }
 
 QQuickItem* QuickHarness::load(const QString& qml) {
@@ -82,13 +91,21 @@ QQuickItem* QuickHarness::load(const QString& qml) {
         ADD_FAILURE() << "cannot create the component: " << component.errorString().toStdString();
         return nullptr;
     }
+    release_root();
+    if (auto* loaded = qobject_cast<QQuickWindow*>(object)) {
+        loaded_window_.reset(loaded);
+        root_ = loaded->contentItem();
+        window_->hide();
+        loaded->show();
+        settle();
+        return root_;
+    }
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         delete object;
-        ADD_FAILURE() << "the component's root is not an item";
+        ADD_FAILURE() << "the component's root is neither an item nor a window";
         return nullptr;
     }
-    delete root_;
     root_ = item;
     root_->setParentItem(window_->contentItem());
     if (!window_->isVisible()) {
@@ -122,7 +139,7 @@ void QuickHarness::set_dark(bool dark) {
 QImage QuickHarness::settle() {
     QCoreApplication::processEvents();
     // The software renderer polishes (lays out) and draws synchronously while grabbing.
-    return window_->grabWindow();
+    return window().grabWindow();
 }
 
 void QuickHarness::click(const QQuickItem* item) {
@@ -131,7 +148,7 @@ void QuickHarness::click(const QQuickItem* item) {
         return;
     }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     settle();
 }
 

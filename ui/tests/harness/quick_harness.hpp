@@ -53,7 +53,9 @@ public:
     QuickHarness& operator=(const QuickHarness&) = delete;
 
     // Creates `qml` (a QML document; "import QtQuick" and "import Velarin.Components" are
-    // added in front) inside the window. Fails the test and answers null on an error.
+    // added in front). An item is placed inside the harness's window; a window (a root such as
+    // the main window) is shown as it is and becomes window(). Answers the root item (for a
+    // window its content item); fails the test and answers null on an error.
     QQuickItem* load(const QString& qml);
 
     // The first item (depth first) with this objectName under the loaded root, root included.
@@ -71,13 +73,16 @@ public:
     void click(const QQuickItem* item);
 
     QQmlEngine& engine() { return *engine_; }
-    QQuickWindow& window() { return *window_; }
+    QQuickWindow& window() { return loaded_window_ ? *loaded_window_ : *window_; }
     QQuickItem* root() const { return root_; }
 
 private:
+    void release_root();
+
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
-    QQuickItem* root_ = nullptr;
+    std::unique_ptr<QQuickWindow> loaded_window_; // a loaded window root
+    QQuickItem* root_ = nullptr;                  // owned unless it is loaded_window_'s content
 };
 
 // A colour as "#aarrggbb", lower case.
