@@ -3,8 +3,8 @@
 //   velarin-ui-screenshot [--out DIR] SCENE.qml...
 // writes DIR/<scene>-dark.png and DIR/<scene>-light.png for each scene (DIR defaults to ".").
 // An item scene is drawn on the theme's window background. Runs headless (offscreen platform,
-// software renderer, embedded fonts). Exits with 1 when a scene fails to load or Qt logs any
-// warning while it is rendered, so a broken sample fails its test.
+// software renderer, only the embedded fonts). Exits with 1 when a scene fails to load or Qt
+// logs any warning while it is rendered, so a broken sample fails its test.
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/window_globals.hpp"
 
@@ -91,6 +91,7 @@ bool render(const QString& scene, const QDir& out) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     previous = qInstallMessageHandler(count_warnings);
     QGuiApplication app(argc, argv);
