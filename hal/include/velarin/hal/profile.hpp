@@ -24,28 +24,35 @@ enum class Confidence : std::uint8_t { Validated, Documented, Assumed };  // "va
 std::string_view scope_name(ProfileScope scope);
 std::string_view confidence_name(Confidence confidence);
 
+// The variants of Access.
+struct AccessMsr {  // "msr"
+    std::uint32_t address = 0;
+    friend bool operator==(const AccessMsr&, const AccessMsr&) = default;
+};
+struct AccessEc {  // "ec"
+    std::uint8_t offset = 0;
+    friend bool operator==(const AccessEc&, const AccessEc&) = default;
+};
+struct AccessWmi {  // "wmi"; the file key of class_name is "class"
+    std::string class_name;
+    std::string property;
+    friend bool operator==(const AccessWmi&, const AccessWmi&) = default;
+};
+struct AccessAcpi {  // "acpi"
+    std::string path;
+    friend bool operator==(const AccessAcpi&, const AccessAcpi&) = default;
+};
+struct AccessPlatformProfile {  // "platform_profile"
+    friend bool operator==(const AccessPlatformProfile&, const AccessPlatformProfile&) = default;
+};
+
 // How a capability is reached; `method` names the variant in a profile file.
 struct Access {
-    struct Msr {  // "msr"
-        std::uint32_t address = 0;
-        friend bool operator==(const Msr&, const Msr&) = default;
-    };
-    struct Ec {  // "ec"
-        std::uint8_t offset = 0;
-        friend bool operator==(const Ec&, const Ec&) = default;
-    };
-    struct Wmi {  // "wmi"; the file key of class_name is "class"
-        std::string class_name;
-        std::string property;
-        friend bool operator==(const Wmi&, const Wmi&) = default;
-    };
-    struct Acpi {  // "acpi"
-        std::string path;
-        friend bool operator==(const Acpi&, const Acpi&) = default;
-    };
-    struct PlatformProfile {  // "platform_profile"
-        friend bool operator==(const PlatformProfile&, const PlatformProfile&) = default;
-    };
+    using Msr = AccessMsr;
+    using Ec = AccessEc;
+    using Wmi = AccessWmi;
+    using Acpi = AccessAcpi;
+    using PlatformProfile = AccessPlatformProfile;
 
     std::variant<Msr, Ec, Wmi, Acpi, PlatformProfile> value;
 

@@ -124,9 +124,10 @@ struct TomlField {
 // Reads `node` as the record "struct <name>": a table (keys in ascending byte order, unknown
 // keys refused, then the first missing required field in declared order), or, when
 // `allow_array`, an array of the field values in declared order (elements past the last field
-// are ignored; a missing required field gives an invalid-length error).
+// are ignored; a missing required field gives an invalid-length error). A non-empty `tag` names
+// a key that the caller has read already and that the table form skips.
 TomlResult<void> read_toml_record(const TomlNode& node, std::string_view name, std::span<const TomlField> fields,
-                                  bool allow_array = true);
+                                  bool allow_array = true, std::string_view tag = {});
 
 // Message pieces shared with records that read their tables by hand.
 std::string toml_one_of(std::span<const std::string_view> names);  // "`a` or `b`", "one of `a`, `b`, `c`"
