@@ -14,7 +14,10 @@ namespace velarin::hal {
 HalResult<std::string> read_file_text(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return std::unexpected(HalError::unavailable(path.string() + " illisible : " + std::strerror(errno)));
+        const int error = errno;
+        std::string message = path.string() + " illisible : " + std::strerror(error);
+        if (error == EACCES || error == EPERM) return std::unexpected(HalError::access_denied(std::move(message)));
+        return std::unexpected(HalError::unavailable(std::move(message)));
     }
     std::ostringstream content;
     content << file.rdbuf();
