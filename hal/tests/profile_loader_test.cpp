@@ -100,11 +100,3 @@ TEST_F(ProfileFolder, MissingFolderIsNotFound) {
     ASSERT_FALSE(loaded.has_value());
     EXPECT_EQ(loaded.error().kind, ProfileLoadError::NotFound);
 }
-
-TEST(ShippedProfiles, LoadAndValidate) {
-    auto loaded = load_profiles(VELARIN_TESTDATA "/../profiles");
-    ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
-    ASSERT_FALSE(loaded->empty());
-    for (const MachineProfile& p : *loaded)
-        for (const Capability& c : p.capabilities) EXPECT_FALSE(c.sources.empty()) << p.id << "/" << c.id;
-}

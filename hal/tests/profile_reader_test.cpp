@@ -222,3 +222,24 @@ TEST(ProfileReader, TomlOneDotOneSyntax) {
     EXPECT_EQ(read.capabilities[0].id, "tA\x1B");
     EXPECT_EQ(read.capabilities[0].access, Access{Access::Acpi{"\\_SB"}});
 }
+
+TEST(ProfileReader, ControlBytesAreSyntaxErrors) {
+    // A NUL byte where a table header's key should start trips an internal check of the TOML
+    // parser; it must come back as an ordinary syntax error.
+    for (const std::string& text : {std::string("[\0]\n", 4), std::string("[ \0\0a]\n", 7), std::string("a\0 = 1\n", 7)}) {
+        auto read = read_profile_document(text);
+        ASSERT_FALSE(read.has_value());
+        EXPECT_EQ(read.error().position.line, 1u);
+    }
+}
+
+TEST(ProfileReader, NonAsciiOutsideStrings) {
+    // Characters of the Latin-1 and CJK-symbol blocks after a value or in a key: faults, read
+    // without undefined behaviour in the TOML parser.
+    for (const std::string& text : {std::string("id = 'a' \xC3\xA9\n"), std::string("id = 1\xC3\xA9\n"),
+                                    std::string("id = '''a''' \xE2\xB4\x80\n"), std::string("x = \"\"\"a\\\xC3\xA9\"\"\"\n")}) {
+        auto read = read_profile_document(text);
+        ASSERT_FALSE(read.has_value()) << text;
+        EXPECT_EQ(read.error().position.line, 1u) << text;
+    }
+}
