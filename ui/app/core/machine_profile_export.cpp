@@ -26,32 +26,21 @@ json optional_list(const std::optional<std::vector<T>>& list, Convert convert) {
     return array;
 }
 
+// The variant's name under "method", with the variant's own fields beside it.
 json access_json(const hal::Access& access) {
-    return std::visit(
+    json object = std::visit(
         [](const auto& variant) -> json {
             using V = std::decay_t<decltype(variant)>;
-            if constexpr (std::is_same_v<V, hal::Access::Msr>) {
-                return {{"address", variant.address}, {"method", "msr"}};
-            } else if constexpr (std::is_same_v<V, hal::Access::Ec>) {
-                return {{"method", "ec"}, {"offset", variant.offset}};
-            } else if constexpr (std::is_same_v<V, hal::Access::Wmi>) {
-                return {{"class", variant.class_name}, {"method", "wmi"}, {"property", variant.property}};
-            } else if constexpr (std::is_same_v<V, hal::Access::Acpi>) {
-                return {{"method", "acpi"}, {"path", variant.path}};
-            } else {
-                return {{"method", "platform_profile"}};
-            }
+            if constexpr (std::is_same_v<V, hal::Access::Msr>) return {{"address", variant.address}};
+            else if constexpr (std::is_same_v<V, hal::Access::Ec>) return {{"offset", variant.offset}};
+            else if constexpr (std::is_same_v<V, hal::Access::Wmi>)
+                return {{"class", variant.class_name}, {"property", variant.property}};
+            else if constexpr (std::is_same_v<V, hal::Access::Acpi>) return {{"path", variant.path}};
+            else return json::object();
         },
         access.value);
-}
-
-std::string_view confidence_word(hal::Confidence confidence) {
-    switch (confidence) {
-        case hal::Confidence::Validated: return "validated";
-        case hal::Confidence::Documented: return "documented";
-        case hal::Confidence::Assumed: break;
-    }
-    return "assumed";
+    object["method"] = hal::access_method_name(access);
+    return object;
 }
 
 json capability_json(const hal::Capability& capability) {
@@ -62,7 +51,7 @@ json capability_json(const hal::Capability& capability) {
     return {
         {"access", access_json(capability.access)},
         {"bounds", std::move(bounds)},
-        {"confidence", confidence_word(capability.confidence)},
+        {"confidence", hal::confidence_name(capability.confidence)},
         {"id", capability.id},
         {"label", capability.label},
         {"notes", optional_value(capability.notes)},
