@@ -12,6 +12,7 @@
 #include "linux/report_events.hpp"
 #include "linux/sysfs.hpp"
 #include "velarin/hal/firmware_source.hpp"
+#include "velarin/hal/power_plan.hpp"
 #include "velarin/hal/smbios.hpp"
 #include "velarin/hal/sysfs_root.hpp"
 #include "velarin/hal/text.hpp"
@@ -328,11 +329,16 @@ void add_disks(const fs::path& root, SystemReport& report) {
     report.disks = std::move(disks);
 }
 
-// ---- Power plan: the platform profile ----
+// ---- Power plan: the platform profile, through the power-plan stand-in ----
 
+// The plan's name as Windows names its standard plans; another plan by its GUID.
 void add_power_plan(const fs::path& root, SystemReport& report) {
-    if (auto profile = read_line(under_root(root, "/sys/firmware/acpi/platform_profile")); profile && !profile->empty())
-        report.power_plan = std::move(*profile);
+    const auto guid = PlatformProfilePlans(root).active_power_plan();
+    if (!guid) return;
+    if (equals_ignore_ascii_case(*guid, kPowerSaverPlan)) report.power_plan = "Power saver";
+    else if (equals_ignore_ascii_case(*guid, kBalancedPlan)) report.power_plan = "Balanced";
+    else if (equals_ignore_ascii_case(*guid, kHighPerformancePlan)) report.power_plan = "High performance";
+    else report.power_plan = *guid;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(LinuxSystemReport, SampleMachineFillsEverySection) {
     EXPECT_EQ((*report->logical_processors)[3].name, "0,3");
     EXPECT_TRUE((*report->logical_processors)[0].frequency_mhz);
 
-    EXPECT_EQ(report->power_plan, "balanced");
+    EXPECT_EQ(report->power_plan, "Balanced");
 
     // 45.05 °C rounds to the even 45.0; neither zone is named after the processor, so both count.
     const std::vector<ThermalZone> zones = {{"acpitz", 45.0}, {"x86_pkg_temp", 51.0}};
