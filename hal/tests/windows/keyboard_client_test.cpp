@@ -165,6 +165,10 @@ TEST(WindowsKeyboardClient, FallsBackToTheScriptInAPrivateTemporaryFile) {
     // Two fallbacks of one process use two different files.
     ASSERT_TRUE(client.read());
     EXPECT_NE(fake.log()[5], log[5]);
+
+    // Only the exact "write" writes: the script would take "Write" as a write too.
+    ASSERT_TRUE(client.command("Write", 1));
+    EXPECT_EQ(fake.log()[7], "read");
 }
 
 TEST(WindowsKeyboardClient, ScriptFailures) {
