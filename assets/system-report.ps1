@@ -7,8 +7,8 @@ $report = [ordered]@{}
 function New-List { return ,(New-Object System.Collections.Generic.List[object]) }
 function Get-First($items) { return @($items | Select-Object -First 1)[0] }
 function Get-Trimmed($value) { return ([string]$value).Trim() }
-function Get-PositiveU32($value) { if ($null -ne $value -and [int64]$value -gt 0) { return [uint32]$value } return $null }
-function Get-Percent($value) { if ($null -ne $value -and [double]$value -ge 0) { return [double]$value } return $null }
+function Get-PositiveU32($value) { if ($null -ne $value -and [int64]$value -gt 0) { return [uint32]$value }; return $null }
+function Get-Percent($value) { if ($null -ne $value -and [double]$value -ge 0) { return [double]$value }; return $null }
 
 # 1. Processor
 try {

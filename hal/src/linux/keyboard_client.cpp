@@ -6,13 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <system_error>
-#include <vector>
 
+#include "linux/sysfs.hpp"
 #include "velarin/hal/backlight_levels.hpp"
 #include "velarin/hal/sysfs_root.hpp"
 #include "velarin/hal/text.hpp"
@@ -68,26 +66,23 @@ std::optional<HalResult<KeyboardState>> ask_service(const std::string& endpoint,
     return check_keyboard_reply(utf8_lossy(reply), mode);
 }
 
+// A brightness value: a whole number from 0 to 1000000, else absent.
 std::optional<int> read_int(const fs::path& path) {
-    std::ifstream in(path);
-    long long value = 0;
-    if (!(in >> value) || value < 0 || value > 1'000'000) return std::nullopt;
-    return static_cast<int>(value);
+    const auto value = read_integer(path);
+    if (!value || *value < 0 || *value > 1'000'000) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 // The keyboard LED: the ThinkPad one when present, else the first by name.
 std::optional<fs::path> find_keyboard_led(const fs::path& root) {
-    std::error_code ec;
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(root / "sys/class/leds", ec)) {
-        const std::string name = entry.path().filename().string();
+    std::optional<fs::path> first;
+    for (const auto& path : sorted_entries(under_root(root, "/sys/class/leds"))) {
+        const std::string name = path.filename().string();
         if (name.find("kbd_backlight") == std::string::npos) continue;
-        if (name == "tpacpi::kbd_backlight") return entry.path();
-        found.push_back(entry.path());
+        if (name == "tpacpi::kbd_backlight") return path;
+        if (!first) first = path;
     }
-    if (found.empty()) return std::nullopt;
-    std::sort(found.begin(), found.end());
-    return found.front();
+    return first;
 }
 
 std::string_view source_of(const std::string& led) {

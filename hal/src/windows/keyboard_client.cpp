@@ -151,9 +151,11 @@ HalResult<KeyboardState> KeyboardClient::command(std::string_view mode, std::uin
         if (!path) return std::unexpected(HalError::unavailable("PowerShell indisponible : " + path.error().message));
         program = std::move(*path);
     }
+    // The script takes any letter case; only the exact "write" may write, as for the pipe request.
+    const std::string_view script_mode = mode == "write" ? "write" : "read";
     const std::vector<std::string> arguments = {
         "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-File", narrow(script.path().wstring()),
-        "-Mode", std::string(mode), "-Level", std::to_string(level), "-FrameworkDir",
+        "-Mode", std::string(script_mode), "-Level", std::to_string(level), "-FrameworkDir",
         options_.framework_folder ? *options_.framework_folder : default_framework_folder()};
     ProcessOptions process;
     process.time_limit = options_.time_limit;

@@ -26,6 +26,13 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
     }
+    // The first line of the file at `relative`, or "" when it cannot be read.
+    std::string first_line(const std::string& relative) const {
+        std::ifstream file(root_ / relative);
+        std::string line;
+        std::getline(file, line);
+        return line;
+    }
     // Copies a whole sample tree into this one.
     void copy_from(const std::filesystem::path& source) const {
         std::filesystem::copy(source, root_, std::filesystem::copy_options::recursive);

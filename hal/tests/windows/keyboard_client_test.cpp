@@ -8,12 +8,10 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
-#include "fake_paths.hpp"
+#include "fake_powershell.hpp"
 #include "velarin/hal/text.hpp"
 
 using namespace velarin::hal;
@@ -39,23 +37,6 @@ struct TempFolder {
     }
     bool empty() const { return fs::is_empty(path); }
 };
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> split_nul(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\0') {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
 
 // One-connection pipe server: reads the request and answers `reply` (nothing when empty).
 class PipeServer {
@@ -97,33 +78,6 @@ private:
     HANDLE pipe_ = INVALID_HANDLE_VALUE;
     std::thread thread_;
     std::string request_;
-};
-
-// The fake powershell.exe's settings, set for the test's duration.
-class FakePowerShell {
-public:
-    FakePowerShell(const fs::path& folder, const std::string& reply, int exit_code = 0, bool hang = false)
-        : log_(folder / "log.bin"), reply_(folder / "reply.txt") {
-        std::ofstream(reply_, std::ios::binary) << reply;
-        set(L"VELARIN_FAKE_POWERSHELL_LOG", log_.wstring());
-        set(L"VELARIN_FAKE_POWERSHELL_REPLY", reply_.wstring());
-        set(L"VELARIN_FAKE_POWERSHELL_EXIT", std::to_wstring(exit_code));
-        set(L"VELARIN_FAKE_POWERSHELL_HANG", hang ? L"1" : L"0");
-    }
-    ~FakePowerShell() {
-        for (const wchar_t* name : {L"VELARIN_FAKE_POWERSHELL_LOG", L"VELARIN_FAKE_POWERSHELL_REPLY",
-                                    L"VELARIN_FAKE_POWERSHELL_EXIT", L"VELARIN_FAKE_POWERSHELL_HANG"}) {
-            SetEnvironmentVariableW(name, nullptr);
-        }
-    }
-    bool started() const { return fs::exists(log_); }
-    std::vector<std::string> log() const { return split_nul(read_file(log_)); }
-    static std::string program() { return fake_program("powershell.exe"); }
-
-private:
-    static void set(const wchar_t* name, const std::wstring& value) { SetEnvironmentVariableW(name, value.c_str()); }
-    fs::path log_;
-    fs::path reply_;
 };
 
 const std::string kScriptReply =
@@ -211,6 +165,10 @@ TEST(WindowsKeyboardClient, FallsBackToTheScriptInAPrivateTemporaryFile) {
     // Two fallbacks of one process use two different files.
     ASSERT_TRUE(client.read());
     EXPECT_NE(fake.log()[5], log[5]);
+
+    // Only the exact "write" writes: the script would take "Write" as a write too.
+    ASSERT_TRUE(client.command("Write", 1));
+    EXPECT_EQ(fake.log()[7], "read");
 }
 
 TEST(WindowsKeyboardClient, ScriptFailures) {

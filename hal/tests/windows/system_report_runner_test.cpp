@@ -6,65 +6,40 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "fake_paths.hpp"
+#include "fake_powershell.hpp"
 
 using namespace velarin::hal;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Fake {
-    fs::path folder;
-    Fake(const std::string& reply, int exit_code, bool hang) {
-        folder = fs::temp_directory_path() / ("velarin-report-test-" + std::to_string(GetCurrentProcessId()));
-        fs::create_directories(folder);
-        std::ofstream(folder / "reply.txt", std::ios::binary) << reply;
-        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_LOG", (folder / "log.bin").c_str());
-        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_REPLY", (folder / "reply.txt").c_str());
-        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_EXIT", std::to_wstring(exit_code).c_str());
-        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_HANG", hang ? L"1" : L"0");
-    }
-    ~Fake() {
-        for (const wchar_t* name : {L"VELARIN_FAKE_POWERSHELL_LOG", L"VELARIN_FAKE_POWERSHELL_REPLY",
-                                    L"VELARIN_FAKE_POWERSHELL_EXIT", L"VELARIN_FAKE_POWERSHELL_HANG"}) {
-            SetEnvironmentVariableW(name, nullptr);
-        }
+// A private folder for the fake's files.
+struct Folder {
+    fs::path path = fs::temp_directory_path() / ("velarin-report-test-" + std::to_string(GetCurrentProcessId()));
+    Folder() { fs::create_directories(path); }
+    ~Folder() {
         std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::vector<std::string> arguments() const {
-        std::ifstream in(folder / "log.bin", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\0') {
-                parts.push_back(text.substr(start, i - start));
-                start = i + 1;
-            }
-        }
-        return parts;
+        fs::remove_all(path, ec);
     }
 };
 
-SystemReportOptions fake_options() { return {.powershell = fake_program("powershell.exe")}; }
+SystemReportOptions fake_options() { return {.powershell = FakePowerShell::program()}; }
 
 }  // namespace
 
 TEST(WindowsSystemReport, RunsTheScriptWholeAsTheCommandArgument) {
     // PowerShell writes CRLF and, on some systems, text that is not UTF-8.
-    Fake fake("{\"power_plan\":\"\xC9quilibr\xE9\",\"gpus\":[{\"name\":\"Intel(R) UHD\",\"vram_bytes\":null}]}\r\n", 0, false);
+    Folder folder;
+    FakePowerShell fake(folder.path, "{\"power_plan\":\"\xC9quilibr\xE9\",\"gpus\":[{\"name\":\"Intel(R) UHD\",\"vram_bytes\":null}]}\r\n", 0, false);
     const auto report = run_system_report(fake_options());
     ASSERT_TRUE(report) << report.error().message;
     EXPECT_EQ(*report->power_plan, "\xEF\xBF\xBDquilibr\xEF\xBF\xBD");
     ASSERT_EQ(report->gpus->size(), 1u);
 
     const std::vector<std::string> expected = {"-NoProfile", "-NonInteractive", "-Command", std::string(system_report_script())};
-    EXPECT_EQ(fake.arguments(), expected);
+    EXPECT_EQ(fake.log(), expected);
 }
 
 TEST(WindowsSystemReport, Failures) {
@@ -83,7 +58,8 @@ TEST(WindowsSystemReport, Failures) {
          HalError::invalid_data("rapport système : invalid type: null, expected struct SystemReport at line 1 column 4")},
     };
     for (const Case& c : cases) {
-        Fake fake(c.reply, c.exit_code, c.hang);
+        Folder folder;
+        FakePowerShell fake(folder.path, c.reply, c.exit_code, c.hang);
         SystemReportOptions options = fake_options();
         if (c.hang) options.time_limit = std::chrono::milliseconds(300);
         const auto report = run_system_report(options);

@@ -4,7 +4,8 @@
 //  - Linux stand-in: builds the same record from /proc, /sys and the SMBIOS table under a root
 //    folder: processor from proc/cpuinfo, thermal zones from sys/class/thermal, battery from
 //    sys/class/power_supply, memory modules and baseboard from SMBIOS, disks from sys/block,
-//    graphics adapters from sys/class/drm, power plan from sys/firmware/acpi/platform_profile.
+//    graphics adapters from sys/class/drm, power plan from the platform profile (by its Windows
+//    name), recent errors from the systemd journal.
 // Nothing is cached: every call queries the machine anew. Several runs may overlap.
 #pragma once
 

@@ -1,0 +1,81 @@
+#include "linux/report_events.hpp"
+
+#include <ctime>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "velarin/hal/process.hpp"
+#include "velarin/hal/text.hpp"
+
+namespace velarin::hal {
+namespace {
+
+constexpr std::size_t kRecentEvents = 15;
+
+std::string text_of(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_array()) {  // a message that is not valid UTF-8 comes as its bytes
+        std::string bytes;
+        for (const auto& b : value) {
+            if (b.is_number_unsigned()) bytes += static_cast<char>(b.get<unsigned>() & 0xFF);
+        }
+        return utf8_lossy(bytes);
+    }
+    return {};
+}
+
+std::string local_minute(const std::string& microseconds) {
+    char* end = nullptr;
+    const long long us = std::strtoll(microseconds.c_str(), &end, 10);
+    if (end == microseconds.c_str()) return {};
+    const std::time_t seconds = static_cast<std::time_t>(us / 1000000);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return {};
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
+    return buffer;
+}
+
+}  // namespace
+
+SystemEvents parse_journal_lines(std::string_view lines) {
+    SystemEvents events;
+    std::istringstream in{std::string(lines)};
+    for (std::string line; std::getline(in, line);) {
+        if (trim_unicode(line).empty()) continue;
+        const auto entry = nlohmann::json::parse(line, nullptr, false);
+        if (!entry.is_object()) continue;
+        ++events.week_count;
+        if (events.recent.size() >= kRecentEvents) continue;
+        SystemEvent event;
+        if (const auto it = entry.find("__REALTIME_TIMESTAMP"); it != entry.end()) event.time = local_minute(text_of(*it));
+        if (const auto it = entry.find("SYSLOG_IDENTIFIER"); it != entry.end()) event.provider = text_of(*it);
+        if (const auto it = entry.find("_COMM"); event.provider.empty() && it != entry.end()) event.provider = text_of(*it);
+        if (const auto it = entry.find("MESSAGE"); it != entry.end()) {
+            event.message = text_of(*it);
+            event.message = event.message.substr(0, event.message.find_first_of("\r\n"));
+        }
+        events.recent.push_back(std::move(event));
+    }
+    return events;
+}
+
+std::optional<SystemEvents> read_system_events(const std::filesystem::path& root, std::chrono::milliseconds time_limit) {
+    std::vector<std::string> arguments = {"--no-pager", "--quiet", "--output=json", "--reverse", "--priority=0..3"};
+    arguments.push_back("--since=@" + std::to_string(std::time(nullptr) - 7 * 24 * 3600));
+    if (root != std::filesystem::path("/")) {
+        const auto journal = root / "var/log/journal";
+        if (!std::filesystem::is_directory(journal)) return std::nullopt;
+        arguments.push_back("--directory=" + journal.string());
+    }
+    const auto program = system_program_path("journalctl");
+    if (!program) return std::nullopt;
+    ProcessOptions options;
+    options.time_limit = time_limit;
+    const auto run = run_process(*program, arguments, options);
+    if (!run || run->exit_code != 0) return std::nullopt;
+    return parse_journal_lines(run->standard_output);
+}
+
+}  // namespace velarin::hal

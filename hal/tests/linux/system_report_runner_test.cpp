@@ -1,0 +1,103 @@
+// The Linux stand-in of the system report on the sample ThinkPad X260 tree.
+#include "velarin/hal/system_report_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../src/linux/report_events.hpp"  // the journal reader is internal to the library
+
+using namespace velarin::hal;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSample = fs::path(VELARIN_TESTDATA) / "machines/thinkpad-x260";
+
+TEST(LinuxSystemReport, SampleMachineFillsEverySection) {
+    const auto report = run_system_report({.root = kSample});
+    ASSERT_TRUE(report) << report.error().message;
+
+    EXPECT_EQ(report->cpu, (CpuInfo{"Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz", 2, 4, 2400}));
+    ASSERT_TRUE(report->logical_processors);
+    ASSERT_EQ(report->logical_processors->size(), 4u);
+    EXPECT_EQ((*report->logical_processors)[3].name, "0,3");
+    EXPECT_TRUE((*report->logical_processors)[0].frequency_mhz);
+
+    EXPECT_EQ(report->power_plan, "Balanced");
+
+    // 45.05 °C rounds to the even 45.0; neither zone is named after the processor, so both count.
+    const std::vector<ThermalZone> zones = {{"acpitz", 45.0}, {"x86_pkg_temp", 51.0}};
+    EXPECT_EQ(report->thermal_zones, zones);
+    ASSERT_TRUE(report->processor_temperatures);
+    EXPECT_EQ(report->processor_temperatures->size(), 2u);
+
+    EXPECT_EQ(report->battery, (BatteryHealth{23200, 21440, 212}));
+    ASSERT_TRUE(report->battery_status);
+    EXPECT_EQ(report->battery_status->discharging, true);
+    EXPECT_EQ(report->battery_status->charging, false);
+    EXPECT_EQ(report->battery_status->discharge_rate_mw, 6840u);
+    EXPECT_FALSE(report->battery_status->charge_rate_mw);
+
+    ASSERT_TRUE(report->devices);
+    EXPECT_EQ(report->devices->total, 6u);
+    EXPECT_TRUE(report->devices->problems.empty());
+
+    ASSERT_TRUE(report->memory);
+    ASSERT_FALSE(report->memory->empty());
+    const MemoryModule& module = report->memory->front();
+    EXPECT_EQ(module.manufacturer, "Samsung");
+    EXPECT_EQ(module.part_number, "M471A1K43BB1-CRC");
+    EXPECT_EQ(module.capacity_bytes, 8589934592u);
+    EXPECT_EQ(module.speed_mhz, 2133u);
+    EXPECT_EQ(module.memory_type, "DDR4");
+
+    ASSERT_TRUE(report->gpus);
+    EXPECT_EQ(*report->gpus, (std::vector<GpuInfo>{{"Intel i915 (8086:1916)", std::nullopt}}));
+
+    ASSERT_TRUE(report->disks);
+    ASSERT_EQ(report->disks->size(), 1u);  // the loop device is not a disk
+    const Disk& disk = report->disks->front();
+    EXPECT_EQ(disk.model, "SAMSUNG MZ7LN256");
+    EXPECT_EQ(disk.size_bytes, 500118192ull * 512);
+    EXPECT_EQ(disk.media, "SSD");
+    EXPECT_EQ(disk.wear_reason, "usure non publiée par ce disque");
+    EXPECT_EQ(disk.temperature_reason, "température non publiée par ce disque");
+
+    EXPECT_EQ(report->baseboard, (Baseboard{"LENOVO", "20F6CTO1WW"}));
+    // The recent errors come from a systemd journal, which the sample tree does not hold.
+    EXPECT_FALSE(report->events);
+}
+
+TEST(LinuxSystemReport, EmptyRootGivesOnlyTheAlwaysWrittenSection) {
+    const fs::path empty = fs::temp_directory_path() / ("velarin-empty-root-" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    const auto report = run_system_report({.root = empty});
+    fs::remove_all(empty);
+    ASSERT_TRUE(report);
+    SystemReport expected;
+    expected.gpus.emplace();
+    EXPECT_EQ(*report, expected);
+}
+
+TEST(LinuxSystemReport, JournalLinesBecomeSystemEvents) {
+    std::string lines;
+    lines += R"({"__REALTIME_TIMESTAMP":"1765900000000000","SYSLOG_IDENTIFIER":"kernel","MESSAGE":"ACPI Error: AE_NOT_FOUND\nsecond line","PRIORITY":"3"})" "\n";
+    lines += R"({"__REALTIME_TIMESTAMP":"1765800000000000","_COMM":"systemd","MESSAGE":[104,105,255],"PRIORITY":"2"})" "\n";
+    lines += "not json\n";
+    for (int i = 0; i < 20; ++i) lines += R"({"MESSAGE":""})" "\n";
+
+    const SystemEvents events = parse_journal_lines(lines);
+    EXPECT_EQ(events.week_count, 22u);
+    ASSERT_EQ(events.recent.size(), 15u);
+    EXPECT_EQ(events.recent[0].provider, "kernel");
+    EXPECT_EQ(events.recent[0].message, "ACPI Error: AE_NOT_FOUND");
+    EXPECT_EQ(events.recent[0].time.size(), 16u);  // yyyy-MM-dd HH:mm in local time
+    EXPECT_EQ(events.recent[0].id, 0u);
+    EXPECT_EQ(events.recent[1].provider, "systemd");
+    EXPECT_EQ(events.recent[1].message, "hi\xEF\xBF\xBD");
+    EXPECT_EQ(parse_journal_lines(""), SystemEvents{});
+}
+
+}  // namespace
