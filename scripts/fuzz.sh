@@ -13,8 +13,9 @@ for src in fuzz/*.cpp; do
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
   echo "fuzz: $name for ${seconds}s"
   if ! "build/fuzz/fuzz/velarin-fuzz-$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
-       -print_final_stats=0 "$work" >"$work.log" 2>&1; then
+       -print_final_stats=0 -artifact_prefix="$work.crash-" "$work" >"$work.log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -40 "$work.log"; status=1
+    ls "$work".crash-* 2>/dev/null | sed "s/^/fuzz: reproducer /" || true
   else
     echo "fuzz: $name passed ($(grep -c '^#' "$work.log" || true) status lines)"
   fi

@@ -9,14 +9,27 @@ jobs="${JOBS:-$(nproc)}"
 scripts/build.sh native
 scripts/build.sh windows
 
-# A fresh Wine prefix for this run; created once here so the tests do not race to create it.
-WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-wine.XXXXXX")"
-export WINEPREFIX
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
-WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64 DISPLAY= wineboot -i >/dev/null 2>&1 || true
-
 status=0
 ctest --preset native -j "$jobs" || status=1
+
+# A fresh Wine prefix for this run, created once here so the tests do not race to create it.
+WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-wine.XXXXXX")"
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Wine's own background processes (services.exe, explorer.exe …) start with the first program of
+# the prefix and inherit its output. Keep one idle program alive for the whole run, started here
+# with no link to ctest's output, so those processes never hold ctest's pipes open.
+anchor="$WINEPREFIX.anchor"
+mkfifo "$anchor"
+cleanup() {
+  exec 9>&- 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX" "$anchor"
+}
+trap cleanup EXIT
+DISPLAY= wineboot -i >/dev/null 2>&1 || true
+(DISPLAY= wine cmd.exe <"$anchor" >/dev/null 2>&1 || true) &
+exec 9>"$anchor"
+
 ctest --preset windows -j "$jobs" || status=1
 
 if [ -x scripts/fuzz.sh ] && [ "${VELARIN_SKIP_FUZZ:-}" != 1 ]; then
