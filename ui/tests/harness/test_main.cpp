@@ -1,5 +1,5 @@
 // main of the component test programs: an offscreen application with the software renderer and
-// the embedded fonts, so that tests run headless and lay text out the same everywhere.
+// only the embedded fonts, so that tests run headless and lay text out the same everywhere.
 #include "quick_harness.hpp"
 
 #include "velarin/ui/components/fonts.hpp"
@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     velarin::ui::test::WarningLog::install();
     QGuiApplication app(argc, argv);
