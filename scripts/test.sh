@@ -26,6 +26,7 @@ cleanup() {
   rm -rf "$WINEPREFIX" "$anchor"
 }
 trap cleanup EXIT
+wineserver -p >/dev/null 2>&1 || true
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
 (DISPLAY= wine cmd.exe <"$anchor" >/dev/null 2>&1 || true) &
 exec 9>"$anchor"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <vector>
+#include "stepped_clock.hpp"
 
 using namespace velarin::hal;
 
@@ -108,17 +109,6 @@ struct RecordedDriver {
             if (found == answers.end()) return std::unexpected(PawnIoError(pawnio::FunctionRefused{std::string(name), 1}));
             return found->second;
         };
-    }
-};
-
-// Sleeps take no time but move the clock; every sleep lets the driver's counter advance.
-struct SteppedClock final : MeasureClock {
-    std::chrono::steady_clock::time_point at{};
-    std::function<void()> on_sleep;
-    std::chrono::steady_clock::time_point now() override { return at; }
-    void sleep_for(std::chrono::nanoseconds duration) override {
-        at += duration;
-        if (on_sleep) on_sleep();
     }
 };
 

@@ -6,22 +6,9 @@
 #include <functional>
 
 #include "fixture_tree.hpp"
+#include "../stepped_clock.hpp"
 
 using namespace velarin::hal;
-
-namespace {
-
-struct SteppedClock final : MeasureClock {
-    std::chrono::steady_clock::time_point at{};
-    std::function<void()> on_sleep;
-    std::chrono::steady_clock::time_point now() override { return at; }
-    void sleep_for(std::chrono::nanoseconds duration) override {
-        at += duration;
-        if (on_sleep) on_sleep();
-    }
-};
-
-}  // namespace
 
 TEST(SysfsSensors, SampleMachine) {
     SteppedClock clock;
