@@ -28,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 wineserver -p >/dev/null 2>&1 || true
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
-(DISPLAY= wine cmd.exe <"$anchor" >/dev/null 2>&1 || true) &
+DISPLAY= wine cmd.exe <"$anchor" >/dev/null 2>&1 &
 exec 9>"$anchor"
 
 ctest --preset windows -j "$jobs" || status=1
