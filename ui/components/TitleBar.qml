@@ -80,6 +80,7 @@ Rectangle {
         // Brand: logo, then the name over the subtitle.
         RowLayout {
             objectName: "brand"
+            Layout.fillWidth: false // a nested layout would take the free width
             spacing: 8
             Layout.alignment: Qt.AlignVCenter
 
@@ -131,6 +132,7 @@ Rectangle {
         // The current page: its icon (the place stays when there is none) and its name.
         RowLayout {
             objectName: "page_badge"
+            Layout.fillWidth: false // a nested layout would take the free width
             spacing: 7
             Layout.alignment: Qt.AlignVCenter
 
@@ -161,6 +163,7 @@ Rectangle {
         // Health: a dot with its halo, then the summary.
         RowLayout {
             objectName: "health"
+            Layout.fillWidth: false // a nested layout would take the free width
             spacing: 7
             Layout.alignment: Qt.AlignVCenter
 

@@ -268,6 +268,32 @@ TEST_F(MainWindowTest, SidebarStacksItsEntriesAndKeepsTheFooterInsideAtTheMinimu
     EXPECT_EQ(rect_in(find(QStringLiteral("sidebar_edge")), sidebar), QRectF(235, 0, 1, sidebar->height()));
 }
 
+TEST_F(MainWindowTest, TitleBarCellsSitInOrderWithTheStretchBeforeTheHealth) {
+    main().set("health_summary", QStringLiteral("Needs attention"));
+    for (int width : {860, 1120, 1600}) {
+        window()->resize(width, 720);
+        settle();
+        const QQuickItem* bar = find(QStringLiteral("title_bar"));
+        const QRectF brand = rect_in(find(QStringLiteral("brand")), bar);
+        const QRectF divider = rect_in(find(QStringLiteral("divider")), bar);
+        const QRectF badge = rect_in(find(QStringLiteral("page_badge")), bar);
+        const QRectF health = rect_in(find(QStringLiteral("health")), bar);
+        const QRectF minimise = rect_in(find(QStringLiteral("minimize_button")), bar);
+        const QRectF maximise = rect_in(find(QStringLiteral("maximize_button")), bar);
+        const QRectF close = rect_in(find(QStringLiteral("close_button")), bar);
+        EXPECT_EQ(brand.left(), 14);
+        EXPECT_EQ(divider.left(), brand.right() + 10) << width;
+        EXPECT_EQ(divider.size(), QSizeF(1, 18));
+        EXPECT_EQ(badge.left(), divider.right() + 10) << width;
+        EXPECT_EQ(health.right(), minimise.left() - 10) << width;
+        EXPECT_EQ(close, QRectF(width - 46, 0, 46, 42));
+        EXPECT_EQ(maximise.right(), close.left() - 10);
+        EXPECT_EQ(minimise.right(), maximise.left() - 10);
+        EXPECT_GT(health.left(), badge.right() + 10) << "the stretch lies between the page and the health";
+        EXPECT_EQ(rect_in(find(QStringLiteral("logo")), bar).size(), QSizeF(20, 20));
+    }
+}
+
 TEST_F(MainWindowTest, TitleBarShowsHealthByLevel) {
     struct Case {
         int level;
