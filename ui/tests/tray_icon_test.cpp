@@ -12,15 +12,7 @@
 namespace velarin::ui::test {
 namespace {
 
-class TrayIconTest : public QuickTest {
-protected:
-    void TearDown() override {
-        // Without a notification area the offscreen platform notes that it has none.
-        QStringList warnings = WarningLog::take();
-        warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("systemTrayWindowChanged")); });
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
-    }
-};
+using TrayIconTest = QuickTest;
 
 TEST_F(TrayIconTest, MenuEntriesInOrderWithTheirTitles) {
     TrayIcon tray;

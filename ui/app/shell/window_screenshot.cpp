@@ -5,6 +5,7 @@
 // writes DIR/main-window-<en|fr>-<dark|light>.png and DIR/main-window-notice-<en|fr>-<dark|light>.png.
 // Runs headless (offscreen platform, software renderer, embedded fonts); exits with 1 when the
 // window cannot be made, a text has no property, or Qt logs a warning.
+#include "quick_harness.hpp"
 #include "window_texts.hpp"
 
 #include "velarin/ui/components/fonts.hpp"
@@ -23,19 +24,6 @@
 
 namespace {
 
-int warnings = 0;
-QtMessageHandler previous = nullptr;
-
-void count_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(QStringLiteral("propagateSizeHints()")) &&
-        !message.contains(QStringLiteral("XDG_RUNTIME_DIR"))) {
-        ++warnings;
-    }
-    if (previous) {
-        previous(type, context, message);
-    }
-}
-
 bool render(bool english, const QDir& out) {
     auto created = velarin::ui::MainWindow::create();
     if (!created) {
@@ -48,7 +36,6 @@ bool render(bool english, const QDir& out) {
         std::fprintf(stderr, "texts without a property: %s\n", qPrintable(missing.join(", ")));
         return false;
     }
-    window.set("health_level", 2);
     window.window()->show();
     const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
     for (const bool notice : {false, true}) {
@@ -75,7 +62,7 @@ bool render(bool english, const QDir& out) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    previous = qInstallMessageHandler(count_warnings);
+    velarin::ui::test::WarningLog::install();
     QGuiApplication app(argc, argv);
     velarin::ui::register_fonts();
 
@@ -95,8 +82,11 @@ int main(int argc, char** argv) {
     for (const bool english : {true, false}) {
         ok = render(english, out) && ok;
     }
-    if (warnings > 0) {
-        std::fprintf(stderr, "%d warning(s) while rendering\n", warnings);
+    QStringList warnings = velarin::ui::test::WarningLog::take();
+    // The runtime folder's absence is the headless environment's, not the window's.
+    warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("XDG_RUNTIME_DIR")); });
+    if (!warnings.isEmpty()) {
+        std::fprintf(stderr, "%d warning(s) while rendering\n", static_cast<int>(warnings.size()));
         return 1;
     }
     return ok ? 0 : 1;

@@ -15,13 +15,6 @@ namespace {
 
 class WindowHandlersTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        QStringList warnings = WarningLog::take();
-        warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("systemTrayWindowChanged")); });
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
-        MainWindowTest::TearDown();
-    }
-
     QTemporaryDir folder;
 };
 

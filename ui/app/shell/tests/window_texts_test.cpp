@@ -54,7 +54,6 @@ TEST_F(WindowTextsTest, WindowShowsTheChosenLanguage) {
         EXPECT_EQ(tray.balanced_entry_text(), QString::fromUtf8(c.balanced));
         EXPECT_FALSE(tray.power_saver_entry_text().isEmpty());
     }
-    WarningLog::take(); // the offscreen platform's note that it has no notification area
 }
 
 } // namespace
