@@ -61,6 +61,7 @@ Item {
             StaticText {
                 objectName: "source"
                 visible: row.has_source
+                Accessible.ignored: !row.has_source
                 width: parent.width
                 text: row.source
                 font.pixelSize: 11

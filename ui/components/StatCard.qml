@@ -141,8 +141,8 @@ Rectangle {
                         y1: 0
                         x2: 0
                         y2: 100
-                        GradientStop { position: 0; color: "#59" + root.area_rgb }
-                        GradientStop { position: 1; color: "#14" + root.area_rgb }
+                        GradientStop { objectName: "area_top_stop"; position: 0; color: "#59" + root.area_rgb }
+                        GradientStop { objectName: "area_bottom_stop"; position: 1; color: "#14" + root.area_rgb }
                     }
                     PathSvg { path: root.field("area_path") }
                 }
@@ -152,6 +152,7 @@ Rectangle {
                 width: chart.width
                 height: chart.height
                 ShapePath {
+                    objectName: "line_stroke"
                     fillColor: "transparent"
                     strokeColor: root.line_colour
                     strokeWidth: 1.5

@@ -93,7 +93,6 @@ Item {
 
                 Behavior on x {
                     NumberAnimation {
-                        objectName: "knob_animation"
                         duration: 180
                         easing.type: Easing.Bezier
                         easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]

@@ -2,9 +2,13 @@
 // backlight flags, the texts, and the independence of two windows' copies.
 #include "quick_harness.hpp"
 
+#include "velarin/ui/components/text_entries.hpp"
+
+#include <QMetaProperty>
 #include <QVariant>
 
-#include <cstdio>
+#include <set>
+#include <string>
 
 namespace velarin::ui::test {
 namespace {
@@ -166,6 +170,44 @@ TEST_F(GlobalsTest, TextsStartEmptyAndHoldWhatTheShellWrites) {
     ASSERT_TRUE(root);
     texts->setProperty("product_name", QStringLiteral("Velarin"));
     EXPECT_EQ(root->property("text").toString(), "Velarin");
+}
+
+TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
+    QuickHarness h;
+    const QMetaObject* meta = h.globals().texts->metaObject();
+    std::set<std::string> declared;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        declared.insert(meta->property(i).name());
+    }
+    std::set<std::string> mapped;
+    std::set<int> entries;
+    for (const TextEntry& t : main_window_texts) {
+        EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
+        EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
+    }
+    for (const TextEntry& t : overlay_texts) {
+        EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
+        EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
+        EXPECT_EQ(t.property.substr(0, 8), "overlay_") << t.property;
+    }
+    EXPECT_EQ(declared, mapped);
+    EXPECT_EQ(declared.size(), 80u);
+
+    const auto entry_of = [](std::string_view property) {
+        for (const TextEntry& t : main_window_texts) {
+            if (t.property == property) {
+                return t.entry;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(entry_of("product_name"), 0);
+    EXPECT_EQ(entry_of("notice_body"), 3);
+    EXPECT_EQ(entry_of("read_only_keyboard_badge"), 28);
+    EXPECT_EQ(entry_of(version_label_property), 57);
+    EXPECT_EQ(entry_of("soon_badge"), 6);
+    EXPECT_EQ(overlay_texts.front().property, "overlay_title");
+    EXPECT_EQ(overlay_texts.front().entry, 155);
 }
 
 TEST_F(GlobalsTest, EachWindowHasItsOwnCopy) {

@@ -2,6 +2,7 @@
 
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/paths.hpp"
+#include "velarin/ui/tool_output.hpp"
 
 namespace velarin::ui {
 
@@ -25,7 +26,7 @@ std::array<std::string, 5> autostart_delete_arguments() {
 }
 
 std::string autostart_refusal(bool enable, std::string_view tool_stderr) {
-    const std::string decoded = hal::utf8_lossy(tool_stderr);
+    const std::string decoded = decode_tool_output(tool_stderr);
     return std::string(enable ? "impossible d'activer le démarrage Windows : "
                               : "impossible de désactiver le démarrage Windows : ") +
            std::string(hal::trim_unicode(decoded));

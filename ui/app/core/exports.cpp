@@ -6,6 +6,7 @@
 #include "velarin/ui/config.hpp"
 #include "velarin/ui/environment.hpp"
 #include "velarin/ui/paths.hpp"
+#include "velarin/ui/tool_output.hpp"
 #include "velarin/ui/unix_time.hpp"
 
 namespace velarin::ui {
@@ -52,7 +53,7 @@ IoResult<std::filesystem::path> write_export_file(const std::filesystem::path& f
 }
 
 std::optional<RegistryValue> parse_reg_query_value(std::string_view output) {
-    const std::string text = hal::utf8_lossy(output);
+    const std::string text = decode_tool_output(output);
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');

@@ -158,8 +158,8 @@ std::vector<TextValue> resolve_texts(std::span<const TextAssignment> assignments
     return values;
 }
 
-std::vector<TextValue> main_window_texts(const TextTable& table) { return resolve_texts(kMainWindow, table); }
-std::vector<TextValue> overlay_texts(const TextTable& table) { return resolve_texts(kOverlay, table); }
+std::vector<TextValue> main_window_text_values(const TextTable& table) { return resolve_texts(kMainWindow, table); }
+std::vector<TextValue> overlay_text_values(const TextTable& table) { return resolve_texts(kOverlay, table); }
 
 std::span<const std::string_view> nav_icons() { return kNavIcons; }
 

@@ -3,7 +3,7 @@
 // notice:
 //   velarin-ui-window-screenshot [--out DIR]
 // writes DIR/main-window-<en|fr>-<dark|light>.png and DIR/main-window-notice-<en|fr>-<dark|light>.png.
-// Runs headless (offscreen platform, software renderer, embedded fonts); exits with 1 when the
+// Runs headless (offscreen platform, software renderer, only the embedded fonts); exits with 1 when the
 // window cannot be made, a text has no property, or Qt logs a warning.
 #include "quick_harness.hpp"
 #include "window_texts.hpp"
@@ -61,6 +61,7 @@ bool render(bool english, const QDir& out) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     velarin::ui::test::WarningLog::install();
     QGuiApplication app(argc, argv);

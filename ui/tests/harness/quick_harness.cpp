@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlComponent>
+#include <QTest>
 #include <QUrl>
 
 #include <functional>
@@ -68,9 +69,18 @@ QuickHarness::QuickHarness(int width, int height)
 }
 
 QuickHarness::~QuickHarness() {
-    delete root_;
+    release_root();
     window_.reset();
     engine_.reset();
+}
+
+void QuickHarness::release_root() {
+    if (loaded_window_) {
+        loaded_window_.reset();
+    } else {
+        delete root_;
+    }
+    root_ = nullptr;
 }
 
 QQuickItem* QuickHarness::load(const QString& qml) {
@@ -83,13 +93,21 @@ QQuickItem* QuickHarness::load(const QString& qml) {
         ADD_FAILURE() << "cannot create the component: " << component.errorString().toStdString();
         return nullptr;
     }
+    release_root();
+    if (auto* loaded = qobject_cast<QQuickWindow*>(object)) {
+        loaded_window_.reset(loaded);
+        root_ = loaded->contentItem();
+        window_->hide();
+        loaded->show();
+        settle();
+        return root_;
+    }
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         delete object;
-        ADD_FAILURE() << "the component's root is not an item";
+        ADD_FAILURE() << "the component's root is neither an item nor a window";
         return nullptr;
     }
-    delete root_;
     root_ = item;
     root_->setParentItem(window_->contentItem());
     if (!window_->isVisible()) {
@@ -123,7 +141,33 @@ void QuickHarness::set_dark(bool dark) {
 QImage QuickHarness::settle() {
     QCoreApplication::processEvents();
     // The software renderer polishes (lays out) and draws synchronously while grabbing.
-    return window_->grabWindow();
+    return window().grabWindow();
+}
+
+void QuickHarness::click(const QQuickItem* item) {
+    if (!item) {
+        ADD_FAILURE() << "no item to click";
+        return;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
+QList<QQuickItem*> text_items(QQuickItem* root) {
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText")) {
+            found.append(item);
+        }
+        for (QQuickItem* child : item->childItems()) {
+            walk(child);
+        }
+    };
+    if (root) {
+        walk(root);
+    }
+    return found;
 }
 
 std::string argb(const QColor& colour) {
@@ -159,7 +203,7 @@ std::vector<AccessibleNode> accessible_tree(QQuickWindow& window) {
             }
             QAccessibleActionInterface* actions = child->actionInterface();
             nodes.push_back({child->role(), child->text(QAccessible::Name), depth,
-                             actions ? static_cast<int>(actions->actionNames().size()) : 0});
+                             actions ? actions->actionNames() : QStringList()});
             walk(child, depth + 1);
         }
     };

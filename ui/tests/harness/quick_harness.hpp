@@ -24,6 +24,16 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+// Readable geometry in test failures.
+inline void PrintTo(const QRectF& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+inline void PrintTo(const QSizeF& s, std::ostream* os) {
+    *os << s.width() << " x " << s.height();
+}
+
 namespace velarin::ui::test {
 
 // Every message logged at warning level or above since the last take(), minus the known notes
@@ -43,7 +53,9 @@ public:
     QuickHarness& operator=(const QuickHarness&) = delete;
 
     // Creates `qml` (a QML document; "import QtQuick" and "import Velarin.Components" are
-    // added in front) inside the window. Fails the test and answers null on an error.
+    // added in front). An item is placed inside the harness's window; a window (a root such as
+    // the main window) is shown as it is and becomes window(). Answers the root item (for a
+    // window its content item); fails the test and answers null on an error.
     QQuickItem* load(const QString& qml);
 
     // The first item (depth first) with this objectName under the loaded root, root included.
@@ -57,14 +69,20 @@ public:
     // Runs pending polishes (layouts) and renders one frame; returns the frame.
     QImage settle();
 
+    // A left click at the centre of `item`, through the window as a user's click arrives.
+    void click(const QQuickItem* item);
+
     QQmlEngine& engine() { return *engine_; }
-    QQuickWindow& window() { return *window_; }
+    QQuickWindow& window() { return loaded_window_ ? *loaded_window_ : *window_; }
     QQuickItem* root() const { return root_; }
 
 private:
+    void release_root();
+
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
-    QQuickItem* root_ = nullptr;
+    std::unique_ptr<QQuickWindow> loaded_window_; // a loaded window root
+    QQuickItem* root_ = nullptr;                  // owned unless it is loaded_window_'s content
 };
 
 // A colour as "#aarrggbb", lower case.
@@ -75,12 +93,15 @@ std::string argb_of(const QObject* object, const char* name);
 // The geometry of an item in the coordinates of `ancestor` (the scene when null).
 QRectF rect_in(const QQuickItem* item, const QQuickItem* ancestor = nullptr);
 
+// Every text item under `root` (root included), in tree order.
+QList<QQuickItem*> text_items(QQuickItem* root);
+
 // One accessible node of a window, depth first.
 struct AccessibleNode {
     QAccessible::Role role;
     QString name;
     int depth;
-    int actions; // number of accessible actions the node offers
+    QStringList actions; // the accessible actions the node offers
 };
 std::vector<AccessibleNode> accessible_tree(QQuickWindow& window);
 

@@ -1,5 +1,5 @@
 // main of the component test programs: an offscreen application with the software renderer and
-// the embedded fonts, so that tests run headless and lay text out the same everywhere. It is a
+// only the embedded fonts, so that tests run headless and lay text out the same everywhere. It is a
 // QApplication, as in the program, so that the notification-area menu (a widget) can exist.
 #include "quick_harness.hpp"
 
@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     velarin::ui::test::WarningLog::install();
     QApplication app(argc, argv);

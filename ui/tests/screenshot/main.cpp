@@ -1,10 +1,10 @@
-// velarin-ui-screenshot: renders a scene (a QML file whose root item shows one or more components
+// velarin-ui-screenshot: renders a scene (a QML file whose root item or window shows components
 // with sample data; see samples/) to PNG files in both appearances, the way a user sees it:
 //   velarin-ui-screenshot [--out DIR] SCENE.qml...
 // writes DIR/<scene>-dark.png and DIR/<scene>-light.png for each scene (DIR defaults to ".").
-// The window is filled with the theme's window background. Runs headless (offscreen platform,
-// software renderer, embedded fonts). Exits with 1 when a scene fails to load or Qt logs any
-// warning while it is rendered, so a broken sample fails its test.
+// An item scene is drawn on the theme's window background. Runs headless (offscreen platform,
+// software renderer, only the embedded fonts). Exits with 1 when a scene fails to load or Qt
+// logs any warning while it is rendered, so a broken sample fails its test.
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/window_globals.hpp"
 
@@ -44,25 +44,36 @@ bool render(const QString& scene, const QDir& out) {
     velarin::ui::prepare_engine(engine);
     QQmlComponent component(&engine, QUrl::fromLocalFile(QFileInfo(scene).absoluteFilePath()));
     std::unique_ptr<QObject> object(component.create());
-    auto* item = qobject_cast<QQuickItem*>(object.get());
-    if (!item) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(scene),
-                     object ? "the root is not an item" : qPrintable(component.errorString()));
+    if (!object) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(scene), qPrintable(component.errorString()));
         return false;
     }
-    QQuickWindow window;
-    const int width = qMax(1, qRound(item->width() > 0 ? item->width() : item->implicitWidth()));
-    const int height = qMax(1, qRound(item->height() > 0 ? item->height() : item->implicitHeight()));
-    window.resize(width, height);
-    item->setParentItem(window.contentItem());
-    window.show();
+    // A window root (the main window, the overlay) is shown as it is, with its own size and
+    // background; an item is shown in a window of its size on the theme's window background.
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    QQuickWindow frame_window;
+    if (!window) {
+        if (!item) {
+            std::fprintf(stderr, "%s: the root is neither an item nor a window\n", qPrintable(scene));
+            return false;
+        }
+        window = &frame_window;
+        const int width = qMax(1, qRound(item->width() > 0 ? item->width() : item->implicitWidth()));
+        const int height = qMax(1, qRound(item->height() > 0 ? item->height() : item->implicitHeight()));
+        window->resize(width, height);
+        item->setParentItem(window->contentItem());
+    }
+    window->show();
     QObject* theme = velarin::ui::window_globals(engine).theme;
     const QString base = QFileInfo(scene).completeBaseName();
     for (const bool dark : {true, false}) {
         theme->setProperty("dark", dark);
-        window.setColor(theme->property("window_background").value<QColor>());
+        if (window == &frame_window) {
+            window->setColor(theme->property("window_background").value<QColor>());
+        }
         QCoreApplication::processEvents();
-        const QImage frame = window.grabWindow();
+        const QImage frame = window->grabWindow();
         const QString path = out.filePath(base + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
         if (frame.isNull() || !frame.save(path)) {
             std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(scene), qPrintable(path));
@@ -70,7 +81,9 @@ bool render(const QString& scene, const QDir& out) {
         }
         std::printf("%s\n", qPrintable(path));
     }
-    item->setParentItem(nullptr);
+    if (item) {
+        item->setParentItem(nullptr);
+    }
     return true;
 }
 
@@ -78,6 +91,7 @@ bool render(const QString& scene, const QDir& out) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     previous = qInstallMessageHandler(count_warnings);
     QGuiApplication app(argc, argv);

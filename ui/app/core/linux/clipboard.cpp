@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "exec_report.hpp"
 #include "velarin/ui/environment.hpp"
 
 namespace velarin::ui {
@@ -47,9 +48,7 @@ std::optional<IoResult<void>> run_tool(const Tool& tool, std::string_view text) 
             ::dup2(null_fd, STDERR_FILENO);
         }
         ::execvp(tool.name, argv.data());
-        const int error = errno;
-        [[maybe_unused]] const auto written = ::write(report[1], &error, sizeof error);
-        ::_exit(127);
+        report_exec_error(report[1]);
     }
     const int fork_error = errno;
     ::close(input[0]);
@@ -59,15 +58,10 @@ std::optional<IoResult<void>> run_tool(const Tool& tool, std::string_view text) 
         ::close(report[0]);
         return IoResult<void>(std::unexpected(errno_text(fork_error)));
     }
-    int exec_error = 0;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &exec_error, sizeof exec_error);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
+    const int exec_error = take_exec_error(report[0]);
 
     std::string write_error;
-    if (got != static_cast<ssize_t>(sizeof exec_error)) {
+    if (exec_error == 0) {
         // A reader that stops early must not kill us with SIGPIPE.
         struct sigaction ignore{};
         struct sigaction previous{};
@@ -89,7 +83,7 @@ std::optional<IoResult<void>> run_tool(const Tool& tool, std::string_view text) 
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (got == static_cast<ssize_t>(sizeof exec_error)) {
+    if (exec_error != 0) {
         if (exec_error == ENOENT) return std::nullopt;
         return IoResult<void>(std::unexpected(errno_text(exec_error)));
     }

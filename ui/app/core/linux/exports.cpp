@@ -9,6 +9,7 @@
 #include "velarin/ui/environment.hpp"
 #include "velarin/ui/launch.hpp"
 #include "velarin/ui/paths.hpp"
+#include "velarin/ui/tool_output.hpp"
 
 namespace velarin::ui {
 
@@ -16,7 +17,7 @@ std::optional<std::filesystem::path> downloads_folder() {
     const std::array<std::string, 1> arguments{"DOWNLOAD"};
     const auto output = hal::run_process("xdg-user-dir", arguments);
     if (output && output->exit_code == 0) {
-        const std::string text = hal::utf8_lossy(output->standard_output);
+        const std::string text = decode_tool_output(output->standard_output);
         const auto folder = path_from_utf8(hal::trim_unicode(text));
         std::error_code ec;
         if (folder.is_absolute() && std::filesystem::is_directory(folder, ec)) return folder;

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "exec_report.hpp"
+
 namespace velarin::ui {
 namespace {
 
@@ -22,9 +24,7 @@ std::string errno_text(int error) { return io_error_text(std::error_code(error, 
         ::dup2(null_fd, STDERR_FILENO);
     }
     ::execvp(program, argv);
-    const int error = errno;
-    [[maybe_unused]] const auto written = ::write(report_fd, &error, sizeof error);
-    ::_exit(127);
+    report_exec_error(report_fd);
 }
 
 }  // namespace
@@ -62,13 +62,7 @@ IoResult<void> start_detached(std::string_view program, std::span<const std::str
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    int error = 0;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (got == static_cast<ssize_t>(sizeof error)) return std::unexpected(errno_text(error));
+    if (const int error = take_exec_error(report[0]); error != 0) return std::unexpected(errno_text(error));
     return {};
 }
 

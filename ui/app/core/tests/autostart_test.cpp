@@ -28,8 +28,8 @@ TEST(Autostart, RegArguments) {
 TEST(Autostart, RefusalCarriesTheToolsOwnWords) {
     EXPECT_EQ(autostart_refusal(true, "ERROR: Access is denied.\r\n"),
               "impossible d'activer le démarrage Windows : ERROR: Access is denied.");
-    EXPECT_EQ(autostart_refusal(false, "  bad \xff byte\n"),
-              "impossible de désactiver le démarrage Windows : bad \xef\xbf\xbd byte");
+    EXPECT_EQ(autostart_refusal(false, "  ERREUR : accès refusé.\n"),
+              "impossible de désactiver le démarrage Windows : ERREUR : accès refusé.");
 }
 
 TEST(Autostart, DesktopExecQuoting) {

@@ -56,12 +56,12 @@ TEST(Texts, ResolvedInBothLanguages) {
         {true, "undervolt_section_title", "CPU UNDERVOLT"},
     };
     for (const auto& c : cases) {
-        const auto values = main_window_texts(text_table(c.english));
+        const auto values = main_window_text_values(text_table(c.english));
         const auto* v = find(values, c.property);
         ASSERT_NE(v, nullptr) << c.property;
         EXPECT_EQ(v->text, c.text) << c.property;
     }
-    const auto values = main_window_texts(french_texts());
+    const auto values = main_window_text_values(french_texts());
     EXPECT_EQ(find(values, "health_title")->target, TextTarget::Window);
     EXPECT_EQ(find(values, "product_name")->target, TextTarget::Texts);
     // Filling order: the product name first, the thermal reset label last.
@@ -70,8 +70,8 @@ TEST(Texts, ResolvedInBothLanguages) {
 }
 
 TEST(Texts, OverlayGetsOnlyItsSevenLabels) {
-    const auto fr = overlay_texts(french_texts());
-    const auto en = overlay_texts(english_texts());
+    const auto fr = overlay_text_values(french_texts());
+    const auto en = overlay_text_values(english_texts());
     ASSERT_EQ(fr.size(), 7u);
     EXPECT_EQ(fr[0].property, "overlay_title");
     EXPECT_EQ(fr[0].text, "MONITORING");

@@ -37,7 +37,7 @@ IoResult<std::filesystem::path> write_export_file(const std::filesystem::path& f
 
 // The value line of a "reg query" answer: the first line with at least three pieces separated by
 // white space (name, type, data). The data is everything after the type column, so a folder
-// with spaces is kept whole.
+// with spaces is kept whole. The answer is decoded as the tool's console text.
 struct RegistryValue {
     std::string type;  // REG_SZ, REG_EXPAND_SZ…
     std::string data;

@@ -52,8 +52,8 @@ std::span<const TextAssignment> overlay_text_assignments();
 
 // The assignments resolved against the chosen table.
 std::vector<TextValue> resolve_texts(std::span<const TextAssignment> assignments, const TextTable& table);
-std::vector<TextValue> main_window_texts(const TextTable& table);
-std::vector<TextValue> overlay_texts(const TextTable& table);
+std::vector<TextValue> main_window_text_values(const TextTable& table);
+std::vector<TextValue> overlay_text_values(const TextTable& table);
 
 // The twelve icons, in sidebar order (System … Diagnostics).
 std::span<const std::string_view> nav_icons();
