@@ -28,7 +28,7 @@ constexpr std::size_t kPowerSaverEntry = 254;
 QStringList apply_texts(MainWindow& window, const TextTable& table) {
     QStringList missing;
     QObject* texts = window.globals().texts;
-    for (const TextValue& value : main_window_texts(table)) {
+    for (const TextValue& value : main_window_text_values(table)) {
         const QByteArray name(value.property.data(), static_cast<qsizetype>(value.property.size()));
         QObject* target = value.target == TextTarget::Texts ? texts : window.window();
         if (target->metaObject()->indexOfProperty(name.constData()) < 0) {
