@@ -343,6 +343,23 @@ TEST_F(MainWindowTest, TitleBarReportsPressAndDragButNotFromItsButtons) {
     EXPECT_TRUE(dragged.isEmpty());
 }
 
+TEST_F(MainWindowTest, OnlyTheCloseGlyphTurnsWhiteUnderThePointer) {
+    const QObject* theme = main().globals().theme;
+    for (const char* name : {"minimize_button", "maximize_button", "close_button"}) {
+        QQuickItem* button = find(QString::fromLatin1(name));
+        QQuickItem* glyph = button->findChild<QQuickItem*>(QStringLiteral("glyph"));
+        QTest::mouseMove(window(), QPoint(600, 400));
+        settle();
+        EXPECT_FALSE(button->property("hovered").toBool()) << name;
+        EXPECT_EQ(argb_of(glyph, "stroke_color"), argb_of(theme, "text")) << name;
+        QTest::mouseMove(window(), centre_of(button));
+        settle();
+        EXPECT_TRUE(button->property("hovered").toBool()) << name;
+        const bool is_close = std::string(name) == "close_button";
+        EXPECT_EQ(argb_of(glyph, "stroke_color"), is_close ? "#ffffffff" : argb_of(theme, "text")) << name;
+    }
+}
+
 TEST_F(MainWindowTest, CloseButtonAsksTheCloseHook) {
     int asked = 0;
     CloseAnswer answer = CloseAnswer::keep_shown;
