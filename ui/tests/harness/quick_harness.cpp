@@ -19,9 +19,11 @@ QMutex log_mutex;
 QStringList log_lines;
 QtMessageHandler previous_handler = nullptr;
 
-// Notes that the offscreen platform prints about itself, not about the components.
+// Notes that the offscreen platform prints about itself, not about the components (it has no
+// notification area for the tray icon either).
 bool is_platform_note(const QString& message) {
-    return message.contains(QStringLiteral("propagateSizeHints()"));
+    return message.contains(QStringLiteral("propagateSizeHints()")) ||
+           message.contains(QStringLiteral("systemTrayWindowChanged"));
 }
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -1,10 +1,11 @@
 // main of the component test programs: an offscreen application with the software renderer and
-// only the embedded fonts, so that tests run headless and lay text out the same everywhere.
+// only the embedded fonts, so that tests run headless and lay text out the same everywhere. It is a
+// QApplication, as in the program, so that the notification-area menu (a widget) can exist.
 #include "quick_harness.hpp"
 
 #include "velarin/ui/components/fonts.hpp"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     velarin::ui::test::WarningLog::install();
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     velarin::ui::register_fonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

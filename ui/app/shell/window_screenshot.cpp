@@ -1,0 +1,94 @@
+// velarin-ui-window-screenshot: renders the main window at its preferred size as a user first sees
+// it, with the texts of both languages, in both appearances, without and with the first-run
+// notice:
+//   velarin-ui-window-screenshot [--out DIR]
+// writes DIR/main-window-<en|fr>-<dark|light>.png and DIR/main-window-notice-<en|fr>-<dark|light>.png.
+// Runs headless (offscreen platform, software renderer, only the embedded fonts); exits with 1 when the
+// window cannot be made, a text has no property, or Qt logs a warning.
+#include "quick_harness.hpp"
+#include "window_texts.hpp"
+
+#include "velarin/ui/components/fonts.hpp"
+#include "velarin/ui/components/main_window.hpp"
+#include "velarin/ui/language.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+bool render(bool english, const QDir& out) {
+    auto created = velarin::ui::MainWindow::create();
+    if (!created) {
+        std::fprintf(stderr, "%s\n", qPrintable(created.error()));
+        return false;
+    }
+    velarin::ui::MainWindow& window = **created;
+    const QStringList missing = velarin::ui::apply_texts(window, velarin::ui::text_table(english));
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "texts without a property: %s\n", qPrintable(missing.join(", ")));
+        return false;
+    }
+    window.window()->show();
+    const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
+    for (const bool notice : {false, true}) {
+        window.set("notice_acknowledged", !notice);
+        for (const bool dark : {true, false}) {
+            window.globals().theme->setProperty("dark", dark);
+            QCoreApplication::processEvents();
+            const QImage frame = window.window()->grabWindow();
+            const QString name = QStringLiteral("main-window-%1%2-%3.png")
+                                     .arg(notice ? QStringLiteral("notice-") : QString(), language,
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            if (frame.isNull() || !frame.save(out.filePath(name))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(name)));
+                return false;
+            }
+            std::printf("%s\n", qPrintable(out.filePath(name)));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    velarin::ui::test::WarningLog::install();
+    QGuiApplication app(argc, argv);
+    velarin::ui::register_fonts();
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    QDir out(QStringLiteral("."));
+    if (args.size() == 2 && args.first() == QStringLiteral("--out")) {
+        out = QDir(args.at(1));
+    } else if (!args.isEmpty()) {
+        std::fprintf(stderr, "usage: velarin-ui-window-screenshot [--out DIR]\n");
+        return 2;
+    }
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(out.path()));
+        return 1;
+    }
+    bool ok = true;
+    for (const bool english : {true, false}) {
+        ok = render(english, out) && ok;
+    }
+    QStringList warnings = velarin::ui::test::WarningLog::take();
+    // The runtime folder's absence is the headless environment's, not the window's.
+    warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("XDG_RUNTIME_DIR")); });
+    if (!warnings.isEmpty()) {
+        std::fprintf(stderr, "%d warning(s) while rendering\n", static_cast<int>(warnings.size()));
+        return 1;
+    }
+    return ok ? 0 : 1;
+}

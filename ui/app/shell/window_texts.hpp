@@ -1,0 +1,23 @@
+#pragma once
+// Filling the windows' fixed texts from the chosen language table at start: the main window's
+// Texts global, its label properties and its navigation entries, and the power-plan entries of
+// the notification-area menu.
+
+#include "velarin/ui/language.hpp"
+
+#include <QStringList>
+
+namespace velarin::ui {
+
+class MainWindow;
+class TrayIcon;
+
+// Writes every text of the main window and its twelve navigation entries. Answers the names of
+// the properties that the window or its Texts global lacks (none when the two agree); those texts
+// are skipped.
+QStringList apply_texts(MainWindow& window, const TextTable& table);
+
+// The three power-plan entries of the menu, in the table's language.
+void apply_tray_texts(TrayIcon& tray, const TextTable& table);
+
+} // namespace velarin::ui

@@ -1,0 +1,96 @@
+#pragma once
+// The main window as the shell holds it: MainWindow.qml loaded by an engine of its own (so its
+// Theme, Texts and Backlight are its own), with the window icon, the close hook and typed access
+// to its models. Properties are written with set(), which refuses a name the window does not
+// have; the window's callbacks are the QML signals of MainWindow.qml, connected with QObject's
+// string-based connect (SIGNAL(page_selected(int)) and the like).
+
+#include "velarin/ui/components/record_model.hpp"
+#include "velarin/ui/components/window_globals.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+
+#include <expected>
+#include <functional>
+#include <memory>
+
+namespace velarin::ui {
+
+// What the close hook answers: hide the window, or leave it as it is (the hook has done what it
+// wanted, for instance hidden the window itself).
+enum class CloseAnswer { hide, keep_shown };
+
+// A weak handle on a window that yields it only on the thread that made the handle, and only
+// while the window exists.
+class WeakWindow {
+public:
+    WeakWindow() = default;
+    explicit WeakWindow(QQuickWindow* window) : window_(window), thread_(QThread::currentThread()) {}
+
+    QQuickWindow* upgrade() const {
+        return QThread::currentThread() == thread_ ? window_.data() : nullptr;
+    }
+
+private:
+    QPointer<QQuickWindow> window_;
+    QThread* thread_ = nullptr;
+};
+
+class MainWindow {
+public:
+    // Loads the window (not shown yet), sets its icon, and returns it; the error text of the
+    // component when it cannot be created. Needs a QGuiApplication.
+    static std::expected<std::unique_ptr<MainWindow>, QString> create();
+
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    QQuickWindow* window() const { return window_; }
+    QQmlEngine& engine() const { return *engine_; }
+    WindowGlobals globals() const { return globals_; }
+    WeakWindow as_weak() const { return WeakWindow(window_); }
+
+    // Writes a public property; false (with a warning) when the window has no such property.
+    bool set(const char* name, const QVariant& value);
+    QVariant get(const char* name) const;
+
+    // The models of the window (never null).
+    NavEntryModel* nav_items() const;
+    PageSectionModel* source_rows() const;
+    DetailRowModel* hardware_rows() const;
+    DetailRowModel* health_rows() const;
+    StatCardModel* monitor_cards() const;
+    StatCardModel* thermal_cards() const;
+    GaugeRowModel* alert_rows() const;
+    GaugeRowModel* compatibility_rows() const;
+    CoreLoadModel* core_loads() const;
+
+    // Installs the close hook, replacing the previous one. It runs on every close request (the
+    // title bar's close button or the system's); without a hook the window hides.
+    void set_close_hook(std::function<CloseAnswer()> hook);
+
+    // Shows the window, runs the event loop until it is asked to quit, then hides the window.
+    void run();
+
+private:
+    MainWindow() = default;
+    template <class Model>
+    Model* model(const char* name) const;
+
+    std::unique_ptr<QQmlEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+    WindowGlobals globals_;
+    std::unique_ptr<QObject> close_filter_;
+};
+
+// The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.
+inline constexpr const char* kLogoResource = ":/velarin/logo.png";
+
+} // namespace velarin::ui

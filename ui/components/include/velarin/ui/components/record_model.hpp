@@ -1,0 +1,186 @@
+#pragma once
+// The list models of the main window: ordered lists of row records that the shell replaces as a
+// whole and the components repeat over. Every model is a QAbstractListModel whose roles are the
+// record's field names, so a delegate reads `model.label`, `model.value` and so on.
+//
+// Beside the roles, every model offers QML:
+//   count    the number of rows (notified);
+//   records  every row as a map of its fields (notified on every change), so that a binding can
+//            read one row: `main_window.source_rows.records[3].note`;
+//   get(i)   row i as such a map, or an empty map when there is no row i.
+//
+// Replacing the rows keeps what does not change: rows that stay at their index are updated in
+// place (only those whose record changed report it), rows beyond the new length are removed and
+// new rows are appended. A repeater over the model therefore keeps its delegates for rows that
+// merely change, and rebuilds exactly the rows that appear or disappear.
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace velarin::ui {
+
+class RecordModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY count_changed)
+    Q_PROPERTY(QVariantList records READ records NOTIFY records_changed)
+
+public:
+    int count() const { return static_cast<int>(rows_.size()); }
+    QVariantList records() const;
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The field names, in record order.
+    const QList<QByteArray>& fields() const { return fields_; }
+
+signals:
+    void count_changed();
+    void records_changed();
+
+protected:
+    RecordModel(QList<QByteArray> fields, QObject* parent);
+
+    using Row = QList<QVariant>; // one value per field, in field order
+    // Replaces every row (see the header comment for what is kept).
+    void replace_rows(std::vector<Row> rows);
+    const Row& row_values(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+
+private:
+    QList<QByteArray> fields_;
+    std::vector<Row> rows_;
+};
+
+// Row records of the models, as the shell builds them.
+namespace rows {
+
+// One navigation entry: its page index is its row index.
+struct NavEntry {
+    QString icon;       // SVG path data in a 24 x 24 box
+    QString label;      // already in the chosen language
+    bool ready = true;  // false draws the entry faint with the "soon" badge and makes it inert
+};
+
+// One labelled value with the place it was read from (may be empty).
+struct DetailRow {
+    QString label;
+    QString source;
+    QString value;
+};
+
+// The detail list of one page, with its note (may be empty).
+struct PageSection {
+    QString note;
+    std::vector<DetailRow> rows;
+};
+
+// One alert or compatibility row: a status word and its level (0 good, 1 warning, 2 bad).
+struct GaugeRow {
+    QString name;
+    QString detail;
+    QString status;
+    int level = 0;
+};
+
+// One metric card: the two curve paths (SVG path data in a 1000 x 100 box), its texts and the
+// reading it was built from (not shown).
+struct StatCard {
+    QString line_path;
+    QString caption;
+    QString detail;
+    QString area_path;
+    QString kind;
+    QString title;
+    QString scale_top;
+    QString scale_bottom;
+    QString value;
+    float reading = 0.0F;
+};
+
+// One logical processor of the Performance page.
+struct CoreLoad {
+    QString curve;
+    QString frequency;
+    QString label;
+    QString load_text;
+    float load = 0.0F;
+};
+
+// A metric card as the map that a single record property (`power_card`) holds.
+QVariantMap to_map(const StatCard& card);
+
+} // namespace rows
+
+class NavEntryModel : public RecordModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit NavEntryModel(QObject* parent = nullptr);
+    void set_rows(const std::vector<rows::NavEntry>& rows);
+    rows::NavEntry at(int row) const;
+};
+
+class DetailRowModel : public RecordModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit DetailRowModel(QObject* parent = nullptr);
+    void set_rows(const std::vector<rows::DetailRow>& rows);
+    rows::DetailRow at(int row) const;
+};
+
+// The `rows` field of a section is a DetailRowModel owned by this model; a section that stays at
+// its index keeps its rows model and has it updated in place.
+class PageSectionModel : public RecordModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit PageSectionModel(QObject* parent = nullptr);
+    void set_rows(const std::vector<rows::PageSection>& sections);
+    QString note(int row) const;
+    DetailRowModel* rows_of(int row) const;
+
+private:
+    std::vector<DetailRowModel*> row_models_;
+};
+
+class GaugeRowModel : public RecordModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit GaugeRowModel(QObject* parent = nullptr);
+    void set_rows(const std::vector<rows::GaugeRow>& rows);
+    rows::GaugeRow at(int row) const;
+};
+
+class StatCardModel : public RecordModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit StatCardModel(QObject* parent = nullptr);
+    void set_rows(const std::vector<rows::StatCard>& cards);
+    rows::StatCard at(int row) const;
+};
+
+class CoreLoadModel : public RecordModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit CoreLoadModel(QObject* parent = nullptr);
+    void set_rows(const std::vector<rows::CoreLoad>& rows);
+    rows::CoreLoad at(int row) const;
+};
+
+} // namespace velarin::ui
