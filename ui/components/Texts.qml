@@ -4,7 +4,7 @@ import QtQml
 // The fixed texts of one window, filled once at start from the chosen language table and
 // never switched. Every property is empty until the shell writes it; the overlay's copy only
 // receives the seven overlay_* labels and the notification-area icon's copy stays empty.
-// Which language-table entry fills which property: text_entries.hpp.
+// Which language-table entry fills which property: velarin/ui/texts.hpp (desktop core).
 //
 // Like Theme and Backlight this is a singleton, and each window has its own engine, so every
 // window has its own copy (see Theme.qml).

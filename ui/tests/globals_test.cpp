@@ -2,7 +2,7 @@
 // backlight flags, the texts, and the independence of two windows' copies.
 #include "quick_harness.hpp"
 
-#include "velarin/ui/components/text_entries.hpp"
+#include "velarin/ui/texts.hpp"
 
 #include <QMetaProperty>
 #include <QVariant>
@@ -173,6 +173,8 @@ TEST_F(GlobalsTest, TextsStartEmptyAndHoldWhatTheShellWrites) {
 }
 
 TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
+    using velarin::ui::TextAssignment;
+    using velarin::ui::TextTarget;
     QuickHarness h;
     const QMetaObject* meta = h.globals().texts->metaObject();
     std::set<std::string> declared;
@@ -181,11 +183,13 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
     }
     std::set<std::string> mapped;
     std::set<int> entries;
-    for (const TextEntry& t : main_window_texts) {
+    for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {
+        if (t.target != TextTarget::Texts) continue;
         EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
         EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
     }
-    for (const TextEntry& t : overlay_texts) {
+    for (const TextAssignment& t : velarin::ui::overlay_text_assignments()) {
+        EXPECT_EQ(t.target, TextTarget::Texts) << t.property;
         EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
         EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
         EXPECT_EQ(t.property.substr(0, 8), "overlay_") << t.property;
@@ -194,8 +198,8 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
     EXPECT_EQ(declared.size(), 80u);
 
     const auto entry_of = [](std::string_view property) {
-        for (const TextEntry& t : main_window_texts) {
-            if (t.property == property) {
+        for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {
+            if (t.target == TextTarget::Texts && t.property == property) {
                 return t.entry;
             }
         }
@@ -204,10 +208,10 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
     EXPECT_EQ(entry_of("product_name"), 0);
     EXPECT_EQ(entry_of("notice_body"), 3);
     EXPECT_EQ(entry_of("read_only_keyboard_badge"), 28);
-    EXPECT_EQ(entry_of(version_label_property), 57);
+    EXPECT_EQ(entry_of("version_label"), 57);
     EXPECT_EQ(entry_of("soon_badge"), 6);
-    EXPECT_EQ(overlay_texts.front().property, "overlay_title");
-    EXPECT_EQ(overlay_texts.front().entry, 155);
+    EXPECT_EQ(velarin::ui::overlay_text_assignments().front().property, "overlay_title");
+    EXPECT_EQ(velarin::ui::overlay_text_assignments().front().entry, 155);
 }
 
 TEST_F(GlobalsTest, EachWindowHasItsOwnCopy) {
