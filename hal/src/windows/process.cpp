@@ -1,0 +1,282 @@
+// The Windows child-process runner: CreateProcessW with a quoted argument vector, standard
+// streams over overlapped named pipes drained on this thread with WaitForMultipleObjects, and
+// the time limit enforced with TerminateProcess.
+#include "velarin/hal/process.hpp"
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "velarin/hal/text.hpp"
+#include "windows/win_error.hpp"
+
+namespace velarin::hal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Once the child has ended, how long a grandchild that kept our pipes open may delay the return.
+constexpr std::chrono::milliseconds kDrainAfterExit{2000};
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+Handle adopt(HANDLE handle) {
+    return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+ProcessError last_error(ProcessError::Kind kind) { return {kind, windows_error_text(GetLastError())}; }
+
+// One end of a pipe kept by this process, with its pending overlapped operation.
+struct Channel {
+    Handle pipe;
+    Handle event;
+    OVERLAPPED overlapped{};
+    bool pending = false;
+    std::string* sink = nullptr;  // reading: where the bytes go
+    char buffer[16384];
+
+    bool open() const { return pipe != nullptr; }
+    void close() {
+        if (pending) {
+            CancelIoEx(pipe.get(), &overlapped);
+            DWORD ignored = 0;
+            GetOverlappedResult(pipe.get(), &overlapped, &ignored, TRUE);
+            pending = false;
+        }
+        pipe.reset();
+    }
+};
+
+// A pipe whose child end is inheritable and blocking and whose own end is overlapped. Anonymous
+// pipes cannot be overlapped, so this is a uniquely named one with a single instance.
+bool make_pipe(Channel& own, Handle& child_end, bool child_reads) {
+    static std::atomic<unsigned> counter{0};
+    const std::wstring name = L"\\\\.\\pipe\\velarin-child-" + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(counter.fetch_add(1)) + L"-" +
+                              std::to_wstring(GetTickCount64());
+    const DWORD direction = child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND;
+    own.pipe = adopt(CreateNamedPipeW(name.c_str(), direction | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                                      1, 65536, 65536, 0, nullptr));
+    if (!own.pipe) return false;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    child_end = adopt(CreateFileW(name.c_str(), child_reads ? GENERIC_READ : GENERIC_WRITE, 0, &inherit,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!child_end) return false;
+    own.event = adopt(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!own.event) return false;
+    own.overlapped.hEvent = own.event.get();
+    return true;
+}
+
+bool is_absolute(std::string_view program) {
+    return program.find_first_of("\\/:") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
+                                                       std::span<const std::string> arguments,
+                                                       const ProcessOptions& options) {
+    auto line = windows_command_line(program, arguments);
+    if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
+    std::wstring command_line = widen(*line);
+    const std::wstring application = widen(program);
+
+    ProcessOutput output;
+    Channel out, err, in;
+    Handle child_out, child_err, child_in;
+    if (!make_pipe(out, child_out, false) || !make_pipe(err, child_err, false)) {
+        return std::unexpected(last_error(ProcessError::StartFailed));
+    }
+    out.sink = &output.standard_output;
+    err.sink = &output.standard_error;
+    if (options.input) {
+        if (!make_pipe(in, child_in, true)) return std::unexpected(last_error(ProcessError::StartFailed));
+    } else {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        child_in = adopt(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!child_in) return std::unexpected(last_error(ProcessError::StartFailed));
+    }
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = child_in.get();
+    startup.StartupInfo.hStdOutput = child_out.get();
+    startup.StartupInfo.hStdError = child_err.get();
+
+    // Only the three standard handles are inherited, so that a child started at the same time on
+    // another thread cannot hold our pipes open.
+    HANDLE inherited[3] = {child_in.get(), child_out.get(), child_err.get()};
+    SIZE_T list_size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+    std::vector<unsigned char> list_storage(list_size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage.data());
+    bool have_list = list_size != 0 && InitializeProcThreadAttributeList(list, 1, 0, &list_size);
+    if (have_list && !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                sizeof inherited, nullptr, nullptr)) {
+        DeleteProcThreadAttributeList(list);
+        have_list = false;
+    }
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+    if (options.no_window) flags |= CREATE_NO_WINDOW;
+    if (have_list) {
+        startup.lpAttributeList = list;
+        flags |= EXTENDED_STARTUPINFO_PRESENT;
+    }
+
+    PROCESS_INFORMATION info{};
+    const BOOL started = CreateProcessW(is_absolute(program) ? application.c_str() : nullptr,
+                                        command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                        nullptr, &startup.StartupInfo, &info);
+    const DWORD start_error = GetLastError();
+    if (have_list) DeleteProcThreadAttributeList(list);
+    child_out.reset();
+    child_err.reset();
+    child_in.reset();
+    if (!started) return std::unexpected(ProcessError{ProcessError::StartFailed, windows_error_text(start_error)});
+    Handle process(info.hProcess);
+    CloseHandle(info.hThread);
+
+    const std::string_view input = options.input ? std::string_view(*options.input) : std::string_view();
+    std::size_t input_done = 0;
+    if (options.input && input.empty()) in.close();
+
+    const auto deadline = options.time_limit ? std::optional(Clock::now() + *options.time_limit) : std::nullopt;
+    std::optional<Clock::time_point> drain_deadline;
+    bool exited = false;
+    std::optional<ProcessError> failure;
+
+    const auto end_child = [&] {
+        if (!exited) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), INFINITE);
+            exited = true;
+        }
+    };
+    // Starts the next read or write on a channel; false when the pipe is closed or broken.
+    const auto start = [&](Channel& channel, bool reading) {
+        BOOL done;
+        if (reading) {
+            done = ReadFile(channel.pipe.get(), channel.buffer, sizeof channel.buffer, nullptr, &channel.overlapped);
+        } else {
+            const auto remaining = static_cast<DWORD>(std::min<std::size_t>(input.size() - input_done, 65536));
+            done = WriteFile(channel.pipe.get(), input.data() + input_done, remaining, nullptr, &channel.overlapped);
+        }
+        // Finished at once or later, the event is signalled either way.
+        if (done || GetLastError() == ERROR_IO_PENDING) {
+            channel.pending = true;
+            return true;
+        }
+        return false;
+    };
+
+    while (true) {
+        for (Channel* channel : {&out, &err}) {
+            if (channel->open() && !channel->pending && !start(*channel, true)) channel->close();
+        }
+        if (in.open() && !in.pending && !start(in, false)) in.close();  // the child closed its input
+
+        if (exited && !out.open() && !err.open()) break;
+
+        HANDLE waits[4];
+        Channel* owners[4];
+        DWORD count = 0;
+        for (Channel* channel : {&out, &err, &in}) {
+            if (channel->open() && channel->pending) {
+                owners[count] = channel;
+                waits[count++] = channel->event.get();
+            }
+        }
+        if (!exited) {
+            owners[count] = nullptr;
+            waits[count++] = process.get();
+        }
+
+        std::optional<Clock::time_point> until = deadline;
+        if (drain_deadline && (!until || *drain_deadline < *until)) until = drain_deadline;
+        DWORD timeout = INFINITE;
+        if (until) {
+            const auto now = Clock::now();
+            timeout = now >= *until ? 0
+                                    : static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
+        }
+        const DWORD result = WaitForMultipleObjects(count, waits, FALSE, timeout);
+        if (result == WAIT_TIMEOUT) {
+            if (!exited) failure = ProcessError{ProcessError::TimedOut, time_limit_message(*options.time_limit)};
+            end_child();
+            break;  // or the drain grace after exit is over
+        }
+        if (result >= WAIT_OBJECT_0 + count) {
+            failure = last_error(ProcessError::IoFailed);
+            end_child();
+            break;
+        }
+        const DWORD index = result - WAIT_OBJECT_0;
+        Channel* channel = owners[index];
+        if (channel == nullptr) {
+            exited = true;
+            drain_deadline = Clock::now() + kDrainAfterExit;
+            in.close();  // nobody is left to read it
+            continue;
+        }
+        DWORD transferred = 0;
+        const BOOL ok = GetOverlappedResult(channel->pipe.get(), &channel->overlapped, &transferred, FALSE);
+        channel->pending = false;
+        if (!ok) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED &&
+                channel != &in) {
+                failure = ProcessError{ProcessError::IoFailed, windows_error_text(error)};
+                end_child();
+                break;
+            }
+            channel->close();
+            continue;
+        }
+        if (channel == &in) {
+            input_done += transferred;
+            if (input_done >= input.size()) in.close();  // end of input for the child
+        } else {
+            channel->sink->append(channel->buffer, transferred);
+        }
+    }
+    out.close();
+    err.close();
+    in.close();
+    if (failure) return std::unexpected(*failure);
+
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) return std::unexpected(last_error(ProcessError::IoFailed));
+    output.exit_code = code;
+    return output;
+}
+
+HalResult<std::string> system_directory() {
+    wchar_t buffer[MAX_PATH + 1];
+    const UINT length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) {
+        return std::unexpected(HalError::unavailable("dossier système introuvable : " +
+                                                     windows_error_text(GetLastError())));
+    }
+    return narrow(std::wstring_view(buffer, length));
+}
+
+HalResult<std::string> system_program_path(std::string_view name) {
+    auto folder = system_directory();
+    if (!folder) return std::unexpected(folder.error());
+    std::string path = std::move(*folder);
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    path += name;
+    return path;
+}
+
+}  // namespace velarin::hal
