@@ -1,7 +1,12 @@
 #include "velarin/hal/system_report.hpp"
 
 #include "velarin/hal/json_record.hpp"
+#include "velarin/hal/system_report_runner.hpp"
 #include "velarin/hal/text.hpp"
+
+namespace velarin::embedded {
+extern const std::string_view SYSTEM_REPORT_SCRIPT;
+}
 
 namespace velarin::hal::json {
 
@@ -147,6 +152,8 @@ struct RecordFields<SystemReport> {
 }  // namespace velarin::hal::json
 
 namespace velarin::hal {
+
+std::string_view system_report_script() { return velarin::embedded::SYSTEM_REPORT_SCRIPT; }
 
 HalResult<SystemReport> parse_system_report(std::string_view text) {
     auto report = json::read_json<SystemReport>(trim_unicode(text));

@@ -1,0 +1,204 @@
+# Velarin system report: one compact JSON object on standard output.
+# Passed whole as the -Command argument of powershell.exe, so it holds no double quote.
+# Each block leaves its section out when its query fails; a failure never stops the script.
+$ErrorActionPreference = 'SilentlyContinue'
+[Console]::OutputEncoding = New-Object System.Text.UTF8Encoding($false)
+$report = [ordered]@{}
+function New-List { return ,(New-Object System.Collections.Generic.List[object]) }
+function Get-First($items) { return @($items | Select-Object -First 1)[0] }
+function Get-Trimmed($value) { return ([string]$value).Trim() }
+function Get-PositiveU32($value) { if ($null -ne $value -and [int64]$value -gt 0) { return [uint32]$value } return $null }
+function Get-Percent($value) { if ($null -ne $value -and [double]$value -ge 0) { return [double]$value } return $null }
+
+# 1. Processor
+try {
+  $p = Get-First (Get-CimInstance -ClassName Win32_Processor -ErrorAction Stop)
+  $report['cpu'] = [ordered]@{
+    name = Get-Trimmed $p.Name
+    cores = [uint32]$p.NumberOfCores
+    threads = [uint32]$p.NumberOfLogicalProcessors
+    max_mhz = [uint32]$p.MaxClockSpeed
+  }
+} catch {}
+
+# 2. Logical processors, without the _Total instance
+try {
+  $list = New-List
+  foreach ($i in @(Get-CimInstance -ClassName Win32_PerfFormattedData_Counters_ProcessorInformation -ErrorAction Stop)) {
+    if ([string]::Equals([string]$i.Name, '_Total', [StringComparison]::OrdinalIgnoreCase)) { continue }
+    $list.Add([ordered]@{
+      name = [string]$i.Name
+      utilization_percent = Get-Percent $i.PercentProcessorTime
+      frequency_mhz = Get-PositiveU32 $i.ProcessorFrequency
+      performance_percent = Get-Percent $i.PercentProcessorPerformance
+    })
+  }
+  if ($list.Count -gt 0) { $report['logical_processors'] = $list }
+} catch {}
+
+# 3. Active power plan
+try {
+  $plan = Get-First (Get-CimInstance -Namespace root/cimv2/power -ClassName Win32_PowerPlan -ErrorAction Stop | Where-Object { $_.IsActive })
+  if ($null -ne $plan) { $report['power_plan'] = [string]$plan.ElementName }
+} catch {}
+
+# 4. Thermal zones (tenths of a kelvin), then the processor ones among them
+try {
+  $zones = New-List
+  foreach ($z in @(Get-CimInstance -Namespace root/wmi -ClassName MSAcpi_ThermalZoneTemperature -ErrorAction Stop)) {
+    $celsius = [double]$z.CurrentTemperature / 10 - 273.15
+    $zones.Add([ordered]@{
+      name = [string]$z.InstanceName
+      celsius = [Math]::Round($celsius * 10, [MidpointRounding]::ToEven) / 10
+    })
+  }
+  $report['thermal_zones'] = $zones
+  if ($zones.Count -gt 0) {
+    $words = @('cpu', 'processor', 'package', 'core', 'tctl', 'tdie', 'proc')
+    $cpuZones = New-List
+    foreach ($z in $zones) {
+      $lower = $z.name.ToLowerInvariant()
+      foreach ($w in $words) { if ($lower.Contains($w)) { $cpuZones.Add($z); break } }
+    }
+    if ($cpuZones.Count -eq 0) { $cpuZones = $zones }
+    $report['processor_temperatures'] = $cpuZones
+  }
+} catch {}
+
+# 5. Battery capacities and cycle count
+try {
+  $static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryStaticData -ErrorAction Stop)
+  $full = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryFullChargedCapacity -ErrorAction Stop)
+  $cycle = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryCycleCount -ErrorAction Stop)
+  if ($null -ne $static -and $null -ne $full) {
+    $report['battery'] = [ordered]@{
+      design_mwh = [uint64]$static.DesignedCapacity
+      full_mwh = [uint64]$full.FullChargedCapacity
+      cycles = $(if ($null -ne $cycle) { [uint32]$cycle.CycleCount } else { $null })
+    }
+  }
+} catch {}
+
+# 6. Battery status
+try {
+  $s = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryStatus -ErrorAction Stop)
+  if ($null -ne $s) {
+    $report['battery_status'] = [ordered]@{
+      power_online = [bool]$s.PowerOnline
+      charging = [bool]$s.Charging
+      discharging = [bool]$s.Discharging
+      discharge_rate_mw = Get-PositiveU32 $s.DischargeRate
+      charge_rate_mw = Get-PositiveU32 $s.ChargeRate
+    }
+  }
+} catch {}
+
+# 7. Plug and Play devices in error
+try {
+  $all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop)
+  $problems = New-List
+  foreach ($d in $all) {
+    if ([uint32]$d.ConfigManagerErrorCode -ne 0) {
+      $problems.Add([ordered]@{ name = [string]$d.Name; code = [uint32]$d.ConfigManagerErrorCode })
+    }
+  }
+  $report['devices'] = [ordered]@{ total = [uint32]$all.Count; problems = $problems }
+} catch {}
+
+# 8. Critical and error events of the System log, last seven days, newest first
+try {
+  $filter = @{ LogName = 'System'; Level = 1, 2; StartTime = (Get-Date).AddDays(-7) }
+  $found = @(Get-WinEvent -FilterHashtable $filter -ErrorAction Stop)
+  $recent = New-List
+  foreach ($e in @($found | Select-Object -First 15)) {
+    $message = [string]$e.Message
+    $cut = $message.IndexOfAny([char[]]@(13, 10))
+    if ($cut -ge 0) { $message = $message.Substring(0, $cut) }
+    $recent.Add([ordered]@{
+      time = $e.TimeCreated.ToString('yyyy-MM-dd HH:mm', [Globalization.CultureInfo]::InvariantCulture)
+      provider = [string]$e.ProviderName
+      id = [uint32]$e.Id
+      message = $message
+    })
+  }
+  $report['events'] = [ordered]@{ week_count = [uint32]$found.Count; recent = $recent }
+} catch {
+  if ([string]$_.FullyQualifiedErrorId -like '*NoMatchingEventsFound*') {
+    $report['events'] = [ordered]@{ week_count = [uint32]0; recent = (New-List) }
+  }
+}
+
+# 9. Memory modules
+try {
+  $modules = New-List
+  foreach ($m in @(Get-CimInstance -ClassName Win32_PhysicalMemory -ErrorAction Stop)) {
+    $type = $null
+    switch ([uint32]$m.SMBIOSMemoryType) { 24 { $type = 'DDR3' } 26 { $type = 'DDR4' } 34 { $type = 'DDR5' } }
+    $modules.Add([ordered]@{
+      manufacturer = Get-Trimmed $m.Manufacturer
+      part_number = Get-Trimmed $m.PartNumber
+      capacity_bytes = [uint64]$m.Capacity
+      speed_mhz = Get-PositiveU32 $m.Speed
+      configured_mhz = Get-PositiveU32 $m.ConfiguredClockSpeed
+      memory_type = $type
+    })
+  }
+  $report['memory'] = $modules
+} catch {}
+
+# 10. Display adapters from the registry (always written, possibly empty)
+$gpus = New-List
+$report['gpus'] = $gpus
+try {
+  $class = 'HKLM:\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'
+  foreach ($key in @(Get-ChildItem -LiteralPath $class -ErrorAction SilentlyContinue)) {
+    try {
+      $values = Get-ItemProperty -LiteralPath $key.PSPath -ErrorAction Stop
+      $desc = [string]$values.DriverDesc
+      if ($desc.Length -eq 0) { continue }
+      $size = $values.'HardwareInformation.qwMemorySize'
+      if ($size -is [byte[]]) { $size = $(if ($size.Length -ge 8) { [BitConverter]::ToUInt64($size, 0) } else { $null }) }
+      if ($size -is [long]) { $size = [BitConverter]::ToUInt64([BitConverter]::GetBytes($size), 0) }
+      $vram = $null
+      if ($null -ne $size -and [uint64]$size -ne 0) { $vram = [uint64]$size }
+      $gpus.Add([ordered]@{ name = $desc.Trim(); vram_bytes = $vram })
+    } catch {}
+  }
+} catch {}
+
+# 11. Physical disks with their wear and temperature
+try {
+  $disks = New-List
+  foreach ($d in @(Get-PhysicalDisk -ErrorAction Stop)) {
+    $disk = [ordered]@{
+      model = Get-Trimmed $d.FriendlyName
+      size_bytes = [uint64]$d.Size
+      media = [string]$d.MediaType
+      wear_percent = $null
+      temperature_celsius = $null
+      wear_reason = $null
+      temperature_reason = $null
+    }
+    try {
+      $r = Get-First ($d | Get-StorageReliabilityCounter -ErrorAction Stop)
+      if ($null -ne $r.Wear -and [int64]$r.Wear -ge 0 -and [int64]$r.Wear -le 100) { $disk['wear_percent'] = [uint32]$r.Wear }
+      else { $disk['wear_reason'] = 'usure non publiée par ce disque' }
+      if ($null -ne $r.Temperature -and [int64]$r.Temperature -gt 0) { $disk['temperature_celsius'] = [int32]$r.Temperature }
+      else { $disk['temperature_reason'] = 'température non publiée par ce disque' }
+    } catch {
+      $why = 'compteurs de fiabilité illisibles : ' + $_.Exception.Message
+      $disk['wear_reason'] = $why
+      $disk['temperature_reason'] = $why
+    }
+    $disks.Add($disk)
+  }
+  $report['disks'] = $disks
+} catch {}
+
+# 12. Baseboard
+try {
+  $b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ErrorAction Stop)
+  $report['baseboard'] = [ordered]@{ manufacturer = Get-Trimmed $b.Manufacturer; product = Get-Trimmed $b.Product }
+} catch {}
+
+[Console]::Out.WriteLine((ConvertTo-Json -InputObject $report -Depth 6 -Compress))

@@ -1,0 +1,55 @@
+// The SystemProbe of this platform: WindowsProbe over Windows system calls, or on Linux the
+// stand-in over /proc and /sys under a root folder.
+#pragma once
+
+#include <filesystem>
+
+#include "velarin/hal/probe.hpp"
+#include "velarin/hal/sysfs_root.hpp"
+
+namespace velarin::hal {
+
+#ifdef _WIN32
+
+// Holds no state: every call queries the system afresh, and instances are interchangeable.
+// The graphics load comes from the one process-wide sampler.
+class WindowsProbe final : public SystemProbe {
+public:
+    HalResult<MemoryStatus> memory_status() override;
+    HalResult<CpuTimes> cpu_times() override;
+    HalResult<std::vector<CoreCounters>> per_core_counters() override;
+    HalResult<double> gpu_utilisation() override;
+    HalResult<BatteryPower> battery_state() override;
+    HalResult<PowerStatus> power_status() override;
+    HalError write_msr(std::uint32_t core, std::uint32_t msr, std::uint64_t value) const {
+        return velarin::hal::write_msr(core, msr, value);
+    }
+};
+using PlatformProbe = WindowsProbe;
+
+#else
+
+// Reads /proc/meminfo, /proc/stat, cpufreq, /sys/class/power_supply and the graphics busy
+// counters of /sys/class/drm under `root`.
+class LinuxProbe final : public SystemProbe {
+public:
+    explicit LinuxProbe(std::filesystem::path root = default_sysfs_root()) : root_(std::move(root)) {}
+    HalResult<MemoryStatus> memory_status() override;
+    HalResult<CpuTimes> cpu_times() override;
+    HalResult<std::vector<CoreCounters>> per_core_counters() override;
+    HalResult<double> gpu_utilisation() override;
+    HalResult<BatteryPower> battery_state() override;
+    HalResult<PowerStatus> power_status() override;
+    HalError write_msr(std::uint32_t core, std::uint32_t msr, std::uint64_t value) const {
+        return velarin::hal::write_msr(core, msr, value);
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+using PlatformProbe = LinuxProbe;
+
+#endif
+
+}  // namespace velarin::hal

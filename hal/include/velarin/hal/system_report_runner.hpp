@@ -1,0 +1,43 @@
+// Running the system report.
+//  - Windows: starts powershell.exe (by full path) with the embedded system-report script as its
+//    -Command argument, ends it after the time limit, and reads its output.
+//  - Linux stand-in: builds the same record from /proc, /sys and the SMBIOS table under a root
+//    folder: processor from proc/cpuinfo, thermal zones from sys/class/thermal, battery from
+//    sys/class/power_supply, memory modules and baseboard from SMBIOS, disks from sys/block,
+//    graphics adapters from sys/class/drm, power plan from sys/firmware/acpi/platform_profile.
+// Nothing is cached: every call queries the machine anew. Several runs may overlap.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "velarin/hal/error.hpp"
+#include "velarin/hal/system_report.hpp"
+
+namespace velarin::hal {
+
+// The system-report script as compiled into the library: UTF-8, line feeds, no double quote, so
+// that it passes whole as one command-line argument.
+std::string_view system_report_script();
+
+// Time allowed to one run; past it the run is ended and fails. The desktop program runs the
+// report once while starting, so this also bounds how long the report can delay its window.
+inline constexpr std::chrono::seconds kSystemReportTimeLimit{60};
+
+struct SystemReportOptions {
+    // Windows: the PowerShell program, empty for the system's
+    // %SystemRoot%\System32\WindowsPowerShell\v1.0\powershell.exe.
+    std::string powershell;
+    std::chrono::milliseconds time_limit = kSystemReportTimeLimit;
+    // Linux stand-in: root of the /proc and /sys trees, empty for default_sysfs_root().
+    std::filesystem::path root;
+};
+
+// Errors: Unavailable "PowerShell indisponible : {}" when it cannot be started or read,
+// Unavailable "requête système en échec" when it fails or runs past the time limit,
+// InvalidData "rapport système : {}" for output that is not a report.
+HalResult<SystemReport> run_system_report(const SystemReportOptions& options = {});
+
+}  // namespace velarin::hal

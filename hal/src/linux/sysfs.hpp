@@ -1,0 +1,29 @@
+// Small readers for the files of /proc and /sys that the Linux stand-ins use.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velarin/hal/error.hpp"
+
+namespace velarin::hal {
+
+// The whole file; HalError::Unavailable "{path} illisible : {system text}" when it cannot be read.
+HalResult<std::string> read_file_text(const std::filesystem::path& path);
+
+// The file's first line, trimmed; absent when the file cannot be read.
+std::optional<std::string> read_line(const std::filesystem::path& path);
+
+// The file's first line as a decimal integer; absent when unreadable or not a whole number.
+std::optional<std::int64_t> read_integer(const std::filesystem::path& path);
+
+// The entries of a folder sorted by name; empty when it cannot be listed.
+std::vector<std::filesystem::path> sorted_entries(const std::filesystem::path& folder);
+
+// `absolute` (such as "/proc/stat") under the stand-in's root folder.
+std::filesystem::path under_root(const std::filesystem::path& root, std::string_view absolute);
+
+}  // namespace velarin::hal

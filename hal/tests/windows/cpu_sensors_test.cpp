@@ -1,0 +1,51 @@
+// Processor readings on Windows under Wine: no PawnIO driver, and the shared PCI bus mutex.
+#include "velarin/hal/cpu_sensors.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace velarin::hal;
+
+TEST(WindowsCpuSensors, WithoutTheDriverEachReadingIsUnavailable) {
+    const std::string vendor = cpuid_vendor();
+    for (const auto& reading : {read_cpu_temperature(), read_package_power()}) {
+        ASSERT_FALSE(reading.has_value());
+        EXPECT_EQ(reading.error().kind, HalError::Unavailable);
+        if (vendor == "GenuineIntel" || vendor == "AuthenticAMD") {
+            EXPECT_TRUE(reading.error().message.starts_with("PawnIO absent ou arrêté (erreur ")) << reading.error().message;
+        }
+    }
+}
+
+TEST(WindowsCpuSensors, AccessPciWaitIsBounded) {
+    auto& lock = access_pci_lock();
+    ASSERT_TRUE(lock.lock().has_value());  // free: taken at once
+    lock.unlock();
+
+    // Another monitor holds the mutex: the wait gives up with a clear message.
+    HANDLE held = CreateMutexW(nullptr, FALSE, L"Global\\Access_PCI");
+    ASSERT_NE(held, nullptr);
+    HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread other([&] {
+        WaitForSingleObject(held, INFINITE);
+        SetEvent(taken);
+        WaitForSingleObject(release, INFINITE);
+        ReleaseMutex(held);
+    });
+    WaitForSingleObject(taken, INFINITE);
+    const auto result = lock.lock();
+    SetEvent(release);
+    other.join();
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(),
+              HalError::unavailable("bus PCI occupé : le verrou Global\\Access_PCI n'a pas été obtenu en 500 ms"));
+    ASSERT_TRUE(lock.lock().has_value());  // free again
+    lock.unlock();
+    CloseHandle(release);
+    CloseHandle(taken);
+    CloseHandle(held);
+}

@@ -1,0 +1,98 @@
+// The system report runner against the fake powershell.exe.
+#include "velarin/hal/system_report_runner.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fake_paths.hpp"
+
+using namespace velarin::hal;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fake {
+    fs::path folder;
+    Fake(const std::string& reply, int exit_code, bool hang) {
+        folder = fs::temp_directory_path() / ("velarin-report-test-" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(folder);
+        std::ofstream(folder / "reply.txt", std::ios::binary) << reply;
+        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_LOG", (folder / "log.bin").c_str());
+        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_REPLY", (folder / "reply.txt").c_str());
+        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_EXIT", std::to_wstring(exit_code).c_str());
+        SetEnvironmentVariableW(L"VELARIN_FAKE_POWERSHELL_HANG", hang ? L"1" : L"0");
+    }
+    ~Fake() {
+        for (const wchar_t* name : {L"VELARIN_FAKE_POWERSHELL_LOG", L"VELARIN_FAKE_POWERSHELL_REPLY",
+                                    L"VELARIN_FAKE_POWERSHELL_EXIT", L"VELARIN_FAKE_POWERSHELL_HANG"}) {
+            SetEnvironmentVariableW(name, nullptr);
+        }
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::vector<std::string> arguments() const {
+        std::ifstream in(folder / "log.bin", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\0') {
+                parts.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+        return parts;
+    }
+};
+
+SystemReportOptions fake_options() { return {.powershell = fake_program("powershell.exe")}; }
+
+}  // namespace
+
+TEST(WindowsSystemReport, RunsTheScriptWholeAsTheCommandArgument) {
+    // PowerShell writes CRLF and, on some systems, text that is not UTF-8.
+    Fake fake("{\"power_plan\":\"\xC9quilibr\xE9\",\"gpus\":[{\"name\":\"Intel(R) UHD\",\"vram_bytes\":null}]}\r\n", 0, false);
+    const auto report = run_system_report(fake_options());
+    ASSERT_TRUE(report) << report.error().message;
+    EXPECT_EQ(*report->power_plan, "\xEF\xBF\xBDquilibr\xEF\xBF\xBD");
+    ASSERT_EQ(report->gpus->size(), 1u);
+
+    const std::vector<std::string> expected = {"-NoProfile", "-NonInteractive", "-Command", std::string(system_report_script())};
+    EXPECT_EQ(fake.arguments(), expected);
+}
+
+TEST(WindowsSystemReport, Failures) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        int exit_code;
+        bool hang;
+        HalError error;
+    };
+    const Case cases[] = {
+        {"refused", "{}", 1, false, HalError::unavailable("requête système en échec")},
+        {"time limit", "{}", 0, true, HalError::unavailable("requête système en échec")},
+        {"empty", "", 0, false, HalError::invalid_data("rapport système : EOF while parsing a value at line 1 column 0")},
+        {"null", "null\r\n", 0, false,
+         HalError::invalid_data("rapport système : invalid type: null, expected struct SystemReport at line 1 column 4")},
+    };
+    for (const Case& c : cases) {
+        Fake fake(c.reply, c.exit_code, c.hang);
+        SystemReportOptions options = fake_options();
+        if (c.hang) options.time_limit = std::chrono::milliseconds(300);
+        const auto report = run_system_report(options);
+        ASSERT_FALSE(report) << c.what;
+        EXPECT_EQ(report.error().kind, c.error.kind) << c.what;
+        EXPECT_EQ(report.error().message, c.error.message) << c.what;
+    }
+
+    const auto absent = run_system_report({.powershell = "C:\\velarin-absent\\powershell.exe"});
+    ASSERT_FALSE(absent);
+    EXPECT_EQ(absent.error().message.rfind("PowerShell indisponible : ", 0), 0u) << absent.error().message;
+}
