@@ -1,8 +1,9 @@
 // The service for real, under Wine's service manager: `velarin.exe service install` registers
 // and starts VelarinHal, clients reach it over its pipe, a second install only reports the
 // registration, uninstall deletes it while the service goes on, and the stop control stops it.
-// Run by run_service_test.sh in a prefix of its own, where powershell.exe is a stand-in.
+// Run by run_program_tests.sh in a prefix of its own, where powershell.exe is a stand-in.
 #include "../pipe_client.hpp"
+#include "velarin_process.hpp"
 
 #include "velarin/hal/keyboard_client.hpp"
 
@@ -16,53 +17,11 @@ namespace velarin::cli {
 namespace {
 
 using testing_support::round_trip;
+using testing_support::run_velarin;
+using testing_support::velarin_exe;
+using testing_support::Outcome;
 
 const std::wstring kPipe = L"\\\\.\\pipe\\VelarinHal";
-
-std::wstring velarin_exe() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    path.resize(path.find_last_of(L'\\'));  // …\cli\tests, where this program is built
-    path.resize(path.find_last_of(L'\\'));  // …\cli, where velarin.exe is
-    return path + L"\\velarin.exe";
-}
-
-struct Outcome {
-    DWORD code = 0xFFFFFFFF;
-    std::string out;
-};
-
-// Runs velarin.exe with `arguments` and collects its standard output (and its standard error
-// too when `with_errors`).
-Outcome run_velarin(const std::wstring& arguments, bool with_errors = false) {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE read_end = nullptr, write_end = nullptr;
-    if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return {};
-    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end;
-    startup.hStdError = with_errors ? write_end : GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring command = L"\"" + velarin_exe() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                       &startup, &process);
-    CloseHandle(write_end);
-    Outcome outcome;
-    if (started) {
-        char buffer[512];
-        DWORD got = 0;
-        while (ReadFile(read_end, buffer, sizeof(buffer), &got, nullptr) && got > 0) outcome.out.append(buffer, got);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &outcome.code);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    CloseHandle(read_end);
-    return outcome;
-}
 
 // Waits, a bounded while, for the service to reach `state`; returns the last status seen.
 SERVICE_STATUS wait_for_state(SC_HANDLE service, DWORD state) {
@@ -159,9 +118,10 @@ TEST(Service, InstallServeUninstallStop) {
 }
 
 TEST(Service, DispatcherRefusesACommandPromptStart) {
-    const Outcome outcome = run_velarin(L"--service", true);
+    const Outcome outcome = run_velarin(L"--service");
     EXPECT_EQ(outcome.code, 1u);
-    EXPECT_EQ(outcome.out, "erreur : démarrage par le Gestionnaire de services refusé (code 1063)\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "erreur : démarrage par le Gestionnaire de services refusé (code 1063)\n");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the service test program in a Wine prefix of its own: the service it installs must not
-# meet other tests' pipes, and powershell.exe there is the test's stand-in.
-#   run_service_test.sh WINE_RUN TEST_EXE FAKE_POWERSHELL_EXE
+# Runs the tests of the built velarin.exe in a Wine prefix of their own: the service they install
+# must not meet other tests' pipes, and powershell.exe there is the tests' stand-in.
+#   run_program_tests.sh WINE_RUN TEST_EXE FAKE_POWERSHELL_EXE
 set -euo pipefail
 wine_run="$1" test_exe="$2" fake="$3"
 
