@@ -13,6 +13,7 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   fonts-inter fonts-jetbrains-mono
   xvfb xauth imagemagick
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do

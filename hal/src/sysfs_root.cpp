@@ -5,8 +5,8 @@
 namespace velarin::hal {
 
 std::filesystem::path default_sysfs_root() {
-    const char* root = std::getenv("VELARIN_SYSFS_ROOT");
-    if (root != nullptr && *root != '\0') return root;
+    const char* value = std::getenv("VELARIN_SYSFS_ROOT");
+    if (value != nullptr && *value != '\0') return value;
     return "/";
 }
 

@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the desktop program's readers of outside text: the preferences file,
+// a reg.exe answer with the environment references of its data, and a text table. Each must
+// answer without fault, and the preferences must survive a write and a read back.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "velarin/ui/exports.hpp"
+#include "velarin/ui/language.hpp"
+#include "velarin/ui/preferences.hpp"
+
+using namespace velarin::ui;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const Preferences preferences = parse_preferences(text);
+    if (parse_preferences(format_preferences(preferences)) != preferences) std::abort();
+    if (const auto value = parse_reg_query_value(text)) {
+        (void)expand_environment_references(value->data, [](const std::string& name) -> std::optional<std::string> {
+            if (name.size() % 2 == 0) return std::nullopt;
+            return name + "%";
+        });
+    }
+    if (const auto table = TextTable::parse(text)) (void)(*table)[255];
+    return 0;
+}

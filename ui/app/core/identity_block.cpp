@@ -1,0 +1,148 @@
+#include "velarin/ui/identity_block.hpp"
+
+#include "velarin/hal/resolution.hpp"
+
+namespace velarin::ui {
+namespace {
+
+enum Entry : std::size_t {
+    kUnknown = 72,
+    kNativeWindows = 73,
+    kExactProfile = 75,
+    kFamilyProfile = 76,
+    kReadOnlyProbe = 77,
+    kNoProfile = 78,
+    kProfilesUnreadable = 79,
+    kIdentificationFailed = 80,
+    kReadOnlyStatus = 81,
+};
+
+std::string pair_text(std::string_view first, std::string_view second) {
+    return std::string(first) + " : " + std::string(second);
+}
+
+std::string value_or(const std::optional<std::string>& value, std::string_view fallback) {
+    return value ? *value : std::string(fallback);
+}
+
+std::string label_or_empty(const std::optional<std::string_view>& label) {
+    return label ? std::string(*label) : std::string();
+}
+
+void fill_from_identity(IdentityBlock& block, const hal::MachineIdentity& identity, const TextTable& table) {
+    const std::string_view unknown = table[kUnknown];
+    const auto& raw = identity.raw;
+    const auto& sources = identity.sources;
+    block.manufacturer = value_or(identity.manufacturer, unknown);
+    block.mtm = value_or(identity.mtm, unknown);
+    block.model_name = value_or(identity.display_name, unknown);
+    if (raw.bios_version) {
+        block.bios_version = raw.bios_vendor ? *raw.bios_vendor + " " + *raw.bios_version : *raw.bios_version;
+    } else {
+        block.bios_version = std::string(unknown);
+    }
+    block.bios_date = value_or(raw.bios_release_date, unknown);
+    block.manufacturer_source = label_or_empty(sources.manufacturer);
+    block.mtm_source = label_or_empty(sources.mtm);
+    block.model_name_source = label_or_empty(sources.display_name);
+    if (sources.bios_vendor && sources.bios_version) {
+        block.bios_version_source = std::string(*sources.bios_vendor) + " ; " + std::string(*sources.bios_version);
+    } else {
+        block.bios_version_source = label_or_empty(sources.bios_vendor ? sources.bios_vendor : sources.bios_version);
+    }
+    block.bios_date_source = label_or_empty(sources.bios_release_date);
+}
+
+}  // namespace
+
+IdentityBlock initial_identity_block(const TextTable& table) {
+    const std::string unknown(table[kUnknown]);
+    IdentityBlock block;
+    block.manufacturer = block.mtm = block.model_name = block.bios_version = block.bios_date = unknown;
+    block.machine_profile = std::string(table[kNoProfile]);
+    block.data_source = std::string(table[kNativeWindows]);
+    block.backend_text = std::string(table[kReadOnlyStatus]);
+    return block;
+}
+
+IdentityProducts build_identity_block(
+    const hal::HalResult<hal::MachineIdentity>& identity,
+    const std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>& profiles, const TextTable& table) {
+    IdentityProducts products{initial_identity_block(table), {}, std::nullopt};
+    IdentityBlock& block = products.block;
+    MachineSummary& summary = products.summary;
+    if (!identity) {
+        block.backend_text = pair_text(table[kIdentificationFailed], hal::display_hal_error(identity.error()));
+        return products;
+    }
+    fill_from_identity(block, *identity, table);
+    summary.manufacturer = identity->manufacturer;
+    summary.mtm = identity->mtm;
+    summary.model = identity->display_name;
+    summary.bios_vendor = identity->raw.bios_vendor;
+    summary.bios_version = identity->raw.bios_version;
+    summary.bios_release_date = identity->raw.bios_release_date;
+    products.serial_number = identity->raw.serial_number;
+    summary.resolution = "none";
+    summary.backend = "windows";
+
+    if (!profiles) {
+        block.machine_profile = std::string(table[kProfilesUnreadable]);
+        block.backend_text = pair_text(table[kProfilesUnreadable], profiles.error().message);
+        return products;
+    }
+    const hal::Resolution resolution = hal::resolve_profile(*identity, *profiles);
+    switch (resolution.kind) {
+    case hal::Resolution::Exact:
+        summary.resolution = "exact";
+        block.machine_profile = pair_text(table[kExactProfile], resolution.profile->display_name);
+        break;
+    case hal::Resolution::Family:
+        summary.resolution = "family";
+        block.machine_profile = pair_text(table[kFamilyProfile], resolution.profile->display_name);
+        break;
+    case hal::Resolution::DynamicProbe:
+        summary.resolution = "probe";
+        block.machine_profile = std::string(table[kReadOnlyProbe]);
+        break;
+    case hal::Resolution::Unsupported:
+        summary.resolution = "none";
+        break;
+    }
+    if (resolution.profile != nullptr) {
+        const hal::MachineProfile& profile = *resolution.profile;
+        summary.profile_id = profile.id;
+        summary.profile_name = profile.display_name;
+        summary.capabilities = profile.capabilities;
+        summary.scope = std::string(hal::scope_name(profile.scope));
+    }
+    return products;
+}
+
+IdentityProducts build_identity_block(const hal::HalResult<hal::MachineIdentity>& identity,
+                                      const std::filesystem::path& profiles_folder, const TextTable& table) {
+    if (!identity) {
+        return build_identity_block(identity, std::unexpected(hal::ProfileLoadError{}), table);
+    }
+    return build_identity_block(identity, hal::load_profiles(profiles_folder), table);
+}
+
+std::vector<std::pair<std::string_view, std::string>> identity_block_properties(const IdentityBlock& block) {
+    return {
+        {"manufacturer", block.manufacturer},
+        {"mtm", block.mtm},
+        {"model_name", block.model_name},
+        {"bios_version", block.bios_version},
+        {"bios_date", block.bios_date},
+        {"manufacturer_source", block.manufacturer_source},
+        {"mtm_source", block.mtm_source},
+        {"model_name_source", block.model_name_source},
+        {"bios_version_source", block.bios_version_source},
+        {"bios_date_source", block.bios_date_source},
+        {"machine_profile", block.machine_profile},
+        {"data_source", block.data_source},
+        {"backend_text", block.backend_text},
+    };
+}
+
+}  // namespace velarin::ui

@@ -1,0 +1,35 @@
+// Whole-file reads and writes of the configuration and export files. Failures come back as the
+// system's error text, which callers show or print as they are.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velarin::ui {
+
+template <class T>
+using IoResult = std::expected<T, std::string>;
+
+// The system's text for an error code.
+std::string io_error_text(const std::error_code& error);
+
+// Creates the folder with any missing parent (nothing to do when it exists).
+IoResult<void> create_folders(const std::filesystem::path& folder);
+
+// The whole file's bytes; absent when it is missing or cannot be read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+
+// Writes the contents as the whole file, creating or truncating it.
+IoResult<void> write_whole_file(const std::filesystem::path& path, std::string_view contents);
+
+// Writes the contents to a temporary file beside `path`, flushes it to disk and renames it over
+// `path`, so that a crash leaves either the old file or the new one, never half a file.
+IoResult<void> replace_file_atomically(const std::filesystem::path& path, std::string_view contents);
+
+// Appends the contents at the end of the file, creating it when it is missing.
+IoResult<void> append_to_file(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace velarin::ui

@@ -1,0 +1,59 @@
+// The identity part of the System page (thirteen texts), the machine summary handed to the
+// exports and the serial number kept for the health report, built once at start.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "velarin/hal/error.hpp"
+#include "velarin/hal/identity.hpp"
+#include "velarin/hal/profile.hpp"
+#include "velarin/ui/language.hpp"
+#include "velarin/ui/machine_summary.hpp"
+
+namespace velarin::ui {
+
+struct IdentityBlock {
+    std::string manufacturer;
+    std::string mtm;
+    std::string model_name;
+    std::string bios_version;
+    std::string bios_date;
+    std::string manufacturer_source;
+    std::string mtm_source;
+    std::string model_name_source;
+    std::string bios_version_source;
+    std::string bios_date_source;
+    std::string machine_profile;  // how the profile was matched
+    std::string data_source;
+    std::string backend_text;  // status line
+
+    friend bool operator==(const IdentityBlock&, const IdentityBlock&) = default;
+};
+
+struct IdentityProducts {
+    IdentityBlock block;
+    MachineSummary summary;
+    std::optional<std::string> serial_number;  // never shown; for the health report only
+};
+
+// The block as every value stands before anything is read.
+IdentityBlock initial_identity_block(const TextTable& table);
+
+// From the identity read (or its error) and the profiles folder, which is loaded only when the
+// identity could be read.
+IdentityProducts build_identity_block(const hal::HalResult<hal::MachineIdentity>& identity,
+                                      const std::filesystem::path& profiles_folder, const TextTable& table);
+// The same with the profiles already loaded (or their load error).
+IdentityProducts build_identity_block(
+    const hal::HalResult<hal::MachineIdentity>& identity,
+    const std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>& profiles, const TextTable& table);
+
+// The thirteen main-window properties and their texts, in the order they are set.
+std::vector<std::pair<std::string_view, std::string>> identity_block_properties(const IdentityBlock& block);
+
+}  // namespace velarin::ui

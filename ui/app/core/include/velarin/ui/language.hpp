@@ -1,0 +1,46 @@
+// The two interface text tables (French and English, entry N of one translates entry N of the
+// other) and the choice of one of them at start.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velarin::ui {
+
+// 256 texts numbered 0 to 255; entry 0 is the product name. A text holding "{}" is a template.
+class TextTable {
+public:
+    static constexpr std::size_t kSize = 256;
+
+    // Reads the compiled-in form: one "N<tab>text" line per entry, entries 0..255 in order, lines
+    // starting with '#' ignored, each line ended by a line feed. The text is kept byte for byte.
+    static std::expected<TextTable, std::string> parse(std::string_view data);
+
+    std::string_view operator[](std::size_t entry) const { return entries_.at(entry); }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    std::array<std::string, kSize> entries_;
+};
+
+// The tables compiled into the program. A damaged table is a build fault and stops the program.
+const TextTable& french_texts();
+const TextTable& english_texts();
+const TextTable& text_table(bool english);
+
+// English when the code, lower-cased in ASCII, is at least two characters long and begins with
+// "en"; every other code, the empty one included, is French.
+bool is_english_code(std::string_view code);
+
+// The language flag (true for English): the value of the first "--lang" pair of the arguments,
+// else the given VELARIN_LANG value (absent when unset or not valid Unicode), else French.
+bool choose_language(std::span<const std::string> args, const std::optional<std::string>& env_lang);
+// The same, reading VELARIN_LANG from the environment.
+bool choose_language(std::span<const std::string> args);
+
+}  // namespace velarin::ui

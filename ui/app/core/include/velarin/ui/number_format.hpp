@@ -1,0 +1,18 @@
+// Fixed-point number texts for the reports and the alerts: a full stop as decimal separator in
+// both languages, no digit grouping.
+#pragma once
+
+#include <string>
+
+namespace velarin::ui {
+
+// The value with exactly `decimals` digits after the point (none and no point when 0), rounded
+// from the exact binary value of the double, an exact tie going to the even last digit:
+// 0.25 -> "0.2", 72.25 -> "72.2", 49.5 -> "50", 48.5 -> "48". Zero is written without a sign.
+// Non-finite values are written "nan", "inf" or "-inf" (callers treat them as absent first).
+std::string format_fixed(double value, int decimals);
+
+// Rounds to one decimal with halves away from zero: round(value × 10) / 10.
+double round_tenth_half_away(double value);
+
+}  // namespace velarin::ui

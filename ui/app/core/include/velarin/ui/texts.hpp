@@ -1,0 +1,66 @@
+// Where the interface texts go at start: the main window's Texts global and label properties,
+// the overlay window's seven labels and the twelve navigation entries. The mapping is data
+// (entry number -> property name) that the window shell applies in the order given.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velarin/ui/language.hpp"
+
+namespace velarin::ui {
+
+inline constexpr std::string_view kProgramVersion = "2.2.1";
+
+enum class TextTarget {
+    Texts,   // a property of the window's own Texts global
+    Window,  // a property of the main window itself
+};
+
+struct TextAssignment {
+    TextTarget target;
+    std::string_view property;
+    int entry;
+    // "{}" stands for the entry's text; "{} 2.2.1" appends the program version.
+    std::string_view format = "{}";
+};
+
+// One text ready to set: the target, the property and the text.
+struct TextValue {
+    TextTarget target;
+    std::string_view property;
+    std::string text;
+
+    friend bool operator==(const TextValue&, const TextValue&) = default;
+};
+
+// Row of the main window's nav_items model; the row index is the page index it selects.
+struct NavEntry {
+    std::string icon;   // path data in a 24 x 24 box
+    std::string label;  // already in the chosen language
+    bool ready = true;  // every entry is active
+
+    friend bool operator==(const NavEntry&, const NavEntry&) = default;
+};
+
+// The 73 Texts properties and 26 main-window properties filled at start, in filling order.
+std::span<const TextAssignment> main_window_text_assignments();
+// The seven labels of the overlay window's own Texts global, in filling order.
+std::span<const TextAssignment> overlay_text_assignments();
+
+// The assignments resolved against the chosen table.
+std::vector<TextValue> resolve_texts(std::span<const TextAssignment> assignments, const TextTable& table);
+std::vector<TextValue> main_window_text_values(const TextTable& table);
+std::vector<TextValue> overlay_text_values(const TextTable& table);
+
+// The twelve icons, in sidebar order (System … Diagnostics).
+std::span<const std::string_view> nav_icons();
+// Pairs the lists position by position, stopping at the end of the shortest.
+std::vector<NavEntry> nav_entries_to_model(std::span<const std::string> labels, std::span<const bool> ready,
+                                           std::span<const std::string_view> icons);
+// The twelve rows of nav_items: labels from entries 7 to 18, all ready.
+std::vector<NavEntry> nav_entries(const TextTable& table);
+
+}  // namespace velarin::ui

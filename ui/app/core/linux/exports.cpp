@@ -1,0 +1,34 @@
+// The Downloads folder from the XDG user directories, and opening a file with xdg-open.
+#include "velarin/ui/exports.hpp"
+
+#include <array>
+#include <system_error>
+
+#include "velarin/hal/process.hpp"
+#include "velarin/hal/text.hpp"
+#include "velarin/ui/environment.hpp"
+#include "velarin/ui/launch.hpp"
+#include "velarin/ui/paths.hpp"
+#include "velarin/ui/tool_output.hpp"
+
+namespace velarin::ui {
+
+std::optional<std::filesystem::path> downloads_folder() {
+    const std::array<std::string, 1> arguments{"DOWNLOAD"};
+    const auto output = hal::run_process("xdg-user-dir", arguments);
+    if (output && output->exit_code == 0) {
+        const std::string text = decode_tool_output(output->standard_output);
+        const auto folder = path_from_utf8(hal::trim_unicode(text));
+        std::error_code ec;
+        if (folder.is_absolute() && std::filesystem::is_directory(folder, ec)) return folder;
+    }
+    if (auto home = environment_path("HOME")) return *home / "Downloads";
+    return std::nullopt;
+}
+
+IoResult<void> open_in_explorer(const std::filesystem::path& path) {
+    const std::array<std::string, 1> arguments{path_to_utf8(path)};
+    return start_detached("xdg-open", arguments);
+}
+
+}  // namespace velarin::ui

@@ -1,0 +1,164 @@
+#include "velarin/ui/language.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+#include "scoped_env.hpp"
+#include "velarin/hal/text.hpp"
+
+namespace velarin::ui {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Language, CodesStartingWithEnAreEnglish) {
+    struct Case {
+        const char* code;
+        bool english;
+    };
+    const Case cases[] = {
+        {"EN-us", true}, {"english", true}, {"En", true}, {"en", true},
+        {"fr", false},   {"e", false},      {"", false},  {" en", false}, {"de", false}, {"ne", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_english_code(c.code), c.english) << c.code;
+        EXPECT_EQ(choose_language(Args{"--lang", c.code}, std::nullopt), c.english) << c.code;
+        EXPECT_EQ(choose_language(Args{}, std::string(c.code)), c.english) << c.code;
+    }
+}
+
+TEST(Language, LangPairWinsOverTheEnvironment) {
+    EXPECT_FALSE(choose_language(Args{"--lang", "fr"}, std::string("en")));
+    EXPECT_TRUE(choose_language(Args{"--lang", "en"}, std::string("fr")));
+    // Only the first pair counts.
+    EXPECT_FALSE(choose_language(Args{"--lang", "fr", "--lang", "en"}, std::nullopt));
+    // A trailing --lang has no value: the environment decides.
+    EXPECT_TRUE(choose_language(Args{"--lang"}, std::string("en")));
+    EXPECT_FALSE(choose_language(Args{"--lang"}, std::nullopt));
+    // The value may look like an option.
+    EXPECT_FALSE(choose_language(Args{"--lang", "--background"}, std::string("en")));
+}
+
+TEST(Language, ReadsVelarinLangFromTheEnvironment) {
+    {
+        testing::ScopedEnv env("VELARIN_LANG", "En");
+        EXPECT_TRUE(choose_language(Args{}));
+        EXPECT_FALSE(choose_language(Args{"--lang", "fr"}));
+    }
+    {
+        testing::ScopedEnv env("VELARIN_LANG", std::nullopt);
+        EXPECT_FALSE(choose_language(Args{}));
+        EXPECT_TRUE(choose_language(Args{"--lang", "english"}));
+    }
+}
+
+TEST(Language, ParseReadsNumberedLinesAndKeepsBytes) {
+    std::string data = "# comment\n";
+    for (int i = 0; i < 256; ++i) data += std::to_string(i) + "\t " + std::to_string(i) + " \xc2\xa0«»\n";
+    const auto table = TextTable::parse(data);
+    ASSERT_TRUE(table.has_value()) << table.error();
+    EXPECT_EQ((*table)[7], " 7 \xc2\xa0«»");
+}
+
+TEST(Language, ParseRejectsDamagedTables) {
+    std::string good;
+    for (int i = 0; i < 256; ++i) good += std::to_string(i) + "\tx\n";
+    std::string missing_line_end = good;
+    missing_line_end.pop_back();
+    std::string gap = good;
+    gap.replace(gap.find("5\tx\n"), 4, "");
+    std::string extra = good + "256\tx\n";
+    std::string no_tab = good;
+    no_tab.replace(no_tab.find("\n9\tx\n") + 1, 4, "9 x\n");
+    std::string short_table = "0\tx\n";
+    std::string bad_utf8 = good;
+    bad_utf8.replace(bad_utf8.find("\n3\tx") + 3, 1, "\xff");
+    for (const auto& data : {missing_line_end, gap, extra, no_tab, short_table, bad_utf8, std::string()}) {
+        EXPECT_FALSE(TextTable::parse(data).has_value());
+    }
+}
+
+std::vector<std::string> placeholders(std::string_view text) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+        const auto end = text.find('}', at);
+        found.emplace_back(text.substr(at, end == std::string_view::npos ? 1 : end - at + 1));
+    }
+    return found;
+}
+
+TEST(Language, CompiledTablesAreParallel) {
+    const auto& fr = french_texts();
+    const auto& en = english_texts();
+    ASSERT_EQ(fr.size(), 256u);
+    ASSERT_EQ(en.size(), 256u);
+    EXPECT_EQ(fr[0], "Velarin");
+    EXPECT_EQ(en[0], "Velarin");
+    for (std::size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(placeholders(fr[i]), placeholders(en[i])) << "entry " << i;
+        EXPECT_FALSE(fr[i].empty()) << i;
+        EXPECT_FALSE(en[i].empty()) << i;
+        EXPECT_EQ(fr[i].find_first_of("\t\r\n"), std::string_view::npos) << i;
+        EXPECT_EQ(en[i].find_first_of("\t\r\n"), std::string_view::npos) << i;
+    }
+    EXPECT_EQ(placeholders(fr[243]).size(), 2u);
+    EXPECT_EQ(&text_table(true), &en);
+    EXPECT_EQ(&text_table(false), &fr);
+}
+
+TEST(Language, CompiledTablesKeepTheirTypography) {
+    const auto& fr = french_texts();
+    const auto& en = english_texts();
+    struct Sample {
+        std::size_t entry;
+        std::string_view french;
+        std::string_view english;
+    };
+    const Sample samples[] = {
+        {9, "Supervision", "Monitoring"},
+        {23, "SUPERVISION", "MONITORING"},
+        {33, "Valeurs lues sur cette machine. « non disponible » signifie que la lecture a échoué.",
+         "Values read from this machine. not available means the reading failed."},
+        {129, "La puissance est lue dans BatteryState. Sur secteur sans décharge, Windows ne fournit pas de mesure : "
+              "la carte indique alors « non disponible ».",
+         "Power is read from BatteryState. When plugged in without discharging, Windows provides no measurement: "
+         "the card then shows “not available”."},
+        {4, "J'ai compris", "I understand"},
+        {166, "Appliquer…", "Apply..."},
+        {170, "Échec : ", "Failed: "},
+        {214, "Un relevé par seconde, fenêtre d'une minute à 8 heures qui grandit avec les relevés — la courbe remplit "
+              "la carte dès les premières minutes. Export CSV : tous les relevés. Température : registres MSR/SMN du "
+              "processeur, sinon zone ACPI du firmware. Fréquence : moyenne des processeurs logiques, rapportée par "
+              "Windows. Consommation : compteurs d'énergie du processeur (PawnIO), jamais estimée.",
+         "One sample per second, a window of one minute to 8 hours that grows with the samples — the curve fills the "
+         "card from the first minutes. CSV export: every sample. Temperature: the processor's MSR/SMN registers, "
+         "otherwise the firmware ACPI zone. Frequency: mean of logical processors, reported by Windows. Power draw: "
+         "the processor's energy counters (PawnIO), never estimated."},
+        {232, "Clé HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run, accessible sans administrateur.",
+         "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run key, writable without administrator rights."},
+        {243, "Réinitialisation terminée : {} action(s) appliquée(s), {} ignorée(s).",
+         "Reset complete: {} action(s) applied, {} skipped."},
+        {255, "Velarin : profil non appliqué", "Velarin: power profile not applied"},
+    };
+    for (const auto& s : samples) {
+        EXPECT_EQ(fr[s.entry], s.french) << s.entry;
+        EXPECT_EQ(en[s.entry], s.english) << s.entry;
+    }
+    // Texts shared between entries.
+    EXPECT_EQ(fr[34], fr[162]);
+    EXPECT_EQ(en[34], en[162]);
+    for (std::size_t e : {61, 95, 208}) {
+        EXPECT_EQ(fr[e], "Processeur");
+        EXPECT_EQ(en[e], "Processor");
+    }
+    EXPECT_EQ(fr[37], fr[61]);
+    EXPECT_EQ(fr[110], fr[124]);
+    EXPECT_EQ(en[110], "POWER DRAW");
+    EXPECT_EQ(fr[216], fr[248]);
+    EXPECT_EQ(en[216], en[248]);
+}
+
+}  // namespace
+}  // namespace velarin::ui

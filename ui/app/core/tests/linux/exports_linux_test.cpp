@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "../scoped_env.hpp"
+#include "../temp_dir.hpp"
+#include "velarin/ui/exports.hpp"
+#include "velarin/ui/launch.hpp"
+
+namespace velarin::ui {
+namespace {
+
+bool have_xdg_user_dir() { return ::access("/usr/bin/xdg-user-dir", X_OK) == 0; }
+
+TEST(ExportsLinux, DownloadsFromTheXdgUserDirectories) {
+    if (!have_xdg_user_dir()) GTEST_SKIP() << "xdg-user-dir is not installed";
+    testing::TempDir home;
+    testing::ScopedEnv env("HOME", home.path().string());
+    testing::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    testing::write_file(home / ".config" / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Mes Téléchargements\"\n");
+    // Named but missing: the fallback folder.
+    EXPECT_EQ(downloads_folder(), home / "Downloads");
+    std::filesystem::create_directory(home / "Mes Téléchargements");
+    EXPECT_EQ(downloads_folder(), home / "Mes Téléchargements");
+
+    const auto report = write_health_report_file("<html></html>");
+    ASSERT_TRUE(report.has_value()) << report.error();
+    EXPECT_EQ(report->parent_path(), home / "Mes Téléchargements");
+    EXPECT_EQ(testing::read_file(*report), "<html></html>");
+}
+
+TEST(ExportsLinux, FallbackFolderIsCreatedWhenMissing) {
+    testing::TempDir home;
+    testing::ScopedEnv env("HOME", home.path().string());
+    testing::ScopedEnv config("XDG_CONFIG_HOME", (home / "no-config").string());
+    const auto report = write_health_report_file("r");
+    ASSERT_TRUE(report.has_value()) << report.error();
+    // Without user-dirs.dirs xdg-user-dir names HOME itself, an existing folder.
+    const auto expected = have_xdg_user_dir() ? home.path() : home / "Downloads";
+    EXPECT_EQ(report->parent_path(), expected);
+}
+
+TEST(ExportsLinux, NoHomeMeansNoDownloadsFolder) {
+    testing::ScopedEnv env("HOME", std::nullopt);
+    testing::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(downloads_folder(), std::nullopt);
+    EXPECT_EQ(write_health_report_file("r").error(), "dossier Téléchargements introuvable");
+}
+
+TEST(LaunchLinux, StartsWithoutWaitingAndReportsAMissingProgram) {
+    EXPECT_TRUE(start_detached("true", std::vector<std::string>{"ignored argument"}).has_value());
+    const auto missing = start_detached("velarin-no-such-program", std::vector<std::string>{});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_FALSE(missing.error().empty());
+}
+
+}  // namespace
+}  // namespace velarin::ui

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Layouts
+
+// One labelled value of a list, with where it was read under it and a divider line under the
+// row. The row is 48 px high while it has a source and 32 px without one, whatever its content
+// asks for; inside a layout it takes the width it is given.
+Item {
+    id: row
+
+    property string label: ""
+    property string value: ""
+    property string source: ""
+
+    readonly property bool has_source: source !== ""
+
+    implicitHeight: has_source ? 48 : 32
+    implicitWidth: cells.implicitWidth
+    Layout.fillWidth: true
+    Layout.minimumHeight: implicitHeight
+    Layout.maximumHeight: implicitHeight
+
+    RowLayout {
+        id: cells
+        anchors.fill: parent
+        spacing: 12
+
+        // A label longer than its 132 px cell is cut at the cell's edge; it neither wraps nor
+        // widens the cell.
+        StaticText {
+            objectName: "label"
+            Layout.preferredWidth: 132
+            Layout.minimumWidth: 132
+            Layout.maximumWidth: 132
+            Layout.fillHeight: true
+            clip: true
+            text: row.label
+            font.pixelSize: 11
+            color: Theme.text_muted
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        // Value and source, centred together in the row's height.
+        Column {
+            objectName: "value_column"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+
+            StaticText {
+                objectName: "value"
+                width: parent.width
+                text: row.value
+                font.family: Theme.font_family
+                font.pixelSize: 13
+                font.weight: 500
+                color: Theme.text
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            StaticText {
+                objectName: "source"
+                visible: row.has_source
+                Accessible.ignored: !row.has_source
+                width: parent.width
+                text: row.source
+                font.pixelSize: 11
+                color: Theme.text_muted
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "divider"
+        y: row.height - 1
+        width: row.width
+        height: 1
+        color: Theme.border
+    }
+}

@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+
+// The card of one live quantity: a small title, a detail line and a large value in its header,
+// a curve with its shaded area over three grid lines and two scale labels in its chart, and a
+// caption at its foot. It shows only what its record says.
+//
+// `card` is one metric record, a map or object with the string fields line_path, caption,
+// detail, area_path, kind, title, scale_top, scale_bottom and value (and a number, reading,
+// which the card does not show); a missing field counts as empty. Both paths are SVG path data
+// in a box 1000 wide and 100 high, y = 0 at the top, mapped onto the chart with x and y scaled
+// apart. `kind` picks the curve colours: "cpu" salmon, "ram" and "freq" azure, "gpu" and "temp"
+// green, anything else amber; the line follows the appearance, the area's gradient (the dark
+// colour at 35 % at the top and 8 % at the bottom) does not.
+Rectangle {
+    id: root
+
+    property var card: ({})
+
+    function field(name) {
+        const v = card ? card[name] : undefined;
+        return v === undefined || v === null ? "" : String(v);
+    }
+
+    readonly property string kind: field("kind")
+    readonly property color line_colour: kind === "cpu" ? Theme.salmon
+                                        : kind === "ram" || kind === "freq" ? Theme.azure
+                                        : kind === "gpu" || kind === "temp" ? Theme.green
+                                                                           : Theme.amber
+    readonly property string area_rgb: kind === "cpu" ? "ff8a72"
+                                      : kind === "ram" || kind === "freq" ? "4da3ff"
+                                      : kind === "gpu" || kind === "temp" ? "35d07f"
+                                                                         : "ffb020"
+
+    // The chart takes all the height beyond the header and the caption, at least 54 px.
+    implicitHeight: 18 + header.implicitHeight + 10 + 54 + 10 + caption.implicitHeight + 18
+    implicitWidth: Math.max(header.implicitWidth, caption.implicitWidth) + 36
+    Layout.minimumHeight: implicitHeight
+    Layout.fillHeight: true
+    Layout.fillWidth: true
+
+    color: Theme.panel_fill
+    border.width: 1
+    border.color: Theme.glass_border
+    radius: 16
+
+    ColumnLayout {
+        x: 18
+        y: 18
+        width: root.width - 36
+        height: root.height - 36
+        spacing: 10
+
+        RowLayout {
+            id: header
+            objectName: "header"
+            Layout.fillWidth: true
+            spacing: 0
+
+            ColumnLayout {
+                objectName: "left_column"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 0
+                spacing: 3
+
+                StaticText {
+                    objectName: "title"
+                    Layout.fillWidth: true
+                    text: root.field("title")
+                    font.pixelSize: 10
+                    font.weight: 600
+                    font.letterSpacing: 1.5
+                    color: Theme.text_muted
+                }
+                StaticText {
+                    objectName: "detail"
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    text: root.field("detail")
+                    font.family: Theme.mono_font_family
+                    font.pixelSize: 12
+                    color: Theme.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            StaticText {
+                objectName: "value"
+                Layout.alignment: Qt.AlignTop
+                text: root.field("value")
+                font.family: Theme.mono_font_family
+                font.pixelSize: 28
+                font.weight: 600
+                color: Theme.contrast
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignTop
+            }
+        }
+
+        Item {
+            id: chart
+            objectName: "chart"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 54
+
+            Rectangle {
+                objectName: "grid_top"
+                y: 0
+                width: chart.width
+                height: 1
+                color: Theme.border
+            }
+            Rectangle {
+                objectName: "grid_middle"
+                y: chart.height * 0.5
+                width: chart.width
+                height: 1
+                color: Theme.border
+            }
+            Rectangle {
+                objectName: "grid_bottom"
+                y: chart.height - 1
+                width: chart.width
+                height: 1
+                color: Theme.border
+            }
+
+            Shape {
+                objectName: "area"
+                width: chart.width
+                height: chart.height
+                ShapePath {
+                    strokeColor: "transparent"
+                    strokeWidth: 0
+                    scale: Qt.size(chart.width / 1000, chart.height / 100)
+                    fillGradient: LinearGradient {
+                        x1: 0
+                        y1: 0
+                        x2: 0
+                        y2: 100
+                        GradientStop { objectName: "area_top_stop"; position: 0; color: "#59" + root.area_rgb }
+                        GradientStop { objectName: "area_bottom_stop"; position: 1; color: "#14" + root.area_rgb }
+                    }
+                    PathSvg { path: root.field("area_path") }
+                }
+            }
+            Shape {
+                objectName: "line"
+                width: chart.width
+                height: chart.height
+                ShapePath {
+                    objectName: "line_stroke"
+                    fillColor: "transparent"
+                    strokeColor: root.line_colour
+                    strokeWidth: 1.5
+                    scale: Qt.size(chart.width / 1000, chart.height / 100)
+                    PathSvg { path: root.field("line_path") }
+                }
+            }
+
+            StaticText {
+                objectName: "scale_top"
+                x: 0
+                y: 3
+                width: chart.width - 6
+                text: root.field("scale_top")
+                font.family: Theme.mono_font_family
+                font.pixelSize: 9
+                color: Theme.text_muted
+                horizontalAlignment: Text.AlignRight
+            }
+            StaticText {
+                objectName: "scale_bottom"
+                x: 0
+                y: chart.height - 14
+                width: chart.width - 6
+                text: root.field("scale_bottom")
+                font.family: Theme.mono_font_family
+                font.pixelSize: 9
+                color: Theme.text_muted
+                horizontalAlignment: Text.AlignRight
+            }
+        }
+
+        StaticText {
+            id: caption
+            objectName: "caption"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            text: root.field("caption")
+            font.pixelSize: 11
+            color: Theme.text_muted
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+
+// An on/off switch with its label: the label on the left, a 50 × 30 px track with a sliding knob
+// on the right. A click on the track inverts `checked` and then raises `toggled` with the new
+// state; a page writing `checked` moves the knob the same way without raising it. While the
+// switch is disabled (the item's `enabled`) clicks change nothing and the track and knob are drawn
+// at 45 % opacity; the label stays opaque.
+Item {
+    id: control
+
+    property bool checked: false
+    property string text: ""
+
+    signal toggled(bool checked)
+
+    // The row's height: the label's height at its width, never less than the track's.
+    readonly property real row_height: Math.max(label.implicitHeight, 30)
+
+    implicitWidth: label.implicitWidth + 16 + 50
+    implicitHeight: row_height + 14
+
+    // The row stands 7 px below the top; its cells are the label and the switch body.
+    Item {
+        id: row
+        objectName: "row"
+        y: 7
+        width: control.width
+        height: control.row_height + 14
+
+        StaticText {
+            id: label
+            objectName: "label"
+            width: Math.max(0, row.width - 50 - 16)
+            height: row.height
+            text: control.text
+            font.pixelSize: 13
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+        }
+
+        Item {
+            id: body
+            objectName: "body"
+            x: label.width + 16
+            width: 50
+            height: 30
+            opacity: control.enabled ? 1 : 0.45
+
+            Rectangle {
+                objectName: "track"
+                width: 50
+                height: 30
+                radius: 15
+                color: control.checked ? Theme.accent : Theme.divider
+            }
+
+            // The knob's shadow: black at 22 %, 1 px down, softened over about 2 px. It is drawn
+            // (not a shader effect) so that every renderer shows it.
+            Item {
+                objectName: "knob_shadow"
+                x: knob.x
+                y: 2
+                width: 26
+                height: 26
+
+                Rectangle {
+                    x: -1
+                    y: 0
+                    width: 28
+                    height: 28
+                    radius: 14
+                    color: "#12000000"
+                }
+                Rectangle {
+                    y: 1
+                    width: 26
+                    height: 26
+                    radius: 13
+                    color: "#38000000"
+                }
+            }
+
+            Rectangle {
+                id: knob
+                objectName: "knob"
+                x: control.checked ? 22 : 2
+                y: 2
+                width: 26
+                height: 26
+                radius: 13
+                color: "#ffffff"
+
+                Behavior on x {
+                    NumberAnimation {
+                        duration: 180
+                        easing.type: Easing.Bezier
+                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    }
+                }
+            }
+
+            MouseArea {
+                objectName: "touch_area"
+                width: 50
+                height: 30
+                onClicked: {
+                    if (!control.enabled)
+                        return;
+                    control.checked = !control.checked;
+                    control.toggled(control.checked);
+                }
+            }
+        }
+    }
+}

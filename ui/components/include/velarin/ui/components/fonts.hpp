@@ -1,0 +1,12 @@
+#pragma once
+
+namespace velarin::ui {
+
+// Registers the embedded interface and figure fonts (Inter and JetBrains Mono) from memory,
+// substitutes the families the components name ("SF Pro Text" and "Consolas") to them and makes
+// "SF Pro Text" the application's default family. Call once after the QGuiApplication exists
+// and before any window is created; later calls do nothing. A font that cannot be registered
+// stops the program.
+void register_fonts();
+
+} // namespace velarin::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+class QObject;
+class QQmlEngine;
+
+namespace velarin::ui {
+
+// The per-window globals of the components: Theme, Texts and Backlight.
+//
+// They are QML singletons of the module Velarin.Components, and a QML singleton exists once per
+// QQmlEngine. Each window (the main window, the overlay, the notification-area icon) is therefore
+// loaded by an engine of its own, and that engine's singletons are that window's globals: writing
+// Theme.dark or a text of one window leaves the others as they are. The shell writes them through
+// the plain QObject properties (setProperty("dark", false), setProperty("product_name", ...)).
+struct WindowGlobals {
+    QObject* theme = nullptr;
+    QObject* texts = nullptr;
+    QObject* backlight = nullptr;
+};
+
+// Prepares an engine for the components (import path of the compiled-in module). Call once per
+// engine before loading any component.
+void prepare_engine(QQmlEngine& engine);
+
+// The globals of the window that `engine` loads; created on first use, owned by the engine.
+// Stops the program when the module cannot be loaded (a build fault).
+WindowGlobals window_globals(QQmlEngine& engine);
+
+} // namespace velarin::ui

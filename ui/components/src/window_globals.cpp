@@ -1,0 +1,48 @@
+#include "velarin/ui/components/window_globals.hpp"
+
+#include <QByteArray>
+#include <QObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace velarin::ui {
+
+void prepare_engine(QQmlEngine& engine) {
+    // The module's files are compiled in under this resource prefix.
+    const QString path = QStringLiteral("qrc:/qt/qml");
+    if (!engine.importPathList().contains(path)) {
+        engine.addImportPath(path);
+    }
+}
+
+WindowGlobals window_globals(QQmlEngine& engine) {
+    prepare_engine(engine);
+    // Reading the singletons from a tiny object created in this engine yields this engine's
+    // instances, whatever the engine has loaded so far.
+    QQmlComponent probe(&engine);
+    probe.setData(QByteArrayLiteral("import QtQml\nimport Velarin.Components\n"
+                                    "QtObject {\n"
+                                    "  readonly property QtObject theme: Theme\n"
+                                    "  readonly property QtObject texts: Texts\n"
+                                    "  readonly property QtObject backlight: Backlight\n"
+                                    "}\n"),
+                  QUrl(QStringLiteral("qrc:/velarin/window_globals.qml")));
+    const std::unique_ptr<QObject> holder(probe.create());
+    if (!holder) {
+        qFatal("cannot load the Velarin.Components globals: %s", qPrintable(probe.errorString()));
+    }
+    WindowGlobals globals;
+    globals.theme = holder->property("theme").value<QObject*>();
+    globals.texts = holder->property("texts").value<QObject*>();
+    globals.backlight = holder->property("backlight").value<QObject*>();
+    if (!globals.theme || !globals.texts || !globals.backlight) {
+        qFatal("the Velarin.Components globals are missing");
+    }
+    return globals;
+}
+
+} // namespace velarin::ui

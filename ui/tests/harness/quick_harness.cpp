@@ -1,0 +1,221 @@
+#include "quick_harness.hpp"
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlComponent>
+#include <QTest>
+#include <QUrl>
+
+#include <functional>
+
+namespace velarin::ui::test {
+
+namespace {
+
+QMutex log_mutex;
+QStringList log_lines;
+QtMessageHandler previous_handler = nullptr;
+
+// Notes that the offscreen platform prints about itself, not about the components.
+bool is_platform_note(const QString& message) {
+    return message.contains(QStringLiteral("propagateSizeHints()"));
+}
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !is_platform_note(message)) {
+        QMutexLocker lock(&log_mutex);
+        log_lines.append(message);
+    }
+    if (previous_handler) {
+        previous_handler(type, context, message);
+    }
+}
+
+void collect_items(QQuickItem* item, const QString& name, QList<QQuickItem*>& out, bool first_only) {
+    if (!item || (first_only && !out.isEmpty())) {
+        return;
+    }
+    if (item->objectName() == name) {
+        out.append(item);
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collect_items(child, name, out, first_only);
+    }
+}
+
+} // namespace
+
+void WarningLog::install() {
+    previous_handler = qInstallMessageHandler(collect);
+}
+
+QStringList WarningLog::take() {
+    QMutexLocker lock(&log_mutex);
+    QStringList lines;
+    lines.swap(log_lines);
+    return lines;
+}
+
+QuickHarness::QuickHarness(int width, int height)
+    : engine_(std::make_unique<QQmlEngine>()), window_(std::make_unique<QQuickWindow>()) {
+    prepare_engine(*engine_);
+    window_->resize(width, height);
+    window_->setColor(Qt::transparent);
+}
+
+QuickHarness::~QuickHarness() {
+    release_root();
+    window_.reset();
+    engine_.reset();
+}
+
+void QuickHarness::release_root() {
+    if (loaded_window_) {
+        loaded_window_.reset();
+    } else {
+        delete root_;
+    }
+    root_ = nullptr;
+}
+
+QQuickItem* QuickHarness::load(const QString& qml) {
+    const QString document =
+        QStringLiteral("import QtQuick\nimport Velarin.Components\n") + qml + QLatin1Char('\n');
+    QQmlComponent component(engine_.get());
+    component.setData(document.toUtf8(), QUrl(QStringLiteral("qrc:/velarin-test/Scene.qml")));
+    QObject* object = component.create();
+    if (!object) {
+        ADD_FAILURE() << "cannot create the component: " << component.errorString().toStdString();
+        return nullptr;
+    }
+    release_root();
+    if (auto* loaded = qobject_cast<QQuickWindow*>(object)) {
+        loaded_window_.reset(loaded);
+        root_ = loaded->contentItem();
+        window_->hide();
+        loaded->show();
+        settle();
+        return root_;
+    }
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        delete object;
+        ADD_FAILURE() << "the component's root is neither an item nor a window";
+        return nullptr;
+    }
+    root_ = item;
+    root_->setParentItem(window_->contentItem());
+    if (!window_->isVisible()) {
+        window_->show();
+    }
+    settle();
+    return root_;
+}
+
+QQuickItem* QuickHarness::find(const QString& object_name) const {
+    QList<QQuickItem*> found;
+    collect_items(root_, object_name, found, true);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QQuickItem*> QuickHarness::find_all(const QString& object_name) const {
+    QList<QQuickItem*> found;
+    collect_items(root_, object_name, found, false);
+    return found;
+}
+
+WindowGlobals QuickHarness::globals() {
+    return window_globals(*engine_);
+}
+
+void QuickHarness::set_dark(bool dark) {
+    globals().theme->setProperty("dark", dark);
+    settle();
+}
+
+QImage QuickHarness::settle() {
+    QCoreApplication::processEvents();
+    // The software renderer polishes (lays out) and draws synchronously while grabbing.
+    return window().grabWindow();
+}
+
+void QuickHarness::click(const QQuickItem* item) {
+    if (!item) {
+        ADD_FAILURE() << "no item to click";
+        return;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
+QList<QQuickItem*> text_items(QQuickItem* root) {
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText")) {
+            found.append(item);
+        }
+        for (QQuickItem* child : item->childItems()) {
+            walk(child);
+        }
+    };
+    if (root) {
+        walk(root);
+    }
+    return found;
+}
+
+std::string argb(const QColor& colour) {
+    return colour.name(QColor::HexArgb).toStdString();
+}
+
+std::string argb_of(const QObject* object, const char* name) {
+    if (!object) {
+        return "<no object>";
+    }
+    return argb(object->property(name).value<QColor>());
+}
+
+QRectF rect_in(const QQuickItem* item, const QQuickItem* ancestor) {
+    if (!item) {
+        return {};
+    }
+    const QRectF local(0, 0, item->width(), item->height());
+    return ancestor ? item->mapRectToItem(ancestor, local) : item->mapRectToScene(local);
+}
+
+std::vector<AccessibleNode> accessible_tree(QQuickWindow& window) {
+    std::vector<AccessibleNode> nodes;
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
+    if (!top) {
+        return nodes;
+    }
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (!child) {
+                continue;
+            }
+            QAccessibleActionInterface* actions = child->actionInterface();
+            nodes.push_back({child->role(), child->text(QAccessible::Name), depth,
+                             actions ? actions->actionNames() : QStringList()});
+            walk(child, depth + 1);
+        }
+    };
+    walk(top, 0);
+    return nodes;
+}
+
+void QuickTest::SetUp() {
+    WarningLog::take();
+}
+
+void QuickTest::TearDown() {
+    const QStringList warnings = WarningLog::take();
+    EXPECT_TRUE(warnings.isEmpty()) << "Qt warnings:\n" << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace velarin::ui::test

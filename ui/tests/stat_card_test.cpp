@@ -1,0 +1,234 @@
+// Metric card: colours by kind, the curve mapped onto the chart, the chart's grid and scale
+// labels, the card's arrangement and its texts.
+#include "quick_harness.hpp"
+
+#include <QFont>
+#include <QImage>
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace velarin::ui::test {
+namespace {
+
+class StatCardTest : public QuickTest {};
+
+QString card_with(const QString& record, int width = 320, int height = 220) {
+    return QStringLiteral("StatCard { x: 10; y: 10; width: %1; height: %2; card: (%3) }")
+        .arg(width)
+        .arg(height)
+        .arg(record);
+}
+
+constexpr auto kFull = "{ title: 'PROCESSOR', detail: 'i7-1260P · 12 cores', value: '37 %', kind: 'cpu', "
+                       "scale_top: '100 %', scale_bottom: '0 %', caption: 'Load over 60 s', "
+                       "line_path: 'M 0 70 L 1000 30', area_path: 'M 0 70 L 1000 30 L 1000 100 L 0 100 Z', "
+                       "reading: 37 }";
+
+TEST_F(StatCardTest, KindPicksTheLineColourAndTheFixedAreaGradient) {
+    struct Case {
+        const char* kind;
+        const char* line_dark;
+        const char* line_light;
+        const char* rgb;
+    };
+    const Case cases[] = {
+        {"cpu", "#ffff8a72", "#ffd64b2a", "ff8a72"},   {"ram", "#ff4da3ff", "#ff0a84ff", "4da3ff"},
+        {"gpu", "#ff35d07f", "#ff248a3d", "35d07f"},   {"temp", "#ff35d07f", "#ff248a3d", "35d07f"},
+        {"freq", "#ff4da3ff", "#ff0a84ff", "4da3ff"},  {"power", "#ffffb020", "#ffb26a00", "ffb020"},
+        {"", "#ffffb020", "#ffb26a00", "ffb020"},      {"CPU", "#ffffb020", "#ffb26a00", "ffb020"},
+        {"cpu ", "#ffffb020", "#ffb26a00", "ffb020"},
+    };
+    QuickHarness h;
+    QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull)));
+    ASSERT_TRUE(card);
+    QObject* stroke = h.find("line")->findChild<QObject*>(QStringLiteral("line_stroke"));
+    QObject* top = h.find("area")->findChild<QObject*>(QStringLiteral("area_top_stop"));
+    QObject* bottom = h.find("area")->findChild<QObject*>(QStringLiteral("area_bottom_stop"));
+    ASSERT_TRUE(stroke && top && bottom);
+    for (const Case& c : cases) {
+        QVariantMap record;
+        record.insert(QStringLiteral("kind"), QString::fromLatin1(c.kind));
+        card->setProperty("card", record);
+        for (const bool dark : {true, false}) {
+            h.set_dark(dark);
+            EXPECT_EQ(argb_of(stroke, "strokeColor"), dark ? c.line_dark : c.line_light) << "'" << c.kind << "'";
+            EXPECT_EQ(argb_of(top, "color"), std::string("#59") + c.rgb) << "'" << c.kind << "'";
+            EXPECT_EQ(argb_of(bottom, "color"), std::string("#14") + c.rgb) << "'" << c.kind << "'";
+        }
+    }
+    EXPECT_DOUBLE_EQ(stroke->property("strokeWidth").toDouble(), 1.5);
+}
+
+// The largest difference of one colour channel between two colours.
+int channel_distance(QColor a, QColor b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// Whether some pixel within one pixel of `p` is close to `colour`.
+bool drawn_near(const QImage& image, QPointF p, QColor colour) {
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QPoint at(static_cast<int>(p.x()) + dx, static_cast<int>(p.y()) + dy);
+            if (image.rect().contains(at) && channel_distance(image.pixelColor(at), colour) < 70) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(StatCardTest, TheCurveBoxIsStretchedOntoTheChartWhateverItsAspect) {
+    for (const QSize size : {QSize(600, 220), QSize(240, 420)}) {
+        QuickHarness h(size.width() + 20, size.height() + 20);
+        QQuickItem* card = h.load(card_with(QStringLiteral("{ kind: 'cpu', line_path: 'M 0 100 L 1000 0' }"),
+                                            size.width(), size.height()));
+        ASSERT_TRUE(card);
+        h.window().setColor(Qt::black);
+        const QImage frame = h.settle();
+        const QRectF chart = rect_in(h.find("chart"));
+        const QColor salmon(0xff, 0x8a, 0x72);
+        for (const double t : {0.03, 0.25, 0.5, 0.75, 0.97}) {
+            const QPointF on_line(chart.left() + t * chart.width(), chart.bottom() - t * chart.height());
+            EXPECT_TRUE(drawn_near(frame, on_line, salmon)) << size.width() << "x" << size.height() << " t=" << t;
+        }
+        // Off the diagonal nothing is drawn in the curve's colour.
+        const QPointF off_line(chart.left() + 0.25 * chart.width(), chart.top() + 0.25 * chart.height());
+        EXPECT_FALSE(drawn_near(frame, off_line, salmon));
+    }
+}
+
+TEST_F(StatCardTest, AMoveAloneOrAnEmptyPathDrawsNothing) {
+    const auto chart_pixels = [](const QString& line, const QString& area) {
+        QuickHarness h;
+        h.load(card_with(QStringLiteral("{ kind: 'cpu', line_path: '%1', area_path: '%2' }").arg(line, area)));
+        const QImage frame = h.settle();
+        return frame.copy(rect_in(h.find("chart")).toAlignedRect());
+    };
+    const QImage empty = chart_pixels(QString(), QString());
+    EXPECT_EQ(chart_pixels(QStringLiteral("M 0 0"), QStringLiteral("M 0 0")), empty);
+    EXPECT_NE(chart_pixels(QStringLiteral("M 0 50 L 1000 50"), QStringLiteral("M 0 0")), empty);
+    EXPECT_NE(chart_pixels(QStringLiteral("M 0 0"), QStringLiteral("M 0 50 L 1000 50 L 1000 100 L 0 100 Z")), empty);
+}
+
+TEST_F(StatCardTest, ChartGridAndScaleLabels) {
+    QuickHarness h;
+    QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull), 320, 231));
+    ASSERT_TRUE(card);
+    QQuickItem* chart = h.find("chart");
+    const double w = chart->width();
+    const double c = chart->height();
+    EXPECT_EQ(rect_in(h.find("grid_top"), chart), QRectF(0, 0, w, 1));
+    EXPECT_EQ(rect_in(h.find("grid_middle"), chart), QRectF(0, c * 0.5, w, 1));
+    EXPECT_EQ(rect_in(h.find("grid_bottom"), chart), QRectF(0, c - 1, w, 1));
+    EXPECT_EQ(rect_in(h.find("scale_top"), chart), QRectF(0, 3, w - 6, h.find("scale_top")->implicitHeight()));
+    EXPECT_EQ(rect_in(h.find("scale_bottom"), chart), QRectF(0, c - 14, w - 6, h.find("scale_bottom")->implicitHeight()));
+    for (const char* name : {"area", "line"}) {
+        EXPECT_EQ(rect_in(h.find(name), chart), QRectF(0, 0, w, c)) << name;
+    }
+    for (const char* name : {"scale_top", "scale_bottom"}) {
+        const QFont font = h.find(name)->property("font").value<QFont>();
+        EXPECT_EQ(font.pixelSize(), 9);
+        EXPECT_EQ(font.family(), "Consolas");
+        EXPECT_EQ(h.find(name)->property("horizontalAlignment").toInt(), Qt::AlignRight);
+    }
+    EXPECT_EQ(argb_of(h.find("grid_middle"), "color"), "#ff3b3531");
+}
+
+TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
+    QuickHarness h(400, 600);
+    QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull), 320, 200));
+    ASSERT_TRUE(card);
+    const auto rows = [&] {
+        return std::vector<QRectF>{rect_in(h.find("header"), card), rect_in(h.find("chart"), card),
+                                   rect_in(h.find("caption"), card)};
+    };
+    const std::vector<QRectF> small = rows();
+    EXPECT_DOUBLE_EQ(small[0].top(), 18);
+    EXPECT_DOUBLE_EQ(small[1].top(), small[0].bottom() + 10);
+    EXPECT_DOUBLE_EQ(small[2].top(), small[1].bottom() + 10);
+    EXPECT_DOUBLE_EQ(small[2].bottom(), 200 - 18);
+    for (const QRectF& r : small) {
+        EXPECT_DOUBLE_EQ(r.left(), 18);
+        EXPECT_DOUBLE_EQ(r.width(), 320 - 36);
+    }
+    // The value sits on the header's top edge, right-aligned; the title column takes the rest.
+    const QRectF value = rect_in(h.find("value"), card);
+    EXPECT_DOUBLE_EQ(value.top(), 18);
+    EXPECT_DOUBLE_EQ(value.right(), 320 - 18);
+
+    card->setProperty("height", 400);
+    h.settle();
+    const std::vector<QRectF> tall = rows();
+    EXPECT_EQ(tall[0], small[0]);
+    EXPECT_DOUBLE_EQ(tall[1].height(), small[1].height() + 200);
+    EXPECT_EQ(tall[2].height(), small[2].height());
+
+    // The card asks for 18 + header + 10 + 54 + 10 + caption + 18 at least.
+    EXPECT_DOUBLE_EQ(card->implicitHeight(), 18 + small[0].height() + 10 + 54 + 10 + small[2].height() + 18);
+}
+
+TEST_F(StatCardTest, TextsStylesAndElision) {
+    QuickHarness h;
+    QQuickItem* card = h.load(card_with(
+        QStringLiteral("{ title: 'GRAPHICS ADAPTER LOAD OF THE DISCRETE CARD', value: '100 %', "
+                       "detail: 'NVIDIA GeForce RTX 2050 with a name much longer than the column', "
+                       "caption: 'A caption much too long for the foot of this card, which is narrow' }"),
+        260, 220));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(h.find("detail")->property("truncated").toBool());
+    EXPECT_TRUE(h.find("caption")->property("truncated").toBool());
+    EXPECT_FALSE(h.find("title")->property("truncated").toBool());
+    EXPECT_EQ(h.find("title")->property("lineCount").toInt(), 1);
+
+    struct Style {
+        const char* item;
+        int size;
+        int weight;
+        const char* family; // null: the window's default font
+    };
+    const Style styles[] = {{"title", 10, 600, nullptr}, {"detail", 12, 400, "Consolas"},
+                            {"value", 28, 600, "Consolas"}, {"caption", 11, 400, nullptr}};
+    for (const Style& s : styles) {
+        const QFont font = h.find(s.item)->property("font").value<QFont>();
+        EXPECT_EQ(font.pixelSize(), s.size) << s.item;
+        EXPECT_EQ(font.weight(), s.weight) << s.item;
+        if (s.family) {
+            EXPECT_EQ(font.family(), s.family) << s.item;
+        }
+    }
+    EXPECT_NEAR(h.find("title")->property("font").value<QFont>().letterSpacing(), 1.5, 0.02);
+
+    const char* const dark[] = {"#ff8e8e93", "#fff2f2f7", "#ffffffff", "#ff8e8e93"};
+    const char* const light[] = {"#ff6b6b70", "#ff1c1c1e", "#ff000000", "#ff6b6b70"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(argb_of(h.find(styles[i].item), "color"), dark[i]) << styles[i].item;
+    }
+    EXPECT_EQ(argb_of(card, "color"), "#14f6e2d8");
+    h.set_dark(false);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(argb_of(h.find(styles[i].item), "color"), light[i]) << styles[i].item;
+    }
+    EXPECT_EQ(argb_of(card, "color"), "#e6fffcf7");
+    EXPECT_EQ(argb_of(card->property("border").value<QObject*>(), "color"), "#262b1d14");
+}
+
+TEST_F(StatCardTest, AbsentOrPartialRecordsShowEmptyTexts) {
+    QuickHarness h;
+    QQuickItem* card = h.load(QStringLiteral("StatCard { width: 300; height: 200 }"));
+    ASSERT_TRUE(card);
+    for (const char* name : {"title", "detail", "value", "scale_top", "scale_bottom", "caption"}) {
+        EXPECT_EQ(h.find(name)->property("text").toString(), QString()) << name;
+    }
+    card->setProperty("card", QVariant());
+    h.settle();
+    QVariantMap partial;
+    partial.insert(QStringLiteral("value"), QStringLiteral("12.4 W"));
+    card->setProperty("card", partial);
+    h.settle();
+    EXPECT_EQ(h.find("value")->property("text").toString(), "12.4 W");
+    EXPECT_EQ(h.find("caption")->property("text").toString(), QString());
+}
+
+} // namespace
+} // namespace velarin::ui::test
