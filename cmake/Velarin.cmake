@@ -70,3 +70,11 @@ function(velarin_embed target symbol file)
     COMMENT "Embedding ${file}")
   target_sources(${target} PRIVATE "${_out}")
 endfunction()
+
+# In the fuzz build, libraries are compiled with coverage and the sanitizers so the harnesses see
+# faults inside them; programs other than the harnesses are not built there.
+function(velarin_fuzz_instrument target)
+  if(VELARIN_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  endif()
+endfunction()
