@@ -1,24 +1,15 @@
 #include "windows/win_util.hpp"
 
-#include "velarin/hal/text.hpp"
+#include "velarin/hal/windows_error.hpp"
 
 #include "fill.hpp"
 
 namespace velarin::cli::win {
 
 std::string system_error_text(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (length == 0 || buffer == nullptr) return fill("erreur {}", code);
-    std::wstring text(buffer, length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
-                             text.back() == L'.'))
-        text.pop_back();
-    if (text.empty()) return fill("erreur {}", code);
-    return fill("{} (erreur {})", hal::narrow(text), code);
+    std::string text = hal::windows_error_text(code);
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    return fill("{} (erreur {})", text, code);
 }
 
 bool executable_path(std::wstring& path, DWORD& error) {

@@ -52,8 +52,8 @@ private:
     SC_HANDLE h_;
 };
 
-// The system's description of an error code, in UTF-8, without the trailing line break;
-// "erreur {code}" when the system has none.
+// The system's description of an error code without its final full stop, followed by
+// "(erreur {code})".
 std::string system_error_text(DWORD code);
 
 // Full path of the running executable, or the error code of the failed query.

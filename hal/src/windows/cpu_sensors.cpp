@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "windows/win_error.hpp"
+#include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "velarin/hal/process.hpp"
 #include "velarin/hal/text.hpp"
-#include "windows/win_error.hpp"
+#include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
 namespace {

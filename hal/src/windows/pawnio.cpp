@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "velarin/hal/text.hpp"
-#include "windows/win_error.hpp"
+#include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
 namespace {

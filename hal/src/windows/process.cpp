@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "velarin/hal/text.hpp"
-#include "windows/win_error.hpp"
+#include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/win_error.hpp"
+#include "velarin/hal/windows_error.hpp"
 
 #include "velarin/hal/text.hpp"
 

@@ -1,4 +1,4 @@
-// The system's own text for a Windows error code (FormatMessageW), in UTF-8.
+// The system's own text for a Windows error code (FormatMessageW), in UTF-8. Windows only.
 #pragma once
 
 #include <windows.h>
