@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "linux/sysfs.hpp"
+#include "velarin/hal/keyboard_client.hpp"
 #include "velarin/hal/platform_probe.hpp"
+#include "velarin/hal/system_report_runner.hpp"
 #include "velarin/hal/windows_records.hpp"
 
 namespace velarin::hal {
@@ -198,6 +200,24 @@ HalResult<PowerStatus> LinuxProbe::power_status() {
         record.battery_flag = 128;  // no system battery
     }
     return decode_power_status(record);
+}
+
+HalResult<SystemReport> LinuxProbe::run_system_report() {
+    SystemReportOptions options;
+    options.root = root_;
+    return velarin::hal::run_system_report(options);
+}
+
+HalResult<KeyboardState> LinuxProbe::keyboard_read() {
+    KeyboardClientOptions options;
+    options.sysfs_root = root_;
+    return KeyboardClient(std::move(options)).read();
+}
+
+HalResult<KeyboardState> LinuxProbe::keyboard_write(std::uint8_t level) {
+    KeyboardClientOptions options;
+    options.sysfs_root = root_;
+    return KeyboardClient(std::move(options)).write(level);
 }
 
 }  // namespace velarin::hal

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "velarin/hal/keyboard_client.hpp"
 #include "velarin/hal/platform_probe.hpp"
+#include "velarin/hal/system_report_runner.hpp"
 #include "velarin/hal/windows_records.hpp"
 
 namespace velarin::hal {
@@ -80,6 +82,18 @@ HalResult<PowerStatus> WindowsProbe::power_status() {
         return std::unexpected(HalError::access_denied(call_failed("GetSystemPowerStatus")));
     }
     return decode_power_status(PowerStatusRecord{status.ACLineStatus, status.BatteryFlag, status.BatteryLifePercent});
+}
+
+HalResult<SystemReport> WindowsProbe::run_system_report() {
+    return velarin::hal::run_system_report();
+}
+
+HalResult<KeyboardState> WindowsProbe::keyboard_read() {
+    return velarin::hal::keyboard_read();
+}
+
+HalResult<KeyboardState> WindowsProbe::keyboard_write(std::uint8_t level) {
+    return velarin::hal::keyboard_write(level);
 }
 
 }  // namespace velarin::hal

@@ -35,6 +35,18 @@ TEST(LinuxProbe, ReadsTheSampleMachine) {
     EXPECT_EQ(probe.power_status().value(), (PowerStatus{AcLineStatus::Offline, BatteryPresence::Present, 71}));
 }
 
+TEST(LinuxProbe, ReportAndKeyboardReadBelowItsRoot) {
+    LinuxProbe probe(kSampleMachine);
+    const auto report = probe.run_system_report();
+    ASSERT_TRUE(report) << report.error().message;
+    ASSERT_TRUE(report->cpu);
+    EXPECT_EQ(report->cpu->name, "Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz");
+    // No service listens in the test: the client falls back to the tree's keyboard LED.
+    const auto keyboard = probe.keyboard_read();
+    ASSERT_TRUE(keyboard) << keyboard.error().message;
+    EXPECT_EQ(*keyboard, (KeyboardState{true, KeyboardSource::ThinkPadPm, 1, 2}));
+}
+
 TEST(LinuxProbe, RootComesFromTheEnvironment) {
     ::setenv("VELARIN_SYSFS_ROOT", kSampleMachine.c_str(), 1);
     EXPECT_EQ(LinuxProbe().root(), kSampleMachine);

@@ -21,6 +21,10 @@ public:
     HalResult<double> gpu_utilisation() override;
     HalResult<BatteryPower> battery_state() override;
     HalResult<PowerStatus> power_status() override;
+    // The library's system-report runner and keyboard client with their default options.
+    HalResult<SystemReport> run_system_report() override;
+    HalResult<KeyboardState> keyboard_read() override;
+    HalResult<KeyboardState> keyboard_write(std::uint8_t level) override;
     HalError write_msr(std::uint32_t core, std::uint32_t msr, std::uint64_t value) const {
         return velarin::hal::write_msr(core, msr, value);
     }
@@ -40,6 +44,10 @@ public:
     HalResult<double> gpu_utilisation() override;
     HalResult<BatteryPower> battery_state() override;
     HalResult<PowerStatus> power_status() override;
+    // The stand-in system report and keyboard client, both reading below `root`.
+    HalResult<SystemReport> run_system_report() override;
+    HalResult<KeyboardState> keyboard_read() override;
+    HalResult<KeyboardState> keyboard_write(std::uint8_t level) override;
     HalError write_msr(std::uint32_t core, std::uint32_t msr, std::uint64_t value) const {
         return velarin::hal::write_msr(core, msr, value);
     }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "velarin/hal/error.hpp"
+#include "velarin/hal/keyboard_protocol.hpp"
+#include "velarin/hal/system_report.hpp"
 
 namespace velarin::hal {
 
@@ -52,8 +54,9 @@ struct PowerStatus {
     friend bool operator==(const PowerStatus&, const PowerStatus&) = default;
 };
 
-// What the desktop program's monitoring step reads once a second. The order of the operations
-// is part of the interface. The system report and the keyboard operations follow these six.
+// Everything the desktop program reads of the machine while it runs. The order of the operations
+// is part of the interface: the six counters that the monitoring step reads once a second, then
+// the system report and the two keyboard backlight operations.
 class SystemProbe {
 public:
     virtual ~SystemProbe() = default;
@@ -64,6 +67,10 @@ public:
     virtual HalResult<double> gpu_utilisation() = 0;
     virtual HalResult<BatteryPower> battery_state() = 0;
     virtual HalResult<PowerStatus> power_status() = 0;
+    virtual HalResult<SystemReport> run_system_report() = 0;
+    virtual HalResult<KeyboardState> keyboard_read() = 0;
+    // Asks for min(level, 2).
+    virtual HalResult<KeyboardState> keyboard_write(std::uint8_t level) = 0;
 };
 
 // Refuses every model-specific register write: nothing is written and no device is touched.
