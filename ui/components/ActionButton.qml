@@ -18,6 +18,8 @@ import QtQuick
 // consumed; every other key travels on to the enclosing items. While `available` is false clicks
 // are swallowed and keys travel on, but the button still takes focus. Nothing is animated.
 //
+// The button is a focus scope: giving it focus (forceActiveFocus) gives it to its focus area.
+//
 // Accessibility: only the label, a static text named by the label; the button itself has no role.
 //
 //     ActionButton {
@@ -26,7 +28,7 @@ import QtQuick
 //         ring_name: "ExportProfileFocusRing"
 //         onClicked: if (main_window) main_window.export_profile()
 //     }
-Item {
+FocusScope {
     id: button
 
     property string text: ""
@@ -92,6 +94,7 @@ Item {
         objectName: "button_focus"
         width: button.width
         height: button.height
+        focus: true
         activeFocusOnTab: true
         Keys.onPressed: event => {
             const activating = event.key === Qt.Key_Space || event.key === Qt.Key_Return

@@ -413,3 +413,47 @@ TEST_F(PageKitTest, ATallerCardMakesItsWholeGridRowTaller) {
 
 } // namespace
 } // namespace velarin::ui::test
+
+namespace velarin::ui::test {
+namespace {
+
+TEST_F(PageKitTest, ACutValueShowsInFullUnderThePointerAndAFittingOneDoesNot) {
+    QuickHarness h(480, 200);
+    ASSERT_TRUE(h.load(QStringLiteral(
+        "Column { x: 10; y: 60; width: 340\n"
+        "  InfoRow { objectName: 'cut'; width: 304; label: 'Data source';\n"
+        "            value: 'Native Windows (read-only, keyboard excepted)'; source: 'SMBIOS type 1 (System) : Manufacturer' }\n"
+        "  InfoRow { objectName: 'fits'; width: 304; label: 'MTM'; value: '20F6' } }")));
+    for (QQuickItem* hint : h.find_all("elision_hint")) {
+        hint->setProperty("delay", 0);
+    }
+    const auto hover = [&](const char* row) {
+        QTest::mouseMove(&h.window(), QPoint(470, 190));
+        h.settle();
+        QTest::mouseMove(&h.window(), h.find(row)->mapToScene(QPointF(250, 16)).toPoint());
+        h.settle();
+    };
+    const auto tooltip = [&]() -> QObject* {
+        return h.root()->findChild<QObject*>(QStringLiteral("elision_tooltip"));
+    };
+    hover("fits");
+    EXPECT_EQ(tooltip(), nullptr);
+
+    hover("cut");
+    QObject* tip = tooltip();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(),
+              "Native Windows (read-only, keyboard excepted)\nSMBIOS type 1 (System) : Manufacturer");
+    QObject* background = tip->property("background").value<QObject*>();
+    EXPECT_EQ(argb_of(background, "color"), "#ff2b2724");
+    h.set_dark(false);
+    EXPECT_EQ(argb_of(background, "color"), "#fffffdf9");
+
+    QTest::mouseMove(&h.window(), QPoint(470, 10));
+    h.settle();
+    EXPECT_EQ(tooltip(), nullptr);
+}
+
+} // namespace
+} // namespace velarin::ui::test
