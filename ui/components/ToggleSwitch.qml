@@ -4,16 +4,16 @@ import QtQuick
 // on the right. A click on the track inverts `checked` and then raises `toggled` with the new
 // state; a page writing `checked` moves the knob the same way without raising it.
 //
-// Keyboard and assistive technology: the track takes keyboard focus by Tab and by a click, and
-// then shows a 2 px ring around it; Space there (not its auto-repeat) acts as a click, every other
-// key travels on. The track is exposed as a check box named by the label, with its state and a
+// Keyboard and assistive technology: the track takes keyboard focus by Tab, by a click and when a
+// page gives the switch focus (forceActiveFocus), and then shows a 2 px ring around it; Space there
+// (not its auto-repeat) acts as a click, every other key travels on. The track is exposed as a check box named by the label, with its state and a
 // toggle action that acts as a click.
 //
 // `enabled` is the switch's own property, not the item's: while it is false clicks on the track
 // are still taken, so that they do not reach what lies below, and change nothing; the track and
 // knob are drawn at 45 % opacity (the label stays opaque), the track takes no focus and its
 // toggle action does nothing.
-Item {
+FocusScope {
     id: control
 
     property bool checked: false
@@ -127,6 +127,7 @@ Item {
                 width: 50
                 height: 30
                 enabled: control.enabled
+                focus: true
                 activeFocusOnTab: true
 
                 Accessible.role: Accessible.CheckBox

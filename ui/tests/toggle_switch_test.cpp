@@ -124,11 +124,15 @@ TEST_F(ToggleSwitchTest, TabFocusesTheTrackWhichThenShowsItsRing) {
     EXPECT_TRUE(second->property("focused").toBool());
     EXPECT_EQ(rings(h).size(), 1) << "the ring follows the focus";
 
-    // A click on a track focuses it as well.
+    // A click on a track focuses it as well, and so does a page focusing the switch.
     h.click(first->findChild<QQuickItem*>(QStringLiteral("touch_area")));
     EXPECT_TRUE(first->property("focused").toBool());
     EXPECT_EQ(rings(h).size(), 1);
     EXPECT_TRUE(first->property("checked").toBool());
+    second->forceActiveFocus();
+    h.settle();
+    EXPECT_TRUE(second->property("focused").toBool());
+    EXPECT_EQ(rings(h).size(), 1);
 }
 
 TEST_F(ToggleSwitchTest, SpaceActsAsAClickOtherKeysTravelOn) {
