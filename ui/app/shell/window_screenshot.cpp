@@ -81,6 +81,15 @@ bool render(bool english, const QDir& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The offscreen platform (which the headless tests choose through the environment) has no
+    // screen to take the pictures from.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "no display: run it under xvfb-run -a -s \"-screen 0 1400x900x24\"\n");
+        return 1;
+    }
     qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     velarin::ui::test::WarningLog::install();
     QGuiApplication app(argc, argv);
