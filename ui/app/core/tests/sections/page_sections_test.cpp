@@ -119,21 +119,28 @@ TEST(PageSections, OneInvalidProfileFileFailsTheWholeList) {
 }
 
 TEST(PageSections, ThermalRebuildReplacesOnlyItsEntry) {
-    const samples::SampleStart start(english_texts(), samples::full_report());
+    hal::SystemReport report = samples::full_report();
+    report.thermal_zones = std::vector<hal::ThermalZone>{{"\\_TZ.THM0", 44.0}};
+    const samples::SampleStart start(english_texts(), report);
     PageSections sections = build_page_sections(start.inputs(kOnBattery, 58.0));
     const PageSections before = sections;
 
-    hal::SystemReport later = start.report;  // the rebuild reads the start-up report's zones
-    later.thermal_zones = std::vector<hal::ThermalZone>{{"\\_TZ.THM0", 44.0}};
-    replace_thermal_section(sections, english_texts(), later, std::unexpected(std::string("accès refusé : x")));
+    // A fresh reading on the page's next visit; the zones stay those of the start-up report.
+    replace_thermal_section(sections, english_texts(), start.report, std::unexpected(std::string("accès refusé : x")));
     for (std::size_t page = 0; page < kPageCount; ++page) {
         if (page != kThermalPage) {
             EXPECT_EQ(sections[page], before[page]) << page;
         }
     }
-    EXPECT_EQ(sections[kThermalPage].rows,
-              (std::vector<DetailRow>{{"\\_TZ.THM0", "44.0 °C", "MSAcpi_ThermalZoneTemperature"}}));
+    const DetailRow zone{"\\_TZ.THM0", "44.0 °C", "MSAcpi_ThermalZoneTemperature"};
+    EXPECT_EQ(before[kThermalPage].rows.size(), 2u);
+    EXPECT_EQ(before[kThermalPage].rows[1], zone);
+    EXPECT_EQ(sections[kThermalPage].rows, std::vector<DetailRow>{zone});
     EXPECT_TRUE(sections[kThermalPage].note.starts_with("CPU temperature unavailable: accès refusé : x."));
+
+    replace_thermal_section(sections, english_texts(), start.report, 61.0);
+    EXPECT_EQ(sections[kThermalPage].rows[0].value, "61.0 °C");
+    EXPECT_EQ(sections[kThermalPage].rows[1], zone);
 }
 
 }  // namespace
