@@ -448,6 +448,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyboardScript, testing::ValuesIn(keyboard_cases
                              return name;
                          });
 
+// One run as its own process, started the way the keyboard client starts it (-File, then the
+// three parameters): the exit code and the bytes on standard output are the process's own.
+TEST(KeyboardScriptProcess, WriteRequestStartedLikeTheClientRepliesOnStandardOutput) {
+    const fs::path tools = g_work / "framework";
+    fs::create_directories(tools);
+    const fs::path tool = tools / "framework_tool.exe";
+    {
+        std::ofstream script(tool);
+        script << "#!/bin/sh\n"
+                  "cd \"$(dirname \"$0\")\"\n"
+                  "echo \"$*\" >> calls.log\n"
+                  "[ $# -gt 1 ] && echo \"$2\" > percent\n"
+                  "echo \"Keyboard backlight: $(cat percent 2>/dev/null || echo 0)%\"\n";
+    }
+    fs::permissions(tool, fs::perms::owner_all);
+    const std::vector<std::string> arguments = {
+        "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-File",
+        std::string(VELARIN_TESTDATA) + "/../assets/keyboard-backlight.ps1",
+        "-Mode", "write", "-Level", "2", "-FrameworkDir", tools.string()};
+    const auto run = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(5)});
+    ASSERT_TRUE(run) << run.error().message;
+    EXPECT_EQ(run->exit_code, 0u) << run->standard_error;
+    EXPECT_EQ(run->standard_output,
+              "{\"available\":true,\"known\":true,\"level\":2,\"max_level\":2,\"source\":\"framework\","
+              "\"applied\":true,\"verified\":true,\"reason\":\"\"}\n");
+    EXPECT_EQ(read_file(tools / "calls.log"), "--kblight\n--kblight 100\n--kblight\n");
+    const auto checked = check_keyboard_reply(run->standard_output, "write");
+    ASSERT_TRUE(checked) << checked.error().message;
+    EXPECT_EQ(*checked, (KeyboardState{true, KeyboardSource::Framework, 2, 2}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
