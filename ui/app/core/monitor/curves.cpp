@@ -16,9 +16,15 @@ void add_point(std::string& text, std::string_view command, double x, double y) 
     if (!text.empty()) text += ' ';
     text += command;
     text += ' ';
-    text += format_fixed(x, 1);
+    append_fixed(text, x, 1);
     text += ' ';
-    text += format_fixed(y, 1);
+    append_fixed(text, y, 1);
+}
+
+std::size_t point_count(const std::vector<CurveSegment>& segments) {
+    std::size_t n = 0;
+    for (const auto& s : segments) n += s.size() + 2;
+    return n;
 }
 
 }  // namespace
@@ -30,6 +36,9 @@ double curve_y(double value, double low, double high) {
 
 CurvePaths curve_path(const std::vector<CurveSegment>& segments) {
     CurvePaths paths;
+    // About 16 bytes per point ("L 983.1 42.5 ").
+    paths.line.reserve(point_count(segments) * 16);
+    paths.area.reserve(point_count(segments) * 16);
     for (const CurveSegment& segment : segments) {
         if (segment.empty()) continue;
         add_point(paths.line, "M", segment.front().x, segment.front().y);

@@ -1,6 +1,8 @@
 #include "velarin/ui/monitor/thermal.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,26 +25,126 @@ struct Bucket {
     std::uint64_t count = 0;
 };
 
-std::optional<double> finite_value(const ThermalSample& s, ThermalSeries series) {
-    const auto value = series_value(s.sample, series);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
-}
-
-struct SeriesStats {
-    std::optional<double> lowest, highest, newest;
+// The time frame of the charts: the newest sample's seconds, the span drawn and the bucket width.
+struct ChartFrame {
+    std::uint64_t newest = 0;
+    std::uint64_t span = kShortestSpan;
+    std::uint64_t width = 1;
 };
 
-SeriesStats stats_of(const BoundedQueue<ThermalSample>& samples, ThermalSeries series) {
-    SeriesStats stats;
-    for (const ThermalSample& s : samples) {
-        const auto value = finite_value(s, series);
-        if (!value) continue;
-        stats.lowest = stats.lowest ? std::min(*stats.lowest, *value) : *value;
-        stats.highest = stats.highest ? std::max(*stats.highest, *value) : *value;
+ChartFrame frame_of(const BoundedQueue<ThermalSample>& samples, std::uint64_t span_start_s) {
+    ChartFrame frame;
+    if (samples.empty()) return frame;
+    frame.newest = samples.back().elapsed_s;
+    frame.span = std::clamp(frame.newest > span_start_s ? frame.newest - span_start_s : 0, kShortestSpan, kLongestSpan);
+    frame.width = std::max<std::uint64_t>(frame.span / kBuckets, 1);
+    return frame;
+}
+
+// One series over the whole history: its extremes, its newest value and its time buckets.
+struct SeriesSummary {
+    ThermalSeries series = ThermalSeries::Temperature;
+    std::optional<double> MonitorSample::*field = &MonitorSample::temperature_c;
+    std::optional<double> lowest, highest, newest;
+    double low = 0, high = 0;  // while adding
+    std::vector<Bucket> buckets;  // by increasing k
+    bool ordered = true;
+
+    void add(const ThermalSample& s, std::uint64_t k) {
+        // Read in place: this runs for every sample of eight hours, once a second.
+        const std::optional<double>& reading = s.sample.*field;
+        if (!reading.has_value() || !std::isfinite(*reading)) return;
+        const double value = *reading;
+        if (buckets.empty()) {
+            low = high = value;
+        } else {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        if (buckets.empty() || buckets.back().k != k) {
+            if (!buckets.empty() && k < buckets.back().k) ordered = false;
+            buckets.push_back({k, 0.0, 0});
+        }
+        buckets.back().sum += value;
+        ++buckets.back().count;
     }
-    if (!samples.empty()) stats.newest = finite_value(samples.back(), series);
-    return stats;
+
+    // Samples come in time order, so buckets are met in order; sort them only if they were not.
+    void finish(const BoundedQueue<ThermalSample>& samples) {
+        if (!buckets.empty()) {
+            lowest = low;
+            highest = high;
+        }
+        if (!samples.empty()) {
+            const auto value = series_value(samples.back().sample, series);
+            if (value && std::isfinite(*value)) newest = value;
+        }
+        if (ordered) return;
+        std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.k < b.k; });
+        std::vector<Bucket> merged;
+        for (const Bucket& b : buckets) {
+            if (!merged.empty() && merged.back().k == b.k) {
+                merged.back().sum += b.sum;
+                merged.back().count += b.count;
+            } else {
+                merged.push_back(b);
+            }
+        }
+        buckets = std::move(merged);
+        ordered = true;
+    }
+};
+
+// The summaries of several series in one pass over the history.
+template <std::size_t N>
+std::array<SeriesSummary, N> summarize(const BoundedQueue<ThermalSample>& samples, const std::array<ThermalSeries, N>& series,
+                                       const ChartFrame& frame) {
+    std::array<SeriesSummary, N> summaries;
+    for (std::size_t i = 0; i < N; ++i) {
+        summaries[i].series = series[i];
+        summaries[i].field = series_field(series[i]);
+    }
+    // The bucket of a sample, dividing only when it leaves the previous sample's bucket.
+    std::uint64_t k = 0, k_start = 1, k_end = 0;
+    samples.for_each([&](const ThermalSample& s) {
+        if (s.elapsed_s < k_start || s.elapsed_s >= k_end) {
+            k = s.elapsed_s / frame.width;
+            k_start = k * frame.width;
+            k_end = k_start + frame.width;
+        }
+        for (auto& summary : summaries) summary.add(s, k);
+    });
+    for (auto& summary : summaries) summary.finish(samples);
+    return summaries;
+}
+
+CurvePaths draw(const SeriesSummary& summary, const ChartFrame& frame, double min_span) {
+    if (!summary.lowest) return {"M 0 0", "M 0 0"};
+
+    double low = *summary.lowest, high = *summary.highest;
+    if (high - low < min_span) {
+        const double mid = (low + high) * 0.5;
+        low = mid - min_span / 2.0;
+        high = mid + min_span / 2.0;
+    }
+    const double margin = (high - low) * 0.1;
+    low = std::max(low - margin, 0.0);
+    high = high + margin;
+    if (high - low < min_span) high = low + min_span;
+
+    std::vector<CurveSegment> segments;
+    std::optional<std::uint64_t> previous_k;
+    for (const Bucket& b : summary.buckets) {
+        const std::uint64_t middle = b.k * frame.width + frame.width / 2;
+        const std::uint64_t age = frame.newest > middle ? frame.newest - middle : 0;
+        if (age > frame.span) continue;
+        const double x = (1.0 - static_cast<double>(age) / static_cast<double>(frame.span)) * 1000.0;
+        const double y = curve_y(b.sum / static_cast<double>(b.count), low, high);
+        if (!previous_k || b.k != *previous_k + 1) segments.emplace_back();
+        segments.back().push_back({x, y});
+        previous_k = b.k;
+    }
+    return curve_path(segments);
 }
 
 std::string with_unit(double value, int decimals, std::string_view unit) {
@@ -76,76 +178,21 @@ void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now) {
     history.span_start_s = elapsed_whole_seconds(history.start, now);
 }
 
-std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series) {
+std::optional<double> MonitorSample::*series_field(ThermalSeries series) {
     switch (series) {
-    case ThermalSeries::Temperature: return sample.temperature_c;
-    case ThermalSeries::Frequency: return sample.frequency_mhz;
-    case ThermalSeries::Power: return sample.package_power_w;
+    case ThermalSeries::Temperature: return &MonitorSample::temperature_c;
+    case ThermalSeries::Frequency: return &MonitorSample::frequency_mhz;
+    case ThermalSeries::Power: return &MonitorSample::package_power_w;
     }
-    return std::nullopt;
+    return &MonitorSample::temperature_c;
 }
+
+std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series) { return sample.*series_field(series); }
 
 CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeries series, double min_span,
                          std::uint64_t span_start_s) {
-    const SeriesStats stats = stats_of(samples, series);
-    if (!stats.lowest) return {"M 0 0", "M 0 0"};
-
-    double low = *stats.lowest, high = *stats.highest;
-    if (high - low < min_span) {
-        const double mid = (low + high) * 0.5;
-        low = mid - min_span / 2.0;
-        high = mid + min_span / 2.0;
-    }
-    const double margin = (high - low) * 0.1;
-    low = std::max(low - margin, 0.0);
-    high = high + margin;
-    if (high - low < min_span) high = low + min_span;
-
-    const std::uint64_t newest = samples.back().elapsed_s;
-    const std::uint64_t span = std::clamp(newest > span_start_s ? newest - span_start_s : 0, kShortestSpan, kLongestSpan);
-    const std::uint64_t width = std::max<std::uint64_t>(span / kBuckets, 1);
-
-    // Samples come in time order, so buckets are met in order; sort only if they were not.
-    std::vector<Bucket> buckets;
-    bool ordered = true;
-    for (const ThermalSample& s : samples) {
-        const auto value = finite_value(s, series);
-        if (!value) continue;
-        const std::uint64_t k = s.elapsed_s / width;
-        if (buckets.empty() || buckets.back().k != k) {
-            if (!buckets.empty() && k < buckets.back().k) ordered = false;
-            buckets.push_back({k, 0.0, 0});
-        }
-        buckets.back().sum += *value;
-        ++buckets.back().count;
-    }
-    if (!ordered) {
-        std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.k < b.k; });
-        std::vector<Bucket> merged;
-        for (const Bucket& b : buckets) {
-            if (!merged.empty() && merged.back().k == b.k) {
-                merged.back().sum += b.sum;
-                merged.back().count += b.count;
-            } else {
-                merged.push_back(b);
-            }
-        }
-        buckets = std::move(merged);
-    }
-
-    std::vector<CurveSegment> segments;
-    std::optional<std::uint64_t> previous_k;
-    for (const Bucket& b : buckets) {
-        const std::uint64_t middle = b.k * width + width / 2;
-        const std::uint64_t age = newest > middle ? newest - middle : 0;
-        if (age > span) continue;
-        const double x = (1.0 - static_cast<double>(age) / static_cast<double>(span)) * 1000.0;
-        const double y = curve_y(b.sum / static_cast<double>(b.count), low, high);
-        if (!previous_k || b.k != *previous_k + 1 || segments.empty()) segments.emplace_back();
-        segments.back().push_back({x, y});
-        previous_k = b.k;
-    }
-    return curve_path(segments);
+    const ChartFrame frame = frame_of(samples, span_start_s);
+    return draw(summarize(samples, std::array{series}, frame)[0], frame, min_span);
 }
 
 std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table) {
@@ -154,12 +201,16 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
         {ThermalSeries::Frequency, 209, 0, "MHz", 500.0, "freq"},
         {ThermalSeries::Power, 210, 1, "W", 20.0, "power"},
     };
+    const ChartFrame frame = frame_of(history.samples, history.span_start_s);
+    const auto summaries = summarize(
+        history.samples, std::array{ThermalSeries::Temperature, ThermalSeries::Frequency, ThermalSeries::Power}, frame);
     std::vector<StatCardData> cards;
     cards.reserve(3);
-    for (const CardSpec& spec : kCards) {
-        const SeriesStats stats = stats_of(history.samples, spec.series);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const CardSpec& spec = kCards[i];
+        const SeriesSummary& stats = summaries[i];
         StatCardData card;
-        const CurvePaths paths = thermal_chart(history.samples, spec.series, spec.min_span, history.span_start_s);
+        const CurvePaths paths = draw(stats, frame, spec.min_span);
         card.line_path = paths.line;
         card.area_path = paths.area;
         card.title = table[static_cast<std::size_t>(spec.title_entry)];
@@ -217,14 +268,16 @@ std::string shorten_label(std::string_view text) {
 std::string thermal_csv(const ThermalHistory& history) {
     std::string csv = "elapsed_s,temperature_c,frequency_mhz\n";
     csv.reserve(csv.size() + history.samples.size() * 20);
-    for (const ThermalSample& s : history.samples) {
-        csv += std::to_string(s.elapsed_s);
+    history.samples.for_each([&](const ThermalSample& s) {
+        char seconds[24];
+        const auto end = std::to_chars(seconds, seconds + sizeof seconds, s.elapsed_s).ptr;
+        csv.append(seconds, end);
         csv += ',';
-        if (s.sample.temperature_c) csv += format_fixed(*s.sample.temperature_c, 1);
+        if (s.sample.temperature_c) append_fixed(csv, *s.sample.temperature_c, 1);
         csv += ',';
-        if (s.sample.frequency_mhz) csv += format_fixed(*s.sample.frequency_mhz, 0);
+        if (s.sample.frequency_mhz) append_fixed(csv, *s.sample.frequency_mhz, 0);
         csv += '\n';
-    }
+    });
     return csv;
 }
 

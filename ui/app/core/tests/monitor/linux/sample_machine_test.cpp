@@ -32,8 +32,13 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     history.start = clock->now();
     MonitorRuntime runtime(std::move(sources), history.start);
     ASSERT_TRUE(runtime.start_report_and_sampler());
+    // Meanwhile the interface thread reads the same kind of counters through its own probe.
+    hal::LinuxProbe interface_probe(kSample);
+    MonitorHistories histories;
+    update_histories(histories, interface_probe);
     ASSERT_TRUE(clock->await_waits(2));
     clock->advance(1s);
+    update_histories(histories, interface_probe);
     ASSERT_TRUE(clock->await_waits(3));
     ASSERT_TRUE(runtime.drain_samples(history));
     const MonitorSample& sample = history.samples.back().sample;

@@ -37,6 +37,16 @@ public:
         head_ = (head_ + 1) % capacity_;
     }
 
+    // Calls `visit` with every value, oldest first (faster than the iterators over long queues).
+    template <class F>
+    void for_each(F&& visit) const {
+        const std::size_t split = storage_.size() < capacity_ ? storage_.size() : head_;
+        if (storage_.size() == capacity_) {
+            for (std::size_t i = head_; i < storage_.size(); ++i) visit(storage_[i]);
+        }
+        for (std::size_t i = 0; i < split; ++i) visit(storage_[i]);
+    }
+
     // Empties the queue; the storage is kept for the values to come.
     void clear() {
         storage_.clear();

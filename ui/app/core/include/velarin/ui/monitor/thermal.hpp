@@ -25,6 +25,7 @@ void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now);
 // Which reading of the samples a chart draws.
 enum class ThermalSeries { Temperature, Frequency, Power };
 
+std::optional<double> MonitorSample::*series_field(ThermalSeries series);
 std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series);
 
 // The chart of one series over the recorded span (from the last reset, at least 60 s and at
