@@ -52,7 +52,7 @@ public:
         ComRef<IUnknown> unknown;
         ComRef<IDXGIDevice> dxgi_device;
         ComRef<IDXGIAdapter> adapter;
-        if (FAILED(device->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(unknown.out())))) return false;
+        if (FAILED(device->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(unknown.out())))) return false;
         if (FAILED(device->QueryInterface(__uuidof(IDXGIDevice), reinterpret_cast<void**>(dxgi_device.out()))))
             return false;
         if (FAILED(dxgi_device->GetAdapter(adapter.out()))) return false;
