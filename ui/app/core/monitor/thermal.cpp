@@ -157,7 +157,7 @@ std::string text_or_absent(const std::optional<double>& value, int decimals, std
 
 float fraction(double value) { return static_cast<float>(std::clamp(value, 0.0, 1.0)); }
 
-struct CardSpec {
+struct CardRecipe {
     ThermalSeries series;
     int title_entry;
     int decimals;
@@ -196,7 +196,7 @@ CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeri
 }
 
 std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table) {
-    static constexpr CardSpec kCards[] = {
+    static constexpr CardRecipe kCards[] = {
         {ThermalSeries::Temperature, 100, 1, "\u00b0C", 20.0, "temp"},
         {ThermalSeries::Frequency, 209, 0, "MHz", 500.0, "freq"},
         {ThermalSeries::Power, 210, 1, "W", 20.0, "power"},
@@ -207,22 +207,22 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
     std::vector<StatCardData> cards;
     cards.reserve(3);
     for (std::size_t i = 0; i < 3; ++i) {
-        const CardSpec& spec = kCards[i];
+        const CardRecipe& recipe = kCards[i];
         const SeriesSummary& stats = summaries[i];
         StatCardData card;
-        const CurvePaths paths = draw(stats, frame, spec.min_span);
+        const CurvePaths paths = draw(stats, frame, recipe.min_span);
         card.line_path = paths.line;
         card.area_path = paths.area;
-        card.title = table[static_cast<std::size_t>(spec.title_entry)];
+        card.title = table[static_cast<std::size_t>(recipe.title_entry)];
         card.caption = table[208];
-        card.kind = spec.kind;
-        card.value = text_or_absent(stats.newest, spec.decimals, spec.unit);
-        card.scale_top = text_or_absent(stats.highest, spec.decimals, spec.unit);
-        card.scale_bottom = text_or_absent(stats.lowest, spec.decimals, spec.unit);
+        card.kind = recipe.kind;
+        card.value = text_or_absent(stats.newest, recipe.decimals, recipe.unit);
+        card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
+        card.scale_bottom = text_or_absent(stats.lowest, recipe.decimals, recipe.unit);
         // "max — MHz" when no sample has the reading.
-        const std::string maximum = "max " + (stats.highest ? format_fixed(*stats.highest, spec.decimals) : std::string(kAbsentReading)) +
-                                    " " + std::string(spec.unit);
-        switch (spec.series) {
+        const std::string maximum = "max " + (stats.highest ? format_fixed(*stats.highest, recipe.decimals) : std::string(kAbsentReading)) +
+                                    " " + std::string(recipe.unit);
+        switch (recipe.series) {
         case ThermalSeries::Temperature:
             card.detail = stats.newest ? maximum : shorten_label(history.temperature_failure.value_or(std::string(table[102])));
             card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
