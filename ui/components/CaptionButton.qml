@@ -22,6 +22,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: button.name
     Accessible.onPressAction: button.clicked()
+
     // Fading from the hover colour at zero opacity keeps its hue during the fade.
     color: hovered ? hover_fill : Qt.rgba(hover_fill.r, hover_fill.g, hover_fill.b, 0)
 
