@@ -1,6 +1,8 @@
-// velarin-ui: the desktop program. Creates the main window with its texts in the chosen language,
-// the notification-area icon with its menu, and runs the event loop until Quit in the menu or, when
-// the program does not run in the background, until the main window is closed.
+// velarin-ui: the desktop program. Creates the main window with its texts in the chosen language and
+// in the saved appearance, the notification-area icon with its menu, and runs the event loop until
+// Quit in the menu or, when the program does not run in the background, until the main window is
+// closed.
+#include "saved_appearance.hpp"
 #include "title_bar_drag.hpp"
 #include "window_handlers.hpp"
 #include "window_texts.hpp"
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     }
     window.set("read_only", options.read_only);
     window.set("notice_acknowledged", velarin::ui::read_notice_accepted(config_folder));
+    velarin::ui::apply_saved_appearance(window, config_folder);
     velarin::ui::wire_title_bar_drag(window);
 
     velarin::ui::TrayIcon tray;

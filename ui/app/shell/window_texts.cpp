@@ -26,6 +26,8 @@ constexpr std::size_t kPowerSaverEntry = 254;
 } // namespace
 
 QStringList apply_texts(MainWindow& window, const TextTable& table) {
+    // The language of the few names the components give themselves (the caption buttons').
+    window.engine().setUiLanguage(&table == &english_texts() ? QStringLiteral("en") : QStringLiteral("fr"));
     QStringList missing;
     QObject* texts = window.globals().texts;
     for (const TextValue& value : main_window_text_values(table)) {

@@ -12,9 +12,10 @@ namespace velarin::ui {
 class MainWindow;
 class TrayIcon;
 
-// Writes every text of the main window and its twelve navigation entries. Answers the names of
-// the properties that the window or its Texts global lacks (none when the two agree); those texts
-// are skipped.
+// Writes every text of the main window and its twelve navigation entries, and makes the table's
+// language (English for the compiled-in English table, else French) the window engine's
+// uiLanguage. Answers the names of the properties that the window or its Texts global lacks (none
+// when the two agree); those texts are skipped.
 QStringList apply_texts(MainWindow& window, const TextTable& table);
 
 // The three power-plan entries of the menu, in the table's language.

@@ -1,5 +1,7 @@
 #include "velarin/ui/components/main_window.hpp"
 
+#include "velarin/ui/components/surface.hpp"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -51,6 +53,7 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
         return std::unexpected(error);
     }
     self->window_ = window;
+    prepare_surface(*window);
     window->setIcon(QIcon(QString::fromLatin1(kLogoResource)));
 
     auto filter = std::make_unique<CloseFilter>();

@@ -5,11 +5,15 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPixmap>
 #include <QQmlComponent>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace velarin::ui::test {
 
@@ -168,6 +172,36 @@ QList<QQuickItem*> text_items(QQuickItem* root) {
         walk(root);
     }
     return found;
+}
+
+QImage grab_presented(QQuickWindow& window) {
+    // A frame shows the current scene when its synchronisation began after this call; the render
+    // thread announces both steps. The flags are shared with the handlers, which that thread may
+    // still be running when they are disconnected.
+    struct Progress {
+        std::atomic<bool> synced = false;
+        std::atomic<bool> presented = false;
+    };
+    const auto progress = std::make_shared<Progress>();
+    const QMetaObject::Connection on_sync = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [progress] { progress->synced = true; },
+        Qt::DirectConnection);
+    const QMetaObject::Connection on_swap = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [progress] {
+            if (progress->synced) {
+                progress->presented = true;
+            }
+        },
+        Qt::DirectConnection);
+    window.update();
+    const bool shown = QTest::qWaitFor([&progress] { return progress->presented.load(); }, 5000);
+    QObject::disconnect(on_sync);
+    QObject::disconnect(on_swap);
+    if (!shown || !window.screen()) {
+        return {};
+    }
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 std::string argb(const QColor& colour) {

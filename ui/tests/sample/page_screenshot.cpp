@@ -5,9 +5,12 @@
 // writes DIR/page-<index>-<name>-<en|fr>-<dark|light>.png for each PAGE (a page index, 0 to 11;
 // every page when none is given). --size sets the window's size (default 1120x720, its preferred
 // size); --full makes the window as tall as the page's content, so that nothing is scrolled away.
-// Headless by default (offscreen platform, software renderer, only the embedded fonts); --native
-// keeps the platform and renderer the program would use (run it under Xvfb to see the real
-// program's rendering). Exits with 1 when Qt logs a warning or a file cannot be written.
+// Headless by default (offscreen platform, software renderer); --native draws as the program does
+// (a real window, the program's surface, the hardware scene graph) and takes each picture from the
+// screen, so it needs a display large enough for the window: headless, run it under
+//   xvfb-run -a -s "-screen 0 1400x2000x24" velarin-ui-page-screenshot --native ...
+// Only the embedded fonts are used. Exits with 1 when Qt logs a warning or a file cannot be
+// written.
 #include "quick_harness.hpp"
 #include "sample_machine.hpp"
 
@@ -24,6 +27,7 @@
 #include <QSize>
 #include <QtMath>
 #include <QStringList>
+#include <QTest>
 
 #include <cstdio>
 #include <cstring>
@@ -63,7 +67,7 @@ QQuickItem* current_page(QQuickWindow* window) {
     return nullptr;
 }
 
-bool render(bool english, const Options& options) {
+bool render(bool english, const Options& options, bool native) {
     auto created = velarin::ui::MainWindow::create();
     if (!created) {
         std::fprintf(stderr, "%s\n", qPrintable(created.error()));
@@ -74,6 +78,10 @@ bool render(bool english, const Options& options) {
     window.set("notice_acknowledged", true);
     window.window()->resize(options.size);
     window.window()->show();
+    if (native && !QTest::qWaitForWindowExposed(window.window())) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return false;
+    }
     const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
     for (const int index : options.pages) {
         window.set("page_index", index);
@@ -90,7 +98,9 @@ bool render(bool english, const Options& options) {
                 window.window()->resize(options.size.width(), qMax(options.size.height(), content + chrome));
                 QCoreApplication::processEvents();
             }
-            const QImage frame = window.window()->grabWindow();
+            // With a hardware scene graph only the screen holds the smoothed picture.
+            const QImage frame = native ? velarin::ui::test::grab_presented(*window.window())
+                                        : window.window()->grabWindow();
             const QString name = QStringLiteral("page-%1-%2-%3-%4.png")
                                      .arg(index)
                                      .arg(QLatin1String(kPageNames[index]), language,
@@ -119,9 +129,15 @@ int main(int argc, char** argv) {
     }
     if (!native) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    } else if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        qunsetenv("QT_QPA_PLATFORM");
     }
+    if (native && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "no display: run it under xvfb-run -a -s \"-screen 0 1400x2000x24\"\n");
+        return 1;
+    }
+    qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
     velarin::ui::test::WarningLog::install();
     QApplication app(argc, argv);
     velarin::ui::register_fonts();
@@ -158,7 +174,7 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (const bool english : {true, false}) {
-        ok = render(english, options) && ok;
+        ok = render(english, options, native) && ok;
     }
     QStringList warnings = velarin::ui::test::WarningLog::take();
     // The runtime folder's absence is the headless environment's, not the window's.
