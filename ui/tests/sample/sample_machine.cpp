@@ -2,13 +2,16 @@
 
 #include "window_texts.hpp"
 
+#include "velarin/hal/catalog.hpp"
 #include "velarin/hal/identity.hpp"
 #include "velarin/hal/profile.hpp"
+#include "velarin/hal/system_report.hpp"
 #include "velarin/ui/identity_block.hpp"
 #include "velarin/ui/language.hpp"
-#include "velarin/ui/text_fill.hpp"
-
-#include <QStringList>
+#include "velarin/ui/monitor/cards.hpp"
+#include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/sections/bios_section.hpp"
+#include "velarin/ui/sections/hardware_section.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +28,6 @@ QString q(std::string_view text) {
 
 QString entry(bool english, std::size_t index) {
     return q(text_table(english)[index]);
-}
-
-QString fixed(double value, int decimals) {
-    return QString::number(value, 'f', decimals);
 }
 
 // The X260's firmware strings, as testdata/machines/thinkpad-x260 holds them.
@@ -56,8 +55,26 @@ hal::MachineProfile x260_profile() {
     return p;
 }
 
-// The newest BIOS of the X260 in the catalogue, older than the installed 1.44.
-constexpr std::string_view kNewestBios = "1.47 (R02ET74W), 2021-01-14";
+// What the system report says of the X260's hardware.
+hal::SystemReport x260_report() {
+    hal::SystemReport r;
+    r.cpu = hal::CpuInfo{"Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz", 2, 4, 2501};
+    r.baseboard = hal::Baseboard{"LENOVO", "20F6CTO1WW"};
+    const hal::MemoryModule module{"Samsung", "M471A1K43BB1-CRC", 8ULL << 30, 2400, 2133, "DDR4"};
+    r.memory = std::vector<hal::MemoryModule>{module, module};
+    r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
+    r.disks = std::vector<hal::Disk>{
+        {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    return r;
+}
+
+// The installed BIOS against the compiled-in catalogue (the X260's 1.44 has a newer release).
+BiosComparison x260_bios(bool english) {
+    const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
+    const hal::MachineIdentity identity = hal::build_identity(x260_strings());
+    return compare_bios_with_catalog(text_table(english), catalog ? &*catalog : nullptr, identity.mtm,
+                                     identity.display_name, identity.raw.bios_version);
+}
 
 // The last 15 seconds: a sustained load on battery, the processor at 88 to 91.3 °C.
 AlertInputs alert_inputs() {
@@ -116,93 +133,26 @@ Series power_series() {
     return s;
 }
 
-struct Extremes {
-    double low;
-    double high;
-};
-
-std::optional<Extremes> extremes(const Series& values) {
-    std::optional<Extremes> e;
-    for (const auto& v : values) {
-        if (!v) continue;
-        if (!e) e = Extremes{*v, *v};
-        e->low = std::min(e->low, *v);
-        e->high = std::max(e->high, *v);
-    }
-    return e;
+ReadingHistory history_of(const Series& values) {
+    ReadingHistory history;
+    for (const auto& v : values) push_reading(history, v);
+    return history;
 }
 
-// The vertical range of a percentage curve: at least 20 points, a tenth of margin, within 0..100.
-Extremes usage_range(const Extremes& data) {
-    double low = data.low;
-    double high = data.high;
-    if (high - low < 20) {
-        const double mid = (low + high) * 0.5;
-        low = mid - 10;
-        high = mid + 10;
-    }
-    const double margin = (high - low) * 0.1;
-    low = std::max(low - margin, 0.0);
-    high = std::min(high + margin, 100.0);
-    if (high - low < 20) {
-        high = std::min(low + 20, 100.0);
-        low = std::max(high - 20, 0.0);
-    }
-    return {low, high};
-}
-
-rows::StatCard usage_card(bool english, std::size_t title, const QString& detail, const QString& caption,
-                          const QString& kind, const Series& values) {
-    const Extremes e = *extremes(values);
-    const Extremes range = usage_range(e);
-    const CurvePaths paths = curve(values, range.low, range.high);
-    const double newest = *values.back();
-    return {paths.line,
-            caption,
-            detail,
-            paths.area,
-            kind,
-            entry(english, title),
-            fixed(e.high, 0) + QStringLiteral(" %"),
-            fixed(e.low, 0) + QStringLiteral(" %"),
-            fixed(newest, 0) + QStringLiteral(" %"),
-            static_cast<float>(newest)};
+// The histories of the live cards: a minute of readings, 11.1 of 15.9 GiB in use, the battery
+// discharging with 96 minutes left at 64 %.
+MonitorHistories sample_histories() {
+    MonitorHistories h;
+    h.cpu_load = history_of(processor_series());
+    h.memory_used = history_of(memory_series());
+    h.gpu_load = history_of(graphics_series());
+    h.battery_watts = history_of(power_series());
+    h.memory = hal::MemoryStatus{17072275456ULL, 17072275456ULL - 11918534656ULL};
+    h.battery = hal::BatteryPower{*power_series().back(), 64, 96, false};
+    return h;
 }
 
 } // namespace
-
-CurvePaths curve(const std::vector<std::optional<double>>& values, double low, double high) {
-    const std::size_t n = std::min<std::size_t>(values.size(), 60);
-    const auto first = values.end() - static_cast<std::ptrdiff_t>(n);
-    std::vector<std::vector<std::pair<double, double>>> segments(1);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::optional<double>& v = *(first + static_cast<std::ptrdiff_t>(i));
-        if (!v) {
-            if (!segments.back().empty()) segments.emplace_back();
-            continue;
-        }
-        const double x = static_cast<double>(i + 60 - n) * 1000.0 / 59.0;
-        const double c = std::clamp((*v - low) / std::max(high - low, 2.220446049250313e-16), 0.0, 1.0);
-        segments.back().emplace_back(x, 100.0 - c * 100.0);
-    }
-    QStringList line;
-    QStringList area;
-    const auto point = [](const char* command, double x, double y) {
-        return QStringLiteral("%1 %2 %3").arg(QLatin1String(command), fixed(x, 1), fixed(y, 1));
-    };
-    for (const auto& segment : segments) {
-        for (std::size_t i = 0; i < segment.size(); ++i) {
-            line.append(point(i == 0 ? "M" : "L", segment[i].first, segment[i].second));
-        }
-        if (segment.size() >= 2) {
-            area.append(point("M", segment.front().first, 100.0));
-            for (const auto& [x, y] : segment) area.append(point("L", x, y));
-            area.append(point("L", segment.back().first, 100.0) + QStringLiteral(" Z"));
-        }
-    }
-    return {line.isEmpty() ? QStringLiteral("M 0 0") : line.join(QLatin1Char(' ')),
-            area.isEmpty() ? QStringLiteral("M 0 0") : area.join(QLatin1Char(' '))};
-}
 
 void fill_identity(MainWindow& window, bool english) {
     using Profiles = std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>;
@@ -230,15 +180,15 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
     }
     window.alert_rows()->set_rows(alert_rows);
 
-    // The BIOS has an update in the catalogue: status 1.
-    constexpr int bios_status = 1;
-    const QString bios_message = q(fill_all(text_table(english)[50], "{}", kNewestBios));
+    // Battery and thermal from the first two alerts, then the BIOS against the catalogue; the
+    // level is 1 when any of the four says so, else 2 when none is good, else 0.
+    const BiosComparison bios = x260_bios(english);
     window.health_rows()->set_rows({
         {entry(english, 134), q(report.alerts[0].detail), q(report.alerts[0].status)},
         {entry(english, 135), q(report.alerts[1].detail), q(report.alerts[1].status)},
-        {entry(english, 136), bios_message, entry(english, 137 + bios_status)},
+        {entry(english, 136), q(bios.message), entry(english, 137 + std::min<std::size_t>(bios.status, 2))},
     });
-    const int levels[] = {report.alerts[0].level, report.alerts[1].level, report.throttling_level, bios_status};
+    const int levels[] = {report.alerts[0].level, report.alerts[1].level, report.throttling_level, bios.status};
     const bool any_alert = std::ranges::find(levels, 1) != std::end(levels);
     const bool any_ok = std::ranges::find(levels, 0) != std::end(levels);
     const int level = any_alert ? 1 : any_ok ? 0 : 2;
@@ -247,42 +197,20 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
 }
 
 std::vector<rows::DetailRow> sample_hardware_rows(bool english) {
-    const auto numbered = [english](std::size_t label, int n) {
-        return entry(english, label) + QStringLiteral(" %1").arg(n);
-    };
-    const QString memory = QStringLiteral("Samsung M471A1K43BB1-CRC · 8 Go · DDR4 · 2133 MHz");
-    return {
-        {entry(english, 37), QStringLiteral("Win32_Processor"), QStringLiteral("Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz")},
-        {entry(english, 38), QStringLiteral("Win32_BaseBoard"), QStringLiteral("LENOVO · 20F6CTO1WW")},
-        {numbered(39, 1), QStringLiteral("Win32_PhysicalMemory"), memory},
-        {numbered(39, 2), QStringLiteral("Win32_PhysicalMemory"), memory},
-        {numbered(40, 1), QStringLiteral("Registre du pilote (HardwareInformation)"),
-         QStringLiteral("Intel(R) HD Graphics 520 · 1 Go")},
-        {numbered(41, 1), QStringLiteral("Get-PhysicalDisk"), QStringLiteral("SAMSUNG MZ7LN256HCHP-000L7 · 256 Go · SSD")},
-    };
+    std::vector<rows::DetailRow> rows;
+    for (const DetailRow& row : build_hardware_rows(text_table(english), x260_report())) {
+        rows.push_back({q(row.label), q(row.source), q(row.value)});
+    }
+    return rows;
 }
 
 std::vector<rows::StatCard> sample_monitor_cards(bool english) {
+    const auto captions = monitor_card_captions(text_table(english), x260_report());
     std::vector<rows::StatCard> cards;
-    cards.push_back(usage_card(english, 61, QStringLiteral("Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz"),
-                               entry(english, 65), QStringLiteral("cpu"), processor_series()));
-    // 15.9 GiB installed, 70 % of it in use.
-    const QString used = QStringLiteral("%1 GiB / %2 GiB %3").arg(fixed(15.9 * 0.70, 1), fixed(15.9, 1), entry(english, 66));
-    cards.push_back(usage_card(english, 62, QStringLiteral("16 Go · 2 barrette(s) · DDR4"), used, QStringLiteral("ram"),
-                               memory_series()));
-    cards.push_back(usage_card(english, 63, QStringLiteral("Intel(R) HD Graphics 520"), entry(english, 65),
-                               QStringLiteral("gpu"), graphics_series()));
-
-    const Series watts = power_series();
-    const Extremes e = *extremes(watts);
-    const double top = 10.0 * std::ceil(std::max(e.high, 10.0) / 10.0);
-    const CurvePaths paths = curve(watts, 0.0, top);
-    const double newest = *watts.back();
-    const QString note = QStringLiteral("%1 · %2 96 min · 64 % · 0–%3 W")
-                             .arg(entry(english, 68), entry(english, 69), fixed(top, 0));
-    cards.push_back({paths.line, note, entry(english, 71), paths.area, QStringLiteral("power"), entry(english, 64),
-                     fixed(e.high, 1) + QStringLiteral(" W"), fixed(e.low, 1) + QStringLiteral(" W"),
-                     fixed(newest, 1) + QStringLiteral(" W"), static_cast<float>(newest)});
+    for (const StatCardData& c : build_usage_cards(sample_histories(), text_table(english), captions)) {
+        cards.push_back({q(c.line_path), q(c.detail), q(c.caption), q(c.area_path), q(c.kind), q(c.title),
+                         q(c.scale_top), q(c.scale_bottom), q(c.value), c.reading});
+    }
     return cards;
 }
 
