@@ -27,7 +27,7 @@ std::optional<double> finite(std::optional<double> value) {
 
 std::string with_unit(std::optional<double> value, int decimals, std::string_view unit) {
     const auto shown = finite(value);
-    if (!shown) return std::string(kNoReading);
+    if (!shown) return std::string(kAbsentReading);
     std::string text = format_fixed(*shown, decimals);
     text += ' ';
     text += unit;
@@ -89,15 +89,15 @@ OverlayReadouts overlay_readouts(std::optional<std::uint32_t> frames_per_second,
     const ThermalSample* sample = newest(history);
     readouts.temperature = celsius_text(sample ? sample->sample.temperature_c : std::nullopt);
     const auto package = finite(sample ? sample->sample.package_power_w : std::nullopt);
-    readouts.power = watts_text(package ? package : latest.battery_power_w);
-    readouts.cpu = percent_text(latest.cpu_load_percent);
-    readouts.memory = percent_text(latest.memory_load_percent);
-    readouts.gpu = percent_text(latest.gpu_load_percent);
+    readouts.power = watts_text(package ? package : latest.battery_watts);
+    readouts.cpu = percent_text(latest.cpu_percent);
+    readouts.memory = percent_text(latest.memory_percent);
+    readouts.gpu = percent_text(latest.gpu_percent);
     if (frames_per_second) {
         readouts.fps = std::to_string(*frames_per_second);
         readouts.tooltip_fps = readouts.fps + " " + std::string(table[kFramesPerSecond]);
     } else {
-        readouts.fps = readouts.tooltip_fps = std::string(kNoReading);
+        readouts.fps = readouts.tooltip_fps = std::string(kAbsentReading);
     }
     return readouts;
 }
@@ -139,7 +139,7 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
         window.set(main_window::cpu_power_text, watts_text(package));
         window.set(main_window::cpu_power_source, table[kPowerFromEnergyCounters]);
     } else {
-        window.set(main_window::cpu_power_text, kNoReading);
+        window.set(main_window::cpu_power_text, kAbsentReading);
         window.set(main_window::cpu_power_source,
                    history.power_failure ? std::string_view(*history.power_failure) : table[kPowerNotMeasurable]);
     }

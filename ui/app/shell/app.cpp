@@ -59,7 +59,7 @@ void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> a
 }
 
 App::App(AppServices services, std::optional<InstanceGuard> guard)
-    : active_plan_label(std::string(kNoReading)), services_(std::move(services)), guard_(std::move(guard)) {}
+    : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {}
 
 App::~App() { shutdown(); }
 
@@ -232,7 +232,7 @@ void App::place_overlay(bool top, bool left) {
 void App::monitor_tick() {
     auto reading = services_.probe->battery_state();
     last_battery_ = reading ? std::optional(*reading) : std::nullopt;
-    latest_readings.borrow()->battery_power_w = last_battery_ ? std::optional(last_battery_->watts) : std::nullopt;
+    latest_readings.borrow()->battery_watts = last_battery_ ? std::optional(last_battery_->watts) : std::nullopt;
     if (MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr) {
         show_battery(*window, read_battery_readout(last_battery_, *services_.probe));
     }

@@ -25,7 +25,7 @@
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/identity_block.hpp"
 #include "velarin/ui/language.hpp"
-#include "velarin/ui/latest_readings.hpp"
+#include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"

@@ -160,8 +160,9 @@ TEST(AlertWindow, LastFifteenSeconds) {
     EXPECT_EQ(window.front().temperature_c, 5.0);
     EXPECT_EQ(window.back().temperature_c, 20.0);
 
-    history.samples.resize(11);  // newest at 10 s
-    EXPECT_EQ(alert_window(history).size(), 11u);
+    ThermalHistory shorter;  // newest at 10 s
+    for (std::uint64_t s = 0; s <= 10; ++s) shorter.samples.push_back({sample_with(static_cast<double>(s), {}), s});
+    EXPECT_EQ(alert_window(shorter).size(), 11u);
     EXPECT_TRUE(alert_window({}).empty());
 }
 

@@ -15,14 +15,12 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/alerts.hpp"
 #include "velarin/ui/language.hpp"
-#include "velarin/ui/latest_readings.hpp"
+#include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/window_sink.hpp"
 
 namespace velarin::ui {
-
-// The text of every absent reading (U+2014).
-inline constexpr std::string_view kNoReading = "—";
 
 // "{:.0} %", "{:.1} °C", "{:.1} W" of a reading; "—" when it is absent or not finite.
 std::string percent_text(std::optional<double> percent);
@@ -35,9 +33,9 @@ struct BatteryReadout {
     bool present = false;
     bool charging = false;
     double percent = 0.0;
-    std::string power_text{kNoReading};
-    std::string percent_text{kNoReading};
-    std::string time_text{kNoReading};
+    std::string power_text{kAbsentReading};
+    std::string percent_text{kAbsentReading};
+    std::string time_text{kAbsentReading};
 
     friend bool operator==(const BatteryReadout&, const BatteryReadout&) = default;
 };
