@@ -227,8 +227,8 @@ void App::place_overlay(bool top, bool left) {
     if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
 }
 
-// The battery part of the monitoring pass; the load histories, cards and core rows join it with
-// the monitoring core.
+// The monitoring pass: the battery reading (with the power status when the battery gives none),
+// kept for the overlay and shown on the main window.
 void App::monitor_tick() {
     auto reading = services_.probe->battery_state();
     last_battery_ = reading ? std::optional(*reading) : std::nullopt;
