@@ -11,6 +11,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtqml qml6-module-qtqml-models
   fonts-inter fonts-jetbrains-mono
   xvfb xauth imagemagick
   chromium
