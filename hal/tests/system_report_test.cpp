@@ -66,7 +66,7 @@ TEST(SystemReport, SectionsAreOptional) {
 
 TEST(SystemReport, BadReportsAreRefusedWithThePosition) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -89,6 +89,7 @@ TEST(SystemReport, BadReportsAreRefusedWithThePosition) {
         {R"({"baseboard":"LENOVO"})",
          "rapport système : invalid type: string \"LENOVO\", expected struct Baseboard at line 1 column 21"},
         {R"({} {})", "rapport système : trailing characters at line 1 column 4"},
+        {std::string("{}\0xx", 5), "rapport système : trailing characters at line 1 column 3"},
         {R"({"battery":{"design_mwh":"100"}})",
          "rapport système : invalid type: string \"100\", expected u64 at line 1 column 30"},
     };
