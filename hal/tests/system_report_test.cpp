@@ -117,7 +117,7 @@ TEST(SystemReport, BatteryWear) {
         {56000, 42000, 25.0},
         {50000, 55000, 0.0},  // never negative
         {56000, 56000, 0.0},
-        {56000, 0, std::nullopt},  // no full charge reported: no wear figure, not 100 %
+        {56000, 0, 100.0},  // a battery that holds no charge at all is fully worn
         {0, 42000, std::nullopt},
         {std::nullopt, 42000, std::nullopt},
         {56000, std::nullopt, std::nullopt},
