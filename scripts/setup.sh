@@ -47,3 +47,4 @@ if [ ${#absent[@]} -gt 0 ]; then
   echo "setup: commands still missing after installing the packages: ${absent[*]}" >&2
   exit 1
 fi
+bash "$(dirname "$0")/setup-powershell.sh"
