@@ -14,7 +14,7 @@ import QtQuick.Layouts
 Item {
     id: dialog
 
-    property var main_window: null
+    property MainWindowSurface main_window: null
 
     readonly property real card_height: card_column.implicitHeight + 56
     readonly property bool understood: understood_switch.checked

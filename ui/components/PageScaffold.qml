@@ -32,12 +32,13 @@ import QtQuick.Controls.Basic
 //         }
 //     }
 //
-// `main_window` is the window (MainWindow.qml), given by the window's page loader; every read of it
-// is guarded, so a page whose window is gone shows empty texts and no rows.
+// `main_window` is the window (typed as its public surface, MainWindowSurface), given by the
+// window's page loader; every read of it is guarded, so a page whose window is gone shows empty
+// texts and no rows.
 Item {
     id: page
 
-    property var main_window: null
+    property MainWindowSurface main_window: null
     property real reveal: 0
     // The preferred height of the content, padding included (set by the page).
     property real content_height: 0
@@ -100,7 +101,7 @@ Item {
         target: page.Window.window
         function onActiveFocusItemChanged() {
             const item = page.Window.window ? page.Window.window.activeFocusItem : null;
-            const flickable = scroll_view.contentItem;
+            const flickable = scroll_view.contentItem as Flickable;
             if (!item || !flickable || !flickable.contentItem || !page.contains_item(item))
                 return;
             const r = item.mapToItem(flickable.contentItem, 0, 0, item.width, item.height);

@@ -15,7 +15,7 @@ PageScaffold {
     id: page
     objectName: "supervision_page"
 
-    readonly property var w: main_window
+    readonly property MainWindowSurface w: main_window
 
     content_height: column.implicitHeight + 60
 

@@ -18,7 +18,7 @@ PageScaffold {
     id: page
     objectName: "system_page"
 
-    readonly property var w: main_window
+    readonly property MainWindowSurface w: main_window
     // W - 656: the page width less 30 + 340 + 20 to the left and 30 to the right.
     readonly property real hardware_width: Math.max(0, content_width - 420)
 

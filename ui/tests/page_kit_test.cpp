@@ -219,11 +219,11 @@ TEST_F(PageKitTest, ButtonExposesOnlyItsLabelToAccessibility) {
     EXPECT_EQ(names, (std::vector<std::string>{"Export profile (JSON)", "Health report (HTML)"}));
 }
 
-// A page frame in a window stand-in 1000 px wide (so 764 px of content), `height` px high, with
+// A page frame in a bare window surface 1000 px wide (so 764 px of content), `height` px high, with
 // content of `content` px.
 QString frame_scene(int height, double content) {
     return QStringLiteral(
-               "Item { id: fake_window; width: 1000; height: 800\n"
+               "MainWindowSurface { id: fake_window; width: 1000; height: 800\n"
                "  PageScaffold { objectName: 'page'; main_window: fake_window; width: 764; height: %1;\n"
                "    content_height: %2\n"
                "    Rectangle { objectName: 'block'; x: 30; y: 30; width: 704; height: 300; color: 'red' } } }")
@@ -288,7 +288,7 @@ TEST_F(PageKitTest, TheWheelScrollsVerticallyOnlyAndTabScrollsAFocusedButtonInto
     AnimationClock clock; // the wheel's scrolling is animated
     QuickHarness h(1000, 800);
     ASSERT_TRUE(h.load(QStringLiteral(
-        "Item { id: fake_window; width: 1000; height: 800\n"
+        "MainWindowSurface { id: fake_window; width: 1000; height: 800\n"
         "  PageScaffold { objectName: 'page'; main_window: fake_window; width: 764; height: 400; content_height: 1200\n"
         "    ActionButton { objectName: 'top_button'; x: 30; y: 30; text: 'Top' }\n"
         "    ActionButton { objectName: 'low_button'; x: 30; y: 1100; text: 'Low' } } }")));

@@ -24,10 +24,11 @@ QStringList log_lines;
 QtMessageHandler previous_handler = nullptr;
 
 // Notes that the offscreen platform prints about itself, not about the components (it has no
-// notification area for the tray icon either).
+// notification area for the tray icon either, and no stacking order to raise a window in).
 bool is_platform_note(const QString& message) {
     return message.contains(QStringLiteral("propagateSizeHints()")) ||
-           message.contains(QStringLiteral("systemTrayWindowChanged"));
+           message.contains(QStringLiteral("systemTrayWindowChanged")) ||
+           message.contains(QStringLiteral("does not support raise()"));
 }
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -1,5 +1,6 @@
 #include "sample_machine.hpp"
 
+#include "window_binding.hpp"
 #include "window_texts.hpp"
 
 #include "velarin/hal/catalog.hpp"
@@ -159,9 +160,8 @@ void fill_identity(MainWindow& window, bool english) {
     const IdentityProducts products =
         build_identity_block(hal::build_identity(x260_strings()), Profiles(std::vector{x260_profile()}),
                              text_table(english));
-    for (const auto& [name, text] : identity_block_properties(products.block)) {
-        window.set(std::string(name).c_str(), q(text));
-    }
+    QtMainWindowSink sink(*window.window());
+    show_identity_block(sink, products.block);
     window.set("export_profile_label", entry(english, 246));
     window.set("health_report_label", entry(english, 249));
     window.hardware_rows()->set_rows(sample_hardware_rows(english));
