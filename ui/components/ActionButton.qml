@@ -17,10 +17,15 @@ import QtQuick
 // click raises it twice; Space or Return (either Enter key) while focused raises it too and is
 // consumed; every other key travels on to the enclosing items. While `available` is false clicks
 // are swallowed and keys travel on, but the button still takes focus. Nothing is animated.
+// With `repeat_activates: false` a held Space or Return activates once: the key's auto-repeats
+// are consumed without raising `clicked` (for a button whose action starts a process).
 //
 // The button is a focus scope: giving it focus (forceActiveFocus) gives it to its focus area.
 //
 // Accessibility: only the label, a static text named by the label; the button itself has no role.
+//
+// Tests find its parts by objectName: `button_shadow`, `button_body`, `button_label` (a button
+// that must keep other names sets `shadow_name`, `body_name`, `label_name`).
 //
 //     ActionButton {
 //         width: 340
@@ -35,6 +40,10 @@ FocusScope {
     property bool primary: false
     property bool available: true
     property string ring_name: "FocusRing"
+    property bool repeat_activates: true
+    property string shadow_name: "button_shadow"
+    property string body_name: "button_body"
+    property string label_name: "button_label"
 
     readonly property bool hovered: touch_area.containsMouse
     readonly property bool pressed: touch_area.pressed
@@ -46,7 +55,7 @@ FocusScope {
     implicitHeight: 36
 
     SoftShadow {
-        objectName: "button_shadow"
+        objectName: button.shadow_name
         visible: button.primary && button.available
         width: button.width
         height: button.height
@@ -55,7 +64,7 @@ FocusScope {
     }
 
     Rectangle {
-        objectName: "button_body"
+        objectName: button.body_name
         width: button.width
         height: button.height
         radius: 10
@@ -75,7 +84,7 @@ FocusScope {
     // The label keeps its natural width up to the 16 px paddings and is centred in the button.
     StaticText {
         id: label
-        objectName: "button_label"
+        objectName: button.label_name
         width: Math.max(0, Math.min(implicitWidth, button.width - 32))
         x: (button.width - width) / 2
         y: (button.height - height) / 2
@@ -100,7 +109,7 @@ FocusScope {
             const activating = event.key === Qt.Key_Space || event.key === Qt.Key_Return
                                || event.key === Qt.Key_Enter;
             event.accepted = activating && button.available;
-            if (event.accepted)
+            if (event.accepted && (button.repeat_activates || !event.isAutoRepeat))
                 button.clicked();
         }
     }

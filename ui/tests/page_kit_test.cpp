@@ -5,6 +5,8 @@
 
 #include <QEasingCurve>
 #include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -163,6 +165,30 @@ TEST_F(PageKitTest, SpaceAndReturnActivateOtherKeysTravelOn) {
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[0].toInt(), Qt::Key_A);
     EXPECT_EQ(seen[3].toInt(), Qt::Key_F5);
+}
+
+// A held key arrives as one press and then auto-repeated presses: each repeat activates again
+// unless the button says otherwise (a button whose action starts a process).
+TEST_F(PageKitTest, AHeldKeyRepeatsTheActivationOnlyWhereTheButtonAllowsIt) {
+    for (const bool repeats : {true, false}) {
+        QuickHarness h;
+        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                          "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
+                               .arg(repeats ? "true" : "false")));
+        QQuickItem* button = h.find("button");
+        QSignalSpy clicked(button, SIGNAL(clicked()));
+        button->forceActiveFocus();
+        for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_Return, "\r"}}) {
+            for (int i = 0; i < 4; ++i) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text), i > 0);
+                QGuiApplication::sendEvent(&h.window(), &press);
+                EXPECT_TRUE(press.isAccepted()) << "a repeat is the button's key either way";
+            }
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+            QGuiApplication::sendEvent(&h.window(), &release);
+        }
+        EXPECT_EQ(clicked.size(), repeats ? 8 : 2) << repeats;
+    }
 }
 
 TEST_F(PageKitTest, EveryClickActivatesADoubleClickTwiceAndAReleaseOutsideNever) {

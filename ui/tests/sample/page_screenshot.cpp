@@ -1,10 +1,12 @@
 // velarin-ui-page-screenshot: renders the pages of the main window filled with the sample machine
 // (sample_machine.hpp), in both languages and both appearances, as a user sees them once the
 // entrance has played:
-//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [PAGE...]
+//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [--set NAME=VALUE]... [PAGE...]
 // writes DIR/page-<index>-<name>-<en|fr>-<dark|light>.png for each PAGE (a page index, 0 to 11;
 // every page when none is given). --size sets the window's size (default 1120x720, its preferred
-// size); --full makes the window as tall as the page's content, so that nothing is scrolled away.
+// size); --full makes the window as tall as the page's content, so that nothing is scrolled away;
+// --set changes one property of the window after the sample machine has filled it (for example
+// battery_present=false or read_only=true), VALUE converted to the property's type.
 // Headless by default (offscreen platform, software renderer); --native draws as the program does
 // (a real window, the program's surface, the hardware scene graph) and takes each picture from the
 // screen, so it needs a display large enough for the window: headless, run it under
@@ -42,6 +44,7 @@ struct Options {
     QSize size{1120, 720};
     bool full = false;
     QList<int> pages;
+    QList<std::pair<QByteArray, QString>> settings; // --set NAME=VALUE, in order
 };
 
 QQuickItem* find_item(QQuickItem* item, const QString& name) {
@@ -76,6 +79,15 @@ bool render(bool english, const Options& options, bool native) {
     velarin::ui::MainWindow& window = **created;
     velarin::ui::sample::fill_sample_machine(window, english);
     window.set("notice_acknowledged", true);
+    for (const auto& [name, value] : options.settings) {
+        const int index = window.window()->metaObject()->indexOfProperty(name.constData());
+        QVariant converted(value);
+        if (index < 0 || !converted.convert(window.window()->metaObject()->property(index).metaType()) ||
+            !window.window()->setProperty(name.constData(), converted)) {
+            std::fprintf(stderr, "cannot set %s to %s\n", name.constData(), qPrintable(value));
+            return false;
+        }
+    }
     window.window()->resize(options.size);
     window.window()->show();
     if (native && !QTest::qWaitForWindowExposed(window.window())) {
@@ -116,7 +128,8 @@ bool render(bool english, const Options& options, bool native) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [PAGE...]\n");
+    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] "
+                         "[--set NAME=VALUE]... [PAGE...]\n");
     return 2;
 }
 
@@ -158,6 +171,11 @@ int main(int argc, char** argv) {
             options.full = true;
         } else if (arg == QStringLiteral("--native")) {
             continue;
+        } else if (arg == QStringLiteral("--set") && i + 1 < args.size()) {
+            const QString setting = args.at(++i);
+            const qsizetype equals = setting.indexOf(QLatin1Char('='));
+            if (equals <= 0) return usage();
+            options.settings.append({setting.left(equals).toUtf8(), setting.mid(equals + 1)});
         } else {
             bool ok = false;
             const int index = arg.toInt(&ok);

@@ -1,8 +1,9 @@
 #pragma once
 // The sample machine (the ThinkPad X260 of testdata/machines) as the main window shows it, for the
 // page tests and the page screenshots: its identity, machine health, hardware rows, the three
-// alerts and the four live cards with one minute of curves, in either language, with every text
-// of the chosen language table applied to the window.
+// alerts and the four live cards with one minute of curves, the Performance page's readings (four
+// logical processors, the power draw, the Balanced plan and the processor details), in either
+// language, with every text of the chosen language table applied to the window.
 //
 // The machine's records are written here (its firmware strings, its system report, the last
 // minute of readings) and turned into the window's texts and rows by the desktop core's own
@@ -10,7 +11,9 @@
 // alerts, live cards), as the program would show them a moment after start while the machine
 // works hard on battery: the BIOS has an update (health "needs attention"), the battery is 25 %
 // worn (OK), the processor peaked at 91.3 °C (alert), the charger check does not apply on battery,
-// and the graphics curve has a gap where one reading failed.
+// and the graphics curve has a gap where one reading failed. Its four logical processors are at
+// 92, 64, 33 and 7 % (the third missed a reading 25 seconds ago), the processor draws 14.6 W of
+// the battery's 18.4 W, and the Balanced plan is active.
 //
 // Pages added later extend fill_sample_machine (or add a fill_* of their own) with what they show.
 
@@ -31,5 +34,12 @@ AlertsReport sample_alerts(bool english);
 void fill_alerts_and_health(MainWindow& window, bool english);
 std::vector<rows::DetailRow> sample_hardware_rows(bool english);
 std::vector<rows::StatCard> sample_monitor_cards(bool english);
+// The Performance page: core_loads, logical_core_count, average_load_text, busiest_core_text, the
+// power and battery readings, usage_mode and plan_status, and entry 3 of source_rows (the other
+// entries are kept).
+void fill_performance(MainWindow& window, bool english);
+std::vector<rows::CoreLoad> sample_core_loads(bool english);
+// Replaces entry `index` of source_rows, keeping the others (twelve entries in all).
+void set_page_section(MainWindow& window, int index, const rows::PageSection& section);
 
 } // namespace velarin::ui::sample
