@@ -144,7 +144,7 @@ ReadingHistory history_of(const Series& values) {
 }
 
 // The four logical processors: one minute each, loaded since the compile started 40 seconds ago
-// (92, 64, 33 and 7 % now); the third missed its reading 25 seconds ago.
+// (92, 64, 33 and 7 % now); the third missed its reading 24 seconds ago.
 std::vector<CoreHistory> sample_cores() {
     const double levels[] = {88.0, 62.0, 36.0, 10.0};
     const std::uint32_t clocks[] = {2793, 2790, 2688, 2496};
@@ -297,7 +297,11 @@ void fill_performance(MainWindow& window, bool english) {
     window.set("plan_status", q(fill_first(table[121], "{}", table[119])));
 
     rows::PageSection details;
-    const PageSection section = performance_details_section(table, x260_report());
+    // The report as Windows gives it on this machine: the active plan by its name, in the
+    // system's language.
+    hal::SystemReport report = x260_report();
+    report.power_plan = english ? "Balanced" : "Utilisation normale";
+    const PageSection section = performance_details_section(table, report);
     details.note = q(section.note);
     for (const DetailRow& row : section.rows) details.rows.push_back({q(row.label), q(row.source), q(row.value)});
     set_page_section(window, 3, details);

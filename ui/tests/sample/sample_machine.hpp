@@ -12,7 +12,7 @@
 // works hard on battery: the BIOS has an update (health "needs attention"), the battery is 25 %
 // worn (OK), the processor peaked at 91.3 °C (alert), the charger check does not apply on battery,
 // and the graphics curve has a gap where one reading failed. Its four logical processors are at
-// 92, 64, 33 and 7 % (the third missed a reading 25 seconds ago), the processor draws 14.6 W of
+// 92, 64, 33 and 7 % (the third missed a reading 24 seconds ago), the processor draws 14.6 W of
 // the battery's 18.4 W, and the Balanced plan is active.
 //
 // Pages added later extend fill_sample_machine (or add a fill_* of their own) with what they show.
