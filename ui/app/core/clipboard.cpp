@@ -2,6 +2,7 @@
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/text.hpp"
+#include "velarin/ui/sections/row_conversions.hpp"
 
 namespace velarin::ui {
 
@@ -12,6 +13,11 @@ std::string diagnostics_text_lines(std::span<const std::string> lines) {
         text += lines[i];
     }
     return text;
+}
+
+std::string diagnostics_text_lines(std::span<const DetailRow> rows) {
+    const std::vector<std::string> lines = detail_rows_to_lines(rows);
+    return diagnostics_text_lines(std::span<const std::string>(lines));
 }
 
 namespace {

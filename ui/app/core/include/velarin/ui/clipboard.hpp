@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "velarin/ui/files.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui {
 
 // The diagnostic lines joined with "\r\n" between them and none after the last.
 std::string diagnostics_text_lines(std::span<const std::string> lines);
+// The rows as "label : value (source)" lines (no parentheses without a source), joined the same way.
+std::string diagnostics_text_lines(std::span<const DetailRow> rows);
 
 // UTF-8 to UTF-16LE with a byte-order mark: what clip.exe reads as Unicode whatever the
 // console code page (invalid UTF-8 becomes U+FFFD).

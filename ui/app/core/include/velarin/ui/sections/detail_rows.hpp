@@ -1,0 +1,62 @@
+// The detail lists at the foot of most pages: a labelled value with the place it was read from,
+// and a page's list of such rows with its note. Start-up builds one section per page index.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "velarin/ui/language.hpp"
+
+namespace velarin::ui {
+
+// One fact about the machine.
+struct DetailRow {
+    std::string label;   // from the language table, or built from it
+    std::string value;   // formatted with its unit; the unavailable text when it could not be read
+    std::string source;  // where the value comes from (a Windows class, tool, registry place); may be empty
+
+    friend bool operator==(const DetailRow&, const DetailRow&) = default;
+};
+
+// The detail list of one page.
+struct PageSection {
+    std::vector<DetailRow> rows;  // in display order
+    std::string note;             // may be empty
+
+    friend bool operator==(const PageSection&, const PageSection&) = default;
+};
+
+// The row from its three texts (each moved in when handed over, copied otherwise).
+DetailRow detail_row(std::string label, std::string value, std::string source);
+
+// Table entries shared by the section builders.
+inline constexpr std::size_t kUnavailableEntry = 82;  // "non disponible sur cette machine"
+inline constexpr std::size_t kDataLabelEntry = 83;    // "Donnée"
+
+// One row "Donnée" / "non disponible sur cette machine" with no source, and no note.
+PageSection unavailable_section(const TextTable& table);
+
+// The main window's page indices; the BIOS, Profiles and Stability entries share one page.
+enum PageIndex : std::size_t {
+    kSystemPage = 0,
+    kBiosPage = 1,
+    kSupervisionPage = 2,
+    kPerformancePage = 3,
+    kThermalPage = 4,
+    kBatteryPage = 5,
+    kDevicesPage = 6,
+    kProfilesPage = 7,
+    kStabilityPage = 8,
+    kAboutPage = 9,
+    kSettingsPage = 10,
+    kDiagnosticsPage = 11,
+};
+inline constexpr std::size_t kPageCount = 12;
+
+// One section per page index, behind the window model `source_rows`. System, Supervision, About
+// and Settings hold empty sections (no rows, empty note).
+using PageSections = std::array<PageSection, kPageCount>;
+
+}  // namespace velarin::ui

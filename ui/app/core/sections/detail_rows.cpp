@@ -1,0 +1,15 @@
+#include "velarin/ui/sections/detail_rows.hpp"
+
+#include <utility>
+
+namespace velarin::ui {
+
+DetailRow detail_row(std::string label, std::string value, std::string source) {
+    return DetailRow{std::move(label), std::move(value), std::move(source)};
+}
+
+PageSection unavailable_section(const TextTable& table) {
+    return PageSection{{detail_row(std::string(table[kDataLabelEntry]), std::string(table[kUnavailableEntry]), {})}, {}};
+}
+
+}  // namespace velarin::ui
