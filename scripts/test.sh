@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets and runs every test: native, Windows under
-# Wine, then each fuzz harness for a bounded time.
+# Installs what is missing, builds both targets and runs every test: native, the monitoring
+# threads under ThreadSanitizer, Windows under Wine, then each fuzz harness for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,6 +11,19 @@ scripts/build.sh windows
 
 status=0
 ctest --preset native -j "$jobs" || status=1
+
+# Threads under ThreadSanitizer: the monitoring (workers, channels, shared slots, bounded joins),
+# with the threaded tests again a few times over, and the service's socket server with its signal
+# handling. About three minutes from cold on two cores.
+scripts/build.sh native-tsan
+tsan_tests=build/native-tsan/ui/app/core/velarin-ui-monitor-tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+timeout 300 "$tsan_tests" --gtest_brief=1 || status=1
+timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
+  --gtest_filter='MonitorRuntime.*:Channel.*:SampleMachine.*:SamplerLoop.*:ReportLoop.*' || status=1
+# The service: its signal handler and socket server, end to end.
+timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
+unset TSAN_OPTIONS
 
 # A fresh Wine prefix for this run, created once here so the tests do not race to create it.
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-wine.XXXXXX")"

@@ -2,10 +2,12 @@ import QtQuick
 
 // One of the title bar's three window buttons: 46 x 42 px, a 12 x 12 glyph in its middle, a
 // background that fades to `hover_fill` over 90 ms while the pointer is over it, and `clicked`.
-// The close button gives a `hover_stroke` for its glyph; the others keep `stroke`.
+// The close button gives a `hover_stroke` for its glyph; the others keep `stroke`. It takes no
+// keyboard focus; assistive technology sees a button called `name` whose press action clicks it.
 Rectangle {
     id: button
 
+    property string name: ""
     property string glyph: ""
     property color hover_fill: Theme.overlay_fill
     property color stroke: Theme.text
@@ -16,6 +18,11 @@ Rectangle {
 
     implicitWidth: 46
     implicitHeight: 42
+
+    Accessible.role: Accessible.Button
+    Accessible.name: button.name
+    Accessible.onPressAction: button.clicked()
+
     // Fading from the hover colour at zero opacity keeps its hue during the fade.
     color: hovered ? hover_fill : Qt.rgba(hover_fill.r, hover_fill.g, hover_fill.b, 0)
 

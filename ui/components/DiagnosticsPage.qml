@@ -4,5 +4,5 @@ import QtQuick
 // it while its page is selected, gives it the window in `main_window` and sizes it to the page
 // area.
 Item {
-    property var main_window: null
+    property MainWindowSurface main_window: null
 }

@@ -6,6 +6,8 @@ import QtQuick.Layouts
 // Tab) and then draws a 2 px focus ring. Activation, a click or Space or Return while focused,
 // raises `clicked`, whose handler (the sidebar's) selects the entry's page. An entry that is not
 // `ready` is drawn faint with the badge and cannot be activated, though it still takes focus.
+// Assistive technology sees the focus area as a button named by the caption, whose press action
+// activates the entry like a click.
 Item {
     id: entry
 
@@ -103,6 +105,12 @@ Item {
         width: entry.width
         height: 32
         activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: entry.label
+        Accessible.onPressAction: {
+            if (entry.ready)
+                entry.clicked();
+        }
         Keys.onPressed: event => {
             if (entry.ready && (event.key === Qt.Key_Space || event.key === Qt.Key_Return
                                 || event.key === Qt.Key_Enter)) {

@@ -5,15 +5,16 @@ import QtQuick.Layouts
 // black backdrop that swallows every press, and a 600 px card with the title, the disclaimer,
 // the "I understand" switch and the Continue button.
 //
-// Continue works only while the switch is on: a click, or Space or Return while its focus area
-// has keyboard focus, raises the window's `acknowledge_notice` once; the shell then sets
+// The switch takes keyboard focus by Tab and Space turns it, so the keyboard alone gets through:
+// Tab, Space, Tab, Return. Continue works only while the switch is on: a click, or Space or
+// Return while its focus area has keyboard focus, raises the window's `acknowledge_notice` once; the shell then sets
 // `notice_acknowledged` and the window drops the dialog. While the switch is off the button is
 // drawn disabled and its keys travel on. The card keeps its preferred height, centred between
 // 40 px margins (40 px from the top when it does not fit), and overflows a too small window.
 Item {
     id: dialog
 
-    property var main_window: null
+    property MainWindowSurface main_window: null
 
     readonly property real card_height: card_column.implicitHeight + 56
     readonly property bool understood: understood_switch.checked

@@ -11,7 +11,7 @@ import QtQuick.Layouts
 Rectangle {
     id: sidebar
 
-    property var main_window: null
+    property MainWindowSurface main_window: null
 
     implicitWidth: 236
     implicitHeight: 14 + column.implicitHeight + 10

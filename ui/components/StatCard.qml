@@ -12,7 +12,7 @@ import QtQuick.Shapes
 // in a box 1000 wide and 100 high, y = 0 at the top, mapped onto the chart with x and y scaled
 // apart. `kind` picks the curve colours: "cpu" salmon, "ram" and "freq" azure, "gpu" and "temp"
 // green, anything else amber; the line follows the appearance, the area's gradient (the dark
-// colour at 35 % at the top and 8 % at the bottom) does not.
+// colour at 35 % at the top of the chart and 8 % at its bottom, whatever its height) does not.
 Rectangle {
     id: root
 
@@ -136,11 +136,13 @@ Rectangle {
                     strokeColor: "transparent"
                     strokeWidth: 0
                     scale: Qt.size(chart.width / 1000, chart.height / 100)
+                    // The gradient is laid out in the chart's pixels (the scale above applies to
+                    // the path only), so it spans the chart's whole height whatever that is.
                     fillGradient: LinearGradient {
                         x1: 0
                         y1: 0
                         x2: 0
-                        y2: 100
+                        y2: chart.height
                         GradientStop { objectName: "area_top_stop"; position: 0; color: "#59" + root.area_rgb }
                         GradientStop { objectName: "area_bottom_stop"; position: 1; color: "#14" + root.area_rgb }
                     }

@@ -24,6 +24,9 @@ Rectangle {
 
     readonly property string maximize_glyph: maximized ? "M4.5 2.5H9.5V7.5 M2.5 4.5H7.5V9.5H2.5Z"
                                                        : "M2.5 2.5H9.5V9.5H2.5Z"
+    // The caption buttons' names for assistive technology, in the interface's language (the
+    // engine's uiLanguage, which the shell sets with the texts): Windows' own names.
+    readonly property bool english_names: Qt.uiLanguage.toLowerCase().startsWith("en")
     readonly property color health_color: health_level === 0 ? Theme.green
                                           : health_level === 1 ? Theme.amber
                                                                : Theme.text_muted
@@ -90,7 +93,8 @@ Rectangle {
                 Layout.preferredHeight: 20
                 Layout.alignment: Qt.AlignVCenter
                 source: "qrc:/velarin/logo.png"
-                sourceSize: Qt.size(40, 40)
+                sourceSize.width: 40
+                sourceSize.height: 40
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 Accessible.role: Accessible.Graphic
@@ -202,6 +206,7 @@ Rectangle {
 
         CaptionButton {
             objectName: "minimize_button"
+            name: bar.english_names ? "Minimize" : "Réduire"
             Layout.preferredWidth: 46
             Layout.preferredHeight: 42
             glyph: "M2.5 6H9.5"
@@ -209,6 +214,8 @@ Rectangle {
         }
         CaptionButton {
             objectName: "maximize_button"
+            name: bar.maximized ? (bar.english_names ? "Restore" : "Restaurer")
+                                : (bar.english_names ? "Maximize" : "Agrandir")
             Layout.preferredWidth: 46
             Layout.preferredHeight: 42
             glyph: bar.maximize_glyph
@@ -216,6 +223,7 @@ Rectangle {
         }
         CaptionButton {
             objectName: "close_button"
+            name: bar.english_names ? "Close" : "Fermer"
             Layout.preferredWidth: 46
             Layout.preferredHeight: 42
             glyph: "M2.5 2.5L9.5 9.5 M9.5 2.5L2.5 9.5"

@@ -2,16 +2,35 @@ import QtQuick
 
 // An on/off switch with its label: the label on the left, a 50 × 30 px track with a sliding knob
 // on the right. A click on the track inverts `checked` and then raises `toggled` with the new
-// state; a page writing `checked` moves the knob the same way without raising it. While the
-// switch is disabled (the item's `enabled`) clicks change nothing and the track and knob are drawn
-// at 45 % opacity; the label stays opaque.
-Item {
+// state; a page writing `checked` moves the knob the same way without raising it.
+//
+// Keyboard and assistive technology: the track takes keyboard focus by Tab, by a click and when a
+// page gives the switch focus (forceActiveFocus), and then shows a 2 px ring around it; Space there
+// (not its auto-repeat) acts as a click, every other key travels on. The track is exposed as a check box named by the label, with its state and a
+// toggle action that acts as a click.
+//
+// `enabled` is the switch's own property, not the item's: while it is false clicks on the track
+// are still taken, so that they do not reach what lies below, and change nothing; the track and
+// knob are drawn at 45 % opacity (the label stays opaque), the track takes no focus and its
+// toggle action does nothing.
+FocusScope {
     id: control
 
     property bool checked: false
     property string text: ""
+    property bool enabled: true
+
+    readonly property bool focused: focus_area.activeFocus
 
     signal toggled(bool checked)
+
+    // A click, or what stands for one.
+    function activate() {
+        if (!control.enabled)
+            return;
+        control.checked = !control.checked;
+        control.toggled(control.checked);
+    }
 
     // The row's height: the label's height at its width, never less than the track's.
     readonly property real row_height: Math.max(label.implicitHeight, 30)
@@ -100,15 +119,63 @@ Item {
                 }
             }
 
+            // Keyboard focus and the check box that assistive technology sees. The item's own
+            // `enabled` follows the switch's, so a disabled switch neither keeps nor takes focus.
+            Item {
+                id: focus_area
+                objectName: "focus_area"
+                width: 50
+                height: 30
+                enabled: control.enabled
+                focus: true
+                activeFocusOnTab: true
+
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: control.text
+                Accessible.checkable: true
+                Accessible.checked: control.checked
+                Accessible.onToggleAction: control.activate()
+                Accessible.onPressAction: control.activate()
+
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Space) {
+                        event.accepted = true;
+                        if (!event.isAutoRepeat)
+                            control.activate();
+                    } else {
+                        event.accepted = false;
+                    }
+                }
+            }
+
+            // Always enabled, so that it takes the clicks of a disabled switch too.
             MouseArea {
                 objectName: "touch_area"
                 width: 50
                 height: 30
-                onClicked: {
-                    if (!control.enabled)
-                        return;
-                    control.checked = !control.checked;
-                    control.toggled(control.checked);
+                onPressed: {
+                    if (control.enabled)
+                        focus_area.forceActiveFocus(Qt.MouseFocusReason);
+                }
+                onClicked: control.activate()
+            }
+
+            // The focus ring, 1 px clear of the track so that it shows on the accent track too.
+            Loader {
+                objectName: "focus_ring_place"
+                active: control.focused
+                sourceComponent: Component {
+                    Rectangle {
+                        objectName: "ToggleSwitchFocusRing"
+                        x: -3
+                        y: -3
+                        width: 56
+                        height: 36
+                        radius: 18
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.accent
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
-// What the shared widgets expose to accessibility (only their texts, as static text labelled with
-// the text, with no actions of their own) and that every text they draw is plain text, never rich text.
+// What the shared widgets expose to accessibility (their texts, as static text labelled with the
+// text, with no actions of their own, and the switch's check box) and that every text they draw is
+// plain text, never rich text.
 #include "quick_harness.hpp"
 
 #include <QAccessible>
@@ -18,7 +19,8 @@ protected:
 
 struct WidgetCase {
     const char* qml;
-    std::vector<const char*> names; // the exposed static texts, in tree order
+    std::vector<const char*> names;             // the exposed static texts, in tree order
+    std::vector<const char*> check_boxes = {};  // the exposed check boxes, by name
 };
 
 const WidgetCase kWidgets[] = {
@@ -32,7 +34,8 @@ const WidgetCase kWidgets[] = {
      {"●", "Temperature", "WARM", "84 °C &amp; rising"}},
     {"StatTile { width: 200; label: 'AVERAGE LOAD'; value: '37 %'; note: '8 logical cores' }",
      {"AVERAGE LOAD", "37 %", "8 logical cores"}},
-    {"ToggleSwitch { width: 300; text: 'Run in the background'; checked: true }", {"Run in the background"}},
+    {"ToggleSwitch { width: 300; text: 'Run in the background'; checked: true }", {"Run in the background"},
+     {"Run in the background"}},
     {"StatCard { width: 300; height: 200; card: ({ title: 'PROCESSOR', detail: '<b>i7</b>', value: '37 %', "
      "scale_top: '100 %', scale_bottom: '0 %', caption: 'Load', kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
      {"PROCESSOR", "<b>i7</b>", "37 %", "100 %", "0 %", "Load"}},
@@ -44,7 +47,12 @@ TEST_F(AccessibilityTest, WidgetsExposeTheirTextsAsStaticTextAndNothingElse) {
         ASSERT_TRUE(h.load(QString::fromUtf8(w.qml))) << w.qml;
         const std::vector<AccessibleNode> nodes = accessible_tree(h.window());
         std::vector<std::string> names;
+        std::vector<std::string> check_boxes;
         for (const AccessibleNode& node : nodes) {
+            if (node.role == QAccessible::CheckBox) {
+                check_boxes.push_back(node.name.toStdString());
+                continue;
+            }
             names.push_back(node.name.toStdString());
             EXPECT_EQ(node.role, QAccessible::StaticText) << w.qml << ": " << node.name.toStdString();
             // Qt itself offers "set focus" on every text; the widgets add no action of their own.
@@ -53,6 +61,7 @@ TEST_F(AccessibilityTest, WidgetsExposeTheirTextsAsStaticTextAndNothingElse) {
             EXPECT_TRUE(own.isEmpty()) << w.qml << ": " << own.join(QLatin1Char(',')).toStdString();
         }
         EXPECT_EQ(names, std::vector<std::string>(w.names.begin(), w.names.end())) << w.qml;
+        EXPECT_EQ(check_boxes, std::vector<std::string>(w.check_boxes.begin(), w.check_boxes.end())) << w.qml;
     }
 }
 

@@ -1,12 +1,18 @@
 // The main window: its public surface before the shell writes anything, the page area holding
-// exactly the page of page_index, navigation by pointer and keyboard, the frame's geometry and
-// the title bar's wiring.
+// exactly the page of page_index, navigation by pointer, keyboard and assistive technology, the
+// frame's geometry and the title bar's wiring.
 #include "main_window_fixture.hpp"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QMap>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QVariantMap>
+
+#include <functional>
+#include <utility>
 
 namespace velarin::ui::test {
 namespace {
@@ -387,6 +393,67 @@ TEST_F(MainWindowTest, MaximiseButtonAndDoubleClickToggleTheWindowAndTheGlyph) {
     settle();
     EXPECT_NE(window()->visibility(), QWindow::Maximized);
     EXPECT_EQ(maximize->property("glyph").toString(), maximise_glyph);
+}
+
+// Navigation entries and caption buttons are buttons for assistive technology, named by their
+// caption, whose press action does what a click does.
+TEST_F(MainWindowTest, EntriesAndCaptionButtonsAreButtonsWithAPressAction) {
+    QAccessible::setActive(true);
+    main().engine().setUiLanguage(QStringLiteral("en"));
+    std::vector<rows::NavEntry> entries = sample_nav_entries();
+    entries[5].ready = false;
+    main().nav_items()->set_rows(entries);
+    settle();
+    int closes = 0;
+    main().set_close_hook([&] {
+        ++closes;
+        return CloseAnswer::keep_shown;
+    });
+    QSignalSpy selected(window(), SIGNAL(page_selected(int)));
+
+    const auto buttons = [&] {
+        QMap<QString, QAccessibleInterface*> found;
+        QStringList names;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (child && child->role() == QAccessible::Button) {
+                    names.append(child->text(QAccessible::Name));
+                    found.insert(names.last(), child);
+                    EXPECT_TRUE(child->actionInterface() &&
+                                child->actionInterface()->actionNames().contains(
+                                    QAccessibleActionInterface::pressAction()))
+                        << names.last().toStdString();
+                }
+                if (child) {
+                    walk(child);
+                }
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(window()));
+        return std::pair(names, found);
+    };
+    const auto [names, found] = buttons();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Minimize"), QStringLiteral("Maximize"), QStringLiteral("Close")}) +
+                         kNavLabels);
+    const auto press = [&](const QString& name) {
+        ASSERT_TRUE(found.contains(name)) << name.toStdString();
+        found.value(name)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    };
+
+    press(QStringLiteral("Monitoring"));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(window()->property("page_index").toInt(), 2);
+    press(kNavLabels.at(5));
+    EXPECT_EQ(selected.size(), 1) << "an entry that is not ready stays inactive";
+
+    press(QStringLiteral("Maximize"));
+    EXPECT_EQ(window()->visibility(), QWindow::Maximized);
+    EXPECT_TRUE(buttons().first.contains(QStringLiteral("Restore")));
+    press(QStringLiteral("Close"));
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(MainWindowTest, FixedTextsAreExposedAsStaticText) {

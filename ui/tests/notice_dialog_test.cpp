@@ -1,8 +1,14 @@
 // The first-run notice: present exactly while notice_acknowledged is false, modal for the pointer
-// and the keyboard, and Continue raising acknowledge_notice only once the switch is on.
+// and the keyboard, within reach of the keyboard and of assistive technology, and Continue raising
+// acknowledge_notice only once the switch is on.
 #include "main_window_fixture.hpp"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QColor>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace velarin::ui::test {
 namespace {
@@ -72,6 +78,51 @@ TEST_F(NoticeDialogTest, KeepsTheKeyboardInside) {
     }
     EXPECT_TRUE(selected.isEmpty());
     EXPECT_EQ(window()->property("page_index").toInt(), 2);
+}
+
+// A keyboard alone reaches the program: Tab to the switch, Space, Tab to Continue, Return.
+TEST_F(NoticeDialogTest, CanBeAcknowledgedWithTheKeyboardAlone) {
+    show_notice();
+    QSignalSpy acknowledged(window(), SIGNAL(acknowledge_notice()));
+    QQuickItem* understood = find(QStringLiteral("understood_switch"));
+    EXPECT_EQ(window()->activeFocusItem(), window()->contentItem()) << "nothing takes focus when the notice shows";
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(understood->property("focused").toBool());
+    EXPECT_EQ(find_all(QStringLiteral("ToggleSwitchFocusRing")).size(), 1);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(understood->property("checked").toBool()) << "Return is Continue's key, not the switch's";
+    key(Qt::Key_Space);
+    EXPECT_TRUE(understood->property("checked").toBool());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(find(QStringLiteral("continue_button"))->property("focused").toBool());
+    EXPECT_TRUE(find_all(QStringLiteral("ToggleSwitchFocusRing")).isEmpty());
+    key(Qt::Key_Return);
+    EXPECT_EQ(acknowledged.size(), 1);
+}
+
+// A screen reader finds the switch as a check box named "I understand" and can turn it on.
+TEST_F(NoticeDialogTest, TheSwitchIsACheckBoxForAssistiveTechnology) {
+    QAccessible::setActive(true);
+    show_notice();
+    QAccessibleInterface* box = nullptr;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount() && !box; ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child && child->role() == QAccessible::CheckBox) {
+                box = child;
+            } else if (child) {
+                walk(child);
+            }
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window()));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(QAccessible::Name), "I understand");
+    EXPECT_FALSE(box->state().checked);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_EQ(find(QStringLiteral("continue_label"))->property("color").value<QColor>(),
+              main().globals().theme->property("on_accent").value<QColor>());
 }
 
 TEST_F(NoticeDialogTest, ContinueActsOnlyWhileTheSwitchIsOn) {

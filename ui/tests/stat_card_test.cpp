@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QtMath>
 #include <QVariantMap>
 
 #include <cmath>
@@ -95,6 +96,36 @@ TEST_F(StatCardTest, TheCurveBoxIsStretchedOntoTheChartWhateverItsAspect) {
         // Off the diagonal nothing is drawn in the curve's colour.
         const QPointF off_line(chart.left() + 0.25 * chart.width(), chart.top() + 0.25 * chart.height());
         EXPECT_FALSE(drawn_near(frame, off_line, salmon));
+    }
+}
+
+// How opaque the area is at each height of the chart: its fill, seen against the same card
+// without it, fades from 35 % at the top of the chart to 8 % at the bottom, whatever the chart's
+// height.
+TEST_F(StatCardTest, TheAreaFadesFromTopToBottomOfTheChartAtAnyHeight) {
+    const QColor area_colour(0xff, 0x8a, 0x72);
+    for (const int card_height : {120, 260, 440}) {
+        const auto chart_frame = [&](const QString& area, QRectF* chart) {
+            QuickHarness h(340, card_height + 20);
+            h.load(card_with(QStringLiteral("{ kind: 'cpu', area_path: '%1' }").arg(area), 320, card_height));
+            h.window().setColor(Qt::black);
+            *chart = rect_in(h.find("chart"));
+            return h.settle();
+        };
+        QRectF chart;
+        const QImage with_area = chart_frame(QStringLiteral("M 0 0 L 1000 0 L 1000 100 L 0 100 Z"), &chart);
+        const QImage without = chart_frame(QString(), &chart);
+        for (const double f : {0.2, 0.4, 0.7, 0.9}) {
+            const QPoint at(qRound(chart.left() + 0.3 * chart.width()), qFloor(chart.top() + f * chart.height()));
+            const QColor shown = with_area.pixelColor(at);
+            const QColor under = without.pixelColor(at);
+            // The red channel differs most between the area's colour and the dark card.
+            const double opacity = double(shown.red() - under.red()) / (area_colour.red() - under.red());
+            const double position = (at.y() + 0.5 - chart.top()) / chart.height();
+            const double expected = (0x59 + (0x14 - 0x59) * position) / 255.0;
+            EXPECT_NEAR(opacity, expected, 0.015)
+                << "chart " << chart.height() << " px high, at " << f * 100 << " %";
+        }
     }
 }
 

@@ -1,10 +1,14 @@
-// Toggle switch: clicks, the toggled callback, page writes, the disabled state, geometry, the
-// knob animation and the track colours.
+// Toggle switch: clicks, the toggled callback, page writes, the disabled state, the keyboard and
+// the focus ring, what assistive technology sees, geometry, the knob animation and the track
+// colours.
 #include "quick_harness.hpp"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,11 +51,16 @@ TEST_F(ToggleSwitchTest, ClickOnTheLabelDoesNothing) {
     EXPECT_FALSE(control->property("checked").toBool());
 }
 
-TEST_F(ToggleSwitchTest, DisabledSwitchIgnoresClicksAndDimsOnlyTheBody) {
+TEST_F(ToggleSwitchTest, DisabledSwitchTakesClicksWithoutActingAndDimsOnlyTheBody) {
     QuickHarness h;
-    QQuickItem* control = h.load(QStringLiteral(
-        "ToggleSwitch { x: 10; y: 10; width: 300; text: 'I understand'; checked: true; enabled: false }"));
-    ASSERT_TRUE(control);
+    // A pointer area under the switch, as a page or a card may have one.
+    QQuickItem* scene = h.load(QStringLiteral(
+        "Item { width: 480; height: 320\n"
+        "  MouseArea { objectName: 'below'; anchors.fill: parent; property int clicks: 0; onClicked: clicks++ }\n"
+        "  ToggleSwitch { objectName: 'switch'; x: 10; y: 10; width: 300; text: 'I understand'; checked: true;"
+        " enabled: false } }"));
+    ASSERT_TRUE(scene);
+    QQuickItem* control = h.find("switch");
     QSignalSpy toggled(control, SIGNAL(toggled(bool)));
     QQuickItem* knob = h.find("knob");
     const double knob_x = knob->x();
@@ -59,6 +68,8 @@ TEST_F(ToggleSwitchTest, DisabledSwitchIgnoresClicksAndDimsOnlyTheBody) {
     EXPECT_EQ(toggled.size(), 0);
     EXPECT_TRUE(control->property("checked").toBool());
     EXPECT_DOUBLE_EQ(knob->x(), knob_x);
+    EXPECT_EQ(h.find("below")->property("clicks").toInt(), 0) << "the click fell through the disabled switch";
+    EXPECT_FALSE(h.find("focus_area")->hasActiveFocus()) << "a disabled switch takes no focus";
 
     EXPECT_DOUBLE_EQ(h.find("body")->opacity(), 0.45);
     EXPECT_DOUBLE_EQ(h.find("label")->opacity(), 1.0);
@@ -68,6 +79,147 @@ TEST_F(ToggleSwitchTest, DisabledSwitchIgnoresClicksAndDimsOnlyTheBody) {
     h.settle();
     EXPECT_DOUBLE_EQ(h.find("body")->opacity(), 1.0);
     h.click(h.find("touch_area"));
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_EQ(h.find("below")->property("clicks").toInt(), 0);
+    // A click on the label is not the switch's: it reaches what lies below.
+    h.click(h.find("label"));
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_EQ(h.find("below")->property("clicks").toInt(), 1);
+}
+
+// Two switches in a scene that counts the keys reaching it.
+constexpr auto kTwoSwitches =
+    "Item { width: 480; height: 320\n"
+    "  property var keys: []\n"
+    "  Keys.onPressed: event => keys = keys.concat([event.key])\n"
+    "  ToggleSwitch { objectName: 'first'; x: 10; y: 10; width: 300; text: 'Run in the background' }\n"
+    "  ToggleSwitch { objectName: 'second'; x: 10; y: 80; width: 300; text: 'Dark appearance' } }";
+
+QList<QQuickItem*> rings(const QuickHarness& h) {
+    return h.find_all(QStringLiteral("ToggleSwitchFocusRing"));
+}
+
+TEST_F(ToggleSwitchTest, TabFocusesTheTrackWhichThenShowsItsRing) {
+    QuickHarness h;
+    QQuickItem* scene = h.load(QString::fromLatin1(kTwoSwitches));
+    ASSERT_TRUE(scene);
+    QQuickItem* first = h.find("first");
+    QQuickItem* second = h.find("second");
+    EXPECT_TRUE(rings(h).isEmpty()) << "no ring before any focus";
+
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    h.settle();
+    EXPECT_TRUE(first->property("focused").toBool());
+    ASSERT_EQ(rings(h).size(), 1);
+    QQuickItem* ring = rings(h).first();
+    EXPECT_EQ(rect_in(ring, first->findChild<QQuickItem*>(QStringLiteral("body"))), QRectF(-3, -3, 56, 36));
+    EXPECT_DOUBLE_EQ(ring->property("radius").toDouble(), 18);
+    EXPECT_EQ(argb_of(ring->property("border").value<QObject*>(), "color"), "#ffff7a5c");
+    EXPECT_DOUBLE_EQ(ring->property("border").value<QObject*>()->property("width").toDouble(), 2);
+    EXPECT_EQ(argb_of(ring, "color"), "#00000000");
+
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    h.settle();
+    EXPECT_FALSE(first->property("focused").toBool());
+    EXPECT_TRUE(second->property("focused").toBool());
+    EXPECT_EQ(rings(h).size(), 1) << "the ring follows the focus";
+
+    // A click on a track focuses it as well, and so does a page focusing the switch.
+    h.click(first->findChild<QQuickItem*>(QStringLiteral("touch_area")));
+    EXPECT_TRUE(first->property("focused").toBool());
+    EXPECT_EQ(rings(h).size(), 1);
+    EXPECT_TRUE(first->property("checked").toBool());
+    second->forceActiveFocus();
+    h.settle();
+    EXPECT_TRUE(second->property("focused").toBool());
+    EXPECT_EQ(rings(h).size(), 1);
+}
+
+TEST_F(ToggleSwitchTest, SpaceActsAsAClickOtherKeysTravelOn) {
+    QuickHarness h;
+    QQuickItem* scene = h.load(QString::fromLatin1(kTwoSwitches));
+    ASSERT_TRUE(scene);
+    QQuickItem* first = h.find("first");
+    QSignalSpy toggled(first, SIGNAL(toggled(bool)));
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+
+    QTest::keyClick(&h.window(), Qt::Key_Space);
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_TRUE(toggled.at(0).at(0).toBool());
+    EXPECT_TRUE(first->property("checked").toBool());
+
+    // Holding Space down does not make the switch flicker.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(&h.window(), &repeat);
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_TRUE(first->property("checked").toBool());
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_A}) {
+        QTest::keyClick(&h.window(), key);
+    }
+    EXPECT_EQ(toggled.size(), 1);
+    const QVariantList passed = scene->property("keys").toList();
+    EXPECT_EQ(passed.size(), 4) << "keys other than Space reach the page";
+    EXPECT_TRUE(first->property("focused").toBool());
+    QTest::keyClick(&h.window(), Qt::Key_Space);
+    EXPECT_EQ(toggled.size(), 2);
+    EXPECT_FALSE(toggled.at(1).at(0).toBool());
+}
+
+TEST_F(ToggleSwitchTest, DisabledSwitchIsSkippedByTabAndGivesUpItsFocus) {
+    QuickHarness h;
+    QQuickItem* scene = h.load(QString::fromLatin1(kTwoSwitches));
+    ASSERT_TRUE(scene);
+    QQuickItem* first = h.find("first");
+    QQuickItem* second = h.find("second");
+    QSignalSpy toggled(first, SIGNAL(toggled(bool)));
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    ASSERT_TRUE(first->property("focused").toBool());
+
+    first->setProperty("enabled", false);
+    h.settle();
+    EXPECT_FALSE(first->property("focused").toBool());
+    EXPECT_TRUE(rings(h).isEmpty());
+    QTest::keyClick(&h.window(), Qt::Key_Space);
+    EXPECT_EQ(toggled.size(), 0);
+
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    EXPECT_TRUE(second->property("focused").toBool());
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    EXPECT_TRUE(second->property("focused").toBool()) << "Tab passes over the disabled switch";
+}
+
+TEST_F(ToggleSwitchTest, ExposedAsACheckBoxNamedByItsLabel) {
+    QAccessible::setActive(true);
+    QuickHarness h;
+    QQuickItem* control = h.load(QString::fromLatin1(kSwitch));
+    ASSERT_TRUE(control);
+    QSignalSpy toggled(control, SIGNAL(toggled(bool)));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(h.find("focus_area"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->text(QAccessible::Name), "Run in the background");
+    EXPECT_TRUE(box->state().checkable);
+    EXPECT_TRUE(box->state().focusable);
+    EXPECT_FALSE(box->state().checked);
+
+    // The toggle action acts as a click; the state follows every change.
+    QAccessibleActionInterface* actions = box->actionInterface();
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(control->property("checked").toBool());
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_TRUE(box->state().checked);
+    control->setProperty("checked", false);
+    EXPECT_FALSE(box->state().checked);
+
+    control->setProperty("text", QStringLiteral("Dark appearance"));
+    EXPECT_EQ(box->text(QAccessible::Name), "Dark appearance");
+
+    control->setProperty("enabled", false);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(control->property("checked").toBool());
     EXPECT_EQ(toggled.size(), 1);
 }
 

@@ -61,7 +61,21 @@ SystemEvents parse_journal_lines(std::string_view lines) {
     return events;
 }
 
-std::optional<SystemEvents> read_system_events(const std::filesystem::path& root, std::chrono::milliseconds time_limit) {
+std::optional<SystemEvents> SystemEventsCache::get(const std::filesystem::path& root,
+                                                   std::chrono::steady_clock::time_point now, const Read& read) {
+    {
+        std::lock_guard lock(mutex_);
+        if (entry_ && entry_->root == root && now >= entry_->read_at && now - entry_->read_at < keep_) return entry_->events;
+    }
+    auto events = read();  // outside the lock: journalctl may take a while
+    std::lock_guard lock(mutex_);
+    entry_ = Entry{root, now, events};
+    return events;
+}
+
+namespace {
+
+std::optional<SystemEvents> run_journalctl(const std::filesystem::path& root, std::chrono::milliseconds time_limit) {
     std::vector<std::string> arguments = {"--no-pager", "--quiet", "--output=json", "--reverse", "--priority=0..3"};
     arguments.push_back("--since=@" + std::to_string(std::time(nullptr) - 7 * 24 * 3600));
     if (root != std::filesystem::path("/")) {
@@ -76,6 +90,15 @@ std::optional<SystemEvents> read_system_events(const std::filesystem::path& root
     const auto run = run_process(*program, arguments, options);
     if (!run || run->exit_code != 0) return std::nullopt;
     return parse_journal_lines(run->standard_output);
+}
+
+}  // namespace
+
+std::optional<SystemEvents> read_system_events(const std::filesystem::path& root, std::chrono::milliseconds time_limit) {
+    // Never destroyed: a report still running on a worker thread while the program exits must
+    // not find it gone.
+    static auto* const cache = new SystemEventsCache();
+    return cache->get(root, std::chrono::steady_clock::now(), [&] { return run_journalctl(root, time_limit); });
 }
 
 }  // namespace velarin::hal

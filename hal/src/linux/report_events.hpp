@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -13,8 +15,35 @@ namespace velarin::hal {
 
 // The entries of priority 0 to 3 of the last seven days, newest first, read with journalctl from
 // the system journal (root "/") or from <root>/var/log/journal. Absent when there is no journal
-// or it cannot be read.
+// or it cannot be read. The desktop program runs the report every five seconds for as long as
+// it lives: what was read from a folder is kept for a minute (kEventsKept) and given again
+// without starting journalctl.
 std::optional<SystemEvents> read_system_events(const std::filesystem::path& root, std::chrono::milliseconds time_limit);
+
+inline constexpr std::chrono::seconds kEventsKept{60};
+
+// The last list read, by folder, kept for `keep`. Safe to use from several threads; two runs that
+// miss at the same time may both read.
+class SystemEventsCache {
+public:
+    using Read = std::function<std::optional<SystemEvents>()>;
+    explicit SystemEventsCache(std::chrono::steady_clock::duration keep = kEventsKept) : keep_(keep) {}
+
+    // The kept list when it was read from `root` less than `keep` before `now`; else `read()`'s
+    // result, kept from `now` on (an absent list too).
+    std::optional<SystemEvents> get(const std::filesystem::path& root, std::chrono::steady_clock::time_point now,
+                                    const Read& read);
+
+private:
+    struct Entry {
+        std::filesystem::path root;
+        std::chrono::steady_clock::time_point read_at;
+        std::optional<SystemEvents> events;
+    };
+    std::chrono::steady_clock::duration keep_;
+    std::mutex mutex_;
+    std::optional<Entry> entry_;
+};
 
 // journalctl's "-o json" lines, newest first: every line counts, the first 15 are kept. The
 // journal has no numeric event identifier, so `id` is 0; the provider is the syslog identifier

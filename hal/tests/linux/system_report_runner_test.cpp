@@ -100,4 +100,33 @@ TEST(LinuxSystemReport, JournalLinesBecomeSystemEvents) {
     EXPECT_EQ(parse_journal_lines(""), SystemEvents{});
 }
 
+TEST(LinuxSystemReport, TheJournalIsReadAgainOnlyAfterAMinuteOrForAnotherFolder) {
+    SystemEventsCache cache;
+    int reads = 0;
+    const auto read = [&] {
+        ++reads;
+        SystemEvents events;
+        events.week_count = static_cast<std::uint32_t>(reads);
+        return std::optional<SystemEvents>(events);
+    };
+    const std::chrono::steady_clock::time_point t0{std::chrono::hours(5)};
+    EXPECT_EQ(cache.get("/", t0, read)->week_count, 1u);
+    EXPECT_EQ(cache.get("/", t0 + std::chrono::seconds(59), read)->week_count, 1u);  // kept
+    EXPECT_EQ(cache.get("/", t0 + std::chrono::seconds(60), read)->week_count, 2u);  // a minute old: read again
+    EXPECT_EQ(cache.get("/other", t0 + std::chrono::seconds(61), read)->week_count, 3u);
+    EXPECT_EQ(cache.get("/other", t0 + std::chrono::seconds(50), read)->week_count, 4u);  // clock went back
+    EXPECT_EQ(reads, 4);
+
+    // A journal that could not be read is not asked again within the minute either.
+    SystemEventsCache missing;
+    int attempts = 0;
+    const auto fail = [&] {
+        ++attempts;
+        return std::optional<SystemEvents>();
+    };
+    EXPECT_FALSE(missing.get("/", t0, fail));
+    EXPECT_FALSE(missing.get("/", t0 + std::chrono::seconds(30), fail));
+    EXPECT_EQ(attempts, 1);
+}
+
 }  // namespace

@@ -127,22 +127,20 @@ IdentityProducts build_identity_block(const hal::HalResult<hal::MachineIdentity>
     return build_identity_block(identity, hal::load_profiles(profiles_folder), table);
 }
 
-std::vector<std::pair<std::string_view, std::string>> identity_block_properties(const IdentityBlock& block) {
-    return {
-        {"manufacturer", block.manufacturer},
-        {"mtm", block.mtm},
-        {"model_name", block.model_name},
-        {"bios_version", block.bios_version},
-        {"bios_date", block.bios_date},
-        {"manufacturer_source", block.manufacturer_source},
-        {"mtm_source", block.mtm_source},
-        {"model_name_source", block.model_name_source},
-        {"bios_version_source", block.bios_version_source},
-        {"bios_date_source", block.bios_date_source},
-        {"machine_profile", block.machine_profile},
-        {"data_source", block.data_source},
-        {"backend_text", block.backend_text},
-    };
+void show_identity_block(MainWindowSink& window, const IdentityBlock& block) {
+    window.set(main_window::manufacturer, block.manufacturer);
+    window.set(main_window::mtm, block.mtm);
+    window.set(main_window::model_name, block.model_name);
+    window.set(main_window::bios_version, block.bios_version);
+    window.set(main_window::bios_date, block.bios_date);
+    window.set(main_window::manufacturer_source, block.manufacturer_source);
+    window.set(main_window::mtm_source, block.mtm_source);
+    window.set(main_window::model_name_source, block.model_name_source);
+    window.set(main_window::bios_version_source, block.bios_version_source);
+    window.set(main_window::bios_date_source, block.bios_date_source);
+    window.set(main_window::machine_profile, block.machine_profile);
+    window.set(main_window::data_source, block.data_source);
+    window.set(main_window::backend_text, block.backend_text);
 }
 
 }  // namespace velarin::ui

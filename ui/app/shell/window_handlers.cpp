@@ -6,72 +6,59 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QQuickWindow>
 
 #include <cstdio>
 
 namespace velarin::ui {
 
-namespace {
-
-// A receiver for the main window's notice callback (a QML signal, reached by name).
-class NoticeHandler : public QObject {
-    Q_OBJECT
-public:
-    NoticeHandler(QQuickWindow* window, std::optional<std::filesystem::path> folder)
-        : QObject(window), window_(window), folder_(std::move(folder)) {}
-
-public slots:
-    void acknowledge() {
-        const IoResult<void> written = write_notice_accepted(folder_);
-        if (!written) {
-            std::fprintf(stderr, "avertissement : acquittement non enregistré : %s\n", written.error().c_str());
-        }
-        if (QQuickWindow* window = window_.upgrade()) {
-            window->setProperty("notice_acknowledged", true);
-        }
+void show_and_raise(QQuickWindow& window) {
+    if (window.windowStates() & Qt::WindowMinimized) {
+        window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
     }
+    window.show();
+    window.raise();
+    window.requestActivate();
+}
 
-private:
-    WeakWindow window_;
-    std::optional<std::filesystem::path> folder_;
-};
+void wire_window_handlers(const WindowHandlerTargets& targets) {
+    QtMainWindowSink* main_sink = &targets.window_sink;
+    QtTraySink* tray_sink = &targets.tray_sink;
+    const WeakWindow weak = targets.window.as_weak();
+    QObject& window = *targets.window.window();
 
-} // namespace
+    install_callback(window, main_window::acknowledge_notice,
+                     std::function<void()>([main_sink, folder = targets.config_folder] {
+                         const IoResult<void> written = write_notice_accepted(folder);
+                         if (!written) {
+                             std::fprintf(stderr, "avertissement : acquittement non enregistré : %s\n",
+                                          written.error().c_str());
+                         }
+                         if (auto* sink = main_sink->live()) sink->set(main_window::notice_acknowledged, true);
+                     }));
 
-void wire_window_handlers(MainWindow& window, TrayIcon& tray,
-                          const std::optional<std::filesystem::path>& config_folder) {
-    auto* notice = new NoticeHandler(window.window(), config_folder);
-    QObject::connect(window.window(), SIGNAL(acknowledge_notice()), notice, SLOT(acknowledge()));
+    install_callback(window, main_window::hide_now, std::function<void()>([weak] {
+                         if (QQuickWindow* w = weak.upgrade()) w->hide();
+                     }));
 
-    const WeakWindow weak = window.as_weak();
-    const QPointer<TrayIcon> weak_tray(&tray);
-    window.set_close_hook([weak, weak_tray] {
-        QQuickWindow* w = weak.upgrade();
-        if (w && w->property("run_in_background").toBool()) {
+    targets.window.set_close_hook([weak, main_sink, tray_sink] {
+        if (QQuickWindow* w = weak.upgrade(); w && main_sink->live() &&
+                                              main_sink->get(main_window::run_in_background)) {
             w->hide();
             return CloseAnswer::keep_shown;
         }
-        if (weak_tray) {
-            weak_tray->set_tray_visible(false);
-        }
+        if (auto* tray = tray_sink->live()) tray->set(tray_icon::tray_visible, false);
         QCoreApplication::quit();
         return CloseAnswer::hide;
     });
 
-    QObject::connect(&tray, &TrayIcon::show_main_window, &tray, [weak] {
-        if (QQuickWindow* w = weak.upgrade()) {
-            w->show();
-        }
-    });
-    QObject::connect(&tray, &TrayIcon::quit, &tray, [weak_tray] {
-        if (weak_tray) {
-            weak_tray->set_tray_visible(false);
-        }
-        QCoreApplication::quit();
-    });
+    QObject& tray = targets.tray;
+    install_callback(tray, tray_icon::show_main_window, std::function<void()>([weak] {
+                         if (QQuickWindow* w = weak.upgrade()) show_and_raise(*w);
+                     }));
+    install_callback(tray, tray_icon::quit, std::function<void()>([tray_sink] {
+                         if (auto* tray = tray_sink->live()) tray->set(tray_icon::tray_visible, false);
+                         QCoreApplication::quit();
+                     }));
 }
 
 } // namespace velarin::ui
-
-#include "window_handlers.moc"

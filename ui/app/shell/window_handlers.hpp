@@ -1,9 +1,22 @@
 #pragma once
-// The handlers of the first-run notice, the close request and the notification-area icon's
-// "Open Velarin" and "Quit". Each holds only weak handles on the windows: once a window is gone,
-// or when called on another thread, it does nothing.
+// The handlers that show, hide and close the main window and end the program, and the first-run
+// notice's. Each holds only weak handles on the windows: once a window is gone, or when called on
+// another thread, its part does nothing.
+//
+// - acknowledge_notice records the acknowledgement in the configuration folder (a failure is
+//   printed on standard error and the notice still closes) and sets notice_acknowledged;
+// - hide_now hides the main window, whatever the background preference: the icon stays;
+// - the close hook hides the main window while run_in_background is on; otherwise it takes the
+//   icon away, ends the event loop and lets the window hide;
+// - the icon's "Open Velarin" (and a click on the icon) shows the main window, restored and
+//   raised; its "Quit" takes the icon away and ends the event loop.
+
+#include "window_binding.hpp"
+
+#include <QQuickWindow>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace velarin::ui {
@@ -11,12 +24,18 @@ namespace velarin::ui {
 class MainWindow;
 class TrayIcon;
 
-// acknowledge_notice records the acknowledgement in `config_folder` (a failure is printed on
-// standard error and the notice still closes) and sets notice_acknowledged. The close hook hides
-// the window and keeps the program running while run_in_background is on; otherwise it hides
-// the icon, ends the event loop and lets the window hide. The icon's show_main_window shows the
-// window; its quit hides the icon and ends the event loop.
-void wire_window_handlers(MainWindow& window, TrayIcon& tray,
-                          const std::optional<std::filesystem::path>& config_folder);
+// Shows `window` in front: restored when minimised (kept maximised when it was), shown, raised
+// and activated.
+void show_and_raise(QQuickWindow& window);
+
+struct WindowHandlerTargets {
+    MainWindow& window;
+    QtMainWindowSink& window_sink;
+    TrayIcon& tray;
+    QtTraySink& tray_sink;
+    std::optional<std::filesystem::path> config_folder;
+};
+
+void wire_window_handlers(const WindowHandlerTargets& targets);
 
 } // namespace velarin::ui

@@ -3,8 +3,14 @@
 // notice:
 //   velarin-ui-window-screenshot [--out DIR]
 // writes DIR/main-window-<en|fr>-<dark|light>.png and DIR/main-window-notice-<en|fr>-<dark|light>.png.
-// Runs headless (offscreen platform, software renderer, only the embedded fonts); exits with 1 when the
-// window cannot be made, a text has no property, or Qt logs a warning.
+// It draws the way the program does: a real window of the platform's windowing system, the
+// program's surface and the default hardware scene-graph backend (OpenGL here), never the
+// software one, which smooths paths by itself and would hide what users see; each picture is
+// taken from the screen once the window has shown it. It therefore needs a display, where the
+// window must stay uncovered; headless, run it under Xvfb:
+//   xvfb-run -a -s "-screen 0 1400x900x24" velarin-ui-window-screenshot --out DIR
+// Only the embedded fonts are used. Exits with 1 when the window cannot be made or drawn, a text
+// has no property, the scene graph is the software one, or Qt logs a warning.
 #include "quick_harness.hpp"
 #include "window_texts.hpp"
 
@@ -19,6 +25,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStringList>
+#include <QTest>
 
 #include <cstdio>
 
@@ -36,14 +43,28 @@ bool render(bool english, const QDir& out) {
         std::fprintf(stderr, "texts without a property: %s\n", qPrintable(missing.join(", ")));
         return false;
     }
+    bool drawn = true;
+    QObject::connect(window.window(), &QQuickWindow::sceneGraphError,
+                     [&drawn](QQuickWindow::SceneGraphError, const QString& message) {
+                         std::fprintf(stderr, "the window cannot be drawn: %s\n", qPrintable(message));
+                         drawn = false;
+                     });
     window.window()->show();
+    if (!QTest::qWaitForWindowExposed(window.window())) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return false;
+    }
+    const QSGRendererInterface* renderer = window.window()->rendererInterface();
+    if (!drawn || !renderer || !QSGRendererInterface::isApiRhiBased(renderer->graphicsApi())) {
+        std::fprintf(stderr, "the window is not drawn by a hardware scene-graph backend\n");
+        return false;
+    }
     const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
     for (const bool notice : {false, true}) {
         window.set("notice_acknowledged", !notice);
         for (const bool dark : {true, false}) {
             window.globals().theme->setProperty("dark", dark);
-            QCoreApplication::processEvents();
-            const QImage frame = window.window()->grabWindow();
+            const QImage frame = velarin::ui::test::grab_presented(*window.window());
             const QString name = QStringLiteral("main-window-%1%2-%3.png")
                                      .arg(notice ? QStringLiteral("notice-") : QString(), language,
                                           dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -60,9 +81,16 @@ bool render(bool english, const QDir& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform (which the headless tests choose through the environment) has no
+    // screen to take the pictures from.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "no display: run it under xvfb-run -a -s \"-screen 0 1400x900x24\"\n");
+        return 1;
+    }
     qputenv("FONTCONFIG_FILE", VELARIN_UI_FONTCONFIG);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     velarin::ui::test::WarningLog::install();
     QGuiApplication app(argc, argv);
     velarin::ui::register_fonts();

@@ -1,6 +1,9 @@
 #include "window_texts.hpp"
 
+#include "window_binding.hpp"
+
 #include "velarin/ui/components/main_window.hpp"
+#include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/texts.hpp"
 
@@ -23,19 +26,36 @@ constexpr std::size_t kBalancedEntry = 252;
 constexpr std::size_t kHighPerformanceEntry = 253;
 constexpr std::size_t kPowerSaverEntry = 254;
 
-} // namespace
-
-QStringList apply_texts(MainWindow& window, const TextTable& table) {
+// Writes the values meant for a Texts global; answers the names it lacks.
+QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
     QStringList missing;
-    QObject* texts = window.globals().texts;
-    for (const TextValue& value : main_window_text_values(table)) {
+    for (const TextValue& value : values) {
+        if (value.target != TextTarget::Texts) continue;
         const QByteArray name(value.property.data(), static_cast<qsizetype>(value.property.size()));
-        QObject* target = value.target == TextTarget::Texts ? texts : window.window();
-        if (target->metaObject()->indexOfProperty(name.constData()) < 0) {
+        if (texts.metaObject()->indexOfProperty(name.constData()) < 0) {
             missing.append(QString::fromLatin1(name));
             continue;
         }
-        target->setProperty(name.constData(), qstring(value.text));
+        texts.setProperty(name.constData(), qstring(value.text));
+    }
+    return missing;
+}
+
+} // namespace
+
+QStringList apply_texts(MainWindow& window, const TextTable& table) {
+    // The language of the few names the components give themselves (the caption buttons').
+    window.engine().setUiLanguage(&table == &english_texts() ? QStringLiteral("en") : QStringLiteral("fr"));
+    const std::vector<TextValue> values = main_window_text_values(table);
+    QStringList missing = fill_texts_global(*window.globals().texts, values);
+    QtMainWindowSink sink(*window.window());
+    for (const TextValue& value : values) {
+        if (value.target != TextTarget::Window) continue;
+        if (const auto key = main_window_text_key(value.property)) {
+            sink.set(*key, value.text);
+        } else {
+            missing.append(QString::fromUtf8(value.property.data(), static_cast<qsizetype>(value.property.size())));
+        }
     }
 
     std::vector<rows::NavEntry> entries;
@@ -44,6 +64,10 @@ QStringList apply_texts(MainWindow& window, const TextTable& table) {
     }
     window.nav_items()->set_rows(entries);
     return missing;
+}
+
+QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table) {
+    return fill_texts_global(*overlay.globals().texts, overlay_text_values(table));
 }
 
 void apply_tray_texts(TrayIcon& tray, const TextTable& table) {

@@ -1,7 +1,7 @@
 #pragma once
 // Filling the windows' fixed texts from the chosen language table at start: the main window's
-// Texts global, its label properties and its navigation entries, and the power-plan entries of
-// the notification-area menu.
+// Texts global, its label properties and its navigation entries, the overlay's labels, and the
+// power-plan entries of the notification-area menu.
 
 #include "velarin/ui/language.hpp"
 
@@ -10,12 +10,17 @@
 namespace velarin::ui {
 
 class MainWindow;
+class OverlayWindow;
 class TrayIcon;
 
-// Writes every text of the main window and its twelve navigation entries. Answers the names of
-// the properties that the window or its Texts global lacks (none when the two agree); those texts
-// are skipped.
+// Writes every text of the main window and its twelve navigation entries, and makes the table's
+// language (English for the compiled-in English table, else French) the window engine's
+// uiLanguage. Answers the names of the properties that the window or its Texts global lacks (none
+// when the two agree); those texts are skipped.
 QStringList apply_texts(MainWindow& window, const TextTable& table);
+
+// The seven labels of the overlay's own Texts global. Answers the names it lacks.
+QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table);
 
 // The three power-plan entries of the menu, in the table's language.
 void apply_tray_texts(TrayIcon& tray, const TextTable& table);

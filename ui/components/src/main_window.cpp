@@ -1,11 +1,11 @@
 #include "velarin/ui/components/main_window.hpp"
 
+#include "velarin/ui/components/surface.hpp"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QQmlComponent>
-#include <QUrl>
 
 #include <utility>
 
@@ -40,17 +40,11 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
     self->engine_ = std::make_unique<QQmlEngine>();
     self->globals_ = window_globals(*self->engine_);
 
-    QQmlComponent component(self->engine_.get());
-    component.setData(QByteArrayLiteral("import Velarin.Components\nMainWindow {}\n"),
-                      QUrl(QStringLiteral("qrc:/velarin/main_window.qml")));
-    QObject* object = component.create();
-    auto* window = qobject_cast<QQuickWindow*>(object);
-    if (!window) {
-        const QString error = object ? QStringLiteral("the main window is not a window") : component.errorString();
-        delete object;
-        return std::unexpected(error);
-    }
+    auto created = create_root_window(*self->engine_, "MainWindow");
+    if (!created) return std::unexpected(created.error());
+    QQuickWindow* window = *created;
     self->window_ = window;
+    prepare_surface(*window);
     window->setIcon(QIcon(QString::fromLatin1(kLogoResource)));
 
     auto filter = std::make_unique<CloseFilter>();

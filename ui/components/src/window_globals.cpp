@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +18,23 @@ void prepare_engine(QQmlEngine& engine) {
     if (!engine.importPathList().contains(path)) {
         engine.addImportPath(path);
     }
+}
+
+std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type) {
+    prepare_engine(engine);
+    QQmlComponent component(&engine);
+    const QByteArray name(type);
+    component.setData("import Velarin.Components\n" + name + " {}\n",
+                      QUrl(QStringLiteral("qrc:/velarin/%1.qml").arg(QString::fromLatin1(name).toLower())));
+    QObject* object = component.create();
+    auto* window = qobject_cast<QQuickWindow*>(object);
+    if (!window) {
+        const QString error = object ? QStringLiteral("%1 is not a window").arg(QString::fromLatin1(name))
+                                     : component.errorString();
+        delete object;
+        return std::unexpected(error);
+    }
+    return window;
 }
 
 WindowGlobals window_globals(QQmlEngine& engine) {

@@ -5,11 +5,15 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPixmap>
 #include <QQmlComponent>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace velarin::ui::test {
 
@@ -20,10 +24,11 @@ QStringList log_lines;
 QtMessageHandler previous_handler = nullptr;
 
 // Notes that the offscreen platform prints about itself, not about the components (it has no
-// notification area for the tray icon either).
+// notification area for the tray icon either, and no stacking order to raise a window in).
 bool is_platform_note(const QString& message) {
     return message.contains(QStringLiteral("propagateSizeHints()")) ||
-           message.contains(QStringLiteral("systemTrayWindowChanged"));
+           message.contains(QStringLiteral("systemTrayWindowChanged")) ||
+           message.contains(QStringLiteral("does not support raise()"));
 }
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -168,6 +173,36 @@ QList<QQuickItem*> text_items(QQuickItem* root) {
         walk(root);
     }
     return found;
+}
+
+QImage grab_presented(QQuickWindow& window) {
+    // A frame shows the current scene when its synchronisation began after this call; the render
+    // thread announces both steps. The flags are shared with the handlers, which that thread may
+    // still be running when they are disconnected.
+    struct Progress {
+        std::atomic<bool> synced = false;
+        std::atomic<bool> presented = false;
+    };
+    const auto progress = std::make_shared<Progress>();
+    const QMetaObject::Connection on_sync = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [progress] { progress->synced = true; },
+        Qt::DirectConnection);
+    const QMetaObject::Connection on_swap = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [progress] {
+            if (progress->synced) {
+                progress->presented = true;
+            }
+        },
+        Qt::DirectConnection);
+    window.update();
+    const bool shown = QTest::qWaitFor([&progress] { return progress->presented.load(); }, 5000);
+    QObject::disconnect(on_sync);
+    QObject::disconnect(on_swap);
+    if (!shown || !window.screen()) {
+        return {};
+    }
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 std::string argb(const QColor& colour) {

@@ -85,6 +85,13 @@ private:
     QQuickItem* root_ = nullptr;                  // owned unless it is loaded_window_'s content
 };
 
+// The window's pixels as the windowing system shows them, once the window has presented a frame
+// of its current scene: what a user sees. Needs a window that is exposed, wholly on screen and
+// not covered (under Xvfb every window is). With a hardware scene-graph backend this is the only
+// faithful picture: Qt's own read-back of a multisampled OpenGL surface returns one sample per
+// pixel, not the smoothed image that is shown. Null when no frame came within five seconds.
+QImage grab_presented(QQuickWindow& window);
+
 // A colour as "#aarrggbb", lower case.
 std::string argb(const QColor& colour);
 // The colour property `name` of `object` as "#aarrggbb".

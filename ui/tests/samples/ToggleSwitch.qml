@@ -3,7 +3,7 @@ import Velarin.Components
 
 Item {
     width: 420
-    height: 200
+    height: 250
 
     Column {
         x: 20
@@ -14,5 +14,8 @@ Item {
         ToggleSwitch { width: parent.width; text: "Start with Windows" }
         ToggleSwitch { width: parent.width; text: "Monitoring overlay on screen"; checked: true; enabled: false }
         ToggleSwitch { width: parent.width; text: "I understand"; enabled: false }
+        ToggleSwitch { id: focused; width: parent.width; text: "Dark appearance (focused)"; checked: true }
     }
+
+    Component.onCompleted: focused.forceActiveFocus()
 }

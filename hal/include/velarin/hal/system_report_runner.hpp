@@ -6,7 +6,9 @@
 //    sys/class/power_supply, memory modules and baseboard from SMBIOS, disks from sys/block,
 //    graphics adapters from sys/class/drm, power plan from the platform profile (by its Windows
 //    name), recent errors from the systemd journal.
-// Nothing is cached: every call queries the machine anew. Several runs may overlap.
+// Every call queries the machine anew, except that the Linux stand-in keeps the journal's list of
+// errors for a minute (the desktop program runs the report every five seconds). Several runs may
+// overlap.
 #pragma once
 
 #include <chrono>

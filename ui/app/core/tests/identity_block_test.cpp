@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_sink.hpp"
 #include "temp_dir.hpp"
 
 namespace velarin::ui {
@@ -171,13 +172,18 @@ TEST(IdentityBlock, ShippedProfilesFolder) {
     EXPECT_FALSE(products.summary.capabilities.empty());
 }
 
-TEST(IdentityBlock, PropertiesInSettingOrder) {
-    const auto block = initial_identity_block(french_texts());
-    const auto props = identity_block_properties(block);
-    ASSERT_EQ(props.size(), 13u);
-    EXPECT_EQ(props.front().first, "manufacturer");
-    EXPECT_EQ(props[10], (std::pair<std::string_view, std::string>{"machine_profile", block.machine_profile}));
-    EXPECT_EQ(props.back().first, "backend_text");
+TEST(IdentityBlock, ShownInBlockOrder) {
+    const auto block = build_identity_block(hal::build_identity(x260_strings()), Profiles{}, english_texts()).block;
+    test::RecordingSink<MainWindowSurface> window;
+    show_identity_block(window, block);
+    const std::vector<std::string> order = {"manufacturer",        "mtm",         "model_name",         "bios_version",
+                                            "bios_date",           "manufacturer_source", "mtm_source",
+                                            "model_name_source",   "bios_version_source", "bios_date_source",
+                                            "machine_profile",     "data_source", "backend_text"};
+    EXPECT_EQ(window.writes(), order);
+    EXPECT_EQ(window.written(main_window::model_name), block.model_name);
+    EXPECT_EQ(window.written(main_window::bios_date_source), block.bios_date_source);
+    EXPECT_EQ(window.written(main_window::backend_text), block.backend_text);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace velarin::ui {
 namespace {
@@ -23,6 +26,35 @@ TEST(FormatFixed, RoundsTheExactValueWithTiesToEven) {
         {1e20, 0, "100000000000000000000"},
     };
     for (const Case& c : cases) EXPECT_EQ(format_fixed(c.value, c.decimals), c.text) << c.value;
+}
+
+// The general conversion, as a reference for the quick path that most numbers take.
+std::string reference_fixed(double value, int decimals) {
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    std::string text(buffer, end);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+TEST(FormatFixed, AgreesWithTheExactConversionOnReadingsOfEveryScale) {
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    const double scales[] = {1e-3, 0.1, 1.0, 100.0, 1000.0, 1e6, 1e11, 1e13};
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+        for (double scale : scales) {
+            for (int i = 0; i < 20000; ++i) {
+                const double value = uniform(rng) * scale;
+                ASSERT_EQ(format_fixed(value, decimals), reference_fixed(value, decimals)) << value << " " << decimals;
+            }
+        }
+        // Halves and the values next to them, where the shortcut must step aside.
+        for (int k = -2000; k <= 2000; ++k) {
+            const double half = (k + 0.5) / std::pow(10.0, decimals);
+            for (double value : {half, std::nextafter(half, 1e9), std::nextafter(half, -1e9)})
+                ASSERT_EQ(format_fixed(value, decimals), reference_fixed(value, decimals)) << value << " " << decimals;
+        }
+    }
 }
 
 TEST(FormatFixed, WritesNonFiniteValuesRecognisably) {

@@ -1,10 +1,11 @@
-// The handlers of the notice, the close request and the menu's Open and Quit.
+// The handlers of the notice, hide_now, the close request and the menu's Open and Quit.
 #include "main_window_fixture.hpp"
 #include "window_handlers.hpp"
 
 #include "velarin/ui/components/tray_icon.hpp"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,34 @@ namespace {
 
 class WindowHandlersTest : public MainWindowTest {
 protected:
+    void wire(std::optional<std::filesystem::path> config = std::nullopt) {
+        window_sink = std::make_unique<QtMainWindowSink>(*window());
+        tray_sink = std::make_unique<QtTraySink>(tray);
+        wire_window_handlers({main(), *window_sink, tray, *tray_sink, std::move(config)});
+    }
+    // Whether `action`, run inside the event loop, asks the loop to end.
+    static bool ends_event_loop(const std::function<void()>& action) {
+        struct QuitWatch : QObject {
+            bool seen = false;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Quit) seen = true;
+                return QObject::eventFilter(watched, event);
+            }
+        } watch;
+        QCoreApplication::instance()->installEventFilter(&watch);
+        QTimer::singleShot(0, [&] {
+            action();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCoreApplication::exec();
+        QCoreApplication::instance()->removeEventFilter(&watch);
+        return watch.seen;
+    }
+
     QTemporaryDir folder;
+    TrayIcon tray;
+    std::unique_ptr<QtMainWindowSink> window_sink;
+    std::unique_ptr<QtTraySink> tray_sink;
 };
 
 std::string file_text(const std::filesystem::path& path) {
@@ -26,9 +54,8 @@ std::string file_text(const std::filesystem::path& path) {
 }
 
 TEST_F(WindowHandlersTest, AcknowledgingRecordsTheNoticeAndClosesIt) {
-    TrayIcon tray;
     const std::filesystem::path config = std::filesystem::path(folder.path().toStdString()) / "Velarin";
-    wire_window_handlers(main(), tray, config);
+    wire(config);
     main().set("notice_acknowledged", false);
     settle();
     QMetaObject::invokeMethod(window(), "acknowledge_notice");
@@ -38,40 +65,50 @@ TEST_F(WindowHandlersTest, AcknowledgingRecordsTheNoticeAndClosesIt) {
 }
 
 TEST_F(WindowHandlersTest, AcknowledgingClosesTheNoticeEvenWhenItCannotBeRecorded) {
-    TrayIcon tray;
-    wire_window_handlers(main(), tray, std::nullopt);
+    wire();
     main().set("notice_acknowledged", false);
     QMetaObject::invokeMethod(window(), "acknowledge_notice");
     EXPECT_TRUE(main().get("notice_acknowledged").toBool());
 }
 
 TEST_F(WindowHandlersTest, ClosingHidesOrEndsByTheBackgroundPreference) {
-    TrayIcon tray;
-    wire_window_handlers(main(), tray, std::nullopt);
-
+    wire();
     main().set("run_in_background", true);
-    window()->close();
-    settle();
+    EXPECT_FALSE(ends_event_loop([&] { window()->close(); }));
     EXPECT_FALSE(window()->isVisible());
     EXPECT_TRUE(tray.tray_visible()) << "the program runs on in the notification area";
 
-    QMetaObject::invokeMethod(&tray, "show_main_window");
+    tray.entry(TrayIcon::open_entry).trigger();
     settle();
     EXPECT_TRUE(window()->isVisible());
 
     main().set("run_in_background", false);
-    window()->close();
-    settle();
+    EXPECT_TRUE(ends_event_loop([&] { window()->close(); }));
     EXPECT_FALSE(window()->isVisible());
     EXPECT_FALSE(tray.tray_visible()) << "the icon goes before the program ends";
 }
 
-TEST_F(WindowHandlersTest, QuitHidesTheIcon) {
-    TrayIcon tray;
-    wire_window_handlers(main(), tray, std::nullopt);
-    tray.entry(TrayIcon::quit_entry).trigger();
+TEST_F(WindowHandlersTest, HideNowOnlyHides) {
+    wire();
+    main().set("run_in_background", false);
+    EXPECT_FALSE(ends_event_loop([&] { QMetaObject::invokeMethod(window(), "hide_now"); }));
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_TRUE(tray.tray_visible());
+}
+
+TEST_F(WindowHandlersTest, OpenRestoresAMinimisedWindowAndQuitEnds) {
+    wire();
+    window()->showMinimized();
+    settle();
+    tray.entry(TrayIcon::open_entry).trigger();
+    settle();
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(window()->windowStates() & Qt::WindowMinimized);
+
+    window()->hide();
+    EXPECT_TRUE(ends_event_loop([&] { tray.entry(TrayIcon::quit_entry).trigger(); })) << "also while hidden";
     EXPECT_FALSE(tray.tray_visible());
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

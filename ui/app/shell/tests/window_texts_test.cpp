@@ -24,10 +24,11 @@ TEST_F(WindowTextsTest, WindowShowsTheChosenLanguage) {
         const char* health_report;
         const char* continue_label;
         const char* balanced;
+        const char* close_button;
     };
     constexpr Case cases[] = {
-        {true, "System", "Settings", "Health report (HTML)", "Continue", "Balanced"},
-        {false, "Système", "Paramètres", nullptr, "Continuer", "Équilibré"},
+        {true, "System", "Settings", "Health report (HTML)", "Continue", "Balanced", "Close"},
+        {false, "Système", "Paramètres", nullptr, "Continuer", "Équilibré", "Fermer"},
     };
     for (const Case& c : cases) {
         apply_texts(main(), text_table(c.english));
@@ -48,6 +49,7 @@ TEST_F(WindowTextsTest, WindowShowsTheChosenLanguage) {
             EXPECT_FALSE(main().nav_items()->at(i).icon.isEmpty()) << i;
         }
         EXPECT_EQ(find(QStringLiteral("page_title"))->property("text").toString(), QString::fromUtf8(c.system));
+        EXPECT_EQ(find(QStringLiteral("close_button"))->property("name").toString(), QString::fromUtf8(c.close_button));
 
         TrayIcon tray;
         apply_tray_texts(tray, text_table(c.english));

@@ -14,6 +14,7 @@
 #include "velarin/hal/profile.hpp"
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/machine_summary.hpp"
+#include "velarin/ui/window_sink.hpp"
 
 namespace velarin::ui {
 
@@ -53,7 +54,7 @@ IdentityProducts build_identity_block(
     const hal::HalResult<hal::MachineIdentity>& identity,
     const std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>& profiles, const TextTable& table);
 
-// The thirteen main-window properties and their texts, in the order they are set.
-std::vector<std::pair<std::string_view, std::string>> identity_block_properties(const IdentityBlock& block);
+// Sets the thirteen identity properties of the main window, in the order of the block.
+void show_identity_block(MainWindowSink& window, const IdentityBlock& block);
 
 }  // namespace velarin::ui

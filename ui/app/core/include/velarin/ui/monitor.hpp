@@ -1,19 +1,20 @@
 // Monitoring records: what the sampler thread sends once a second and how the status timer
-// keeps it. The sampler, the channel and the history's behaviour live with the monitoring code;
+// keeps it. The sampler, the channel and the history's behaviour live in velarin/ui/monitor/;
 // these are the shared records that the alerts, the thermal history and the overlay read.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 
+#include "velarin/ui/monitor/bounded_queue.hpp"
+
 namespace velarin::ui {
 
-// One set of readings, sent by value once a second. Every field is absent when no source gave a
-// usable value; the sample carries no time (the receiver stamps it).
+// One set of readings, taken once a second. Every field is absent when no source gave a usable
+// value.
 struct MonitorSample {
     std::optional<double> temperature_c;          // °C: driver, else the report's hottest sensor
     std::optional<double> frequency_mhz;          // MHz: per-core mean, else the report's mean
@@ -26,8 +27,10 @@ struct MonitorSample {
     friend bool operator==(const MonitorSample&, const MonitorSample&) = default;
 };
 
-// A sample as the thermal history keeps it: the readings and the whole seconds elapsed since the
-// history's start instant when the status timer took it off the channel.
+// A sample as the sampler sends it and the thermal history keeps it: the readings and the whole
+// seconds elapsed since the history's start instant when the sampler took them. The time is the
+// sampler's, so samples that wait in the channel while the interface thread is busy keep their
+// own seconds.
 struct ThermalSample {
     MonitorSample sample;
     std::uint64_t elapsed_s = 0;
@@ -38,12 +41,17 @@ struct ThermalSample {
 // Eight hours at one sample a second.
 inline constexpr std::size_t kThermalHistoryCapacity = 28800;
 
-// The eight-hour history, one per program, owned by the user-interface thread.
+// The eight-hour history, one per program, owned by the user-interface thread. Appending and
+// resetting go through append_thermal_sample and reset_thermal_samples (monitor/thermal.hpp).
 struct ThermalHistory {
-    std::deque<ThermalSample> samples;  // oldest first, at most kThermalHistoryCapacity
+    // Oldest first; when full, the oldest is dropped before a new sample is appended.
+    BoundedQueue<ThermalSample> samples{kThermalHistoryCapacity};
     std::optional<std::string> temperature_failure;  // latest temperature read failure text
     std::optional<std::string> power_failure;        // latest power read failure text
+    // The monotonic instant every sample's elapsed_s counts from; kept across resets.
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    // Elapsed seconds of the last reset (0 before any): the charts' time span starts here.
+    std::uint64_t span_start_s = 0;
 };
 
 }  // namespace velarin::ui

@@ -12,6 +12,9 @@ namespace velarin::ui {
 // Non-finite values are written "nan", "inf" or "-inf" (callers treat them as absent first).
 std::string format_fixed(double value, int decimals);
 
+// The same text appended to `out`, without a temporary string (for texts built from many numbers).
+void append_fixed(std::string& out, double value, int decimals);
+
 // Rounds to one decimal with halves away from zero: round(value × 10) / 10.
 double round_tenth_half_away(double value);
 

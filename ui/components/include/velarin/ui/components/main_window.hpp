@@ -44,8 +44,9 @@ private:
 
 class MainWindow {
 public:
-    // Loads the window (not shown yet), sets its icon, and returns it; the error text of the
-    // component when it cannot be created. Needs a QGuiApplication.
+    // Loads the window (not shown yet), asks for the program's surface (surface.hpp), sets its
+    // icon, and returns it; the error text of the component when it cannot be created. Needs a
+    // QGuiApplication.
     static std::expected<std::unique_ptr<MainWindow>, QString> create();
 
     ~MainWindow();

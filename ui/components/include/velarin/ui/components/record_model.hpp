@@ -123,7 +123,9 @@ QVariantMap to_map(const StatCard& card);
 
 } // namespace rows
 
-class NavEntryModel : public RecordModel {
+// The models name their base with its namespace: the QML type description generator of Qt 6.4
+// does not resolve a base class named without it, and tools would not see count and records.
+class NavEntryModel : public velarin::ui::RecordModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -132,7 +134,7 @@ public:
     rows::NavEntry at(int row) const;
 };
 
-class DetailRowModel : public RecordModel {
+class DetailRowModel : public velarin::ui::RecordModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -143,7 +145,7 @@ public:
 
 // The `rows` field of a section is a DetailRowModel owned by this model; a section that stays at
 // its index keeps its rows model and has it updated in place.
-class PageSectionModel : public RecordModel {
+class PageSectionModel : public velarin::ui::RecordModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -156,7 +158,7 @@ private:
     std::vector<DetailRowModel*> row_models_;
 };
 
-class GaugeRowModel : public RecordModel {
+class GaugeRowModel : public velarin::ui::RecordModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -165,7 +167,7 @@ public:
     rows::GaugeRow at(int row) const;
 };
 
-class StatCardModel : public RecordModel {
+class StatCardModel : public velarin::ui::RecordModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -174,7 +176,7 @@ public:
     rows::StatCard at(int row) const;
 };
 
-class CoreLoadModel : public RecordModel {
+class CoreLoadModel : public velarin::ui::RecordModel {
     Q_OBJECT
     QML_ELEMENT
 public:

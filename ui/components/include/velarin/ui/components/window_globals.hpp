@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QString>
+
+#include <expected>
+
 class QObject;
 class QQmlEngine;
+class QQuickWindow;
 
 namespace velarin::ui {
 
@@ -21,6 +26,11 @@ struct WindowGlobals {
 // Prepares an engine for the components (import path of the compiled-in module). Call once per
 // engine before loading any component.
 void prepare_engine(QQmlEngine& engine);
+
+// Creates the root window component `type` of the module (MainWindow, OverlayWindow) in `engine`,
+// not shown; the component's error text when it cannot be created or is not a window. The
+// caller owns the window.
+std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type);
 
 // The globals of the window that `engine` loads; created on first use, owned by the engine.
 // Stops the program when the module cannot be loaded (a build fault).

@@ -1,0 +1,253 @@
+# Stand-ins for the Windows-only commands that the two scripts call, answering from a recorded
+# machine: Get-CimInstance, Get-CimClass, Invoke-CimMethod, Get-WinEvent, the registry reads of
+# Get-ChildItem and Get-ItemProperty, Get-PhysicalDisk and Get-StorageReliabilityCounter.
+# A module, so that its state and its own error preference stay apart from the scripts under test,
+# which see its commands in place of the real ones. Use-Machine loads a recording before each run.
+#
+# A recording is a hashtable (testdata/scripts/system-report/*.ps1 show its keys). A failing
+# source is given as (Fail 'message' 'error id'): the command then writes that error the way the
+# real one does, so that -ErrorAction decides what the caller sees.
+
+param([Parameter(Mandatory)][string]$ClassesPath)
+
+$ErrorActionPreference = 'Stop'
+$script:Classes = Import-PowerShellDataFile -LiteralPath $ClassesPath
+$script:Machine = @{ Cim = @{} }
+$script:Calls = [System.Collections.Generic.List[string]]::new()
+
+$script:DisplayClass = 'HKLM:\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'
+$script:DisplayClassPath = 'Microsoft.PowerShell.Core\Registry::HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'
+
+# What the scripts asked of the fakes since the last Use-Machine, one line per call.
+function Get-FakeCalls { return $script:Calls.ToArray() }
+
+function Fail([string]$Message, [string]$Id = 'HRESULT 0x80041010') {
+    [pscustomobject]@{ PSTypeName = 'Velarin.FakeFailure'; Message = $Message; Id = $Id }
+}
+
+function Test-Failure($Value) {
+    return $null -ne $Value -and $Value.PSTypeNames -contains 'Velarin.FakeFailure'
+}
+
+function Write-FakeError($Cmdlet, $Failure, [string]$Category = 'NotSpecified') {
+    $exception = [System.Exception]::new($Failure.Message)
+    $Cmdlet.WriteError([System.Management.Automation.ErrorRecord]::new($exception, $Failure.Id, $Category, $null))
+}
+
+function ConvertTo-Documented([string]$Type, $Value) {
+    if ($null -eq $Value) { return $null }
+    switch ($Type) {
+        'string' { return [string]$Value }
+        'boolean' { return [bool]$Value }
+        'uint8' { return [byte]$Value }
+        'uint16' { return [uint16]$Value }
+        'uint32' { return [uint32]$Value }
+        'uint64' { return [uint64]$Value }
+        'sint32' { return [int]$Value }
+        'sint64' { return [long]$Value }
+        'datetime' { return [datetime]::ParseExact($Value, 'yyyy-MM-dd HH:mm:ss', [cultureinfo]::InvariantCulture) }
+    }
+    throw "unknown property type $Type"
+}
+
+# An instance of a documented class: every property of the class, typed, null when not recorded.
+function New-Instance([string]$Class, [System.Collections.IDictionary]$Values) {
+    $schema = $script:Classes[$Class]
+    if ($null -eq $schema) { throw "recording: no documented class $Class" }
+    foreach ($name in $Values.Keys) {
+        if (-not $schema.ContainsKey($name)) { throw "recording: $Class has no property $name" }
+    }
+    $properties = [ordered]@{}
+    foreach ($name in ($schema.Keys | Sort-Object)) { $properties[$name] = ConvertTo-Documented $schema[$name] $Values[$name] }
+    $instance = [pscustomobject]$properties
+    $instance.PSTypeNames.Insert(0, 'Microsoft.Management.Infrastructure.CimInstance#' + $Class.Replace(':', '/'))
+    return $instance
+}
+
+function ConvertTo-RegistryValue([System.Collections.IDictionary]$Value) {
+    if ($Value.Count -ne 1) { throw 'recording: a registry value is one of String, DWord, QWord, Binary' }
+    switch (@($Value.Keys)[0]) {
+        'String' { return [string]$Value.String }
+        'DWord' { return [int]$Value.DWord }
+        'QWord' { return [long]$Value.QWord }
+        'Binary' { return , [byte[]]$Value.Binary }
+    }
+    throw "recording: unknown registry value kind $(@($Value.Keys)[0])"
+}
+
+function Get-ClassKey([string]$Namespace, [string]$ClassName) {
+    return $Namespace.Replace('\', '/') + ':' + $ClassName
+}
+
+# Loads a recording, turning every recorded answer into the objects the commands give, so that a
+# fault in the recording stops the harness here rather than inside the script under test.
+function Use-Machine([hashtable]$Recording) {
+    $machine = @{ Cim = @{}; Events = @(); Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo }
+    foreach ($key in $Recording.Cim.Keys) {
+        $answer = $Recording.Cim[$key]
+        if (Test-Failure $answer) { $machine.Cim[$key] = $answer; continue }
+        $machine.Cim[$key] = @(foreach ($values in $answer) { New-Instance $key $values })
+    }
+    if (Test-Failure $Recording.Events) { $machine.Events = $Recording.Events }
+    else { $machine.Events = @(foreach ($values in $Recording.Events) { New-Instance 'EventLogRecord' $values }) }
+    if (Test-Failure $Recording.Registry) { $machine.Registry = $Recording.Registry }
+    else {
+        foreach ($name in $Recording.Registry.Keys) {
+            $key = $Recording.Registry[$name]
+            if (Test-Failure $key) { $machine.Registry[$name] = $key; continue }
+            $values = [ordered]@{}
+            foreach ($valueName in $key.Keys) { $values[$valueName] = ConvertTo-RegistryValue $key[$valueName] }
+            $machine.Registry[$name] = $values
+        }
+    }
+    if (Test-Failure $Recording.Disks) { $machine.Disks = $Recording.Disks }
+    else {
+        $machine.Disks = @(foreach ($entry in $Recording.Disks) {
+            $disk = New-Instance 'root/Microsoft/Windows/Storage:MSFT_PhysicalDisk' $entry.Disk
+            $counter = $entry.Reliability
+            if ($null -ne $counter -and -not (Test-Failure $counter)) {
+                $counter = New-Instance 'root/Microsoft/Windows/Storage:MSFT_StorageReliabilityCounter' $counter
+            }
+            $machine.Reliability[$disk.DeviceId] = $counter
+            $disk
+        })
+    }
+    $script:Machine = $machine
+    $script:Calls.Clear()
+}
+
+function Get-CimInstance {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)][string]$ClassName, [string]$Namespace = 'root/cimv2')
+    $key = Get-ClassKey $Namespace $ClassName
+    $script:Calls.Add("Get-CimInstance $key")
+    if (-not $script:Machine.Cim.ContainsKey($key)) {
+        Write-FakeError $PSCmdlet (Fail 'Invalid class ' 'HRESULT 0x80041010') 'MetadataError'
+        return
+    }
+    $answer = $script:Machine.Cim[$key]
+    if (Test-Failure $answer) { Write-FakeError $PSCmdlet $answer; return }
+    foreach ($instance in $answer) { $instance }
+}
+
+function Get-CimClass {
+    [CmdletBinding()]
+    param([string]$ClassName, [string]$Namespace = 'root/cimv2')
+    $key = Get-ClassKey $Namespace $ClassName
+    $script:Calls.Add("Get-CimClass $key")
+    if (-not $script:Machine.Cim.ContainsKey($key)) {
+        Write-FakeError $PSCmdlet (Fail 'Not found ' 'HRESULT 0x80041002') 'ObjectNotFound'
+        return
+    }
+    $class = [pscustomobject]@{ CimClassName = $ClassName; CimSuperClassName = $null }
+    $class.PSTypeNames.Insert(0, 'Microsoft.Management.Infrastructure.CimClass')
+    $class
+}
+
+# The Lenovo lighting methods, on the recording's Lenovo entry: Level (Current_Brightness_Level,
+# 1 off to 3 high) and Stuck (the set method answers but changes nothing).
+function Invoke-CimMethod {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)]$InputObject, [Parameter(Mandatory)][string]$MethodName, [hashtable]$Arguments = @{})
+    $described = @($Arguments.Keys | Sort-Object | ForEach-Object { '{0}={1}:{2}' -f $_, $Arguments[$_], $Arguments[$_].GetType().Name }) -join ' '
+    $script:Calls.Add("Invoke-CimMethod $MethodName $described")
+    $lenovo = $script:Machine.Lenovo
+    switch ($MethodName) {
+        'Get_Lighting_Current_Status' {
+            return [pscustomobject]@{ Current_Brightness_Level = [uint32]$lenovo.Level; Current_State_Type = [uint32]0; ReturnValue = $null }
+        }
+        'Set_Lighting_Current_Status' {
+            if (-not $lenovo.Stuck) { $lenovo.Level = [uint32]$Arguments.Current_Brightness_Level }
+            return [pscustomobject]@{ ReturnValue = $null }
+        }
+    }
+    Write-FakeError $PSCmdlet (Fail 'Method not found ' 'HRESULT 0x80041055') 'MetadataError'
+}
+
+# The System log, newest first. The filter must be the one the report asks for.
+function Get-WinEvent {
+    [CmdletBinding()]
+    param([hashtable]$FilterHashtable)
+    $f = $FilterHashtable
+    $script:Calls.Add('Get-WinEvent ' + (@($f.Keys | Sort-Object | ForEach-Object { "$_=$($f[$_])" }) -join ' '))
+    $weekAgo = (Get-Date).AddDays(-7)
+    $expected = $f.Count -eq 3 -and $f.LogName -eq 'System' -and (@($f.Level) -join ',') -eq '1,2' -and
+        $f.StartTime -is [datetime] -and [Math]::Abs(($f.StartTime - $weekAgo).TotalMinutes) -lt 10
+    if (-not $expected) {
+        Write-FakeError $PSCmdlet (Fail 'fake: not the System log filter of the last seven days' 'UnexpectedFilter')
+        return
+    }
+    $events = $script:Machine.Events
+    if (Test-Failure $events) { Write-FakeError $PSCmdlet $events; return }
+    if ($events.Count -eq 0) {
+        $none = Fail 'No events were found that match the specified selection criteria.' 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
+        Write-FakeError $PSCmdlet $none 'ObjectNotFound'
+        return
+    }
+    foreach ($e in $events) { $e }
+}
+
+function Get-ChildItem {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)][string]$LiteralPath)
+    $script:Calls.Add("Get-ChildItem $LiteralPath")
+    if ($LiteralPath -ne $script:DisplayClass) {
+        Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+        return
+    }
+    $keys = $script:Machine.Registry
+    if (Test-Failure $keys) { Write-FakeError $PSCmdlet $keys 'PermissionDenied'; return }
+    foreach ($name in $keys.Keys) {
+        $item = [pscustomobject]@{
+            Name = 'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}\' + $name
+            PSChildName = $name
+            PSPath = "$script:DisplayClassPath\$name"
+            PSParentPath = $script:DisplayClassPath
+            PSIsContainer = $true
+        }
+        $item.PSTypeNames.Insert(0, 'Microsoft.Win32.RegistryKey')
+        $item
+    }
+}
+
+function Get-ItemProperty {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)][string]$LiteralPath)
+    $script:Calls.Add("Get-ItemProperty $LiteralPath")
+    $prefix = "$script:DisplayClassPath\"
+    $values = $null
+    if ($LiteralPath.StartsWith($prefix, [StringComparison]::OrdinalIgnoreCase) -and -not (Test-Failure $script:Machine.Registry)) {
+        $values = $script:Machine.Registry[$LiteralPath.Substring($prefix.Length)]
+    }
+    if ($null -eq $values) {
+        Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+        return
+    }
+    if (Test-Failure $values) { Write-FakeError $PSCmdlet $values 'PermissionDenied'; return }
+    $item = [ordered]@{}
+    foreach ($name in $values.Keys) { $item[$name] = $values[$name] }
+    $item.PSPath = $LiteralPath
+    $item.PSParentPath = $script:DisplayClassPath
+    $item.PSChildName = $LiteralPath.Substring($prefix.Length)
+    $item.PSProvider = 'Microsoft.PowerShell.Core\Registry'
+    [pscustomobject]$item
+}
+
+function Get-PhysicalDisk {
+    [CmdletBinding()]
+    param()
+    $script:Calls.Add('Get-PhysicalDisk')
+    if (Test-Failure $script:Machine.Disks) { Write-FakeError $PSCmdlet $script:Machine.Disks; return }
+    foreach ($disk in $script:Machine.Disks) { $disk }
+}
+
+function Get-StorageReliabilityCounter {
+    [CmdletBinding()]
+    param([Parameter(Mandatory, ValueFromPipeline)]$PhysicalDisk)
+    process {
+        $script:Calls.Add("Get-StorageReliabilityCounter $($PhysicalDisk.DeviceId)")
+        $counter = $script:Machine.Reliability[[string]$PhysicalDisk.DeviceId]
+        if (Test-Failure $counter) { Write-FakeError $PSCmdlet $counter 'PermissionDenied'; return }
+        if ($null -ne $counter) { $counter }
+    }
+}

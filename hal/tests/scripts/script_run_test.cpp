@@ -1,0 +1,505 @@
+// Runs the two PowerShell scripts of assets/ under PowerShell 7 against recorded Windows answers
+// (run-scripts.ps1, started once for the whole program since every PowerShell start costs
+// seconds) and reads what they printed back with the library, as the programs do on Windows.
+// Without PowerShell the program says so once and exits with 77, which CTest counts as skipped.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <unistd.h>
+
+#include "velarin/hal/keyboard_client.hpp"
+#include "velarin/hal/keyboard_protocol.hpp"
+#include "velarin/hal/process.hpp"
+#include "velarin/hal/system_report.hpp"
+
+namespace {
+
+using namespace velarin::hal;
+namespace fs = std::filesystem;
+
+constexpr int kSkipped = 77;
+
+bool is_executable(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::optional<fs::path> find_in_path(const std::string& name) {
+    std::stringstream folders(environment("PATH"));
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && is_executable(fs::path(folder) / name)) return fs::path(folder) / name;
+    }
+    return std::nullopt;
+}
+
+// VELARIN_PWSH, then pwsh on the PATH, then where `dotnet tool install -g` puts it (the tests do
+// not rely on the user having added that folder to the PATH).
+std::optional<fs::path> find_pwsh() {
+    if (const std::string given = environment("VELARIN_PWSH"); !given.empty()) {
+        return is_executable(given) ? std::optional<fs::path>(given) : std::nullopt;
+    }
+    if (auto found = find_in_path("pwsh")) return found;
+    for (const char* home : {"DOTNET_CLI_HOME", "HOME"}) {
+        const std::string folder = environment(home);
+        if (!folder.empty() && is_executable(fs::path(folder) / ".dotnet/tools/pwsh")) {
+            return fs::path(folder) / ".dotnet/tools/pwsh";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct HarnessRun {
+    bool finished = false;
+    std::string log;  // what PowerShell printed, for failure messages
+    fs::path out;
+};
+
+fs::path g_work;  // this run's temporary folder
+
+// Runs the harness once and keeps its outputs for every test.
+const HarnessRun& harness() {
+    static const HarnessRun run = [] {
+        HarnessRun r;
+        r.out = g_work / "out";
+        const fs::path devices = g_work / "devices";
+        fs::create_directories(devices);
+        const std::string libraries = environment("LD_LIBRARY_PATH");
+        ::setenv("LD_LIBRARY_PATH", (std::string(VELARIN_FAKE_WIN32) + (libraries.empty() ? "" : ":" + libraries)).c_str(), 1);
+        ::setenv("VELARIN_FAKE_DEVICES", devices.c_str(), 1);
+        ::setenv("POWERSHELL_TELEMETRY_OPTOUT", "1", 1);
+        ::setenv("POWERSHELL_UPDATECHECK", "Off", 1);
+        const std::vector<std::string> arguments = {
+            "-NoLogo", "-NoProfile", "-NonInteractive", "-File", VELARIN_SCRIPT_HARNESS,
+            "-Assets", std::string(VELARIN_TESTDATA) + "/../assets",
+            "-Fixtures", std::string(VELARIN_TESTDATA) + "/scripts",
+            "-Out", r.out.string()};
+        const auto done = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(10)});
+        if (!done) {
+            r.log = "PowerShell did not run: " + done.error().message;
+            return r;
+        }
+        r.log = done->standard_output + done->standard_error;
+        r.finished = done->exit_code == 0 && fs::exists(r.out / "done");
+        return r;
+    }();
+    return run;
+}
+
+std::string output(const std::string& relative) {
+    const HarnessRun& run = harness();
+    if (!run.finished) ADD_FAILURE() << "the script harness failed:\n" << run.log;
+    return read_file(run.out / relative);
+}
+
+// ---- Parsing and compilation --------------------------------------------------------------------
+
+TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) {
+    EXPECT_EQ(output("parse.txt"), "");
+}
+
+// Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler and
+// treats warnings as errors; the SDK's compiler at language version 5 does the same checks.
+TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
+    const fs::path sources = harness().out / "csharp";
+    ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
+
+    std::optional<fs::path> dotnet;
+    if (const std::string root = environment("DOTNET_ROOT"); !root.empty() && is_executable(fs::path(root) / "dotnet")) {
+        dotnet = fs::path(root) / "dotnet";
+    } else {
+        dotnet = find_in_path("dotnet");
+    }
+    if (!dotnet) GTEST_SKIP() << "no .NET SDK here to compile with";
+    const auto sdks = run_process(dotnet->string(), std::vector<std::string>{"--list-sdks"});
+    ASSERT_TRUE(sdks && sdks->exit_code == 0);
+    // The last line names the newest SDK: "10.0.401 [/usr/share/dotnet/sdk]".
+    std::string line, last;
+    for (std::istringstream lines(sdks->standard_output); std::getline(lines, line);) {
+        if (!line.empty()) last = line;
+    }
+    const auto open = last.find(" [");
+    if (open == std::string::npos) GTEST_SKIP() << "no .NET SDK here to compile with";
+    const fs::path sdk_folder = last.substr(open + 2, last.size() - open - 3);
+    const fs::path csc = sdk_folder / last.substr(0, open) / "Roslyn/bincore/csc.dll";
+    ASSERT_TRUE(fs::exists(csc)) << csc;
+
+    // The reference assemblies of the newest runtime pack.
+    fs::path references;
+    for (const auto& version : fs::directory_iterator(sdk_folder.parent_path() / "packs/Microsoft.NETCore.App.Ref")) {
+        for (const auto& framework : fs::directory_iterator(version.path() / "ref")) {
+            if (references.empty() || framework.path() > references) references = framework.path();
+        }
+    }
+    ASSERT_FALSE(references.empty());
+
+    const fs::path options = g_work / "csc.rsp";
+    {
+        std::ofstream rsp(options);
+        rsp << "-nologo\n-noconfig\n-nostdlib\n-langversion:5\n-warn:4\n-warnaserror+\n-target:library\n";
+        rsp << "-out:\"" << (g_work / "keyboard-backlight.dll").string() << "\"\n";
+        for (const auto& assembly : fs::directory_iterator(references)) {
+            if (assembly.path().extension() == ".dll") rsp << "-r:\"" << assembly.path().string() << "\"\n";
+        }
+        rsp << '"' << (sources / "thinkPadSource.cs").string() << "\"\n";
+        rsp << '"' << (sources / "hidSource.cs").string() << "\"\n";
+    }
+    const auto compiled = run_process(dotnet->string(), std::vector<std::string>{csc.string(), "@" + options.string()});
+    ASSERT_TRUE(compiled) << compiled.error().message;
+    EXPECT_EQ(compiled->exit_code, 0u) << compiled->standard_output << compiled->standard_error;
+}
+
+// ---- System report ------------------------------------------------------------------------------
+
+const char* const kNotPublishedWear = "usure non publiée par ce disque";
+const char* const kNotPublishedTemperature = "température non publiée par ce disque";
+
+struct ReportCase {
+    std::string name;
+    SystemReport expected;
+    friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+SystemReport full_machine() {
+    SystemReport r;
+    r.cpu = CpuInfo{"Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz", 2, 4, 2496};
+    // The per-node total "0,_Total" is not the machine's "_Total" and stays.
+    r.logical_processors = std::vector<LogicalProcessorInfo>{
+        {"0,0", 18.0, 2496, 104.0}, {"0,1", 6.0, 2496, 104.0}, {"0,2", 12.0, 2496, 98.0},
+        {"0,3", 0.0, 2496, 98.0}, {"0,_Total", 9.0, 2496, 101.0}};
+    r.power_plan = "Performances élevées";
+    r.thermal_zones = std::vector<ThermalZone>{{"ACPI\\ThermalZone\\THM0_0", 45.1}, {"ACPI\\ThermalZone\\CPUZ_0", 51.1}};
+    r.processor_temperatures = std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\CPUZ_0", 51.1}};
+    r.battery = BatteryHealth{23200, 21440, 212};
+    r.battery_status = BatteryStatusInfo{false, false, true, 6840, std::nullopt};
+    r.devices = PnpDevices{5, {{"Contrôleur de bus SM", 28}}};
+    r.events = SystemEvents{
+        3,
+        {{"2026-11-20 08:14", "Microsoft-Windows-Kernel-Power", 41,
+          "Le système a redémarré sans s’arrêter correctement au préalable."},
+         {"2026-11-19 17:02", "Service Control Manager", 7000,
+          "Le service Intel(R) Dynamic Application Loader Host Interface Service n’a pas pu démarrer en raison de "
+          "l’erreur : "},
+         {"2026-11-17 09:30", "Microsoft-Windows-DistributedCOM", 10016,
+          "Les paramètres d’autorisation propres à l’application n’accordent pas l’autorisation Local Activation."}}};
+    const MemoryModule module{"Samsung", "M471A1K43BB1-CRC", 8589934592u, 2133, 2133, "DDR4"};
+    r.memory = std::vector<MemoryModule>{module, module};
+    r.gpus = std::vector<GpuInfo>{{"Intel(R) HD Graphics 520", 1073741824u}};
+    r.disks = std::vector<Disk>{{"SAMSUNG MZ7LN256HMJP-000L7", 256060514304u, "SSD", 3, 34, std::nullopt, std::nullopt}};
+    r.baseboard = Baseboard{"LENOVO", "20F6CTO1WW"};
+    return r;
+}
+
+SystemReport desktop_without_battery() {
+    SystemReport r;
+    r.cpu = CpuInfo{"AMD Ryzen 7 5700G with Radeon Graphics", 8, 16, 3801};
+    r.logical_processors.emplace();
+    for (int i = 0; i < 16; ++i) {
+        r.logical_processors->push_back({"0," + std::to_string(i), double(i % 4), 3801, 92.0});
+    }
+    r.logical_processors->push_back({"0,_Total", 1.0, 3801, 92.0});
+    r.power_plan = "Balanced";
+    r.thermal_zones.emplace();  // the query works but finds no zone: no processor temperatures
+    r.devices = PnpDevices{3, {}};
+    r.events = SystemEvents{0, {}};  // "no matching event" is an empty week, not a failure
+    const MemoryModule module{"Kingston", "KF3200C16D4/16GX", 17179869184u, 3200, 3200, "DDR4"};
+    r.memory = std::vector<MemoryModule>{module, module};
+    r.gpus = std::vector<GpuInfo>{{"NVIDIA GeForce RTX 3060", 12884901888u}, {"AMD Radeon(TM) Graphics", 536870912u}};
+    r.disks = std::vector<Disk>{
+        {"Samsung SSD 980 PRO 1TB", 1000204886016u, "SSD", 1, 41, std::nullopt, std::nullopt},
+        {"ST2000DM008-2FR102", 2000398934016u, "HDD", std::nullopt, std::nullopt, kNotPublishedWear,
+         kNotPublishedTemperature}};
+    r.baseboard = Baseboard{"ASUSTeK COMPUTER INC.", "TUF GAMING B550-PLUS"};
+    return r;
+}
+
+SystemReport nothing_answers() {
+    SystemReport r;
+    r.gpus.emplace();  // always written, even when the registry cannot be read
+    return r;
+}
+
+SystemReport odd_values() {
+    SystemReport r;
+    r.cpu = CpuInfo{"", 0, 0, 0};
+    r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", std::nullopt, std::nullopt, std::nullopt}};
+    // 3034 tenths of a kelvin are 30.25 °C, an exact half that goes to the even 30.2; 3032 lies
+    // just above 30.05. Neither zone is named after the processor, so both stand for it.
+    r.thermal_zones = std::vector<ThermalZone>{{"ACPI\\ThermalZone\\TZ00_0", 30.2}, {"ACPI\\ThermalZone\\THM0_0", 30.1}};
+    r.processor_temperatures =
+        std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\TZ00_0", 30.2}, {"ACPI\\ThermalZone\\THM0_0", 30.1}};
+    r.battery = BatteryHealth{0, 0, std::nullopt};  // the cycle count class answers with no instance
+    r.battery_status = BatteryStatusInfo{true, false, false, std::nullopt, std::nullopt};
+    r.devices = PnpDevices{3, {{"", 22}, {"Port \"COM3\" \\ série\t(1)", 10}}};
+    r.events = SystemEvents{40, {{"2026-11-21 23:59", "Service Control Manager", 7031, "First line"},
+                                 {"2026-11-21 12:00", "Service Control Manager", 7034, ""},
+                                 {"2026-11-21 06:05", "Microsoft-Windows-WER-SystemErrorReporting", 1001, ""},
+                                 {"2026-11-20 00:00", "", 4294, "only line"}}};
+    for (int i = 4; i < 15; ++i) {
+        char time[32];
+        std::snprintf(time, sizeof time, "2026-11-19 %02d:%02d", 23 - i / 2, 30 - i % 2 * 30);
+        r.events->recent.push_back({time, "Microsoft-Windows-DistributedCOM", 10010, "DCOM timeout " + std::to_string(i)});
+    }
+    r.memory = std::vector<MemoryModule>{{"", "", 0, std::nullopt, std::nullopt, std::nullopt},
+                                         {"Micron Technology", "8ATF1G64HZ-2G3E1", 8589934592u, 2400, 2133, "DDR5"}};
+    r.gpus = std::vector<GpuInfo>{{"Intel(R) HD Graphics 620", 2147483648u},
+                                  {"Microsoft Basic Display Adapter", std::nullopt},
+                                  {"NVIDIA GeForce 940MX", std::nullopt},
+                                  {"DisplayLink USB Device", std::nullopt},
+                                  {"Virtual Display", 18446744073709551614u}};
+    const std::string unreadable = "compteurs de fiabilité illisibles : Access denied ";
+    r.disks = std::vector<Disk>{
+        {"WDC PC SN520 SDAPNUW-256G-1006", 256060514304u, "SSD", 0, std::nullopt, std::nullopt, kNotPublishedTemperature},
+        {"Generic- SD/MMC", 0, "Unspecified", std::nullopt, std::nullopt, unreadable, unreadable},
+        {"USB Flash", 32010928128u, "", std::nullopt, std::nullopt, kNotPublishedWear, kNotPublishedTemperature}};
+    r.baseboard = Baseboard{"", ""};
+    return r;
+}
+
+// Section by section, so that a failure names the section; the raw output goes with it.
+void expect_report(const SystemReport& got, const SystemReport& want) {
+    EXPECT_EQ(got.cpu, want.cpu) << "cpu";
+    EXPECT_EQ(got.logical_processors, want.logical_processors) << "logical_processors";
+    EXPECT_EQ(got.processor_temperatures, want.processor_temperatures) << "processor_temperatures";
+    EXPECT_EQ(got.power_plan, want.power_plan) << "power_plan";
+    EXPECT_EQ(got.thermal_zones, want.thermal_zones) << "thermal_zones";
+    EXPECT_EQ(got.battery, want.battery) << "battery";
+    EXPECT_EQ(got.battery_status, want.battery_status) << "battery_status";
+    EXPECT_EQ(got.devices, want.devices) << "devices";
+    EXPECT_EQ(got.events, want.events) << "events";
+    EXPECT_EQ(got.memory, want.memory) << "memory";
+    EXPECT_EQ(got.gpus, want.gpus) << "gpus";
+    EXPECT_EQ(got.disks, want.disks) << "disks";
+    EXPECT_EQ(got.baseboard, want.baseboard) << "baseboard";
+}
+
+class SystemReportScript : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(SystemReportScript, PrintsOneLineThatTheLibraryReadsIntoTheExpectedReport) {
+    const ReportCase& c = GetParam();
+    const std::string text = output("system-report/" + c.name + ".json");
+    SCOPED_TRACE("script output: " + text + "\nqueries made:\n" + output("system-report/" + c.name + ".calls"));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line of compact JSON";
+    const auto report = parse_system_report(text);
+    ASSERT_TRUE(report) << report.error().message;
+    expect_report(*report, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, SystemReportScript,
+                         testing::Values(ReportCase{"full-machine", full_machine()},
+                                         ReportCase{"desktop-no-battery", desktop_without_battery()},
+                                         ReportCase{"nothing-answers", nothing_answers()},
+                                         ReportCase{"odd-values", odd_values()}),
+                         [](const testing::TestParamInfo<ReportCase>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST(SystemReportScriptOutput, EveryQueryFailingLeavesTheGraphicsListAlone) {
+    EXPECT_EQ(output("system-report/nothing-answers.json"), "{\"gpus\":[]}\n");
+}
+
+// Under strict mode reading a property that the documented class lacks, or a variable never
+// set, is an error: the same report shows that the script reads none.
+TEST(SystemReportScriptOutput, FullMachineGivesTheSameReportUnderStrictMode) {
+    EXPECT_EQ(output("system-report/full-machine.strict.json"), output("system-report/full-machine.json"));
+}
+
+TEST(SystemReportScriptOutput, BatteryWearComesFromTheRecordedCapacities) {
+    const auto full = parse_system_report(output("system-report/full-machine.json"));
+    ASSERT_TRUE(full && full->battery);
+    EXPECT_NEAR(*battery_wear_percent(*full->battery), (1 - 21440.0 / 23200.0) * 100, 1e-9);
+    const auto odd = parse_system_report(output("system-report/odd-values.json"));
+    ASSERT_TRUE(odd && odd->battery);
+    EXPECT_FALSE(battery_wear_percent(*odd->battery));
+}
+
+// ---- Keyboard script ----------------------------------------------------------------------------
+
+TEST(KeyboardScriptRules, GiveTheDocumentedLevelsAndInputs) {
+    EXPECT_EQ(output("keyboard-rules.txt"), "");
+}
+
+struct Unavailable {
+    std::string message;
+};
+
+struct KeyboardCase {
+    std::string name;
+    std::string mode;  // as the client checks the reply
+    std::variant<KeyboardState, Unavailable> expected;
+    std::string reason;  // the reply's own reason
+    bool applied = false;
+    bool verified = false;
+    std::string calls;  // what reached the fake devices, tools and WMI methods
+    friend void PrintTo(const KeyboardCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::string kNoInterface = "aucune interface de retroeclairage clavier detectee";
+
+KeyboardState state(bool known, KeyboardSource source, std::uint8_t level, std::uint8_t max_level) {
+    return KeyboardState{known, source, level, max_level};
+}
+
+const std::vector<KeyboardCase>& keyboard_cases() {
+    using S = KeyboardSource;
+    static const std::vector<KeyboardCase> cases = {
+        {"no-interface", "read", Unavailable{kNoInterface}, kNoInterface},
+        {"framework-folder-empty", "read", Unavailable{kNoInterface}, kNoInterface},
+        {"framework-read-60", "read", state(true, S::Framework, 1, 2), "", false, false, "framework_tool.exe --kblight\n"},
+        {"framework-read-spaced-80", "read", state(true, S::Framework, 2, 2), "", false, false,
+         "framework_tool.exe --kblight\nqmk_hid.exe via --backlight\n"},
+        {"framework-read-10", "read", state(true, S::Framework, 0, 2), "", false, false, "framework_tool.exe --kblight\n"},
+        {"framework-write", "write", state(true, S::Framework, 1, 2), "", true, true,
+         "framework_tool.exe --kblight\nframework_tool.exe --kblight 50\nframework_tool.exe --kblight\n"},
+        {"framework-write-unconfirmed", "write", state(false, S::Framework, 2, 2),
+         "commande Framework envoyee ; confirmation indisponible", true, false,
+         "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
+        {"framework-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
+         "framework_tool.exe --kblight\n"},
+        {"thinkpad-not-ready", "read", Unavailable{kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
+         kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
+        {"thinkpad-read", "read", state(true, S::ThinkPadPm, 1, 2), ""},
+        {"thinkpad-read-single-step", "read", state(true, S::ThinkPadPm, 1, 1), ""},
+        {"thinkpad-write", "write", state(true, S::ThinkPadPm, 2, 2), "", true, true, "ibmpmdrv 0x132\n"},
+        {"thinkpad-write-upper-case-mode", "write", state(true, S::ThinkPadPm, 0, 2), "", true, true, "ibmpmdrv 0x0\n"},
+        {"thinkpad-write-not-confirmed", "write", state(true, S::ThinkPadPm, 0, 2), "lecture de confirmation differente",
+         true, false, "ibmpmdrv 0x1\n"},
+        {"thinkpad-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
+        {"hid-read", "read", state(true, S::Hid, 2, 2), ""},
+        {"hid-write", "write", state(true, S::Hid, 1, 2), "", true, true, "hid write 03 28\n"},
+        {"hid-write-feature-only", "write", state(true, S::Hid, 1, 1), "", true, true, "hid feature 05 01\n"},
+        {"hid-write-unconfirmed", "write", state(false, S::Hid, 2, 2),
+         "etat HID non lisible (rapport de confirmation absent)", true, false, "hid write 00 64\n"},
+        {"lenovo-wmi-no-instance", "read", state(false, S::LenovoWmi, 0, 2), "instance WMI absente"},
+        {"lenovo-wmi-write", "write", state(true, S::LenovoWmi, 1, 2), "", true, true,
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Set_Lighting_Current_Status Current_Brightness_Level=2:UInt32 Current_State_Type=0:UInt32 "
+         "Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        {"lenovo-wmi-out-of-range", "read", state(false, S::LenovoWmi, 0, 2), "niveau WMI hors plage", false, false,
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        {"first-back-end-wins", "read", state(true, S::ThinkPadPm, 2, 2), ""},
+        // A back-end that fails before a usable one leaves its reason, which the client drops.
+        {"framework-fails-then-thinkpad", "read", state(true, S::ThinkPadPm, 1, 2), "Framework : "},
+    };
+    return cases;
+}
+
+class KeyboardScript : public testing::TestWithParam<KeyboardCase> {};
+
+TEST_P(KeyboardScript, RepliesWithOneRecordThatTheClientChecks) {
+    const KeyboardCase& c = GetParam();
+    const std::string reply = output("keyboard/" + c.name + ".json");
+    SCOPED_TRACE("reply: " + reply);
+    EXPECT_EQ(output("keyboard/" + c.name + ".exit"), "0");
+    EXPECT_EQ(reply.find('\n'), reply.size() - 1) << "one line";
+
+    const auto record = read_keyboard_json(reply);
+    ASSERT_TRUE(record) << record.error();
+    if (c.name == "framework-fails-then-thinkpad") {
+        EXPECT_TRUE(record->reason.starts_with(c.reason)) << record->reason;
+    } else {
+        EXPECT_EQ(record->reason, c.reason);
+    }
+    EXPECT_EQ(record->applied, c.applied);
+    const auto json = nlohmann::json::parse(reply, nullptr, false);
+    ASSERT_TRUE(json.is_object() && json.contains("verified") && json["verified"].is_boolean());
+    EXPECT_EQ(json["verified"].get<bool>(), c.verified);
+    EXPECT_EQ(output("keyboard/" + c.name + ".calls"), c.calls);
+
+    const auto checked = check_keyboard_reply(reply, c.mode);
+    if (const auto* want = std::get_if<KeyboardState>(&c.expected)) {
+        ASSERT_TRUE(checked) << checked.error().message;
+        EXPECT_EQ(*checked, *want);
+    } else {
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error().kind, HalError::Unavailable);
+        EXPECT_EQ(checked.error().message, std::get<Unavailable>(c.expected).message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyboardScript, testing::ValuesIn(keyboard_cases()),
+                         [](const testing::TestParamInfo<KeyboardCase>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// One run as its own process, started the way the keyboard client starts it (-File, then the
+// three parameters): the exit code and the bytes on standard output are the process's own.
+TEST(KeyboardScriptProcess, WriteRequestStartedLikeTheClientRepliesOnStandardOutput) {
+    const fs::path tools = g_work / "framework";
+    fs::create_directories(tools);
+    const fs::path tool = tools / "framework_tool.exe";
+    {
+        std::ofstream script(tool);
+        script << "#!/bin/sh\n"
+                  "cd \"$(dirname \"$0\")\"\n"
+                  "echo \"$*\" >> calls.log\n"
+                  "[ $# -gt 1 ] && echo \"$2\" > percent\n"
+                  "echo \"Keyboard backlight: $(cat percent 2>/dev/null || echo 0)%\"\n";
+    }
+    fs::permissions(tool, fs::perms::owner_all);
+    const std::vector<std::string> arguments = {
+        "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-File",
+        std::string(VELARIN_TESTDATA) + "/../assets/keyboard-backlight.ps1",
+        "-Mode", "write", "-Level", "2", "-FrameworkDir", tools.string()};
+    const auto run = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(5)});
+    ASSERT_TRUE(run) << run.error().message;
+    EXPECT_EQ(run->exit_code, 0u) << run->standard_error;
+    EXPECT_EQ(run->standard_output,
+              "{\"available\":true,\"known\":true,\"level\":2,\"max_level\":2,\"source\":\"framework\","
+              "\"applied\":true,\"verified\":true,\"reason\":\"\"}\n");
+    EXPECT_EQ(read_file(tools / "calls.log"), "--kblight\n--kblight 100\n--kblight\n");
+    const auto checked = check_keyboard_reply(run->standard_output, "write");
+    ASSERT_TRUE(checked) << checked.error().message;
+    EXPECT_EQ(*checked, (KeyboardState{true, KeyboardSource::Framework, 2, 2}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!find_pwsh()) {
+        std::printf(
+            "PowerShell script tests skipped: no pwsh (PowerShell 7 installs as a .NET global tool where the .NET SDK "
+            "is present: bash scripts/setup-powershell.sh)\n");
+        return kSkipped;
+    }
+    char folder[] = "/tmp/velarin-scripts-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    g_work = folder;
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (result == 0) {
+        fs::remove_all(g_work);
+    } else {
+        std::printf("script outputs kept in %s\n", g_work.c_str());
+    }
+    return result;
+}

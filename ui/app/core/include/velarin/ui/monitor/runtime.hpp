@@ -1,0 +1,110 @@
+// The monitoring runtime that the desktop program owns: the report thread, the sampler thread
+// and the frame counter, the snapshot and failure slots and the two channels they feed, and a
+// stop that joins the three threads with a bounded wait.
+//
+// Use, on the user-interface thread:
+//   MonitorRuntime runtime(platform_monitor_sources(), history.start);
+//   runtime.start_report_and_sampler();   // once, after the thermal history exists
+//   runtime.start_frame_counter();        // once, after the overlay window exists
+//   status tick:  runtime.drain_samples(history); runtime.take_failures(history);
+//   overlay tick: runtime.latest_frame_rate();
+//   after the event loop: runtime.stop();  (the destructor stops too)
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "velarin/hal/probe.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/channel.hpp"
+#include "velarin/ui/monitor/frame_counter.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/worker.hpp"
+
+namespace velarin::ui {
+
+// What the threads read the machine through. Each probe is used by one thread only.
+struct MonitorSources {
+    std::shared_ptr<hal::SystemProbe> report_probe;   // run_system_report, on the report thread
+    std::shared_ptr<hal::SystemProbe> sampler_probe;  // per_core_counters, on the sampler thread
+    std::shared_ptr<ProcessorSensors> sensors;        // on the sampler thread
+    // Makes the frame source, on the frame counter thread.
+    std::function<std::unique_ptr<FrameSource>()> frame_source;
+    std::shared_ptr<WorkerClock> clock;
+};
+
+// The platform probe and sensors, the platform frame source and the steady clock.
+MonitorSources platform_monitor_sources();
+
+struct MonitorTiming {
+    std::chrono::nanoseconds report_period = std::chrono::seconds(5);
+    std::chrono::nanoseconds sample_period = std::chrono::seconds(1);
+    // How long stop() waits for each thread before leaving it to end on its own.
+    std::chrono::milliseconds join_limit = std::chrono::seconds(2);
+};
+
+class MonitorRuntime {
+public:
+    // `history_start` is the thermal history's start instant, on the sources' clock: the
+    // sampler stamps every sample with the whole seconds elapsed since it.
+    MonitorRuntime(MonitorSources sources, MonitorTimePoint history_start, MonitorTiming timing = {});
+    ~MonitorRuntime();
+    MonitorRuntime(const MonitorRuntime&) = delete;
+    MonitorRuntime& operator=(const MonitorRuntime&) = delete;
+
+    // Starts the report thread, then the sampler thread. An error (the system refused a thread)
+    // is fatal to the program: the caller writes it and stops. Calling it again does nothing.
+    std::expected<void, std::string> start_report_and_sampler();
+
+    // Starts the frame counter thread, named "velarin-images". When the system refuses the
+    // thread, writes "avertissement : fil de comptage d'images indisponible" on standard error
+    // and goes on without frame rates. Calling it again does nothing.
+    void start_frame_counter();
+
+    // Status tick: moves every waiting sample into the history, without waiting; true when at
+    // least one arrived.
+    bool drain_samples(ThermalHistory& history);
+    // Status tick: moves the failure texts that are present into the history (replacing the
+    // earlier ones) and empties the slot; true when a text moved.
+    bool take_failures(ThermalHistory& history);
+    // Overlay tick: the newest frame rate that arrived since the last call (older ones are
+    // dropped); nothing when none arrived or the counter never ran.
+    std::optional<std::uint32_t> latest_frame_rate();
+
+    struct StopOutcome {
+        bool sampler_joined = true;
+        bool report_joined = true;  // false: a report run was still going; it ends in its time limit
+        bool frames_joined = true;
+    };
+    // Asks every thread to stop, then joins each with a bounded wait (MonitorTiming::join_limit);
+    // a thread still running then is left to end on its own, holding only what it owns. The
+    // channels' receiving ends are released. Calling it again does nothing.
+    StopOutcome stop();
+
+    // The shared slots, for the status tick and tests.
+    const std::shared_ptr<ReportSnapshot>& snapshot() const { return snapshot_; }
+    const std::shared_ptr<ReadingFailures>& failures() const { return failures_; }
+
+private:
+    MonitorSources sources_;
+    MonitorTimePoint history_start_;
+    MonitorTiming timing_;
+    std::shared_ptr<StopSignal> stop_;
+    std::shared_ptr<ReportSnapshot> snapshot_ = std::make_shared<ReportSnapshot>();
+    std::shared_ptr<ReadingFailures> failures_ = std::make_shared<ReadingFailures>();
+    Receiver<ThermalSample> samples_;
+    Receiver<std::uint32_t> frame_rates_;
+    WorkerThread report_thread_;
+    WorkerThread sampler_thread_;
+    WorkerThread frame_thread_;
+    bool threads_started_ = false;
+    bool frames_started_ = false;
+    bool stopped_ = false;
+};
+
+}  // namespace velarin::ui

@@ -1,0 +1,108 @@
+// The two worker threads of the monitoring: the report thread keeps the latest system report in
+// the shared ReportSnapshot every five seconds; the sampler thread takes one MonitorSample a
+// second from the processor sensors, the per-core counters and a copy of that report, sends it
+// on a channel and leaves the texts of its sensor failures in ReadingFailures. The loops are
+// kept apart from their steps (compose_sample, store_report) so that the steps are tested alone.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velarin/hal/error.hpp"
+#include "velarin/hal/probe.hpp"
+#include "velarin/hal/system_report.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/channel.hpp"
+#include "velarin/ui/monitor/locked_slot.hpp"
+#include "velarin/ui/monitor/worker.hpp"
+
+namespace velarin::ui {
+
+// The latest successful system report of the report thread, shared whole: the sampler copies
+// the pointer under the lock, never the report.
+using SharedReport = std::shared_ptr<const hal::SystemReport>;
+using ReportSnapshot = LockedSlot<SharedReport>;
+
+// Why the last sample has no temperature or no power: the HalError display text of the failed
+// read, absent when the value was there or the read gave an unusable value without failing.
+struct FailureTexts {
+    std::optional<std::string> temperature;
+    std::optional<std::string> power;
+
+    friend bool operator==(const FailureTexts&, const FailureTexts&) = default;
+};
+using ReadingFailures = LockedSlot<FailureTexts>;
+
+// The processor temperature and package power, read on the sampler thread.
+class ProcessorSensors {
+public:
+    virtual ~ProcessorSensors() = default;
+    virtual hal::HalResult<double> read_cpu_temperature() = 0;
+    virtual hal::HalResult<double> read_package_power() = 0;  // takes some 400 ms
+};
+
+// This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
+std::shared_ptr<ProcessorSensors> platform_processor_sensors();
+
+// ---- Report thread ----
+
+// Keeps a successful report in the snapshot (replacing the previous one); a failed run, or a
+// broken snapshot, changes nothing. True when the report was stored.
+bool store_report(ReportSnapshot& snapshot, hal::HalResult<hal::SystemReport> run);
+
+// The stored report, or nothing (none stored yet, or the snapshot is broken).
+SharedReport copy_report(ReportSnapshot& snapshot);
+
+// Runs the report every `period`, measured from the start of each run (a run that takes the
+// whole period or longer is followed at once by the next), until a stop is requested. A run in
+// progress is never interrupted: it ends within its own time limit.
+void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop, std::chrono::nanoseconds period);
+
+// ---- Sampler thread ----
+
+// What one sampler step read, in its fixed order.
+struct SamplerReadings {
+    SharedReport report;  // the snapshot's copy, null when there is none
+    hal::HalResult<double> temperature;
+    hal::HalResult<double> power;
+    hal::HalResult<std::vector<hal::CoreCounters>> cores;
+};
+
+struct ComposedSample {
+    MonitorSample sample;
+    FailureTexts failures;
+};
+
+// The sample and the failure texts of one step:
+//  - temperature: the driver's when finite, else the report's highest finite processor
+//    temperature; the failure text only when neither gave one and the driver read failed;
+//  - frequency: the mean current clock of the per-core entries that have one when it is
+//    finite and above 0, else the mean of the report's logical processors' frequencies;
+//  - load and performance: means over the report's logical processors that have them;
+//  - power: the package power when finite and not below 0; the failure text only when the read
+//    failed;
+//  - discharge rate and discharging: the report's battery status.
+ComposedSample compose_sample(const SamplerReadings& readings);
+
+// Overwrites both failure texts (unless the slot is broken).
+void leave_failures(ReadingFailures& failures, FailureTexts texts);
+
+// Takes both failure texts out of the slot, leaving it empty (nothing when it is broken).
+FailureTexts take_failures(ReadingFailures& failures);
+
+// Whole seconds from `start` to `now` (0 when `now` is earlier).
+std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now);
+
+// Once a `period`, measured from the start of each step: copies the report, reads the
+// temperature, the package power and the per-core counters, leaves the failure texts and sends
+// the sample stamped with the whole seconds since `history_start`. Ends when a send finds the
+// receiver gone or a stop is requested.
+void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
+                      ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
+                      std::chrono::nanoseconds period, MonitorTimePoint history_start);
+
+}  // namespace velarin::ui

@@ -1,0 +1,49 @@
+// The eight-hour thermal history's operations: appending and resetting, the chart over the
+// recorded span, the Thermal page's three cards and the CSV export.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velarin/ui/language.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/cards.hpp"
+#include "velarin/ui/monitor/curves.hpp"
+#include "velarin/ui/monitor/worker.hpp"
+
+namespace velarin::ui {
+
+// Appends a sample, dropping the oldest when the history is full. A sample measured before the
+// last reset (it waited in the channel across the reset) is dropped.
+void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample);
+
+// Empties the samples; the start instant and the failure texts stay, so elapsed seconds keep
+// counting from the program's start, and the charts' span starts at `now`.
+void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now);
+
+// Which reading of the samples a chart draws.
+enum class ThermalSeries { Temperature, Frequency, Power };
+
+std::optional<double> MonitorSample::*series_field(ThermalSeries series);
+std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series);
+
+// The chart of one series over the recorded span (from the last reset, at least 60 s and at
+// most 8 h, ending at the newest sample): the readings averaged in about 400 time buckets, the
+// vertical range at least `min_span` high with a tenth of margin, a bucket without reading
+// breaking the curve. "M 0 0" for both paths when no sample has the reading.
+CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeries series, double min_span,
+                         std::uint64_t span_start_s = 0);
+
+// The temperature, frequency and power cards of the Thermal page, in this order.
+std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table);
+
+// The text unchanged when it has at most 48 characters (Unicode scalar values); otherwise cut to
+// 48 characters, then at the last space among them, trailing white space removed and "…" added.
+std::string shorten_label(std::string_view text);
+
+// The CSV export: the header "elapsed_s,temperature_c,frequency_mhz" and one line per sample,
+// oldest first, each ended by a line feed; an absent reading leaves its column empty.
+std::string thermal_csv(const ThermalHistory& history);
+
+}  // namespace velarin::ui

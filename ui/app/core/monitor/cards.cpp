@@ -1,0 +1,125 @@
+#include "velarin/ui/monitor/cards.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "velarin/ui/number_format.hpp"
+
+namespace velarin::ui {
+namespace {
+
+constexpr double kGiB = 1073741824.0;
+
+std::string with_unit(double value, int decimals, std::string_view unit) {
+    std::string text = format_fixed(value, decimals);
+    text += ' ';
+    text += unit;
+    return text;
+}
+
+struct Range {
+    double lowest = 0;
+    double highest = 0;
+};
+
+std::optional<Range> range_of(const ReadingHistory& history) {
+    std::optional<Range> range;
+    for (const auto& value : history) {
+        if (!value) continue;
+        if (!range) range = Range{*value, *value};
+        range->lowest = std::min(range->lowest, *value);
+        range->highest = std::max(range->highest, *value);
+    }
+    return range;
+}
+
+StatCardData usage_card(const ReadingHistory& history, std::string_view title, std::string caption, std::string_view kind,
+                        std::string detail) {
+    StatCardData card;
+    const auto paths = usage_curve(history);
+    card.line_path = paths.line;
+    card.area_path = paths.area;
+    card.caption = std::move(caption);
+    card.detail = std::move(detail);
+    card.kind = kind;
+    card.title = title;
+    const auto range = range_of(history);
+    card.scale_top = range ? with_unit(range->highest, 0, "%") : std::string(kAbsentReading);
+    card.scale_bottom = range ? with_unit(range->lowest, 0, "%") : std::string(kAbsentReading);
+    const auto value = newest(history);
+    card.value = value ? with_unit(*value, 0, "%") : std::string(kAbsentReading);
+    card.reading = value ? static_cast<float>(*value) : 0.0F;
+    return card;
+}
+
+std::string memory_detail(const MonitorHistories& histories, const TextTable& table) {
+    if (!histories.memory) return std::string(table[82]);
+    const hal::MemoryStatus& m = *histories.memory;
+    const std::uint64_t used = m.total_bytes > m.available_bytes ? m.total_bytes - m.available_bytes : 0;
+    return with_unit(static_cast<double>(used) / kGiB, 1, "GiB") + " / " +
+           with_unit(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " + std::string(table[66]);
+}
+
+}  // namespace
+
+std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
+                                            std::span<const std::string> captions) {
+    const auto caption = [&](std::size_t i) { return i < captions.size() ? captions[i] : std::string(); };
+    const auto window_note = [&](const ReadingHistory& history) {
+        return std::string(newest(history) ? table[65] : table[82]);
+    };
+    std::vector<StatCardData> cards;
+    cards.reserve(4);
+    cards.push_back(usage_card(histories.cpu_load, table[61], caption(0), "cpu", window_note(histories.cpu_load)));
+    cards.push_back(usage_card(histories.memory_used, table[62], caption(1), "ram", memory_detail(histories, table)));
+    cards.push_back(usage_card(histories.gpu_load, table[63], caption(2), "gpu", window_note(histories.gpu_load)));
+    cards.push_back(build_power_card(histories, table));
+    return cards;
+}
+
+StatCardData build_power_card(const MonitorHistories& histories, const TextTable& table) {
+    StatCardData card;
+    const auto range = range_of(histories.battery_watts);
+    const double highest = std::max(range ? range->highest : 0.0, 0.0);
+    const double top = 10.0 * std::ceil(std::max(highest, 10.0) / 10.0);
+    const auto paths = curve_points(histories.battery_watts, 0.0, top);
+    card.line_path = paths.line;
+    card.area_path = paths.area;
+    card.scale_top = range ? with_unit(range->highest, 1, "W") : std::string(kAbsentReading);
+    card.scale_bottom = range ? with_unit(range->lowest, 1, "W") : std::string(kAbsentReading);
+    if (const auto watts = newest(histories.battery_watts)) {
+        card.value = with_unit(*watts, 1, "W");
+        const hal::BatteryPower* battery = histories.battery ? &*histories.battery : nullptr;
+        std::string status(battery && battery->charging ? table[67] : table[68]);
+        if (battery && battery->minutes) status += " · " + std::string(table[69]) + " " + std::to_string(*battery->minutes) + " min";
+        if (battery && battery->percent) status += " · " + std::to_string(*battery->percent) + " %";
+        card.detail = status + " · 0\u2013" + with_unit(top, 0, "W");
+        card.reading = static_cast<float>(*watts);
+    } else {
+        card.value = kAbsentReading;
+        card.detail = table[70];
+    }
+    card.title = table[64];
+    card.caption = table[71];
+    card.kind = "power";
+    return card;
+}
+
+std::vector<CoreLoadData> core_load_rows(const MonitorHistories& histories, const TextTable& table) {
+    std::vector<CoreLoadData> rows;
+    rows.reserve(histories.cores.size());
+    for (std::size_t i = 0; i < histories.cores.size(); ++i) {
+        const CoreHistory& core = histories.cores[i];
+        CoreLoadData row;
+        row.label = std::string(table[103]) + " " + std::to_string(i);
+        const auto load = newest(core.load);
+        row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
+        row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz") : std::string(table[82]);
+        row.curve = curve_points(core.load, 0.0, 100.0).line;
+        row.load = load ? static_cast<float>(*load) : 0.0F;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace velarin::ui

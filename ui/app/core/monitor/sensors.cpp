@@ -1,0 +1,17 @@
+#include "velarin/hal/cpu_sensors.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
+
+namespace velarin::ui {
+namespace {
+
+class PlatformSensors final : public ProcessorSensors {
+public:
+    hal::HalResult<double> read_cpu_temperature() override { return hal::read_cpu_temperature(); }
+    hal::HalResult<double> read_package_power() override { return hal::read_package_power(); }
+};
+
+}  // namespace
+
+std::shared_ptr<ProcessorSensors> platform_processor_sensors() { return std::make_shared<PlatformSensors>(); }
+
+}  // namespace velarin::ui

@@ -1,0 +1,284 @@
+#include "velarin/ui/monitor/thermal.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "velarin/hal/text.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/number_format.hpp"
+
+namespace velarin::ui {
+namespace {
+
+constexpr std::uint64_t kShortestSpan = 60;
+constexpr std::uint64_t kLongestSpan = 28800;
+constexpr std::uint64_t kBuckets = 400;
+constexpr std::size_t kLabelLength = 48;
+
+struct Bucket {
+    std::uint64_t k = 0;
+    double sum = 0;
+    std::uint64_t count = 0;
+};
+
+// The time frame of the charts: the newest sample's seconds, the span drawn and the bucket width.
+struct ChartFrame {
+    std::uint64_t newest = 0;
+    std::uint64_t span = kShortestSpan;
+    std::uint64_t width = 1;
+};
+
+ChartFrame frame_of(const BoundedQueue<ThermalSample>& samples, std::uint64_t span_start_s) {
+    ChartFrame frame;
+    if (samples.empty()) return frame;
+    frame.newest = samples.back().elapsed_s;
+    frame.span = std::clamp(frame.newest > span_start_s ? frame.newest - span_start_s : 0, kShortestSpan, kLongestSpan);
+    frame.width = std::max<std::uint64_t>(frame.span / kBuckets, 1);
+    return frame;
+}
+
+// One series over the whole history: its extremes, its newest value and its time buckets.
+struct SeriesSummary {
+    ThermalSeries series = ThermalSeries::Temperature;
+    std::optional<double> MonitorSample::*field = &MonitorSample::temperature_c;
+    std::optional<double> lowest, highest, newest;
+    double low = 0, high = 0;  // while adding
+    std::vector<Bucket> buckets;  // by increasing k
+    bool ordered = true;
+
+    void add(const ThermalSample& s, std::uint64_t k) {
+        // Read in place: this runs for every sample of eight hours, once a second.
+        const std::optional<double>& reading = s.sample.*field;
+        if (!reading.has_value() || !std::isfinite(*reading)) return;
+        const double value = *reading;
+        if (buckets.empty()) {
+            low = high = value;
+        } else {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        if (buckets.empty() || buckets.back().k != k) {
+            if (!buckets.empty() && k < buckets.back().k) ordered = false;
+            buckets.push_back({k, 0.0, 0});
+        }
+        buckets.back().sum += value;
+        ++buckets.back().count;
+    }
+
+    // Samples come in time order, so buckets are met in order; sort them only if they were not.
+    void finish(const BoundedQueue<ThermalSample>& samples) {
+        if (!buckets.empty()) {
+            lowest = low;
+            highest = high;
+        }
+        if (!samples.empty()) {
+            const auto value = series_value(samples.back().sample, series);
+            if (value && std::isfinite(*value)) newest = value;
+        }
+        if (ordered) return;
+        std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.k < b.k; });
+        std::vector<Bucket> merged;
+        for (const Bucket& b : buckets) {
+            if (!merged.empty() && merged.back().k == b.k) {
+                merged.back().sum += b.sum;
+                merged.back().count += b.count;
+            } else {
+                merged.push_back(b);
+            }
+        }
+        buckets = std::move(merged);
+        ordered = true;
+    }
+};
+
+// The summaries of several series in one pass over the history.
+template <std::size_t N>
+std::array<SeriesSummary, N> summarize(const BoundedQueue<ThermalSample>& samples, const std::array<ThermalSeries, N>& series,
+                                       const ChartFrame& frame) {
+    std::array<SeriesSummary, N> summaries;
+    for (std::size_t i = 0; i < N; ++i) {
+        summaries[i].series = series[i];
+        summaries[i].field = series_field(series[i]);
+    }
+    // The bucket of a sample, dividing only when it leaves the previous sample's bucket.
+    std::uint64_t k = 0, k_start = 1, k_end = 0;
+    samples.for_each([&](const ThermalSample& s) {
+        if (s.elapsed_s < k_start || s.elapsed_s >= k_end) {
+            k = s.elapsed_s / frame.width;
+            k_start = k * frame.width;
+            k_end = k_start + frame.width;
+        }
+        for (auto& summary : summaries) summary.add(s, k);
+    });
+    for (auto& summary : summaries) summary.finish(samples);
+    return summaries;
+}
+
+CurvePaths draw(const SeriesSummary& summary, const ChartFrame& frame, double min_span) {
+    if (!summary.lowest) return {"M 0 0", "M 0 0"};
+
+    double low = *summary.lowest, high = *summary.highest;
+    if (high - low < min_span) {
+        const double mid = (low + high) * 0.5;
+        low = mid - min_span / 2.0;
+        high = mid + min_span / 2.0;
+    }
+    const double margin = (high - low) * 0.1;
+    low = std::max(low - margin, 0.0);
+    high = high + margin;
+    if (high - low < min_span) high = low + min_span;
+
+    std::vector<CurveSegment> segments;
+    std::optional<std::uint64_t> previous_k;
+    for (const Bucket& b : summary.buckets) {
+        const std::uint64_t middle = b.k * frame.width + frame.width / 2;
+        const std::uint64_t age = frame.newest > middle ? frame.newest - middle : 0;
+        if (age > frame.span) continue;
+        const double x = (1.0 - static_cast<double>(age) / static_cast<double>(frame.span)) * 1000.0;
+        const double y = curve_y(b.sum / static_cast<double>(b.count), low, high);
+        if (!previous_k || b.k != *previous_k + 1) segments.emplace_back();
+        segments.back().push_back({x, y});
+        previous_k = b.k;
+    }
+    return curve_path(segments);
+}
+
+std::string with_unit(double value, int decimals, std::string_view unit) {
+    return format_fixed(value, decimals) + " " + std::string(unit);
+}
+
+std::string text_or_absent(const std::optional<double>& value, int decimals, std::string_view unit) {
+    return value ? with_unit(*value, decimals, unit) : std::string(kAbsentReading);
+}
+
+float fraction(double value) { return static_cast<float>(std::clamp(value, 0.0, 1.0)); }
+
+struct CardRecipe {
+    ThermalSeries series;
+    int title_entry;
+    int decimals;
+    std::string_view unit;
+    double min_span;
+    std::string_view kind;
+};
+
+}  // namespace
+
+void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample) {
+    if (sample.elapsed_s < history.span_start_s) return;
+    history.samples.push_back(sample);
+}
+
+void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now) {
+    history.samples.clear();
+    history.span_start_s = elapsed_whole_seconds(history.start, now);
+}
+
+std::optional<double> MonitorSample::*series_field(ThermalSeries series) {
+    switch (series) {
+    case ThermalSeries::Temperature: return &MonitorSample::temperature_c;
+    case ThermalSeries::Frequency: return &MonitorSample::frequency_mhz;
+    case ThermalSeries::Power: return &MonitorSample::package_power_w;
+    }
+    return &MonitorSample::temperature_c;
+}
+
+std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series) { return sample.*series_field(series); }
+
+CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeries series, double min_span,
+                         std::uint64_t span_start_s) {
+    const ChartFrame frame = frame_of(samples, span_start_s);
+    return draw(summarize(samples, std::array{series}, frame)[0], frame, min_span);
+}
+
+std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table) {
+    static constexpr CardRecipe kCards[] = {
+        {ThermalSeries::Temperature, 100, 1, "\u00b0C", 20.0, "temp"},
+        {ThermalSeries::Frequency, 209, 0, "MHz", 500.0, "freq"},
+        {ThermalSeries::Power, 210, 1, "W", 20.0, "power"},
+    };
+    const ChartFrame frame = frame_of(history.samples, history.span_start_s);
+    const auto summaries = summarize(
+        history.samples, std::array{ThermalSeries::Temperature, ThermalSeries::Frequency, ThermalSeries::Power}, frame);
+    std::vector<StatCardData> cards;
+    cards.reserve(3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const CardRecipe& recipe = kCards[i];
+        const SeriesSummary& stats = summaries[i];
+        StatCardData card;
+        const CurvePaths paths = draw(stats, frame, recipe.min_span);
+        card.line_path = paths.line;
+        card.area_path = paths.area;
+        card.title = table[static_cast<std::size_t>(recipe.title_entry)];
+        card.caption = table[208];
+        card.kind = recipe.kind;
+        card.value = text_or_absent(stats.newest, recipe.decimals, recipe.unit);
+        card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
+        card.scale_bottom = text_or_absent(stats.lowest, recipe.decimals, recipe.unit);
+        // "max — MHz" when no sample has the reading.
+        const std::string maximum = "max " + (stats.highest ? format_fixed(*stats.highest, recipe.decimals) : std::string(kAbsentReading)) +
+                                    " " + std::string(recipe.unit);
+        switch (recipe.series) {
+        case ThermalSeries::Temperature:
+            card.detail = stats.newest ? maximum : shorten_label(history.temperature_failure.value_or(std::string(table[102])));
+            card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
+            break;
+        case ThermalSeries::Frequency:
+            card.detail = maximum;
+            card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
+            break;
+        case ThermalSeries::Power:
+            card.detail = stats.newest ? maximum : shorten_label(history.power_failure.value_or(std::string(table[113])));
+            card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
+            break;
+        }
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+std::string shorten_label(std::string_view text) {
+    // Byte offset of the end of the 48th scalar value; each lead byte starts a new one (a stray
+    // continuation byte counts as one on its own).
+    std::size_t characters = 0, cut = text.size();
+    for (std::size_t i = 0; i < text.size();) {
+        if (characters == kLabelLength) {
+            cut = i;
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        std::size_t step = 1;
+        while (step < length && i + step < text.size() && (static_cast<unsigned char>(text[i + step]) & 0xC0) == 0x80) ++step;
+        i += step;
+        ++characters;
+    }
+    if (cut == text.size()) return std::string(text);
+    std::string_view head = text.substr(0, cut);
+    if (const auto space = head.rfind(' '); space != std::string_view::npos) head = head.substr(0, space);
+    const std::string_view trimmed = hal::trim_unicode(head);
+    const std::size_t end = trimmed.empty() ? 0 : static_cast<std::size_t>(trimmed.data() - head.data()) + trimmed.size();
+    return std::string(head.substr(0, end)) + "\u2026";
+}
+
+std::string thermal_csv(const ThermalHistory& history) {
+    std::string csv = "elapsed_s,temperature_c,frequency_mhz\n";
+    csv.reserve(csv.size() + history.samples.size() * 20);
+    history.samples.for_each([&](const ThermalSample& s) {
+        char seconds[24];
+        const auto end = std::to_chars(seconds, seconds + sizeof seconds, s.elapsed_s).ptr;
+        csv.append(seconds, end);
+        csv += ',';
+        if (s.sample.temperature_c) append_fixed(csv, *s.sample.temperature_c, 1);
+        csv += ',';
+        if (s.sample.frequency_mhz) append_fixed(csv, *s.sample.frequency_mhz, 0);
+        csv += '\n';
+    });
+    return csv;
+}
+
+}  // namespace velarin::ui

@@ -1,0 +1,76 @@
+#include "velarin/ui/monitor/worker.hpp"
+
+#include <system_error>
+
+namespace velarin::ui {
+
+bool SteadyWorkerClock::wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) {
+    std::unique_lock lock(mutex_);
+    return !woken_.wait_until(lock, deadline, [&] { return stop.load(); });
+}
+
+void SteadyWorkerClock::wake_all() {
+    // Taking the lock orders the wake after a waiter's look at its flag.
+    { std::lock_guard lock(mutex_); }
+    woken_.notify_all();
+}
+
+WorkerThread& WorkerThread::operator=(WorkerThread&& other) noexcept {
+    if (this != &other) {
+        if (thread_.joinable()) thread_.detach();
+        thread_ = std::move(other.thread_);
+        done_ = std::move(other.done_);
+    }
+    return *this;
+}
+
+WorkerThread::~WorkerThread() {
+    if (thread_.joinable()) thread_.detach();
+}
+
+std::optional<WorkerThread> WorkerThread::start(std::string name, std::function<void()> body, std::string* error) {
+    WorkerThread worker;
+    worker.done_ = std::make_shared<Done>();
+    try {
+        worker.thread_ = std::thread([name = std::move(name), body = std::move(body), done = worker.done_]() mutable {
+            name_this_thread(name);
+            {
+                // Released here, on this thread, before the thread counts as finished.
+                auto task = std::move(body);
+                task();
+            }
+            {
+                std::lock_guard lock(done->mutex);
+                done->finished = true;
+            }
+            done->ended.notify_all();
+        });
+    } catch (const std::system_error& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+    return worker;
+}
+
+bool WorkerThread::join_for(std::chrono::milliseconds limit) {
+    if (!thread_.joinable()) return true;
+    bool ended = false;
+    {
+        std::unique_lock lock(done_->mutex);
+        ended = done_->ended.wait_for(lock, limit, [&] { return done_->finished; });
+    }
+    if (ended) {
+        thread_.join();
+        return true;
+    }
+    thread_.detach();
+    return false;
+}
+
+bool WorkerThread::finished() const {
+    if (!done_) return true;
+    std::lock_guard lock(done_->mutex);
+    return done_->finished;
+}
+
+}  // namespace velarin::ui

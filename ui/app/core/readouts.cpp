@@ -1,0 +1,173 @@
+#include "velarin/ui/readouts.hpp"
+
+#include <cmath>
+
+#include "velarin/ui/number_format.hpp"
+
+namespace velarin::ui {
+namespace {
+
+// Entries of the language tables.
+constexpr std::size_t kProductName = 0;
+constexpr std::size_t kPowerNotMeasurable = 113;
+constexpr std::size_t kPowerFromEnergyCounters = 114;
+constexpr std::size_t kNoBatteryDetected = 115;
+constexpr std::size_t kBatteryUnreadable = 116;
+constexpr std::size_t kFramesPerSecond = 156;
+constexpr std::size_t kCpu = 157;
+constexpr std::size_t kMemory = 158;
+constexpr std::size_t kGpu = 159;
+
+constexpr std::uint64_t kAlertWindowSeconds = 15;
+
+std::optional<double> finite(std::optional<double> value) {
+    if (value && std::isfinite(*value)) return value;
+    return std::nullopt;
+}
+
+std::string with_unit(std::optional<double> value, int decimals, std::string_view unit) {
+    const auto shown = finite(value);
+    if (!shown) return std::string(kAbsentReading);
+    std::string text = format_fixed(*shown, decimals);
+    text += ' ';
+    text += unit;
+    return text;
+}
+
+const ThermalSample* newest(const ThermalHistory& history) {
+    return history.samples.empty() ? nullptr : &history.samples.back();
+}
+
+}  // namespace
+
+std::string percent_text(std::optional<double> percent) { return with_unit(percent, 0, "%"); }
+std::string celsius_text(std::optional<double> celsius) { return with_unit(celsius, 1, "°C"); }
+std::string watts_text(std::optional<double> watts) { return with_unit(watts, 1, "W"); }
+
+BatteryReadout battery_readout(const std::optional<hal::BatteryPower>& reading,
+                               const std::optional<hal::PowerStatus>& power_status) {
+    BatteryReadout readout;
+    if (reading) {
+        readout.present = true;
+        readout.charging = reading->charging;
+        readout.power_text = watts_text(reading->watts);
+        if (reading->percent) {
+            readout.percent_text = std::to_string(*reading->percent) + " %";
+            readout.percent = *reading->percent;
+        }
+        if (reading->minutes) readout.time_text = std::to_string(*reading->minutes) + " min";
+        return readout;
+    }
+    if (!power_status || power_status->battery != hal::BatteryPresence::Present) return readout;
+    readout.present = true;
+    readout.charging = power_status->ac_line == hal::AcLineStatus::Online;
+    if (power_status->percent) {
+        readout.percent_text = std::to_string(*power_status->percent) + " %";
+        readout.percent = *power_status->percent;
+    }
+    return readout;
+}
+
+BatteryReadout read_battery_readout(const std::optional<hal::BatteryPower>& reading, hal::SystemProbe& probe) {
+    if (reading) return battery_readout(reading, std::nullopt);
+    const auto status = probe.power_status();
+    return battery_readout(std::nullopt, status ? std::optional(*status) : std::nullopt);
+}
+
+void show_battery(MainWindowSink& window, const BatteryReadout& readout) {
+    window.set(main_window::battery_present, readout.present);
+    window.set(main_window::battery_power_text, readout.power_text);
+    window.set(main_window::battery_percent_text, readout.percent_text);
+    window.set(main_window::battery_time_text, readout.time_text);
+    window.set(main_window::battery_percent, readout.percent);
+    window.set(main_window::battery_charging, readout.charging);
+}
+
+OverlayReadouts overlay_readouts(std::optional<std::uint32_t> frames_per_second, const ThermalHistory& history,
+                                 const LatestReadings& latest, const TextTable& table) {
+    OverlayReadouts readouts;
+    const ThermalSample* sample = newest(history);
+    readouts.temperature = celsius_text(sample ? sample->sample.temperature_c : std::nullopt);
+    const auto package = finite(sample ? sample->sample.package_power_w : std::nullopt);
+    readouts.power = watts_text(package ? package : latest.battery_watts);
+    readouts.cpu = percent_text(latest.cpu_percent);
+    readouts.memory = percent_text(latest.memory_percent);
+    readouts.gpu = percent_text(latest.gpu_percent);
+    if (frames_per_second) {
+        readouts.fps = std::to_string(*frames_per_second);
+        readouts.tooltip_fps = readouts.fps + " " + std::string(table[kFramesPerSecond]);
+    } else {
+        readouts.fps = readouts.tooltip_fps = std::string(kAbsentReading);
+    }
+    return readouts;
+}
+
+std::string tray_tooltip(const TextTable& table, std::string_view plan_label, const OverlayReadouts& readouts) {
+    std::string text(table[kProductName]);
+    text += " · ";
+    text += plan_label;
+    text += '\n';
+    text += table[kCpu];
+    text += ' ' + readouts.cpu + " · ";
+    text += table[kMemory];
+    text += ' ' + readouts.memory + '\n';
+    text += table[kGpu];
+    text += ' ' + readouts.gpu + " · " + readouts.temperature + " · " + readouts.power + " · " + readouts.tooltip_fps;
+    return text;
+}
+
+void overlay_update(std::optional<std::uint32_t> frames_per_second, const ThermalHistory& history,
+                    const LatestReadings& latest, std::string_view plan_label, const TextTable& table,
+                    OverlaySink* overlay, TraySink* tray) {
+    const OverlayReadouts readouts = overlay_readouts(frames_per_second, history, latest, table);
+    if (tray != nullptr) tray->set(tray_icon::tray_text, tray_tooltip(table, plan_label, readouts));
+    if (overlay != nullptr) {
+        overlay->set(overlay_window::cpu_text, readouts.cpu);
+        overlay->set(overlay_window::memory_text, readouts.memory);
+        overlay->set(overlay_window::gpu_text, readouts.gpu);
+        overlay->set(overlay_window::temperature_text, readouts.temperature);
+        overlay->set(overlay_window::power_text, readouts.power);
+        overlay->set(overlay_window::fps_text, readouts.fps);
+    }
+}
+
+void show_power_readings(MainWindowSink& window, const TextTable& table, const ThermalHistory& history,
+                         const hal::HalResult<hal::PowerStatus>& power_status) {
+    const ThermalSample* sample = newest(history);
+    const auto package = finite(sample ? sample->sample.package_power_w : std::nullopt);
+    if (package) {
+        window.set(main_window::cpu_power_text, watts_text(package));
+        window.set(main_window::cpu_power_source, table[kPowerFromEnergyCounters]);
+    } else {
+        window.set(main_window::cpu_power_text, kAbsentReading);
+        window.set(main_window::cpu_power_source,
+                   history.power_failure ? std::string_view(*history.power_failure) : table[kPowerNotMeasurable]);
+    }
+    const bool no_battery = power_status && power_status->battery == hal::BatteryPresence::Absent;
+    window.set(main_window::battery_power_note, table[no_battery ? kNoBatteryDetected : kBatteryUnreadable]);
+}
+
+std::vector<MonitorSample> alert_window(const ThermalHistory& history) {
+    std::vector<MonitorSample> window;
+    const ThermalSample* last = newest(history);
+    if (last == nullptr) return window;
+    const std::uint64_t cutoff = last->elapsed_s > kAlertWindowSeconds ? last->elapsed_s - kAlertWindowSeconds : 0;
+    for (const ThermalSample& entry : history.samples) {
+        if (entry.elapsed_s >= cutoff) window.push_back(entry.sample);
+    }
+    return window;
+}
+
+AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
+                            const ThermalHistory& history, const hal::HalResult<hal::PowerStatus>& power_status) {
+    AlertInputs inputs;
+    inputs.window = alert_window(history);
+    if (power_status) {
+        inputs.battery = power_status->battery;
+        inputs.ac_line = power_status->ac_line;
+    }
+    if (battery_health) inputs.battery_wear = hal::battery_wear_percent(*battery_health);
+    return build_alerts(english, inputs);
+}
+
+}  // namespace velarin::ui

@@ -1,0 +1,168 @@
+// Scripted stand-ins for the monitoring's sources: a probe and sensors that answer from lists,
+// a clock that jumps to every deadline (for loops run on the test's own thread) and a clock
+// that the test advances while real threads wait on it.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "velarin/hal/probe.hpp"
+#include "velarin/ui/monitor/frame_counter.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/worker.hpp"
+
+namespace velarin::ui::testing {
+
+inline hal::HalError unavailable(std::string message = "absent") { return hal::HalError::unavailable(std::move(message)); }
+
+// Takes the next scripted answer; when the script runs out, repeats the last answer (or fails
+// when there never was one).
+template <class T>
+hal::HalResult<T> next_answer(std::deque<hal::HalResult<T>>& script) {
+    if (script.empty()) return std::unexpected(unavailable("non scripté"));
+    auto answer = script.front();
+    if (script.size() > 1) script.pop_front();
+    return answer;
+}
+
+// A probe whose answers are lists, one entry per call. Not meant to be shared between threads
+// unless only one of them calls it.
+struct ScriptedProbe final : hal::SystemProbe {
+    std::deque<hal::HalResult<hal::MemoryStatus>> memory;
+    std::deque<hal::HalResult<hal::CpuTimes>> times;
+    std::deque<hal::HalResult<std::vector<hal::CoreCounters>>> cores;
+    std::deque<hal::HalResult<double>> gpu;
+    std::deque<hal::HalResult<hal::BatteryPower>> battery;
+    std::deque<hal::HalResult<hal::SystemReport>> reports;
+    // Called at every report run (on the calling thread), before the answer is taken.
+    std::function<void()> on_report;
+    std::atomic<int> report_runs{0};
+
+    hal::HalResult<hal::MemoryStatus> memory_status() override { return next_answer(memory); }
+    hal::HalResult<hal::CpuTimes> cpu_times() override { return next_answer(times); }
+    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override { return next_answer(cores); }
+    hal::HalResult<double> gpu_utilisation() override { return next_answer(gpu); }
+    hal::HalResult<hal::BatteryPower> battery_state() override { return next_answer(battery); }
+    hal::HalResult<hal::PowerStatus> power_status() override { return std::unexpected(unavailable()); }
+    hal::HalResult<hal::SystemReport> run_system_report() override {
+        ++report_runs;
+        if (on_report) on_report();
+        return next_answer(reports);
+    }
+    hal::HalResult<hal::KeyboardState> keyboard_read() override { return std::unexpected(unavailable()); }
+    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override { return std::unexpected(unavailable()); }
+};
+
+struct ScriptedSensors final : ProcessorSensors {
+    std::deque<hal::HalResult<double>> temperatures;
+    std::deque<hal::HalResult<double>> powers;
+    std::function<void()> on_power;  // runs at every power reading, before the answer is taken
+    hal::HalResult<double> read_cpu_temperature() override { return next_answer(temperatures); }
+    hal::HalResult<double> read_package_power() override {
+        if (on_power) on_power();
+        return next_answer(powers);
+    }
+};
+
+// For loops run on the test's thread: every wait jumps the clock to its deadline at once.
+// `on_wait` runs at each wait (it may request a stop or move the clock).
+struct JumpingClock final : WorkerClock {
+    MonitorTimePoint at{};
+    std::vector<MonitorTimePoint> waits;  // the deadline of every wait
+    std::function<void()> on_wait;
+
+    MonitorTimePoint now() override { return at; }
+    bool wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) override {
+        waits.push_back(deadline);
+        if (on_wait) on_wait();
+        if (stop.load()) return false;
+        if (deadline > at) at = deadline;
+        return true;
+    }
+    void wake_all() override {}
+};
+
+// For real threads: a wait returns once the test has advanced the clock to its deadline, or
+// when woken with its stop flag set.
+class DrivenClock final : public WorkerClock {
+public:
+    MonitorTimePoint now() override {
+        std::lock_guard lock(mutex_);
+        return at_;
+    }
+    bool wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) override {
+        std::unique_lock lock(mutex_);
+        ++waits_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return stop.load() || at_ >= deadline; });
+        return !stop.load();
+    }
+    void wake_all() override {
+        { std::lock_guard lock(mutex_); }
+        changed_.notify_all();
+    }
+    void advance(std::chrono::nanoseconds step) {
+        {
+            std::lock_guard lock(mutex_);
+            at_ += step;
+        }
+        changed_.notify_all();
+    }
+    // Waits (bounded) until the workers have begun `count` waits in all since the start: a
+    // worker begins its wait once its step is done.
+    bool await_waits(int count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return waits_ >= count; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    MonitorTimePoint at_{};
+    int waits_ = 0;
+};
+
+// A frame source that answers from a list; each answer moves the clock by its `takes`.
+struct ScriptedFrames final : FrameSource {
+    struct Step {
+        Acquire acquire;
+        std::chrono::milliseconds takes{16};
+        bool release_ok = true;
+    };
+    JumpingClock& clock;
+    std::deque<bool> opens;  // the result of each open; false when the list is empty
+    std::deque<Step> steps;  // when empty, the source asks the loop to stop
+    std::function<void()> on_exhausted;
+    int open_calls = 0, close_calls = 0;
+
+    explicit ScriptedFrames(JumpingClock& c) : clock(c) {}
+    bool open() override {
+        ++open_calls;
+        if (opens.empty()) return false;
+        const bool ok = opens.front();
+        opens.pop_front();
+        return ok;
+    }
+    Acquire acquire_next_frame(std::chrono::milliseconds) override {
+        if (steps.empty()) {
+            if (on_exhausted) on_exhausted();
+            clock.at += std::chrono::milliseconds(100);
+            return {};
+        }
+        current_ = steps.front();
+        steps.pop_front();
+        clock.at += current_.takes;
+        return current_.acquire;
+    }
+    bool release_frame() override { return current_.release_ok; }
+    void close() override { ++close_calls; }
+
+private:
+    Step current_;
+};
+
+}  // namespace velarin::ui::testing

@@ -1,0 +1,84 @@
+// The monitoring on the sample ThinkPad's /proc and /sys tree: the Linux stand-ins feed the
+// threads, the histories and the cards as the Windows interfaces do on the real machine.
+#include <gtest/gtest.h>
+
+#include "../fakes.hpp"
+#include "stepped_clock.hpp"
+#include "velarin/hal/cpu_sensors.hpp"
+#include "velarin/hal/platform_probe.hpp"
+#include "velarin/ui/monitor/cards.hpp"
+#include "velarin/ui/monitor/runtime.hpp"
+
+namespace velarin::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kSample = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
+
+// The sysfs sensors, measuring the package power on a clock that does not wait.
+struct SampleSensors final : ProcessorSensors {
+    SteppedClock measure;
+    hal::SysfsSensors sensors{kSample, measure};
+    hal::HalResult<double> read_cpu_temperature() override { return sensors.read_cpu_temperature(); }
+    hal::HalResult<double> read_package_power() override { return sensors.read_package_power(); }
+};
+
+TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
+    auto clock = std::make_shared<testing::DrivenClock>();
+    MonitorSources sources{std::make_shared<hal::LinuxProbe>(kSample), std::make_shared<hal::LinuxProbe>(kSample),
+                           std::make_shared<SampleSensors>(), {}, clock};
+    ThermalHistory history;
+    history.start = clock->now();
+    MonitorRuntime runtime(std::move(sources), history.start);
+    ASSERT_TRUE(runtime.start_report_and_sampler());
+    // Meanwhile the interface thread reads the same kind of counters through its own probe.
+    hal::LinuxProbe interface_probe(kSample);
+    MonitorHistories histories;
+    update_histories(histories, interface_probe);
+    ASSERT_TRUE(clock->await_waits(2));
+    clock->advance(1s);
+    update_histories(histories, interface_probe);
+    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(runtime.drain_samples(history));
+    const MonitorSample& sample = history.samples.back().sample;
+
+    SampleSensors direct;
+    EXPECT_EQ(sample.temperature_c, *direct.read_cpu_temperature());
+    double mhz = 0;
+    int cores = 0;
+    const auto counters = hal::LinuxProbe(kSample).per_core_counters();
+    ASSERT_TRUE(counters);
+    for (const auto& core : *counters) {
+        if (!core.mhz) continue;
+        mhz += *core.mhz;
+        ++cores;
+    }
+    ASSERT_GT(cores, 0);
+    EXPECT_EQ(sample.frequency_mhz, mhz / cores);
+    EXPECT_TRUE(sample.performance_percent.has_value());  // from the report's processors
+    // The fixture's energy counter does not move between the two readings.
+    EXPECT_EQ(sample.package_power_w, std::nullopt);
+    EXPECT_TRUE(runtime.take_failures(history));
+    EXPECT_EQ(history.power_failure, "données invalides : compteur d'énergie figé entre deux lectures");
+    runtime.stop();
+}
+
+TEST(SampleMachine, OneMonitoringTickFillsTheCardsAndCoreRows) {
+    hal::LinuxProbe probe(kSample);
+    auto report = probe.run_system_report();
+    ASSERT_TRUE(report);
+    MonitorHistories histories = make_monitor_histories(*report);
+    update_histories(histories, probe);
+    update_histories(histories, probe);
+    const auto& en = english_texts();
+    const auto cards = build_usage_cards(histories, en, std::vector<std::string>{"cpu", "ram", "gpu"});
+    EXPECT_EQ(cards[1].detail.find("GiB"), 4u);  // "N.N GiB / …"
+    const auto rows = core_load_rows(histories, en);
+    ASSERT_EQ(rows.size(), histories.cores.size());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].frequency, "2.40 GHz");
+}
+
+}  // namespace
+}  // namespace velarin::ui

@@ -1,0 +1,215 @@
+// The monitoring threads for real: started, fed by a clock the test advances, drained as the
+// status and overlay ticks do, and stopped. These tests also run under ThreadSanitizer.
+#include "velarin/ui/monitor/runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fakes.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
+
+namespace velarin::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DrivenClock;
+using testing::ScriptedProbe;
+using testing::ScriptedSensors;
+
+// A one-way signal between threads, waited for with a bound.
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    bool wait(std::chrono::milliseconds limit = 20s) {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, limit, [&] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+struct Machine {
+    std::shared_ptr<DrivenClock> clock = std::make_shared<DrivenClock>();
+    std::shared_ptr<ScriptedProbe> report_probe = std::make_shared<ScriptedProbe>();
+    std::shared_ptr<ScriptedProbe> sampler_probe = std::make_shared<ScriptedProbe>();
+    std::shared_ptr<ScriptedSensors> sensors = std::make_shared<ScriptedSensors>();
+    std::function<std::unique_ptr<FrameSource>()> frames;
+
+    MonitorSources sources() const { return {report_probe, sampler_probe, sensors, frames, clock}; }
+};
+
+hal::SystemReport report_at(double celsius) {
+    hal::SystemReport report;
+    report.processor_temperatures = std::vector<hal::ProcessorTemperature>{{"CPU", celsius}};
+    report.logical_processors = std::vector<hal::LogicalProcessorInfo>{{"0,0", 20.0, 2000, 95.0}};
+    return report;
+}
+
+TEST(Channel, CarriesValuesInOrderAcrossThreadsAndTellsWhenTheSenderIsGone) {
+    auto [sender, receiver] = make_channel<int>();
+    std::thread producer([s = std::move(sender)]() mutable {
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(s.send(i));
+    });
+    std::vector<int> got;
+    while (got.size() < 1000) {
+        if (auto v = receiver.receive_for(20s)) got.push_back(*v);
+        else break;
+    }
+    producer.join();
+    ASSERT_EQ(got.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], i);
+    EXPECT_TRUE(receiver.disconnected());
+    EXPECT_FALSE(receiver.try_receive().has_value());
+
+    auto [lonely, gone] = make_channel<int>();
+    gone.release();
+    EXPECT_FALSE(lonely.send(1));
+}
+
+TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInterface) {
+    Machine m;
+    m.report_probe->reports = {report_at(61.0)};
+    m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+    m.sensors->temperatures = {std::unexpected(hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"))};
+    m.sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur d'énergie absent"))};
+    ThermalHistory history;
+    history.start = m.clock->now();
+    MonitorRuntime runtime(m.sources(), history.start);
+    ASSERT_TRUE(runtime.start_report_and_sampler());
+
+    ASSERT_TRUE(m.clock->await_waits(2));  // the first report and the first sample are done
+    // The interface thread is busy (a long powercfg run) while three more seconds pass.
+    for (int second = 1; second <= 3; ++second) {
+        m.clock->advance(1s);
+        ASSERT_TRUE(m.clock->await_waits(2 + second));
+    }
+    EXPECT_TRUE(runtime.drain_samples(history));
+    ASSERT_EQ(history.samples.size(), 4u);
+    for (std::uint64_t i = 0; i < 4; ++i) EXPECT_EQ(history.samples[i].elapsed_s, i);
+    EXPECT_EQ(history.samples[3].sample.frequency_mhz, 2400.0);
+    // The report reached the sampler: its temperature stands in for the refused driver reading.
+    EXPECT_EQ(history.samples[3].sample.temperature_c, 61.0);
+    EXPECT_EQ(history.samples[3].sample.load_percent, 20.0);
+    EXPECT_FALSE(runtime.drain_samples(history));
+
+    EXPECT_TRUE(runtime.take_failures(history));
+    EXPECT_EQ(history.temperature_failure, std::nullopt);
+    EXPECT_EQ(history.power_failure, "ressource non disponible : compteur d'énergie absent");
+    EXPECT_FALSE(runtime.take_failures(history));  // taken: nothing new until the next step
+
+    const auto outcome = runtime.stop();
+    EXPECT_TRUE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.report_joined);
+    EXPECT_TRUE(outcome.frames_joined);
+    EXPECT_GE(m.report_probe->report_runs.load(), 1);
+}
+
+TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
+    Machine m;
+    m.report_probe->reports = {report_at(50.0)};
+    MonitorRuntime runtime(m.sources(), m.clock->now());
+    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(m.clock->await_waits(2));
+    EXPECT_EQ(m.report_probe->report_runs.load(), 1);
+    for (int second = 1; second <= 5; ++second) {
+        m.clock->advance(1s);
+        // At 5 s both threads run a step.
+        ASSERT_TRUE(m.clock->await_waits(2 + second + (second == 5 ? 1 : 0)));
+    }
+    EXPECT_EQ(m.report_probe->report_runs.load(), 2);
+    ASSERT_NE(copy_report(*runtime.snapshot()), nullptr);
+    runtime.stop();
+}
+
+TEST(MonitorRuntime, StopLeavesAReportRunInProgressToFinishOnItsOwn) {
+    Machine m;
+    auto running = std::make_shared<Gate>();
+    auto finish = std::make_shared<Gate>();
+    m.report_probe->on_report = [running, finish] {
+        running->open();
+        finish->wait();
+    };
+    m.report_probe->reports = {report_at(50.0)};
+    MonitorTiming timing;
+    timing.join_limit = 50ms;
+    auto runtime = std::make_unique<MonitorRuntime>(m.sources(), m.clock->now(), timing);
+    ASSERT_TRUE(runtime->start_report_and_sampler());
+    ASSERT_TRUE(running->wait());
+    const auto outcome = runtime->stop();
+    EXPECT_FALSE(outcome.report_joined);
+    EXPECT_TRUE(outcome.sampler_joined);
+    runtime.reset();  // the runtime is gone; the report thread still owns what it uses
+    finish->open();
+}
+
+TEST(MonitorRuntime, FrameRatesReachTheOverlayAndTheCounterStops) {
+    Machine m;
+    auto sent = std::make_shared<Gate>();
+    auto lose = std::make_shared<Gate>();
+    struct Frames final : FrameSource {
+        std::shared_ptr<DrivenClock> clock;
+        std::shared_ptr<Gate> sent, lose;
+        int acquired = 0;
+        bool open() override { return true; }
+        Acquire acquire_next_frame(std::chrono::milliseconds) override {
+            if (++acquired <= 50) {
+                clock->advance(20ms);
+                return {Acquired::Frame, 1};
+            }
+            // The 50 frames of one second were counted and their rate sent.
+            sent->open();
+            lose->wait();
+            return {Acquired::AccessLost, 0};
+        }
+        bool release_frame() override { return true; }
+        void close() override {}
+    };
+    m.frames = [clock = m.clock, sent, lose] {
+        auto frames = std::make_unique<Frames>();
+        frames->clock = clock;
+        frames->sent = sent;
+        frames->lose = lose;
+        return frames;
+    };
+    MonitorRuntime runtime(m.sources(), m.clock->now());
+    EXPECT_EQ(runtime.latest_frame_rate(), std::nullopt);  // not started: no rate
+    runtime.start_frame_counter();
+    ASSERT_TRUE(sent->wait());
+    EXPECT_EQ(runtime.latest_frame_rate(), 50u);
+    EXPECT_EQ(runtime.latest_frame_rate(), std::nullopt);  // nothing new this second
+    lose->open();
+    ASSERT_TRUE(m.clock->await_waits(1));  // the pause before a new set-up
+    EXPECT_TRUE(runtime.stop().frames_joined);
+}
+
+TEST(MonitorRuntime, ThePlatformFrameCounterStopsWhenAsked) {
+    Machine m;
+    m.frames = [] { return platform_frame_source(); };
+    MonitorRuntime runtime(m.sources(), m.clock->now());
+    runtime.start_frame_counter();
+    EXPECT_TRUE(runtime.stop().frames_joined);
+}
+
+TEST(MonitorRuntime, StoppingTwiceOrWithoutStartingIsHarmless) {
+    Machine m;
+    MonitorRuntime idle(m.sources(), m.clock->now());
+    EXPECT_TRUE(idle.stop().report_joined);
+    EXPECT_TRUE(idle.stop().sampler_joined);
+    ThermalHistory history;
+    EXPECT_FALSE(idle.drain_samples(history));
+    EXPECT_TRUE(idle.start_report_and_sampler());  // after a stop nothing starts
+    EXPECT_EQ(m.report_probe->report_runs.load(), 0);
+}
+
+}  // namespace
+}  // namespace velarin::ui

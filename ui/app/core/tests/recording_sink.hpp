@@ -1,0 +1,53 @@
+// A window for the desktop core's tests: it keeps what was written, in order, and answers reads
+// with the last value written (else the type's default, as a new window's property would).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velarin/ui/window_sink.hpp"
+
+namespace velarin::ui::test {
+
+template <class Surface>
+class RecordingSink final : public WindowSink<Surface> {
+public:
+    // The last value written to `property`, or nothing.
+    template <class T>
+    std::optional<T> written(Property<Surface, T> property) const {
+        const auto it = values_.find(property.name);
+        if (it == values_.end()) return std::nullopt;
+        return std::get<T>(it->second);
+    }
+
+    // The names written, in order (a name written twice appears twice).
+    const std::vector<std::string>& writes() const { return writes_; }
+    void clear() {
+        values_.clear();
+        writes_.clear();
+    }
+
+protected:
+    void write(std::string_view name, WindowValue value) override {
+        values_.insert_or_assign(std::string(name), std::move(value));
+        writes_.emplace_back(name);
+    }
+    WindowValue read(std::string_view name) const override {
+        if (const auto it = values_.find(name); it != values_.end()) return it->second;
+        const PropertySpec* spec = find_property(properties_of<Surface>(), name);
+        switch (spec != nullptr ? spec->type : ValueType::Text) {
+        case ValueType::Bool: return false;
+        case ValueType::Int: return std::int32_t{0};
+        case ValueType::Real: return 0.0;
+        default: return std::string();
+        }
+    }
+
+private:
+    std::map<std::string, WindowValue, std::less<>> values_;
+    std::vector<std::string> writes_;
+};
+
+}  // namespace velarin::ui::test

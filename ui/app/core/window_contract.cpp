@@ -1,0 +1,61 @@
+#include "velarin/ui/window_contract.hpp"
+
+#include <algorithm>
+
+namespace velarin::ui {
+namespace {
+
+#define VELARIN_VALUE_ROW(type, name) PropertySpec{#name, value_type_of<type>()},
+#define VELARIN_MODEL_ROW(kind, name) PropertySpec{#name, ValueType::kind},
+#define VELARIN_FRAME_ROW(type, name) PropertySpec{#name, value_type_of<type>(), Access::Frame},
+#define VELARIN_CALLBACK_ROW(name, ...) CallbackSpec{#name, kCallbackParameters<__VA_ARGS__>},
+
+constexpr PropertySpec kMainWindow[] = {
+    VELARIN_MAIN_WINDOW_PROPERTIES(VELARIN_VALUE_ROW, VELARIN_MODEL_ROW, VELARIN_FRAME_ROW)};
+constexpr CallbackSpec kMainWindowCallbacks[] = {VELARIN_MAIN_WINDOW_CALLBACKS(VELARIN_CALLBACK_ROW)};
+constexpr PropertySpec kOverlay[] = {VELARIN_OVERLAY_PROPERTIES(VELARIN_VALUE_ROW)};
+constexpr PropertySpec kTray[] = {VELARIN_TRAY_PROPERTIES(VELARIN_VALUE_ROW)};
+constexpr CallbackSpec kTrayCallbacks[] = {VELARIN_TRAY_CALLBACKS(VELARIN_CALLBACK_ROW)};
+
+#undef VELARIN_CALLBACK_ROW
+#undef VELARIN_FRAME_ROW
+#undef VELARIN_MODEL_ROW
+#undef VELARIN_VALUE_ROW
+
+}  // namespace
+
+std::string_view value_type_name(ValueType type) {
+    switch (type) {
+    case ValueType::Bool: return "bool";
+    case ValueType::Int: return "int";
+    case ValueType::Real: return "real";
+    case ValueType::Text: return "string";
+    case ValueType::StatCardRecord: return "card record";
+    case ValueType::NavEntries: return "navigation entries";
+    case ValueType::PageSections: return "page sections";
+    case ValueType::DetailRows: return "detail rows";
+    case ValueType::StatCards: return "cards";
+    case ValueType::GaugeRows: return "gauge rows";
+    case ValueType::CoreLoads: return "core rows";
+    }
+    return "?";
+}
+
+std::span<const PropertySpec> main_window_properties() { return kMainWindow; }
+std::span<const CallbackSpec> main_window_callbacks() { return kMainWindowCallbacks; }
+std::span<const PropertySpec> overlay_window_properties() { return kOverlay; }
+std::span<const PropertySpec> tray_icon_properties() { return kTray; }
+std::span<const CallbackSpec> tray_icon_callbacks() { return kTrayCallbacks; }
+
+const PropertySpec* find_property(std::span<const PropertySpec> table, std::string_view name) {
+    const auto it = std::ranges::find(table, name, &PropertySpec::name);
+    return it == table.end() ? nullptr : &*it;
+}
+
+std::optional<Property<MainWindowSurface, std::string>> main_window_text_key(std::string_view name) {
+    const PropertySpec* spec = find_property(kMainWindow, name);
+    if (spec == nullptr || spec->type != ValueType::Text || spec->access != Access::Shell) return std::nullopt;
+    return Property<MainWindowSurface, std::string>{spec->name};
+}
+
+}  // namespace velarin::ui

@@ -1,0 +1,293 @@
+#include "app.hpp"
+
+#include "overlay_placement.hpp"
+#include "window_handlers.hpp"
+#include "window_texts.hpp"
+
+#include "velarin/hal/firmware_source.hpp"
+#include "velarin/hal/platform_probe.hpp"
+#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/components/fonts.hpp"
+#include "velarin/ui/config.hpp"
+#include "velarin/ui/readouts.hpp"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velarin::ui {
+
+namespace {
+
+// Entries of the language tables.
+constexpr std::size_t kUndervoltTitle = 34;
+constexpr std::size_t kUndervoltNote = 35;
+constexpr std::size_t kCopyDiagnosticsLabel = 217;
+constexpr std::size_t kDetectingInterfaces = 222;
+constexpr std::size_t kExportProfileLabel = 246;
+constexpr std::size_t kHealthReportLabel = 249;
+
+constexpr std::int32_t kSupervisionPage = 2;
+constexpr std::chrono::seconds kTick{1};
+
+void write_global(QObject* global, const char* name, const QVariant& value) {
+    if (global->metaObject()->indexOfProperty(name) < 0) qFatal("the window globals have no %s", name);
+    global->setProperty(name, value);
+}
+
+}  // namespace
+
+AppServices platform_services() {
+    AppServices services;
+    services.probe = std::make_shared<hal::PlatformProbe>();
+    services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
+    services.config_folder = config_dir();
+    services.executable = QCoreApplication::applicationFilePath().toStdString();
+    services.warn = [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    };
+    return services;
+}
+
+void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> action) {
+    QTimer::singleShot(delay, context_, std::move(action));
+}
+
+App::App(AppServices services, std::optional<InstanceGuard> guard)
+    : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {}
+
+App::~App() { shutdown(); }
+
+std::expected<void, QString> App::start(std::span<const std::string> arguments) {
+    options_ = read_start_options(arguments, services_.executable);
+    table_ = &text_table(options_.english);
+
+    gather_machine();
+    if (auto created = create_main_window(); !created) return created;
+    apply_preferences();
+    start_timers();
+    if (auto created = create_tray(); !created) return created;
+    if (auto created = create_overlay(); !created) return created;
+    wire_handlers();
+    listen_for_later_starts();
+    return {};
+}
+
+// Identity and profile, one system report and the catalogue, before any window exists.
+void App::gather_machine() {
+    identity_ = build_identity_block(services_.read_identity(), options_.profiles_folder, *table_);
+    if (auto report = services_.probe->run_system_report()) {
+        startup_report_ = std::move(*report);
+    } else {
+        services_.warn("rapport système indisponible : " + hal::display_hal_error(report.error()));
+    }
+    if (auto catalog = hal::load_catalog(hal::bios_catalog_toml())) {
+        catalog_ = std::move(*catalog);
+    } else {
+        services_.warn("catalogue BIOS illisible : " + catalog.error().text());
+    }
+}
+
+std::expected<void, QString> App::create_main_window() {
+    auto created = MainWindow::create();
+    if (!created) return std::unexpected(created.error());
+    main_window_ = std::move(*created);
+    window_sink_ = std::make_unique<QtMainWindowSink>(*main_window_->window());
+    // The native window exists from now on, shown or not: a later start finds it by its title.
+    main_window_->window()->create();
+
+    const QStringList missing = apply_texts(*main_window_, *table_);
+    if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::read_only, options_.read_only);
+    window.set(main_window::compatibility_status, texts()[kDetectingInterfaces]);
+    show_identity_block(window, identity_.block);
+    return {};
+}
+
+// The preferences, the appearance among them, before any window is shown.
+void App::apply_preferences() {
+    Preferences loaded = load_preferences(services_.config_folder);
+    loaded.start_with_windows = autostart_enabled();
+    preferences.set(loaded);
+
+    write_global(main_window_->globals().theme, "dark", loaded.dark_mode);
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::run_in_background, loaded.run_in_background);
+    window.set(main_window::undervolt_title, texts()[kUndervoltTitle]);
+    window.set(main_window::undervolt_note, texts()[kUndervoltNote]);
+    window.set(main_window::start_with_windows, loaded.start_with_windows);
+    window.set(main_window::auto_quiet, loaded.auto_quiet);
+
+    start_hidden_ = options_.background && loaded.run_in_background;
+    window.set(main_window::start_hidden, start_hidden_);
+    if (start_hidden_) window.set(main_window::page_index, kSupervisionPage);
+    window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
+}
+
+// The first status and monitoring passes, so that the window is filled when it first appears,
+// then their timers; each fires first one period after it starts.
+void App::start_timers() {
+    status_tick();
+    status_timer_.setInterval(kTick);
+    QObject::connect(&status_timer_, &QTimer::timeout, &timers_owner_, [this] { status_tick(); });
+    status_timer_.start();
+
+    monitor_tick();
+    monitoring_timer_.setInterval(kTick);
+    QObject::connect(&monitoring_timer_, &QTimer::timeout, &timers_owner_, [this] { monitor_tick(); });
+    monitoring_timer_.start();
+
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::export_profile_label, texts()[kExportProfileLabel]);
+    window.set(main_window::health_report_label, texts()[kHealthReportLabel]);
+    window.set(main_window::copy_diagnostics_label, texts()[kCopyDiagnosticsLabel]);
+}
+
+std::expected<void, QString> App::create_tray() {
+    tray_ = std::make_unique<TrayIcon>();
+    tray_sink_ = std::make_unique<QtTraySink>(*tray_);
+    apply_tray_texts(*tray_, *table_);
+    tray_sink_->set(tray_icon::tray_text, texts()[0]);
+    tray_sink_->set(tray_icon::tray_visible, true);
+    return {};
+}
+
+std::expected<void, QString> App::create_overlay() {
+    auto created = OverlayWindow::create();
+    if (!created) return std::unexpected(created.error());
+    overlay_ = std::move(*created);
+    overlay_sink_ = std::make_unique<QtOverlaySink>(*overlay_->window());
+    const Preferences current = preferences.get();
+    write_global(overlay_->globals().theme, "dark", current.dark_mode);
+    const QStringList missing = fill_overlay_texts(*overlay_, *table_);
+    if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
+
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::overlay_enabled, current.overlay);
+    window.set(main_window::overlay_top, current.overlay_top);
+    window.set(main_window::overlay_left, current.overlay_left);
+    if (current.overlay) show_overlay(true);
+
+    overlay_tick();
+    overlay_timer_.setInterval(kTick);
+    QObject::connect(&overlay_timer_, &QTimer::timeout, &timers_owner_, [this] { overlay_tick(); });
+    overlay_timer_.start();
+    return {};
+}
+
+void App::wire_handlers() {
+    wire_title_bar_drag(*main_window_);
+    wire_window_handlers({*main_window_, *window_sink_, *tray_, *tray_sink_, services_.config_folder});
+}
+
+// A later start asks, through the single-instance hold, for the main window.
+void App::listen_for_later_starts() {
+    if (!guard_ || guard_->request_socket() < 0) return;
+    later_starts_ = std::make_unique<QSocketNotifier>(guard_->request_socket(), QSocketNotifier::Read);
+    QObject::connect(later_starts_.get(), &QSocketNotifier::activated, &timers_owner_, [this] {
+        if (guard_ && guard_->take_show_requests() > 0) show_main_window();
+    });
+}
+
+std::expected<void, QString> App::run() {
+    QQuickWindow* window = main_window_->window();
+    if (start_hidden_) {
+        window->hide();
+        QCoreApplication::exec();
+    } else {
+        main_window_->run();
+    }
+    shutdown();
+    return {};
+}
+
+void App::show_main_window() {
+    if (main_window_) show_and_raise(*main_window_->window());
+}
+
+void App::show_overlay(bool on) {
+    if (!overlay_) return;
+    QQuickWindow* window = overlay_->window();
+    if (!on) {
+        window->hide();
+        return;
+    }
+    window->show();
+    const Preferences current = preferences.get();
+    place_overlay(current.overlay_top, current.overlay_left);
+}
+
+void App::place_overlay(bool top, bool left) {
+    if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
+}
+
+// The monitoring pass: the battery reading (with the power status when the battery gives none),
+// kept for the overlay and shown on the main window.
+void App::monitor_tick() {
+    auto reading = services_.probe->battery_state();
+    last_battery_ = reading ? std::optional(*reading) : std::nullopt;
+    latest_readings.borrow()->battery_watts = last_battery_ ? std::optional(last_battery_->watts) : std::nullopt;
+    if (MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr) {
+        show_battery(*window, read_battery_readout(last_battery_, *services_.probe));
+    }
+}
+
+void App::status_tick() {
+    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
+    if (window == nullptr) return;
+    const auto power_status = services_.probe->power_status();
+    show_power_readings(*window, *table_, *thermal_history.borrow(), power_status);
+}
+
+void App::overlay_tick() {
+    const auto history = thermal_history.borrow();
+    overlay_update(std::nullopt, *history, latest_readings.get(), active_plan_label.get(), *table_,
+                   overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
+}
+
+// Timers first (the overlay's before the windows go), then the windows, then the hold.
+void App::shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    overlay_timer_.stop();
+    later_starts_.reset();
+    overlay_sink_.reset();
+    overlay_.reset();
+    tray_sink_.reset();
+    tray_.reset();
+    monitoring_timer_.stop();
+    status_timer_.stop();
+    window_sink_.reset();
+    main_window_.reset();
+    guard_.reset();
+}
+
+int run_desktop_program(int argc, char** argv) {
+    InstanceCheck instance = ensure_single_instance();
+    if (!instance.proceed) return 0;
+
+    QApplication qt(argc, argv);
+    // The program lives on in the notification area while its windows are hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    register_fonts();
+
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+
+    App app(platform_services(), std::move(instance.guard));
+    auto outcome = app.start(arguments);
+    if (outcome) outcome = app.run();
+    if (!outcome) {
+        std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velarin::ui

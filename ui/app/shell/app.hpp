@@ -1,0 +1,167 @@
+#pragma once
+// The desktop program as one object: it gathers what it knows of the machine once, owns the three
+// windows (main window, notification-area icon, monitoring overlay), the state that the timers and
+// handlers share, the timers and the single-instance hold, and runs the event loop until Quit.
+//
+// Start-up, in order: options and language; the machine's identity and profile, one system report,
+// the BIOS catalogue; the main window with its texts, identity and preferences (the appearance
+// among them, before anything is shown); the first readings and the timers; the icon; the overlay,
+// shown and placed when its preference is on; the handlers and the close hook. Then the main
+// window is shown, or with --background (and the background preference on) the program starts in
+// the notification area on the Supervision page. After the event loop everything is stopped and
+// released in the reverse order, the single-instance hold last.
+
+#include "title_bar_drag.hpp"
+#include "window_binding.hpp"
+
+#include "velarin/hal/catalog.hpp"
+#include "velarin/hal/identity.hpp"
+#include "velarin/hal/probe.hpp"
+#include "velarin/hal/system_report.hpp"
+#include "velarin/ui/cell.hpp"
+#include "velarin/ui/command_line.hpp"
+#include "velarin/ui/components/main_window.hpp"
+#include "velarin/ui/components/overlay_window.hpp"
+#include "velarin/ui/components/tray_icon.hpp"
+#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/language.hpp"
+#include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/scheduler.hpp"
+#include "velarin/ui/single_instance.hpp"
+
+#include <QSocketNotifier>
+#include <QString>
+#include <QTimer>
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velarin::ui {
+
+// What the program reads and where it writes, so that tests can run it on a sample machine.
+struct AppServices {
+    std::shared_ptr<hal::SystemProbe> probe;                              // the live counters
+    std::function<hal::HalResult<hal::MachineIdentity>()> read_identity;  // the SMBIOS identity
+    std::optional<std::filesystem::path> config_folder;                   // preferences, notice flag
+    std::optional<std::filesystem::path> executable;                      // this program
+    std::function<void(std::string_view)> warn;                           // one line on standard error
+};
+
+// The machine's own: the platform's probe and firmware table, the user's configuration folder,
+// standard error.
+AppServices platform_services();
+
+// Deferred actions on the event loop's thread, by the toolkit's single-shot timers.
+class QtScheduler final : public Scheduler {
+public:
+    explicit QtScheduler(QObject* context) : context_(context) {}
+    void after(std::chrono::milliseconds delay, std::function<void()> action) override;
+
+private:
+    QObject* context_;
+};
+
+class App {
+public:
+    App(AppServices services, std::optional<InstanceGuard> guard);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Start-up up to the event loop. Fails with the toolkit's description when a window or the
+    // icon cannot be created; what exists then is released by the destructor.
+    std::expected<void, QString> start(std::span<const std::string> arguments);
+    // Shows the main window (unless starting hidden), runs the event loop until Quit, or a close
+    // of the main window while the background preference is off, then shuts down.
+    std::expected<void, QString> run();
+
+    // The program's reaction to "Open Velarin" and to a later start: the main window restored
+    // when minimised, shown and raised.
+    void show_main_window();
+    // Shows the overlay in the corner of the preferences, or hides it.
+    void show_overlay(bool on);
+    // Moves the shown overlay to its corner of the monitor that holds it.
+    void place_overlay(bool top, bool left);
+
+    // One pass of each timer's work (the timers call these once a second).
+    void monitor_tick();
+    void status_tick();
+    void overlay_tick();
+
+    // Reached by the handlers and the tests; valid after a successful start().
+    const StartOptions& options() const { return options_; }
+    const TextTable& texts() const { return *table_; }
+    bool start_hidden() const { return start_hidden_; }
+    MainWindow& main_window() const { return *main_window_; }
+    TrayIcon& tray() const { return *tray_; }
+    OverlayWindow& overlay() const { return *overlay_; }
+    QtMainWindowSink& window_sink() const { return *window_sink_; }
+    QtTraySink& tray_sink() const { return *tray_sink_; }
+    QtOverlaySink& overlay_sink() const { return *overlay_sink_; }
+    Scheduler& scheduler() { return scheduler_; }
+    hal::SystemProbe& probe() const { return *services_.probe; }
+    const AppServices& services() const { return services_; }
+
+    // What start-up learnt of the machine, kept for the whole run.
+    const IdentityProducts& identity() const { return identity_; }
+    const hal::SystemReport& startup_report() const { return startup_report_; }
+    const std::optional<hal::Catalog>& catalog() const { return catalog_; }
+
+    // The state that the timers and handlers share.
+    Cell<Preferences> preferences;
+    Cell<ThermalHistory> thermal_history;
+    Cell<LatestReadings> latest_readings;
+    Cell<std::string> active_plan_label;
+
+private:
+    void gather_machine();
+    std::expected<void, QString> create_main_window();
+    void apply_preferences();
+    void start_timers();
+    std::expected<void, QString> create_tray();
+    std::expected<void, QString> create_overlay();
+    void wire_handlers();
+    void listen_for_later_starts();
+    void shutdown();
+
+    AppServices services_;
+    std::optional<InstanceGuard> guard_;
+    StartOptions options_;
+    const TextTable* table_ = nullptr;
+    bool start_hidden_ = false;
+    bool shut_down_ = false;
+
+    IdentityProducts identity_;
+    hal::SystemReport startup_report_;
+    std::optional<hal::Catalog> catalog_;
+    std::optional<hal::BatteryPower> last_battery_;
+
+    std::unique_ptr<MainWindow> main_window_;
+    std::unique_ptr<QtMainWindowSink> window_sink_;
+    std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<QtTraySink> tray_sink_;
+    std::unique_ptr<OverlayWindow> overlay_;
+    std::unique_ptr<QtOverlaySink> overlay_sink_;
+
+    QObject timers_owner_;
+    QtScheduler scheduler_{&timers_owner_};
+    QTimer monitoring_timer_;
+    QTimer status_timer_;
+    QTimer overlay_timer_;
+    std::unique_ptr<QSocketNotifier> later_starts_;
+};
+
+// velarin-ui's entry: the single-instance check, the toolkit, the application, the event loop.
+// The exit status: 0 after Quit and when another instance was asked to show itself, 1 when the
+// toolkit fails ("Error: " and its description on standard error).
+int run_desktop_program(int argc, char** argv);
+
+}  // namespace velarin::ui

@@ -1,0 +1,89 @@
+// The windows against their tables, typed writes and typed callbacks.
+#include "main_window_fixture.hpp"
+#include "window_binding.hpp"
+
+#include "velarin/ui/components/overlay_window.hpp"
+#include "velarin/ui/components/tray_icon.hpp"
+
+#include <QQmlComponent>
+
+namespace velarin::ui::test {
+namespace {
+
+using WindowBindingTest = MainWindowTest;
+
+TEST_F(WindowBindingTest, TheProgramsWindowsMatchTheirTables) {
+    EXPECT_EQ(contract_mismatches<MainWindowSurface>(*window()).join(", ").toStdString(), "");
+    TrayIcon tray;
+    EXPECT_EQ(contract_mismatches<TraySurface>(tray).join(", ").toStdString(), "");
+    auto overlay = OverlayWindow::create();
+    ASSERT_TRUE(overlay) << overlay.error().toStdString();
+    EXPECT_EQ(contract_mismatches<OverlaySurface>(*(*overlay)->window()).join(", ").toStdString(), "");
+}
+
+TEST_F(WindowBindingTest, EveryDisagreementIsReported) {
+    QQmlComponent component(&main().engine());
+    component.setData(QByteArrayLiteral("import QtQuick\n"
+                                        "QtObject {\n"
+                                        "  property int read_only: 0\n"          // wrong type
+                                        "  property string page_index: \"\"\n"   // wrong type
+                                        "  readonly property bool start_hidden: false\n"  // not writable
+                                        "  property string stray_text: \"\"\n"   // not in the table
+                                        "  signal hide_now(bool on)\n"           // wrong parameters
+                                        "  signal stray_callback()\n"            // not in the table
+                                        "}\n"),
+                      QUrl(QStringLiteral("qrc:/test/stray.qml")));
+    std::unique_ptr<QObject> stray(component.create());
+    ASSERT_TRUE(stray) << component.errorString().toStdString();
+    const PropertySpec properties[] = {{"read_only", ValueType::Bool},
+                                       {"page_index", ValueType::Int},
+                                       {"start_hidden", ValueType::Bool},
+                                       {"overlay_top", ValueType::Bool}};
+    const CallbackSpec callbacks[] = {{"hide_now", {}}};
+    const QStringList problems = contract_mismatches(*stray, properties, callbacks);
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(),
+              "property read_only is int, expected bool\n"
+              "property page_index is QString, expected int\n"
+              "property start_hidden is read-only\n"
+              "property overlay_top missing\n"
+              "callback hide_now() missing\n"
+              "property stray_text not in the table\n"
+              "callback stray_callback() not in the table");
+}
+
+TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {
+    auto sink = std::make_unique<QtMainWindowSink>(*window());
+    sink->set(main_window::plan_status, "Plan actif : Éco");
+    sink->set(main_window::usage_mode, std::int32_t{2});
+    sink->set(main_window::battery_percent, 64.5);
+    EXPECT_EQ(main().get("plan_status").toString(), QStringLiteral("Plan actif : Éco"));
+    EXPECT_EQ(main().get("usage_mode").toInt(), 2);
+    EXPECT_EQ(sink->get(main_window::battery_percent), 64.5);
+    EXPECT_EQ(sink->get(main_window::plan_status), "Plan actif : Éco");
+    EXPECT_EQ(sink->live(), sink.get());
+
+    TrayIcon* tray = new TrayIcon;
+    QtTraySink tray_sink(*tray);
+    delete tray;
+    EXPECT_EQ(tray_sink.live(), nullptr);
+    tray_sink.set(tray_icon::tray_text, "after");  // does nothing
+}
+
+TEST_F(WindowBindingTest, OneHandlerPerCallbackWithItsArguments) {
+    std::vector<std::pair<bool, bool>> corners;
+    int first = 0;
+    install_callback(*window(), main_window::page_selected, std::function<void(std::int32_t)>([&](int) { ++first; }));
+    std::vector<int> pages;
+    install_callback(*window(), main_window::page_selected,
+                     std::function<void(std::int32_t)>([&](int page) { pages.push_back(page); }));
+    install_callback(*window(), main_window::overlay_corner_changed,
+                     std::function<void(bool, bool)>([&](bool top, bool left) { corners.emplace_back(top, left); }));
+    QMetaObject::invokeMethod(window(), "page_selected", Q_ARG(int, 4));
+    QMetaObject::invokeMethod(window(), "overlay_corner_changed", Q_ARG(bool, false), Q_ARG(bool, true));
+    EXPECT_EQ(first, 0) << "replaced";
+    EXPECT_EQ(pages, std::vector<int>{4});
+    EXPECT_EQ(corners, (std::vector<std::pair<bool, bool>>{{false, true}}));
+}
+
+}  // namespace
+}  // namespace velarin::ui::test

@@ -1,0 +1,127 @@
+#pragma once
+// The windows as the program's logic sees them: a WindowSink over a window object, checked
+// against the window's table (window_contract.hpp) when it is made, and typed installation of the
+// window's callbacks. Neither can name a property or callback that the table lacks, nor write a
+// value of another type.
+
+#include "velarin/ui/window_contract.hpp"
+#include "velarin/ui/window_sink.hpp"
+
+#include <QHash>
+#include <QMetaMethod>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <tuple>
+
+namespace velarin::ui {
+
+// Everything on which `object` and the tables disagree, one line each: a property or callback of
+// the table that the object lacks or has with another type, and a public property or callback
+// that the object declares in QML beyond the table. Empty when they agree.
+QStringList contract_mismatches(const QObject& object, std::span<const PropertySpec> properties,
+                                std::span<const CallbackSpec> callbacks);
+
+template <class Surface>
+QStringList contract_mismatches(const QObject& object) {
+    return contract_mismatches(object, properties_of<Surface>(), callbacks_of<Surface>());
+}
+
+// The part of the sink that does not depend on the window's kind.
+class ObjectSink {
+public:
+    // Stops the program when the object does not match the tables: a window that does not fit
+    // the program is a build fault.
+    ObjectSink(QObject& object, std::span<const PropertySpec> properties, std::span<const CallbackSpec> callbacks);
+
+    // Whether the window still exists and this is the thread that made the sink; a sink whose
+    // window is gone, or used from another thread, writes and reads nothing.
+    bool alive() const;
+    QObject* object() const { return alive() ? object_.data() : nullptr; }
+
+protected:
+    void write_value(std::string_view name, const WindowValue& value);
+    WindowValue read_value(std::string_view name) const;
+
+private:
+    QPointer<QObject> object_;
+    QThread* thread_;
+    QHash<QByteArray, int> property_index_;
+};
+
+template <class Surface>
+class QtWindowSink final : public WindowSink<Surface>, public ObjectSink {
+public:
+    explicit QtWindowSink(QObject& object) : ObjectSink(object, properties_of<Surface>(), callbacks_of<Surface>()) {}
+
+    // This sink while its window exists (on this thread), else null: what the timers and
+    // handlers hand to the logic.
+    WindowSink<Surface>* live() { return alive() ? this : nullptr; }
+
+protected:
+    void write(std::string_view name, WindowValue value) override { write_value(name, value); }
+    WindowValue read(std::string_view name) const override { return read_value(name); }
+};
+
+using QtMainWindowSink = QtWindowSink<MainWindowSurface>;
+using QtOverlaySink = QtWindowSink<OverlaySurface>;
+using QtTraySink = QtWindowSink<TraySurface>;
+
+namespace detail {
+
+// Receives one callback of a window and hands it to the installed handler.
+class CallbackRelay : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::function<void()> none;
+    std::function<void(bool)> flag;
+    std::function<void(int)> number;
+    std::function<void(bool, bool)> two_flags;
+    std::function<void(double, double)> two_reals;
+
+public slots:
+    void relay_none();
+    void relay_flag(bool value);
+    void relay_number(int value);
+    void relay_two_flags(bool first, bool second);
+    void relay_two_reals(double first, double second);
+};
+
+// The relay of callback `name` on `window`, made and connected to `signature` of `slot` on first
+// use; null (with a warning) when the window has no such callback.
+CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slot);
+
+}  // namespace detail
+
+// Installs `handler` as the handler of `callback` on `window`, replacing the handler installed
+// before: a callback has one handler at a time. Runs on the thread of the window.
+template <class Surface, class... Args>
+void install_callback(QObject& window, Callback<Surface, Args...> callback, std::function<void(Args...)> handler) {
+    using Parameters = std::tuple<Args...>;
+    if constexpr (std::tuple_size_v<Parameters> == 0) {
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_none()")) relay->none = std::move(handler);
+    } else if constexpr (std::is_same_v<Parameters, std::tuple<bool>>) {
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_flag(bool)")) relay->flag = std::move(handler);
+    } else if constexpr (std::is_same_v<Parameters, std::tuple<std::int32_t>>) {
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_number(int)")) {
+            relay->number = std::move(handler);
+        }
+    } else if constexpr (std::is_same_v<Parameters, std::tuple<bool, bool>>) {
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_two_flags(bool,bool)")) {
+            relay->two_flags = std::move(handler);
+        }
+    } else {
+        static_assert(std::is_same_v<Parameters, std::tuple<double, double>>, "no relay for these parameters");
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_two_reals(double,double)")) {
+            relay->two_reals = std::move(handler);
+        }
+    }
+}
+
+}  // namespace velarin::ui

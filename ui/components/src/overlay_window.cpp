@@ -1,0 +1,31 @@
+#include "velarin/ui/components/overlay_window.hpp"
+#include "velarin/ui/components/surface.hpp"
+
+#include <QSurfaceFormat>
+
+namespace velarin::ui {
+
+std::expected<std::unique_ptr<OverlayWindow>, QString> OverlayWindow::create() {
+    std::unique_ptr<OverlayWindow> self(new OverlayWindow());
+    self->engine_ = std::make_unique<QQmlEngine>();
+    self->globals_ = window_globals(*self->engine_);
+
+    auto created = create_root_window(*self->engine_, "OverlayWindow");
+    if (!created) return std::unexpected(created.error());
+    QQuickWindow* window = *created;
+    prepare_surface(*window);
+    // The card's rounded corners show what lies beneath: the surface needs an alpha channel,
+    // chosen before the native window exists.
+    QSurfaceFormat format = window->requestedFormat();
+    format.setAlphaBufferSize(8);
+    window->setFormat(format);
+    self->window_ = window;
+    return self;
+}
+
+OverlayWindow::~OverlayWindow() {
+    delete window_;
+    engine_.reset();
+}
+
+} // namespace velarin::ui
