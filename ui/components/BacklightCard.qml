@@ -125,7 +125,7 @@ Rectangle {
         spacing: 10
         fill: false
 
-        CardButton {
+        ActionButton {
             id: level_button
             objectName: "level_button"
             primary: true
@@ -135,7 +135,7 @@ Rectangle {
             readonly property real minimum_width: 32 + Math.ceil(Math.min(level_metrics.advanceWidth, ellipsis.advanceWidth))
             onClicked: card.step_clicked()
         }
-        CardButton {
+        ActionButton {
             id: refresh_button
             objectName: "refresh_button"
             text: card.refresh_text
@@ -191,48 +191,4 @@ Rectangle {
     TextMetrics { id: ellipsis; font.pixelSize: 13; font.weight: 600; text: "…" }
     TextMetrics { id: level_metrics; font: ellipsis.font; text: card.action_text }
     TextMetrics { id: refresh_metrics; font: ellipsis.font; text: card.refresh_text }
-
-    // Interim push button, until the pages' shared button replaces it (same inputs and signal).
-    component CardButton: Rectangle {
-        id: button
-        property string text: ""
-        property bool primary: false
-        property bool available: true
-        property string ring_name: ""
-        signal clicked()
-        implicitWidth: Math.ceil(caption.implicitWidth) + 32
-        implicitHeight: 36
-        height: 36
-        radius: 10
-        border.width: primary ? 0 : 1
-        border.color: Theme.selection_fill_strong
-        color: !primary ? (touch.containsMouse || touch.pressed ? Theme.selection_fill : Theme.accent_hover_tint)
-             : !available ? Theme.card_border
-             : touch.pressed ? Theme.primary_fill_pressed : touch.containsMouse ? Theme.primary_fill : Theme.accent_strong
-        activeFocusOnTab: true
-        Keys.onPressed: event => {
-            event.accepted = button.available && (event.key === Qt.Key_Space || event.key === Qt.Key_Return
-                                                  || event.key === Qt.Key_Enter);
-            if (event.accepted)
-                button.clicked();
-        }
-        StaticText {
-            id: caption
-            width: Math.max(0, Math.min(implicitWidth, button.width - 32))
-            x: (button.width - width) / 2
-            y: (button.height - height) / 2
-            text: button.text
-            font.pixelSize: 13
-            font.weight: 600
-            elide: Text.ElideRight
-            color: !button.primary ? Theme.accent_text : button.available ? Theme.on_accent : Theme.text_faint
-        }
-        MouseArea {
-            id: touch
-            anchors.fill: parent
-            hoverEnabled: true
-            onPressed: button.forceActiveFocus(Qt.MouseFocusReason)
-            onClicked: if (button.available) button.clicked()
-        }
-    }
 }
