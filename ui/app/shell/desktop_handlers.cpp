@@ -97,6 +97,7 @@ private:
 DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
     : main_window_(setup.main_window),
       tray_(setup.tray),
+      scheduler_(setup.scheduler),
       main_target_(std::make_unique<QtMain>(setup.main_window, setup.main_sink)),
       overlay_target_(std::make_unique<QtOverlay>(setup.overlay)),
       tray_target_(std::make_unique<QtTray>(setup.tray_sink)),
@@ -105,7 +106,7 @@ DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
                .read_only = setup.read_only,
                .probe = setup.probe,
                .system = setup.system,
-               .scheduler = setup.scheduler,
+               .scheduler = scheduler_,
                .config_folder = setup.config_folder,
                .executable = setup.executable,
                .unix_now = [] { return unix_seconds_now(); },

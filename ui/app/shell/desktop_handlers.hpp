@@ -26,7 +26,9 @@
 #include <QQuickWindow>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -81,12 +83,31 @@ public:
     void restore_at_exit() { quiet_mode_.restore_at_exit(); }
 
 private:
+    // Deferred work that has not run when the handlers go is dropped.
+    class OwnScheduler final : public Scheduler {
+    public:
+        explicit OwnScheduler(Scheduler& inner) : inner_(inner) {}
+        ~OwnScheduler() override { *alive_ = false; }
+        OwnScheduler(const OwnScheduler&) = delete;
+        OwnScheduler& operator=(const OwnScheduler&) = delete;
+        void after(std::chrono::milliseconds delay, std::function<void()> action) override {
+            inner_.after(delay, [alive = alive_, action = std::move(action)] {
+                if (*alive) action();
+            });
+        }
+
+    private:
+        Scheduler& inner_;
+        std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    };
+
     class QtMain;
     class QtOverlay;
     class QtTray;
 
     MainWindow& main_window_;
     TrayIcon& tray_;
+    OwnScheduler scheduler_;
     std::unique_ptr<QtMain> main_target_;
     std::unique_ptr<QtOverlay> overlay_target_;
     std::unique_ptr<QtTray> tray_target_;
