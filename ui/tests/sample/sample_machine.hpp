@@ -11,9 +11,10 @@
 // alerts, live cards), as the program would show them a moment after start while the machine
 // works hard on battery: the BIOS has an update (health "needs attention"), the battery is 25 %
 // worn (OK), the processor peaked at 91.3 °C (alert), the charger check does not apply on battery,
-// and the graphics curve has a gap where one reading failed. Its four logical processors are at
-// 92, 64, 33 and 7 % (the third missed a reading 24 seconds ago), the processor draws 14.6 W of
-// the battery's 18.4 W, and the Balanced plan is active.
+// the graphics curve has a gap where one reading failed, two of its 148 devices report an error,
+// and its keyboard backlight answers through the ThinkPad driver at level 1 of 2. Its four logical
+// processors are at 92, 64, 33 and 7 % (the third missed a reading 24 seconds ago), the processor
+// draws 14.6 W of the battery's 18.4 W, and the Balanced plan is active.
 //
 // Pages added later extend fill_sample_machine (or add a fill_* of their own) with what they show.
 
@@ -25,8 +26,14 @@
 
 namespace velarin::ui::sample {
 
-// Every text of the language table, the identity, health, hardware rows, alerts and live cards.
+// Every text of the language table, the identity, health, hardware rows, alerts, live cards, the
+// Performance page's readings, devices and backlight.
 void fill_sample_machine(MainWindow& window, bool english);
+
+// The keyboard backlight after a read: no interface, or the ThinkPad driver's level 0, 1 or 2 of
+// 2, in the window's properties and its Backlight global, with the texts the window shows.
+enum class BacklightSample { unavailable, off, low, high };
+void fill_backlight(MainWindow& window, bool english, BacklightSample state);
 
 // The parts, for tests that want one of them alone.
 void fill_identity(MainWindow& window, bool english);
@@ -41,5 +48,7 @@ void fill_performance(MainWindow& window, bool english);
 std::vector<rows::CoreLoad> sample_core_loads(bool english);
 // Replaces entry `index` of source_rows, keeping the others (twelve entries in all).
 void set_page_section(MainWindow& window, int index, const rows::PageSection& section);
+// Section 6 (the devices in error) of source_rows, and the backlight at level 1 of 2.
+void fill_devices(MainWindow& window, bool english);
 
 } // namespace velarin::ui::sample
