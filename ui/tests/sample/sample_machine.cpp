@@ -301,9 +301,10 @@ void fill_performance(MainWindow& window, bool english) {
 
     rows::PageSection details;
     // The report as Windows gives it on this machine: the active plan by its name, in the
-    // system's language.
+    // system's language, and the processor's thermal zone at its newest reading.
     hal::SystemReport report = x260_report();
     report.power_plan = english ? "Balanced" : "Utilisation normale";
+    report.processor_temperatures = std::vector<hal::ProcessorTemperature>{{"CPUZ", 91.3}};
     const PageSection section = performance_details_section(table, report);
     details.note = q(section.note);
     for (const DetailRow& row : section.rows) details.rows.push_back({q(row.label), q(row.source), q(row.value)});
