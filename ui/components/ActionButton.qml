@@ -18,7 +18,9 @@ import QtQuick
 // consumed; every other key travels on to the enclosing items. While `available` is false clicks
 // are swallowed and keys travel on, but the button still takes focus. Nothing is animated.
 // With `repeat_activates: false` a held Space or Return activates once: the key's auto-repeats
-// are consumed without raising `clicked` (for a button whose action starts a process).
+// are consumed without raising `clicked` (for a button whose action starts a process). A repeat
+// is a press flagged as auto-repeated, or a second press of the key before its release (as a
+// window system that reports a held key as presses alone, without the flag, sends it).
 //
 // The button is a focus scope: giving it focus (forceActiveFocus) gives it to its focus area.
 //
@@ -105,12 +107,28 @@ FocusScope {
         height: button.height
         focus: true
         activeFocusOnTab: true
+
+        // The activating key now held down (0 for none).
+        property int held_key: 0
+
         Keys.onPressed: event => {
             const activating = event.key === Qt.Key_Space || event.key === Qt.Key_Return
                                || event.key === Qt.Key_Enter;
             event.accepted = activating && button.available;
-            if (event.accepted && (button.repeat_activates || !event.isAutoRepeat))
+            if (!event.accepted)
+                return;
+            const repeated = event.isAutoRepeat || focus_area.held_key === event.key;
+            focus_area.held_key = event.key;
+            if (button.repeat_activates || !repeated)
                 button.clicked();
+        }
+        Keys.onReleased: event => {
+            if (event.key === focus_area.held_key && !event.isAutoRepeat)
+                focus_area.held_key = 0;
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                focus_area.held_key = 0;
         }
     }
 

@@ -425,6 +425,13 @@ TEST_F(PerformancePageTest, KeysActivateOncePerPressAndTabVisitsTheButtonsInOrde
         for (int repeat = 0; repeat < 5; ++repeat) send_key(Qt::Key_Space, QStringLiteral(" "), true);
         for (int repeat = 0; repeat < 5; ++repeat) send_key(Qt::Key_Return, QStringLiteral("\r"), true);
         ASSERT_EQ(applied.size(), 3) << i;
+        // Held where the window system sends presses alone, not flagged, until the release.
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QGuiApplication::sendEvent(window(), &press);
+        }
+        send_key(Qt::Key_Space, QStringLiteral(" "), false);
+        ASSERT_EQ(applied.size(), 4) << i;
         for (const QList<QVariant>& call : applied) EXPECT_EQ(call[0].toInt(), plans[i]) << i;
     }
 }
