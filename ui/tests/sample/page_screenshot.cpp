@@ -1,10 +1,14 @@
 // velarin-ui-page-screenshot: renders the pages of the main window filled with the sample machine
 // (sample_machine.hpp), in both languages and both appearances, as a user sees them once the
 // entrance has played:
-//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [PAGE...]
+//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [--set NAME=VALUE]...
+//                              [PAGE...]
 // writes DIR/page-<index>-<name>-<en|fr>-<dark|light>.png for each PAGE (a page index, 0 to 11;
 // every page when none is given). --size sets the window's size (default 1120x720, its preferred
 // size); --full makes the window as tall as the page's content, so that nothing is scrolled away.
+// --set writes one window property over the sample machine's (true and false give a bool, a whole
+// number an int, anything else a string), e.g. --set read_only=true (give such pictures an --out
+// of their own: the file names do not say what was set).
 // Headless by default (offscreen platform, software renderer); --native draws as the program does
 // (a real window, the program's surface, the hardware scene graph) and takes each picture from the
 // screen, so it needs a display large enough for the window: headless, run it under
@@ -42,7 +46,16 @@ struct Options {
     QSize size{1120, 720};
     bool full = false;
     QList<int> pages;
+    QList<QPair<QByteArray, QVariant>> overrides;
 };
+
+QVariant override_value(const QString& text) {
+    if (text == QStringLiteral("true")) return true;
+    if (text == QStringLiteral("false")) return false;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? QVariant(number) : QVariant(text);
+}
 
 QQuickItem* find_item(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) return item;
@@ -76,6 +89,12 @@ bool render(bool english, const Options& options, bool native) {
     velarin::ui::MainWindow& window = **created;
     velarin::ui::sample::fill_sample_machine(window, english);
     window.set("notice_acknowledged", true);
+    for (const auto& [name, value] : options.overrides) {
+        if (!window.set(name.constData(), value)) {
+            std::fprintf(stderr, "the window has no property %s\n", name.constData());
+            return false;
+        }
+    }
     window.window()->resize(options.size);
     window.window()->show();
     if (native && !QTest::qWaitForWindowExposed(window.window())) {
@@ -116,7 +135,8 @@ bool render(bool english, const Options& options, bool native) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [PAGE...]\n");
+    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] "
+                         "[--set NAME=VALUE]... [PAGE...]\n");
     return 2;
 }
 
@@ -154,6 +174,11 @@ int main(int argc, char** argv) {
             bool h_ok = false;
             options.size = parts.size() == 2 ? QSize(parts[0].toInt(&w_ok), parts[1].toInt(&h_ok)) : QSize();
             if (!w_ok || !h_ok) return usage();
+        } else if (arg == QStringLiteral("--set") && i + 1 < args.size()) {
+            const QString assignment = args.at(++i);
+            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+            if (equals <= 0) return usage();
+            options.overrides.append({assignment.left(equals).toUtf8(), override_value(assignment.mid(equals + 1))});
         } else if (arg == QStringLiteral("--full")) {
             options.full = true;
         } else if (arg == QStringLiteral("--native")) {

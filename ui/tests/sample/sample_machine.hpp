@@ -32,4 +32,12 @@ void fill_alerts_and_health(MainWindow& window, bool english);
 std::vector<rows::DetailRow> sample_hardware_rows(bool english);
 std::vector<rows::StatCard> sample_monitor_cards(bool english);
 
+// The Diagnostics page a moment after it opened: the nine rows of the compatibility matrix as
+// the interface detection finds them on the X260 (backlight through the ThinkPad interface, the
+// temperature read, undervolt blocked, no charge thresholds, clip.exe present), the detection
+// status cleared, the page's texts set at start, and the hardware details (entry 11 of
+// `source_rows`; the other entries are left empty).
+std::vector<rows::GaugeRow> sample_compatibility_rows(bool english);
+void fill_diagnostics(MainWindow& window, bool english);
+
 } // namespace velarin::ui::sample
