@@ -13,6 +13,7 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
+#include "velarin/ui/sections/report_sections.hpp"
 #include "velarin/ui/text_fill.hpp"
 
 #include <algorithm>
@@ -67,6 +68,8 @@ hal::SystemReport x260_report() {
     r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    r.devices = hal::PnpDevices{
+        148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
 }
 
@@ -215,6 +218,19 @@ std::vector<rows::StatCard> sample_monitor_cards(bool english) {
     return cards;
 }
 
+std::vector<rows::PageSection> sample_page_sections(bool english) {
+    std::vector<rows::PageSection> sections(kPageCount);
+    const auto add = [&](PageIndex index, const PageSection& section) {
+        for (const DetailRow& row : section.rows) {
+            sections[index].rows.push_back({q(row.label), q(row.source), q(row.value)});
+        }
+        sections[index].note = q(section.note);
+    };
+    add(kDevicesPage, pnp_section(text_table(english), x260_report()));
+    add(kDiagnosticsPage, hardware_section(text_table(english), x260_report()));
+    return sections;
+}
+
 std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
     const TextTable& t = text_table(english);
     const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
@@ -249,12 +265,34 @@ void fill_diagnostics(MainWindow& window, bool english) {
     window.set("copy_diagnostics_label", entry(english, 217));
     window.compatibility_rows()->set_rows(sample_compatibility_rows(english));
     window.set("compatibility_status", QString());
+    window.source_rows()->set_rows(sample_page_sections(english));
+}
 
-    std::vector<rows::PageSection> sections(kPageCount);
-    for (const DetailRow& row : hardware_section(text_table(english), x260_report()).rows) {
-        sections[kDiagnosticsPage].rows.push_back({q(row.label), q(row.source), q(row.value)});
-    }
-    window.source_rows()->set_rows(sections);
+void fill_devices(MainWindow& window, bool english) {
+    window.source_rows()->set_rows(sample_page_sections(english));
+    fill_backlight(window, english, BacklightSample::low);
+}
+
+void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
+    // Entries: 177 Off, 178 Low, 179 High, 184 Not available; buttons 185 Turn on, 186 Brighter,
+    // 187 Turn off; notes 190 confirmed by a read, 193 no interface.
+    const bool available = state != BacklightSample::unavailable;
+    const int level = state == BacklightSample::high ? 2 : state == BacklightSample::low ? 1 : 0;
+    const std::size_t level_text = !available ? 184 : 177 + static_cast<std::size_t>(level);
+    const std::size_t button = level == 0 ? 185 : level == 2 ? 187 : 186;
+    window.set("backlight_available", available);
+    window.set("backlight_known", available);
+    window.set("backlight_level", level);
+    window.set("backlight_max_level", 2);
+    window.set("backlight_level_text", entry(english, level_text));
+    window.set("backlight_button_text", entry(english, button));
+    window.set("backlight_source", available ? QStringLiteral("thinkpad-pm") : QString());
+    window.set("backlight_note", entry(english, available ? 190 : 193));
+    QObject* backlight = window.globals().backlight;
+    backlight->setProperty("available", available);
+    backlight->setProperty("known", available);
+    backlight->setProperty("max_level", 2);
+    backlight->setProperty("level", level);
 }
 
 void fill_sample_machine(MainWindow& window, bool english) {
@@ -262,6 +300,7 @@ void fill_sample_machine(MainWindow& window, bool english) {
     fill_identity(window, english);
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
+    fill_devices(window, english);
     fill_diagnostics(window, english);
 }
 
