@@ -346,15 +346,16 @@ TEST_F(DiagnosticsPageTest, EveryButtonRaisesItsCallbackByClickSpaceAndReturn) {
         const char* signal;
         bool confirming; // the confirmation panel is shown
         QVariant argument;
+        const char* ring;
     };
     const Case cases[] = {
-        {"reset_everything_button", SIGNAL(reset_everything()), false, {}},
-        {"copy_diagnostics_button", SIGNAL(copy_diagnostics()), false, {}},
-        {"undervolt_minus_button", SIGNAL(undervolt_step(int)), false, -10},
-        {"undervolt_plus_button", SIGNAL(undervolt_step(int)), false, 10},
-        {"UndervoltApplyBar", SIGNAL(request_undervolt()), false, {}},
-        {"undervolt_confirm_button", SIGNAL(confirm_undervolt()), true, {}},
-        {"undervolt_cancel_button", SIGNAL(cancel_undervolt()), true, {}},
+        {"reset_everything_button", SIGNAL(reset_everything()), false, {}, "ResetEverythingFocusRing"},
+        {"copy_diagnostics_button", SIGNAL(copy_diagnostics()), false, {}, "CopyDiagnosticsFocusRing"},
+        {"undervolt_minus_button", SIGNAL(undervolt_step(int)), false, -10, "UndervoltMinusFocusRing"},
+        {"undervolt_plus_button", SIGNAL(undervolt_step(int)), false, 10, "UndervoltPlusFocusRing"},
+        {"UndervoltApplyBar", SIGNAL(request_undervolt()), false, {}, "UndervoltApplyFocusRing"},
+        {"undervolt_confirm_button", SIGNAL(confirm_undervolt()), true, {}, "UndervoltConfirmFocusRing"},
+        {"undervolt_cancel_button", SIGNAL(cancel_undervolt()), true, {}, "UndervoltCancelFocusRing"},
     };
     // No handler is connected here: the window's state stays as the case sets it.
     main().set("read_only", true);
@@ -366,6 +367,9 @@ TEST_F(DiagnosticsPageTest, EveryButtonRaisesItsCallbackByClickSpaceAndReturn) {
         QSignalSpy raised(window(), c.signal);
         click_in_view(button);
         ASSERT_EQ(raised.size(), 1) << c.button;
+        // The click gave the button the focus and its ring, 2 px outside it.
+        ASSERT_EQ(all(c.ring).size(), 1) << c.button;
+        EXPECT_EQ(rect_in(at(c.ring), button), QRectF(-2, -2, button->width() + 4, 40)) << c.button;
         key(Qt::Key_Space);
         key(Qt::Key_Return);
         key(Qt::Key_Enter);
@@ -381,6 +385,48 @@ TEST_F(DiagnosticsPageTest, EveryButtonRaisesItsCallbackByClickSpaceAndReturn) {
         EXPECT_EQ(raised.size(), 6) << c.button;
         EXPECT_TRUE(inside(button, "button_focus")->hasActiveFocus()) << c.button;
     }
+}
+
+TEST_F(DiagnosticsPageTest, TabMovesTheFocusRingToTheNextButtonAndBack) {
+    resize(1000, 1400);
+    struct Case {
+        bool confirming;
+        const char* from;
+        const char* from_ring;
+        const char* to;
+        const char* to_ring;
+    };
+    const Case cases[] = {
+        {false, "reset_everything_button", "ResetEverythingFocusRing", "copy_diagnostics_button",
+         "CopyDiagnosticsFocusRing"},
+        // At 0 mV the plus button is disabled, yet Tab reaches it and shows its ring.
+        {false, "undervolt_minus_button", "UndervoltMinusFocusRing", "undervolt_plus_button",
+         "UndervoltPlusFocusRing"},
+        {false, "undervolt_plus_button", "UndervoltPlusFocusRing", "UndervoltApplyBar", "UndervoltApplyFocusRing"},
+        {true, "undervolt_confirm_button", "UndervoltConfirmFocusRing", "undervolt_cancel_button",
+         "UndervoltCancelFocusRing"},
+    };
+    for (const Case& c : cases) {
+        set_undervolt(true, c.confirming, 0);
+        show_page(11);
+        at(c.from)->forceActiveFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(present(c.from_ring)) << c.from;
+        key(Qt::Key_Tab);
+        EXPECT_FALSE(present(c.from_ring)) << c.from;
+        EXPECT_TRUE(present(c.to_ring)) << c.from;
+        EXPECT_TRUE(inside(at(c.to), "button_focus")->hasActiveFocus()) << c.from;
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(present(c.from_ring)) << c.from;
+        EXPECT_FALSE(present(c.to_ring)) << c.from;
+    }
+    // The disabled plus button, focused, lets Space and Return through without a step.
+    QSignalSpy steps(window(), SIGNAL(undervolt_step(int)));
+    at("undervolt_plus_button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_TRUE(present("UndervoltPlusFocusRing"));
 }
 
 TEST_F(DiagnosticsPageTest, TheStepperFollowsTheOffsetAndStopsAtItsBounds) {
