@@ -191,6 +191,7 @@ PageScaffold {
                 maximumLineCount: 1
 
                 ElisionHint {
+                    objectName: "caption_hint"
                     texts: [caption]
                 }
             }

@@ -292,6 +292,38 @@ TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {
     EXPECT_FALSE(at("history_caption")->property("truncated").toBool());
 }
 
+TEST_F(ThermalPageTest, ACutCaptionShowsInFullWrappedUnderThePointer) {
+    resize(1200, 1400);
+    show_page(4);
+    at("caption_hint")->setProperty("delay", 0);
+    const auto tooltip = [&]() -> QObject* { return page()->findChild<QObject*>(QStringLiteral("elision_tooltip")); };
+    const auto hover_caption = [&] {
+        QTest::mouseMove(window(), QPoint(5, 5));
+        settle();
+        QTest::mouseMove(window(), centre_of(at("history_caption")));
+        settle();
+    };
+    // The note is cut: the tooltip holds all of it, wrapped at 420 px rather than one very wide line.
+    const QString note = main().get("thermal_history_note").toString();
+    hover_caption();
+    QObject* tip = tooltip();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(), note);
+    const double tip_width = tip->property("width").toDouble();
+    EXPECT_LE(tip_width, 420 + 16);
+    QQuickItem* text = tip->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->property("lineCount").toInt(), 2);
+    EXPECT_LE(text->x() + text->width(), tip_width);
+    EXPECT_GE(tip->property("height").toDouble(), text->height());
+    // A status that fits: no tooltip.
+    main().set("thermal_status", QStringLiteral("Thermal history reset."));
+    settle();
+    hover_caption();
+    EXPECT_EQ(tooltip(), nullptr);
+}
+
 TEST_F(ThermalPageTest, ButtonsRaiseTheirCallbacksAndShowOneRingAtATime) {
     resize(1200, 1400);
     show_page(4);
