@@ -77,6 +77,13 @@ TEST_F(ThermalPageTest, BlocksLinesCardsAndButtonsFollowTheWindowWidth) {
             EXPECT_EQ(r.y(), 0);
             EXPECT_EQ(r.height(), 230);
         }
+        if (w == 1200) {
+            const double xs[] = {0, 305.33, 610.67};
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(rect_in(cards[i], at("history_cards")).x(), xs[i], 0.01) << i;
+                EXPECT_NEAR(cards[i]->width(), 293.33, 0.01) << i;
+            }
+        }
         EXPECT_EQ(at("history_cards")->height(), 230);
 
         // The buttons at their labels' widths at the right end; the caption takes the rest.
