@@ -70,6 +70,8 @@ hal::SystemReport x260_report() {
     r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    r.devices = hal::PnpDevices{
+        148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
 }
 
@@ -318,6 +320,33 @@ void fill_battery(MainWindow& window, bool english) {
     set_section(window, kBatteryPage, battery_section(text_table(english), x260_power_status(), x260_battery_health()));
 }
 
+void fill_devices(MainWindow& window, bool english) {
+    set_section(window, kDevicesPage, pnp_section(text_table(english), x260_report()));
+    fill_backlight(window, english, BacklightSample::low);
+}
+
+void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
+    // Entries: 177 Off, 178 Low, 179 High, 184 Not available; buttons 185 Turn on, 186 Brighter,
+    // 187 Turn off; notes 190 confirmed by a read, 193 no interface.
+    const bool available = state != BacklightSample::unavailable;
+    const int level = state == BacklightSample::high ? 2 : state == BacklightSample::low ? 1 : 0;
+    const std::size_t level_text = !available ? 184 : 177 + static_cast<std::size_t>(level);
+    const std::size_t button = level == 0 ? 185 : level == 2 ? 187 : 186;
+    window.set("backlight_available", available);
+    window.set("backlight_known", available);
+    window.set("backlight_level", level);
+    window.set("backlight_max_level", 2);
+    window.set("backlight_level_text", entry(english, level_text));
+    window.set("backlight_button_text", entry(english, button));
+    window.set("backlight_source", available ? QStringLiteral("thinkpad-pm") : QString());
+    window.set("backlight_note", entry(english, available ? 190 : 193));
+    QObject* backlight = window.globals().backlight;
+    backlight->setProperty("available", available);
+    backlight->setProperty("known", available);
+    backlight->setProperty("max_level", 2);
+    backlight->setProperty("level", level);
+}
+
 void fill_sample_machine(MainWindow& window, bool english) {
     apply_texts(window, text_table(english));
     fill_identity(window, english);
@@ -325,6 +354,7 @@ void fill_sample_machine(MainWindow& window, bool english) {
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
     fill_thermal(window, english);
     fill_battery(window, english);
+    fill_devices(window, english);
 }
 
 } // namespace velarin::ui::sample
