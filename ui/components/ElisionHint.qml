@@ -48,8 +48,10 @@ Item {
                 delay: hint.delay
                 text: hint.full_text
                 padding: 8
-                // A long text wraps at 420 px instead of widening the tooltip to its one-line width.
+                // A long text wraps at 420 px instead of widening the tooltip to its one-line width;
+                // the tooltip stays centred over the area at the width it has.
                 width: Math.min(implicitWidth, 420 + leftPadding + rightPadding)
+                x: (hint.width - width) / 2
                 background: Rectangle {
                     color: Theme.card_background
                     border.width: 1

@@ -324,6 +324,8 @@ TEST_F(ThermalPageTest, ACutCaptionShowsInFullWrappedUnderThePointer) {
     EXPECT_GT(text->property("lineCount").toInt(), 2);
     EXPECT_LE(text->x() + text->width(), tip_width);
     EXPECT_GE(tip->property("height").toDouble(), text->height());
+    // Centred over the caption at the width it has, not at its one-line width.
+    EXPECT_NEAR(tip->property("x").toDouble(), (at("history_caption")->width() - tip_width) / 2, 0.5);
     // A status that fits: no tooltip.
     main().set("thermal_status", QStringLiteral("Thermal history reset."));
     settle();
