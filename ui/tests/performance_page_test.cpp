@@ -457,7 +457,7 @@ TEST_F(PerformancePageTest, DetailsListAndNote) {
     // An empty note is hidden, yet its cell and the spacing above it stay; a lone space shows.
     const QRectF card = rect_in(at("details_card"), column());
     for (const char* text : {"", " "}) {
-        sample::set_page_section(main(), 3, {QString::fromLatin1(text), {{"Processor", "", "x"}}});
+        sample::set_section(main(), kPerformancePage, {{detail_row("Processor", "x", "")}, text});
         settle();
         EXPECT_EQ(note->isVisible(), text[0] != 0) << '"' << text << '"';
         EXPECT_EQ(rect_in(at("details_note_place"), column()).y(),

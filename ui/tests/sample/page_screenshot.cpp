@@ -7,9 +7,10 @@
 // every page when none is given). --size sets the window's size (default 1120x720, its preferred
 // size); --full makes the window as tall as the page's content, so that nothing is scrolled away;
 // --backlight shows the keyboard backlight unavailable, off, or at level 1 or 2 (of 2) instead of
-// the sample's level 1, and adds "-backlight-STATE" to the file names; --set changes one property
-// of the window after the sample machine has filled it (for example battery_present=false or
-// read_only=true), VALUE converted to the property's type.
+// the sample's level 1, and adds "-backlight-STATE" to the file names.
+// --set writes one window property over the sample machine's (true and false give a bool, a whole
+// number an int, anything else a string), e.g. --set read_only=true (give such pictures an --out
+// of their own: the file names do not say what was set).
 // Headless by default (offscreen platform, software renderer); --native draws as the program does
 // (a real window, the program's surface, the hardware scene graph) and takes each picture from the
 // screen, so it needs a display large enough for the window: headless, run it under
@@ -49,8 +50,16 @@ struct Options {
     bool full = false;
     QList<int> pages;
     QString backlight; // empty: the sample's own state
-    QList<std::pair<QByteArray, QString>> settings; // --set NAME=VALUE, in order
+    QList<QPair<QByteArray, QVariant>> overrides;
 };
+
+QVariant override_value(const QString& text) {
+    if (text == QStringLiteral("true")) return true;
+    if (text == QStringLiteral("false")) return false;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? QVariant(number) : QVariant(text);
+}
 
 // The backlight states that --backlight names.
 std::optional<velarin::ui::sample::BacklightSample> backlight_state(const QString& name) {
@@ -97,12 +106,9 @@ bool render(bool english, const Options& options, bool native) {
         velarin::ui::sample::fill_backlight(window, english, *backlight_state(options.backlight));
     }
     window.set("notice_acknowledged", true);
-    for (const auto& [name, value] : options.settings) {
-        const int index = window.window()->metaObject()->indexOfProperty(name.constData());
-        QVariant converted(value);
-        if (index < 0 || !converted.convert(window.window()->metaObject()->property(index).metaType()) ||
-            !window.window()->setProperty(name.constData(), converted)) {
-            std::fprintf(stderr, "cannot set %s to %s\n", name.constData(), qPrintable(value));
+    for (const auto& [name, value] : options.overrides) {
+        if (!window.set(name.constData(), value)) {
+            std::fprintf(stderr, "the window has no property %s\n", name.constData());
             return false;
         }
     }
@@ -190,15 +196,15 @@ int main(int argc, char** argv) {
         } else if (arg == QStringLiteral("--backlight") && i + 1 < args.size()) {
             options.backlight = args.at(++i);
             if (!backlight_state(options.backlight)) return usage();
+        } else if (arg == QStringLiteral("--set") && i + 1 < args.size()) {
+            const QString assignment = args.at(++i);
+            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+            if (equals <= 0) return usage();
+            options.overrides.append({assignment.left(equals).toUtf8(), override_value(assignment.mid(equals + 1))});
         } else if (arg == QStringLiteral("--full")) {
             options.full = true;
         } else if (arg == QStringLiteral("--native")) {
             continue;
-        } else if (arg == QStringLiteral("--set") && i + 1 < args.size()) {
-            const QString setting = args.at(++i);
-            const qsizetype equals = setting.indexOf(QLatin1Char('='));
-            if (equals <= 0) return usage();
-            options.settings.append({setting.left(equals).toUtf8(), setting.mid(equals + 1)});
         } else {
             bool ok = false;
             const int index = arg.toInt(&ok);

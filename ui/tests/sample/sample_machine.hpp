@@ -16,9 +16,14 @@
 // processors are at 92, 64, 33 and 7 % (the third missed a reading 24 seconds ago), the processor
 // draws 14.6 W of the battery's 18.4 W, and the Balanced plan is active.
 //
+// The Thermal and Battery pages show the same moment: the thermal history ends with the alerts'
+// last fifteen seconds, and the battery readings are those of the live cards' power curve.
+//
 // Pages added later extend fill_sample_machine (or add a fill_* of their own) with what they show.
 
 #include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/record_model.hpp"
 
@@ -27,7 +32,7 @@
 namespace velarin::ui::sample {
 
 // Every text of the language table, the identity, health, hardware rows, alerts, live cards, the
-// Performance page's readings, devices and backlight.
+// Performance, Thermal and Battery pages, devices and backlight.
 void fill_sample_machine(MainWindow& window, bool english);
 
 // The keyboard backlight after a read: no interface, or the ThinkPad driver's level 0, 1 or 2 of
@@ -42,13 +47,35 @@ void fill_alerts_and_health(MainWindow& window, bool english);
 std::vector<rows::DetailRow> sample_hardware_rows(bool english);
 std::vector<rows::StatCard> sample_monitor_cards(bool english);
 // The Performance page: core_loads, logical_core_count, average_load_text, busiest_core_text, the
-// power and battery readings, usage_mode and plan_status, and entry 3 of source_rows (the other
-// entries are kept).
+// processor's power reading, usage_mode and plan_status, and entry 3 of source_rows (the other
+// entries are kept; the battery tile reads what fill_battery sets).
 void fill_performance(MainWindow& window, bool english);
 std::vector<rows::CoreLoad> sample_core_loads(bool english);
-// Replaces entry `index` of source_rows, keeping the others (twelve entries in all).
-void set_page_section(MainWindow& window, int index, const rows::PageSection& section);
-// Section 6 (the devices in error) of source_rows, and the backlight at level 1 of 2.
+// The sections of `source_rows` that the pages show: 6, the devices in error, and 11, the
+// hardware details of the Diagnostics page; the other entries are empty.
+std::vector<rows::PageSection> sample_page_sections(bool english);
+// The sections of source_rows, and the backlight at level 1 of 2.
 void fill_devices(MainWindow& window, bool english);
+
+// The Diagnostics page a moment after it opened: the nine rows of the compatibility matrix as
+// the interface detection finds them on the X260 (backlight through the ThinkPad interface, the
+// temperature read, undervolt blocked, no charge thresholds, clip.exe present), the detection
+// status cleared, the page's texts set at start, and the sections of `source_rows`.
+std::vector<rows::GaugeRow> sample_compatibility_rows(bool english);
+void fill_diagnostics(MainWindow& window, bool english);
+
+// Writes entry `index` of the window's sections, keeping the others (the window holds twelve).
+void set_section(MainWindow& window, std::size_t index, const PageSection& section);
+
+// Thermal page: the verdict of the alerts' last fifteen seconds, six minutes of thermal history
+// (a compile that heats the processor to 91.3 °C and slows it to 1780 MHz on battery) shown as
+// the history cards, and the thermal section (the processor's sensor and two ACPI zones).
+ThermalHistory sample_thermal_history();
+std::vector<rows::StatCard> sample_thermal_cards(bool english);
+void fill_thermal(MainWindow& window, bool english);
+
+// Battery page: discharging on battery at 64 % with 96 minutes left, the power card of the last
+// minute and the battery section (two batteries 25 % worn, 412 cycles).
+void fill_battery(MainWindow& window, bool english);
 
 } // namespace velarin::ui::sample
