@@ -13,6 +13,7 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
+#include "velarin/ui/sections/page_sections.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,13 @@ hal::SystemReport x260_report() {
     r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    // Three errors this week, the newest first: an unexpected power loss and its aftermath.
+    r.events = hal::SystemEvents{
+        3,
+        {{"2024-05-14 08:12", "Microsoft-Windows-Kernel-Power", 41,
+          "The system has rebooted without cleanly shutting down first."},
+         {"2024-05-14 08:12", "EventLog", 6008, "The previous system shutdown at 07:58:31 was unexpected."},
+         {"2024-05-11 19:40", "Microsoft-Windows-WHEA-Logger", 17, ""}}};
     return r;
 }
 
@@ -153,13 +161,15 @@ MonitorHistories sample_histories() {
     return h;
 }
 
+IdentityProducts x260_identity(bool english) {
+    return build_identity_block(hal::build_identity(x260_strings()), ProfilesLoad(std::vector{x260_profile()}),
+                                text_table(english));
+}
+
 } // namespace
 
 void fill_identity(MainWindow& window, bool english) {
-    using Profiles = std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>;
-    const IdentityProducts products =
-        build_identity_block(hal::build_identity(x260_strings()), Profiles(std::vector{x260_profile()}),
-                             text_table(english));
+    const IdentityProducts products = x260_identity(english);
     QtMainWindowSink sink(*window.window());
     show_identity_block(sink, products.block);
     window.set("export_profile_label", entry(english, 246));
@@ -214,11 +224,35 @@ std::vector<rows::StatCard> sample_monitor_cards(bool english) {
     return cards;
 }
 
+std::vector<rows::PageSection> sample_page_sections(bool english) {
+    const TextTable& table = text_table(english);
+    const hal::SystemReport report = x260_report();
+    const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
+    const IdentityProducts identity = x260_identity(english);
+    const ProfilesLoad profiles(std::vector{x260_profile()});
+    const StartupSectionInputs inputs{table,
+                                      report,
+                                      catalog ? &*catalog : nullptr,
+                                      identity.block,
+                                      identity.summary,
+                                      profiles,
+                                      hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 64},
+                                      TemperatureReading(91.3)};
+    std::vector<rows::PageSection> sections;
+    for (const PageSection& section : build_page_sections(inputs)) {
+        rows::PageSection& out = sections.emplace_back();
+        out.note = q(section.note);
+        for (const DetailRow& row : section.rows) out.rows.push_back({q(row.label), q(row.source), q(row.value)});
+    }
+    return sections;
+}
+
 void fill_sample_machine(MainWindow& window, bool english) {
     apply_texts(window, text_table(english));
     fill_identity(window, english);
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
+    window.source_rows()->set_rows(sample_page_sections(english));
 }
 
 } // namespace velarin::ui::sample

@@ -31,5 +31,8 @@ AlertsReport sample_alerts(bool english);
 void fill_alerts_and_health(MainWindow& window, bool english);
 std::vector<rows::DetailRow> sample_hardware_rows(bool english);
 std::vector<rows::StatCard> sample_monitor_cards(bool english);
+// The twelve page sections as start-up builds them (BIOS against the catalogue, the loaded X260
+// profile, three system errors of the week, ...), in page-index order.
+std::vector<rows::PageSection> sample_page_sections(bool english);
 
 } // namespace velarin::ui::sample
