@@ -151,7 +151,9 @@ TEST_F(SettingsPageTest, ReadOnlyDisablesTheBehaviourSwitchesOnly) {
             EXPECT_EQ(flag(c.property), works ? !before : before) << c.name << " read-only " << read_only;
             EXPECT_EQ(checked(c.name), flag(c.property)) << c.name;
             ASSERT_EQ(raised.size(), works ? 1 : 0) << c.name << " read-only " << read_only;
-            if (works) EXPECT_EQ(raised.at(0).at(0).toBool(), !before) << c.name;
+            if (works) {
+                EXPECT_EQ(raised.at(0).at(0).toBool(), !before) << c.name;
+            }
             EXPECT_DOUBLE_EQ(inside(at(c.name), "body")->opacity(), works ? 1.0 : 0.45) << c.name;
         }
 

@@ -9,7 +9,10 @@
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/config.hpp"
+#include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/readouts.hpp"
+#include "velarin/ui/sections/page_sections.hpp"
+#include "velarin/ui/sections/row_conversions.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,8 +34,8 @@ constexpr std::size_t kDetectingInterfaces = 222;
 constexpr std::size_t kExportProfileLabel = 246;
 constexpr std::size_t kHealthReportLabel = 249;
 
-constexpr std::int32_t kSupervisionPage = 2;
 constexpr std::chrono::seconds kTick{1};
+constexpr std::chrono::seconds kLowBatteryTick{15};
 
 void write_global(QObject* global, const char* name, const QVariant& value) {
     if (global->metaObject()->indexOfProperty(name) < 0) qFatal("the window globals have no %s", name);
@@ -51,6 +54,7 @@ AppServices platform_services() {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     };
+    services.system = platform_handler_system();
     return services;
 }
 
@@ -59,7 +63,9 @@ void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> a
 }
 
 App::App(AppServices services, std::optional<InstanceGuard> guard)
-    : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {}
+    : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
+    if (!services_.system) services_.system = platform_handler_system();
+}
 
 App::~App() { shutdown(); }
 
@@ -69,7 +75,9 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
 
     gather_machine();
     if (auto created = create_main_window(); !created) return created;
+    build_page_sections();
     apply_preferences();
+    start_quiet_mode();
     start_timers();
     if (auto created = create_tray(); !created) return created;
     if (auto created = create_overlay(); !created) return created;
@@ -126,7 +134,7 @@ void App::apply_preferences() {
 
     start_hidden_ = options_.background && loaded.run_in_background;
     window.set(main_window::start_hidden, start_hidden_);
-    if (start_hidden_) window.set(main_window::page_index, kSupervisionPage);
+    if (start_hidden_) window.set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
 }
 
@@ -181,9 +189,77 @@ std::expected<void, QString> App::create_overlay() {
     return {};
 }
 
+// The detail sections of the pages, from what start-up learnt, on the window.
+void App::build_page_sections() {
+    const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
+    const auto power = services_.probe->power_status();
+    const StartupSectionInputs inputs{.table = *table_,
+                                      .report = startup_report_,
+                                      .catalog = catalog_ ? &*catalog_ : nullptr,
+                                      .identity = identity_.block,
+                                      .summary = identity_.summary,
+                                      .profiles = profiles,
+                                      .power_status = power ? std::optional(*power) : std::nullopt,
+                                      .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature())};
+    page_sections.set(ui::build_page_sections(inputs));
+    std::vector<rows::PageSection> shown;
+    for (const PageSectionData& section : page_sections_to_model(page_sections.get())) {
+        std::vector<rows::DetailRow> rows;
+        for (const DetailRowData& row : section.rows) {
+            rows.push_back({QString::fromStdString(row.label), QString::fromStdString(row.source),
+                            QString::fromStdString(row.value)});
+        }
+        shown.push_back({QString::fromStdString(section.note), std::move(rows)});
+    }
+    main_window_->source_rows()->set_rows(shown);
+}
+
+// The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
+// 15 seconds from now).
+void App::start_quiet_mode() {
+    refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
+    low_battery_timer_.setInterval(kLowBatteryTick);
+    QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
+        if (handlers_) handlers_->quiet_mode_tick();
+    });
+    low_battery_timer_.start();
+}
+
 void App::wire_handlers() {
     wire_title_bar_drag(*main_window_);
     wire_window_handlers({*main_window_, *window_sink_, *tray_, *tray_sink_, services_.config_folder});
+
+    const PageSections sections = page_sections.get();
+    DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
+    if (startup_report_.cpu) detection.cpu_name = startup_report_.cpu->name;
+    handlers_ = std::make_unique<DesktopHandlers>(DesktopHandlerSetup{
+        .table = *table_,
+        .english = options_.english,
+        .read_only = options_.read_only,
+        .probe = *services_.probe,
+        .system = *services_.system,
+        .scheduler = scheduler_,
+        .config_folder = services_.config_folder,
+        .executable = services_.executable,
+        .warn = services_.warn,
+        .main_window = *main_window_,
+        .main_sink = *window_sink_,
+        .tray = *tray_,
+        .tray_sink = *tray_sink_,
+        .overlay = *overlay_,
+        .preferences = preferences,
+        .thermal_history = thermal_history,
+        .active_plan_label = active_plan_label,
+        .page_sections = page_sections,
+        .quiet_mode = quiet_mode,
+        .exports = {.report = startup_report_,
+                    .summary = identity_.summary,
+                    .serial_number = identity_.serial_number,
+                    .diagnostics_rows = sections[kDiagnosticsPage].rows},
+        .startup_report = startup_report_,
+        .detection = std::move(detection),
+    });
+    handlers_->install();
 }
 
 // A later start asks, through the single-instance hold, for the main window.
@@ -255,6 +331,9 @@ void App::overlay_tick() {
 void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
+    low_battery_timer_.stop();
+    if (handlers_) handlers_->restore_at_exit();
+    handlers_.reset();
     overlay_timer_.stop();
     later_starts_.reset();
     overlay_sink_.reset();

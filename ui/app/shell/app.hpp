@@ -11,6 +11,7 @@
 // the notification area on the Supervision page. After the event loop everything is stopped and
 // released in the reverse order, the single-instance hold last.
 
+#include "desktop_handlers.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 
@@ -20,6 +21,8 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/command_line.hpp"
+#include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
@@ -29,6 +32,7 @@
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/single_instance.hpp"
 
 #include <QSocketNotifier>
@@ -53,6 +57,8 @@ struct AppServices {
     std::optional<std::filesystem::path> config_folder;                   // preferences, notice flag
     std::optional<std::filesystem::path> executable;                      // this program
     std::function<void(std::string_view)> warn;                           // one line on standard error
+    // Power plans, temperature, start at sign-in, clipboard, report files; the platform's when null.
+    std::shared_ptr<HandlerSystem> system;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -120,6 +126,8 @@ public:
     Cell<ThermalHistory> thermal_history;
     Cell<LatestReadings> latest_readings;
     Cell<std::string> active_plan_label;
+    Cell<PageSections> page_sections;
+    Cell<QuietModeState> quiet_mode;
 
 private:
     void gather_machine();
@@ -128,6 +136,8 @@ private:
     void start_timers();
     std::expected<void, QString> create_tray();
     std::expected<void, QString> create_overlay();
+    void build_page_sections();
+    void start_quiet_mode();
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
@@ -150,12 +160,14 @@ private:
     std::unique_ptr<QtTraySink> tray_sink_;
     std::unique_ptr<OverlayWindow> overlay_;
     std::unique_ptr<QtOverlaySink> overlay_sink_;
+    std::unique_ptr<DesktopHandlers> handlers_;
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
     QTimer monitoring_timer_;
     QTimer status_timer_;
     QTimer overlay_timer_;
+    QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };
 

@@ -74,6 +74,8 @@ hal::SystemReport x260_report() {
           "The system has rebooted without cleanly shutting down first."},
          {"2024-05-14 08:12", "EventLog", 6008, "The previous system shutdown at 07:58:31 was unexpected."},
          {"2024-05-11 19:40", "Microsoft-Windows-WHEA-Logger", 17, ""}}};
+    r.devices = hal::PnpDevices{
+        148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
 }
 
@@ -247,12 +249,39 @@ std::vector<rows::PageSection> sample_page_sections(bool english) {
     return sections;
 }
 
+void fill_devices(MainWindow& window, bool english) {
+    window.source_rows()->set_rows(sample_page_sections(english));
+    fill_backlight(window, english, BacklightSample::low);
+}
+
+void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
+    // Entries: 177 Off, 178 Low, 179 High, 184 Not available; buttons 185 Turn on, 186 Brighter,
+    // 187 Turn off; notes 190 confirmed by a read, 193 no interface.
+    const bool available = state != BacklightSample::unavailable;
+    const int level = state == BacklightSample::high ? 2 : state == BacklightSample::low ? 1 : 0;
+    const std::size_t level_text = !available ? 184 : 177 + static_cast<std::size_t>(level);
+    const std::size_t button = level == 0 ? 185 : level == 2 ? 187 : 186;
+    window.set("backlight_available", available);
+    window.set("backlight_known", available);
+    window.set("backlight_level", level);
+    window.set("backlight_max_level", 2);
+    window.set("backlight_level_text", entry(english, level_text));
+    window.set("backlight_button_text", entry(english, button));
+    window.set("backlight_source", available ? QStringLiteral("thinkpad-pm") : QString());
+    window.set("backlight_note", entry(english, available ? 190 : 193));
+    QObject* backlight = window.globals().backlight;
+    backlight->setProperty("available", available);
+    backlight->setProperty("known", available);
+    backlight->setProperty("max_level", 2);
+    backlight->setProperty("level", level);
+}
+
 void fill_sample_machine(MainWindow& window, bool english) {
     apply_texts(window, text_table(english));
     fill_identity(window, english);
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
-    window.source_rows()->set_rows(sample_page_sections(english));
+    fill_devices(window, english);
 }
 
 } // namespace velarin::ui::sample
