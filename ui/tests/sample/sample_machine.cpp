@@ -14,6 +14,7 @@
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
+#include "velarin/ui/text_fill.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,43 @@ std::vector<rows::PageSection> sample_page_sections(bool english) {
     return sections;
 }
 
+std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
+    const TextTable& t = text_table(english);
+    const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
+    const std::string updated = catalog ? catalog->updated : std::string();
+    struct Row {
+        std::size_t name;
+        std::string detail;
+        int level;
+    };
+    const Row found[] = {
+        {175, fill_first(fill_first("{} : {}", "{}", t[189]), "{}", "ThinkPad PM"), 0},
+        {206, "MSR 0x1A2 / 0x19C · 91.3 °C", 0},
+        {162, std::string(t[229]), 2},
+        {226, std::string(t[228]), 1},
+        {98, "powercfg /setactive · 381b4222-f694-41f0-9685-ff5bb260df2e", 0},
+        {142, std::string(t[232]), 0},
+        {227, fill_first(t[234], "{}", updated), 0},
+        {246, std::string(t[233]), 0},
+        {217, std::string(t[236]), 0},
+    };
+    std::vector<rows::GaugeRow> rows;
+    for (const Row& r : found) {
+        rows.push_back({entry(english, r.name), q(r.detail), entry(english, 223 + static_cast<std::size_t>(r.level)),
+                        r.level});
+    }
+    return rows;
+}
+
+void fill_diagnostics(MainWindow& window, bool english) {
+    window.set("undervolt_title", entry(english, 34));
+    window.set("undervolt_note", entry(english, 35));
+    window.set("copy_diagnostics_label", entry(english, 217));
+    window.compatibility_rows()->set_rows(sample_compatibility_rows(english));
+    window.set("compatibility_status", QString());
+    window.source_rows()->set_rows(sample_page_sections(english));
+}
+
 void fill_devices(MainWindow& window, bool english) {
     window.source_rows()->set_rows(sample_page_sections(english));
     fill_backlight(window, english, BacklightSample::low);
@@ -282,6 +320,7 @@ void fill_sample_machine(MainWindow& window, bool english) {
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
     fill_devices(window, english);
+    fill_diagnostics(window, english);
 }
 
 } // namespace velarin::ui::sample

@@ -38,11 +38,18 @@ AlertsReport sample_alerts(bool english);
 void fill_alerts_and_health(MainWindow& window, bool english);
 std::vector<rows::DetailRow> sample_hardware_rows(bool english);
 std::vector<rows::StatCard> sample_monitor_cards(bool english);
-// The twelve page sections as start-up builds them (BIOS against the catalogue, the loaded X260
-// profile, three system errors of the week, ...), in page-index order.
+// The twelve sections of `source_rows` as start-up builds them (BIOS against the catalogue, the
+// loaded X260 profile, three system errors of the week, the devices in error, the hardware details
+// of the Diagnostics page, ...), in page-index order.
 std::vector<rows::PageSection> sample_page_sections(bool english);
-// Every page section into source_rows (section 6: the devices in error), and the backlight at
-// level 1 of 2.
+// The sections of source_rows, and the backlight at level 1 of 2.
 void fill_devices(MainWindow& window, bool english);
+
+// The Diagnostics page a moment after it opened: the nine rows of the compatibility matrix as
+// the interface detection finds them on the X260 (backlight through the ThinkPad interface, the
+// temperature read, undervolt blocked, no charge thresholds, clip.exe present), the detection
+// status cleared, the page's texts set at start, and the sections of `source_rows`.
+std::vector<rows::GaugeRow> sample_compatibility_rows(bool english);
+void fill_diagnostics(MainWindow& window, bool english);
 
 } // namespace velarin::ui::sample
