@@ -120,10 +120,12 @@ bool render(bool english, const Options& options, bool native) {
     }
     const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
     for (const int index : options.pages) {
-        window.set("page_index", index);
-        QCoreApplication::processEvents();
         for (const bool dark : {true, false}) {
+            // A fresh page in the appearance, so that nothing is caught sliding to the other one.
+            window.set("page_index", -1);
+            QCoreApplication::processEvents();
             window.globals().theme->setProperty("dark", dark);
+            window.set("page_index", index);
             window.window()->resize(options.size);
             QCoreApplication::processEvents();
             QQuickItem* page = current_page(window.window());

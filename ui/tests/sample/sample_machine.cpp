@@ -14,10 +14,9 @@
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/readouts.hpp"
 #include "velarin/ui/sections/battery_performance.hpp"
-#include "velarin/ui/text_fill.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
-#include "velarin/ui/sections/report_sections.hpp"
+#include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/text_fill.hpp"
 
 #include <algorithm>
@@ -72,6 +71,13 @@ hal::SystemReport x260_report() {
     r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    // Three errors this week, the newest first: an unexpected power loss and its aftermath.
+    r.events = hal::SystemEvents{
+        3,
+        {{"2024-05-14 08:12", "Microsoft-Windows-Kernel-Power", 41,
+          "The system has rebooted without cleanly shutting down first."},
+         {"2024-05-14 08:12", "EventLog", 6008, "The previous system shutdown at 07:58:31 was unexpected."},
+         {"2024-05-11 19:40", "Microsoft-Windows-WHEA-Logger", 17, ""}}};
     r.devices = hal::PnpDevices{
         148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
@@ -183,6 +189,11 @@ MonitorHistories sample_histories() {
     return h;
 }
 
+IdentityProducts x260_identity(bool english) {
+    return build_identity_block(hal::build_identity(x260_strings()), ProfilesLoad(std::vector{x260_profile()}),
+                                text_table(english));
+}
+
 // On battery, 64 % left; the two batteries (2 x 23.2 Wh) hold 25 % less than new.
 hal::PowerStatus x260_power_status() {
     return {hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 64};
@@ -204,13 +215,27 @@ rows::PageSection section_row(const PageSection& section) {
     return row;
 }
 
+// The twelve sections as start-up builds them from the X260's report, identity and profile.
+PageSections x260_startup_sections(bool english) {
+    const hal::SystemReport report = x260_report();
+    const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
+    const IdentityProducts identity = x260_identity(english);
+    const ProfilesLoad profiles(std::vector{x260_profile()});
+    const StartupSectionInputs inputs{text_table(english),
+                                      report,
+                                      catalog ? &*catalog : nullptr,
+                                      identity.block,
+                                      identity.summary,
+                                      profiles,
+                                      x260_power_status(),
+                                      TemperatureReading(91.3)};
+    return build_page_sections(inputs);
+}
+
 } // namespace
 
 void fill_identity(MainWindow& window, bool english) {
-    using Profiles = std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>;
-    const IdentityProducts products =
-        build_identity_block(hal::build_identity(x260_strings()), Profiles(std::vector{x260_profile()}),
-                             text_table(english));
+    const IdentityProducts products = x260_identity(english);
     QtMainWindowSink sink(*window.window());
     show_identity_block(sink, products.block);
     window.set("export_profile_label", entry(english, 246));
@@ -344,18 +369,15 @@ void fill_battery(MainWindow& window, bool english) {
     set_section(window, kBatteryPage, battery_section(text_table(english), x260_power_status(), x260_battery_health()));
 }
 
-
 std::vector<rows::PageSection> sample_page_sections(bool english) {
-    std::vector<rows::PageSection> sections(kPageCount);
-    const auto add = [&](PageIndex index, const PageSection& section) {
-        for (const DetailRow& row : section.rows) {
-            sections[index].rows.push_back({q(row.label), q(row.source), q(row.value)});
-        }
-        sections[index].note = q(section.note);
-    };
-    add(kDevicesPage, pnp_section(text_table(english), x260_report()));
-    add(kDiagnosticsPage, hardware_section(text_table(english), x260_report()));
+    std::vector<rows::PageSection> sections;
+    for (const PageSection& section : x260_startup_sections(english)) sections.push_back(section_row(section));
     return sections;
+}
+
+void fill_read_only_sections(MainWindow& window, bool english) {
+    const PageSections sections = x260_startup_sections(english);
+    for (const PageIndex index : {kBiosPage, kProfilesPage, kStabilityPage}) set_section(window, index, sections[index]);
 }
 
 std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
@@ -476,6 +498,7 @@ void fill_sample_machine(MainWindow& window, bool english) {
     fill_identity(window, english);
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
+    fill_read_only_sections(window, english);
     fill_performance(window, english);
     fill_thermal(window, english);
     fill_battery(window, english);

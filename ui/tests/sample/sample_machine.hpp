@@ -51,10 +51,13 @@ std::vector<rows::StatCard> sample_monitor_cards(bool english);
 // entries are kept; the battery tile reads what fill_battery sets).
 void fill_performance(MainWindow& window, bool english);
 std::vector<rows::CoreLoad> sample_core_loads(bool english);
-// The sections of `source_rows` that the pages show: 6, the devices in error, and 11, the
-// hardware details of the Diagnostics page; the other entries are empty.
+// The twelve sections of `source_rows` as start-up builds them (BIOS against the catalogue, the
+// loaded X260 profile, three system errors of the week, the devices in error, the hardware details
+// of the Diagnostics page, ...), in page-index order.
 std::vector<rows::PageSection> sample_page_sections(bool english);
-// The sections of source_rows, and the backlight at level 1 of 2.
+// Sections 1, 7 and 8 of source_rows as start-up builds them (BIOS, profiles, system event log).
+void fill_read_only_sections(MainWindow& window, bool english);
+// Section 6 of source_rows (the devices in error), and the backlight at level 1 of 2.
 void fill_devices(MainWindow& window, bool english);
 
 // The Diagnostics page a moment after it opened: the nine rows of the compatibility matrix as
