@@ -18,10 +18,17 @@ import QtQuick
 // click raises it twice; Space or Return (either Enter key) while focused raises it too and is
 // consumed; every other key travels on to the enclosing items. While `available` is false clicks
 // are swallowed and keys travel on, but the button still takes focus. Nothing is animated.
+// With `repeat_activates: false` a held Space or Return activates once: the key's auto-repeats
+// are consumed without raising `clicked` (for a button whose action starts a process). A repeat
+// is a press flagged as auto-repeated, or a second press of the key before its release (as a
+// window system that reports a held key as presses alone, without the flag, sends it).
 //
 // The button is a focus scope: giving it focus (forceActiveFocus) gives it to its focus area.
 //
 // Accessibility: only the label, a static text named by the label; the button itself has no role.
+//
+// Tests find its parts by objectName: `button_shadow`, `button_body`, `button_label` (a button
+// that must keep other names sets `shadow_name`, `body_name`, `label_name`).
 //
 //     ActionButton {
 //         width: 340
@@ -36,6 +43,10 @@ FocusScope {
     property bool primary: false
     property bool available: true
     property string ring_name: "FocusRing"
+    property bool repeat_activates: true
+    property string shadow_name: "button_shadow"
+    property string body_name: "button_body"
+    property string label_name: "button_label"
 
     readonly property bool hovered: touch_area.containsMouse
     readonly property bool pressed: touch_area.pressed
@@ -47,7 +58,7 @@ FocusScope {
     implicitHeight: 36
 
     SoftShadow {
-        objectName: "button_shadow"
+        objectName: button.shadow_name
         visible: button.primary && button.available
         width: button.width
         height: button.height
@@ -56,7 +67,7 @@ FocusScope {
     }
 
     Rectangle {
-        objectName: "button_body"
+        objectName: button.body_name
         width: button.width
         height: button.height
         radius: 10
@@ -76,7 +87,7 @@ FocusScope {
     // The label keeps its natural width up to the 16 px paddings and is centred in the button.
     StaticText {
         id: label
-        objectName: "button_label"
+        objectName: button.label_name
         width: Math.max(0, Math.min(implicitWidth, button.width - 32))
         x: (button.width - width) / 2
         y: (button.height - height) / 2
@@ -97,12 +108,28 @@ FocusScope {
         height: button.height
         focus: true
         activeFocusOnTab: true
+
+        // The activating key now held down (0 for none).
+        property int held_key: 0
+
         Keys.onPressed: event => {
             const activating = event.key === Qt.Key_Space || event.key === Qt.Key_Return
                                || event.key === Qt.Key_Enter;
             event.accepted = activating && button.available;
-            if (event.accepted)
+            if (!event.accepted)
+                return;
+            const repeated = event.isAutoRepeat || focus_area.held_key === event.key;
+            focus_area.held_key = event.key;
+            if (button.repeat_activates || !repeated)
                 button.clicked();
+        }
+        Keys.onReleased: event => {
+            if (event.key === focus_area.held_key && !event.isAutoRepeat)
+                focus_area.held_key = 0;
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                focus_area.held_key = 0;
         }
     }
 

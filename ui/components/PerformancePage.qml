@@ -1,8 +1,325 @@
 import QtQuick
+import QtQuick.Layouts
 
-// Page of the main window's page area (empty until the page itself is built). The window creates
-// it while its page is selected, gives it the window in `main_window` and sizes it to the page
-// area.
-Item {
-    property MainWindowSurface main_window: null
+// The Performance page (page 3): load, power plan and power draw of the processor. One column
+// 30 px in from the page's edges (C = the window's width less 296 wide), blocks 16 px apart and
+// packed from the top:
+// - the page header ("PERFORMANCE", the label of navigation entry 3, the subtitle);
+// - the summary row: the average-load and busiest-core tiles, each (C - 12) / 2 wide, 12 px apart,
+//   both captioned with the number of logical cores;
+// - USAGE MODE and its card: the Eco, Balanced and Performance buttons (36 px high, 8 px apart,
+//   sharing the card's inner width), then the plan status line, inside 18 px of padding;
+// - POWER DRAW and its row of two tiles: the processor's power and the battery's (or "not
+//   available" with the reason while there is no battery); a tile's figure too wide for it (that
+//   sentence in a narrow window) is drawn smaller rather than cut;
+// - PER-CORE LOAD: one CoreLoadBar per row of `core_loads`, four to a grid row, 10 px apart; while
+//   the model has no row the CoreCountersNote stands in their place and the grid is flat;
+// - DETAILS: the card of the page section's rows (entry 3 of `source_rows`), then its note,
+//   hidden while empty (its place and the spacing above it stay).
+//
+// The buttons map the on-screen order to the plan indexes: Eco raises `apply_usage_mode(2)`,
+// Balanced `apply_usage_mode(0)`, Performance `apply_usage_mode(1)`, by click, Space or Return,
+// whichever is highlighted; a held key switches once (each switch starts a process). The button
+// of `usage_mode` is drawn primary and the others glass: the highlight moves only when the
+// program writes `usage_mode`, never by the click itself. Nothing else is raised.
+PageScaffold {
+    id: page
+    objectName: "performance_page"
+
+    readonly property MainWindowSurface w: main_window
+    // C: the column's width.
+    readonly property real column_width: Math.max(0, content_width - 60)
+    // (W - 308) / 2: two tiles and the 12 px between them fill the column.
+    readonly property real tile_width: Math.max(0, (column_width - 12) / 2)
+    readonly property string cores_caption: (w ? w.logical_core_count : 0) + " " + Texts.logical_cores_label
+    readonly property var section: w && w.source_rows && w.source_rows.count > 3 ? w.source_rows.records[3] : null
+    readonly property string details_note_text: section && section.note ? String(section.note) : ""
+    readonly property int core_count: w && w.core_loads ? w.core_loads.count : 0
+
+    content_height: column.implicitHeight + 60
+
+    // A layout, not a positioner: a flat cell (the grid without cards) keeps its place and the
+    // spacing around it.
+    ColumnLayout {
+        id: column
+        objectName: "content_column"
+        x: 30
+        y: 30
+        width: page.column_width
+        height: implicitHeight
+        spacing: 16
+
+        PageHeader {
+            objectName: "page_header"
+            Layout.preferredWidth: column.width
+            eyebrow: "PERFORMANCE"
+            title: page.w ? page.w.nav_label(3) : ""
+            subtitle: Texts.performance_subtitle
+        }
+
+        Row {
+            objectName: "summary_row"
+            Layout.preferredWidth: column.width
+            Layout.preferredHeight: Math.max(average_load_tile.implicitHeight, busiest_core_tile.implicitHeight)
+            spacing: 12
+
+            StatTile {
+                id: average_load_tile
+                objectName: "average_load_tile"
+                width: page.tile_width
+                height: parent.height
+                label: Texts.average_load_label
+                value: page.w ? page.w.average_load_text : ""
+                note: page.cores_caption
+                accent: Theme.salmon
+                fit_value: true
+            }
+            StatTile {
+                id: busiest_core_tile
+                objectName: "busiest_core_tile"
+                width: page.tile_width
+                height: parent.height
+                label: Texts.busiest_core_label
+                value: page.w ? page.w.busiest_core_text : ""
+                note: page.cores_caption
+                accent: Theme.amber
+                fit_value: true
+            }
+        }
+
+        SectionLabel {
+            objectName: "usage_heading_label"
+            Layout.preferredWidth: column.width
+            text: Texts.usage_mode_heading
+        }
+
+        CardPanel {
+            objectName: "usage_card"
+            Layout.preferredWidth: column.width
+            Layout.preferredHeight: 18 + 36 + 10 + plan_status_text.height + 18
+
+            // The three buttons start from their natural widths (label + 32) and share what is
+            // left of the row equally; in a row too narrow for that they share it in three equal
+            // parts and cut their labels.
+            Item {
+                id: mode_button_row
+                objectName: "mode_button_row"
+                x: 18
+                y: 18
+                width: Math.max(0, column.width - 36)
+                height: 36
+
+                readonly property real room: width - 16
+                readonly property real natural: eco_button.implicitWidth + balanced_button.implicitWidth
+                                                + performance_button.implicitWidth
+                readonly property real extra: (room - natural) / 3
+                function width_of(button) {
+                    return extra >= 0 ? button.implicitWidth + extra : Math.max(0, room / 3);
+                }
+
+                ActionButton {
+                    id: eco_button
+                    objectName: "eco_button"
+                    x: 0
+                    width: mode_button_row.width_of(eco_button)
+                    text: Texts.eco_mode_label
+                    primary: page.w !== null && page.w.usage_mode === 2
+                    repeat_activates: false
+                    ring_name: "EcoModeFocusRing"
+                    onClicked: {
+                        if (page.w)
+                            page.w.apply_usage_mode(2);
+                    }
+                }
+                ActionButton {
+                    id: balanced_button
+                    objectName: "balanced_button"
+                    x: eco_button.x + eco_button.width + 8
+                    width: mode_button_row.width_of(balanced_button)
+                    text: Texts.balanced_mode_label
+                    primary: page.w !== null && page.w.usage_mode === 0
+                    repeat_activates: false
+                    ring_name: "BalancedModeFocusRing"
+                    onClicked: {
+                        if (page.w)
+                            page.w.apply_usage_mode(0);
+                    }
+                }
+                ActionButton {
+                    id: performance_button
+                    objectName: "performance_button"
+                    x: balanced_button.x + balanced_button.width + 8
+                    width: mode_button_row.width_of(performance_button)
+                    text: Texts.performance_mode_label
+                    primary: page.w !== null && page.w.usage_mode === 1
+                    repeat_activates: false
+                    ring_name: "PerformanceModeFocusRing"
+                    onClicked: {
+                        if (page.w)
+                            page.w.apply_usage_mode(1);
+                    }
+                }
+            }
+
+            // An empty status still takes one line.
+            StaticText {
+                id: plan_status_text
+                objectName: "plan_status_text"
+                x: 18
+                y: 64
+                width: Math.max(0, column.width - 36)
+                text: page.w ? page.w.plan_status : ""
+                font.pixelSize: 11
+                color: Theme.text_muted
+                wrapMode: Text.Wrap
+            }
+        }
+
+        SectionLabel {
+            objectName: "power_heading_label"
+            Layout.preferredWidth: column.width
+            text: Texts.power_draw_heading
+        }
+
+        Row {
+            objectName: "power_row"
+            Layout.preferredWidth: column.width
+            Layout.preferredHeight: Math.max(cpu_power_tile.implicitHeight, battery_power_tile.implicitHeight)
+            spacing: 12
+
+            StatTile {
+                id: cpu_power_tile
+                objectName: "cpu_power_tile"
+                width: page.tile_width
+                height: parent.height
+                label: Texts.cpu_power_source_label
+                value: page.w ? page.w.cpu_power_text : ""
+                note: page.w ? page.w.cpu_power_source : ""
+                accent: Theme.amber
+                fit_value: true
+            }
+            StatTile {
+                id: battery_power_tile
+                objectName: "battery_power_tile"
+                readonly property bool present: page.w !== null && page.w.battery_present
+                width: page.tile_width
+                height: parent.height
+                label: Texts.battery_power_source_label
+                value: present ? page.w.battery_power_text : Texts.not_available_label
+                note: present ? page.w.battery_percent_text : page.w ? page.w.battery_power_note : ""
+                accent: Theme.salmon
+                fit_value: true
+            }
+        }
+
+        SectionLabel {
+            objectName: "cores_heading_label"
+            Layout.preferredWidth: column.width
+            text: Texts.per_core_heading
+        }
+
+        // Present only while there is no per-core row: hidden, it takes no place and no spacing.
+        Loader {
+            objectName: "counters_note_place"
+            Layout.preferredWidth: column.width
+            visible: active
+            active: page.core_count === 0
+            sourceComponent: Component {
+                CoreCountersNote {
+                    objectName: "CoreCountersNote"
+                    width: column.width
+                }
+            }
+        }
+
+        // Card i in column i mod 4 and grid row i / 4, 10 px apart both ways; only as many columns
+        // as cards when there are fewer than four. A column is as wide as its widest card asks
+        // (CoreLoadBar.implicitWidth) and the columns share the rest of the width equally; when
+        // the cards ask for more than the width (long clock texts in a narrow window) the columns
+        // share the width in equal parts and the cards cut their texts, so no card leaves the page.
+        Item {
+            id: core_grid
+            objectName: "core_grid"
+            Layout.preferredWidth: column.width
+            Layout.preferredHeight: rows_used > 0 ? rows_used * 112 + (rows_used - 1) * 10 : 0
+
+            readonly property int columns_used: Math.min(4, bars.count)
+            readonly property int rows_used: Math.ceil(bars.count / 4)
+            // Bumped as cards come and go.
+            property int revision: 0
+            readonly property var solution: {
+                const columns = columns_used;
+                const cards = revision >= 0 ? bars.count : 0; // follows cards as they come and go
+                const wanted = [];
+                for (let c = 0; c < columns; ++c)
+                    wanted.push(0);
+                for (let i = 0; i < cards; ++i) {
+                    const bar = bars.itemAt(i);
+                    if (bar)
+                        wanted[i % 4] = Math.max(wanted[i % 4], bar.implicitWidth);
+                }
+                const room = Math.max(0, width - 10 * Math.max(0, columns - 1));
+                const asked = wanted.reduce((sum, v) => sum + v, 0);
+                const widths = wanted.map(v => asked <= room ? v + (room - asked) / columns : room / columns);
+                const lefts = [];
+                let x = 0;
+                for (let c = 0; c < columns; ++c) {
+                    lefts.push(x);
+                    x += widths[c] + 10;
+                }
+                return { "lefts": lefts, "widths": widths };
+            }
+
+            Repeater {
+                id: bars
+                model: page.w ? page.w.core_loads : null
+                onItemAdded: core_grid.revision += 1
+                onItemRemoved: core_grid.revision += 1
+                // The card reads its record's fields from the row's roles.
+                delegate: CoreLoadBar {
+                    required property var model
+                    required property int index
+
+                    objectName: "CoreLoadBar"
+                    core: model
+                    row_index: index
+                    x: core_grid.solution.lefts[index % 4] ?? 0
+                    y: Math.floor(index / 4) * 122
+                    width: core_grid.solution.widths[index % 4] ?? 0
+                }
+            }
+        }
+
+        SectionLabel {
+            objectName: "details_heading_label"
+            Layout.preferredWidth: column.width
+            text: Texts.details_heading
+        }
+
+        DetailCard {
+            objectName: "details_card"
+            Layout.preferredWidth: column.width
+            Layout.preferredHeight: implicitHeight
+            rows: page.section ? page.section.rows : null
+            row_name: "PerformanceDetailRow"
+        }
+
+        // The note's cell stays while the note is empty; only the text is hidden.
+        Item {
+            objectName: "details_note_place"
+            Layout.preferredWidth: column.width
+            Layout.preferredHeight: details_note.height
+
+            StaticText {
+                id: details_note
+                objectName: "details_note"
+                width: parent.width
+                visible: text !== ""
+                text: page.details_note_text
+                font.pixelSize: 11
+                color: Theme.text_muted
+                wrapMode: Text.Wrap
+            }
+        }
+    }
 }

@@ -2,7 +2,9 @@ import QtQuick
 
 // A small card with one figure: a short accent bar, a caption, the figure in the figure font and
 // a note, stacked 4 px apart inside 14 px of padding. The note is elided; a figure wider than the
-// tile is not, and is cut at the card's edge.
+// tile is not, and is cut at the card's edge, unless `fit_value` is set: then a figure wider than
+// the tile is drawn smaller (down to 11 px), on its one line and centred in its usual height, so a
+// sentence in the figure's place ("not available on this machine") shows whole in a narrow tile.
 Rectangle {
     id: tile
 
@@ -10,6 +12,7 @@ Rectangle {
     property string value: ""
     property string note: ""
     property color accent: "transparent"
+    property bool fit_value: false
 
     implicitWidth: Math.max(24, label_text.implicitWidth, value_text.implicitWidth, note_text.implicitWidth) + 28
     implicitHeight: stack.implicitHeight + 28
@@ -52,6 +55,9 @@ Rectangle {
             font.pixelSize: 22
             font.weight: 600
             color: Theme.contrast
+            fontSizeMode: tile.fit_value ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: 11
+            verticalAlignment: Text.AlignVCenter
         }
         StaticText {
             id: note_text

@@ -5,6 +5,8 @@
 
 #include <QEasingCurve>
 #include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -166,6 +168,54 @@ TEST_F(PageKitTest, SpaceAndReturnActivateOtherKeysTravelOn) {
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[0].toInt(), Qt::Key_A);
     EXPECT_EQ(seen[3].toInt(), Qt::Key_F5);
+}
+
+// A held key arrives as one press and then repeated presses, flagged as auto-repeated or, from
+// some window systems, not flagged but with no release in between: each repeat activates again
+// unless the button says otherwise (a button whose action starts a process).
+TEST_F(PageKitTest, AHeldKeyRepeatsTheActivationOnlyWhereTheButtonAllowsIt) {
+    for (const bool repeats : {true, false}) {
+        for (const bool flagged : {true, false}) {
+            QuickHarness h;
+            ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                              "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
+                                   .arg(repeats ? "true" : "false")));
+            QQuickItem* button = h.find("button");
+            QSignalSpy clicked(button, SIGNAL(clicked()));
+            button->forceActiveFocus();
+            for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_Return, "\r"}}) {
+                for (int i = 0; i < 4; ++i) {
+                    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text), flagged && i > 0);
+                    QGuiApplication::sendEvent(&h.window(), &press);
+                    EXPECT_TRUE(press.isAccepted()) << "a repeat is the button's key either way";
+                }
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+                QGuiApplication::sendEvent(&h.window(), &release);
+            }
+            EXPECT_EQ(clicked.size(), repeats ? 8 : 2) << repeats << flagged;
+        }
+    }
+}
+
+// A key held while focus leaves the button releases elsewhere: back on the button, the next press
+// of that key activates.
+TEST_F(PageKitTest, AKeyReleasedElsewhereDoesNotStayHeld) {
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                      "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: false }\n"
+                                      "  ActionButton { objectName: 'other'; x: 200; text: 'Other' } }")));
+    QQuickItem* button = h.find("button");
+    QSignalSpy clicked(button, SIGNAL(clicked()));
+    button->forceActiveFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QGuiApplication::sendEvent(&h.window(), &press);
+    h.find("other")->forceActiveFocus();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QGuiApplication::sendEvent(&h.window(), &release);
+    button->forceActiveFocus();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QGuiApplication::sendEvent(&h.window(), &again);
+    EXPECT_EQ(clicked.size(), 2);
 }
 
 TEST_F(PageKitTest, EveryClickActivatesADoubleClickTwiceAndAReleaseOutsideNever) {

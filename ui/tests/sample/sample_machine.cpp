@@ -154,6 +154,27 @@ ReadingHistory history_of(const Series& values) {
     return history;
 }
 
+// The four logical processors: one minute each, loaded since the compile started 40 seconds ago
+// (92, 64, 33 and 7 % now); the third missed its reading 24 seconds ago.
+std::vector<CoreHistory> sample_cores() {
+    const double levels[] = {88.0, 62.0, 36.0, 10.0};
+    const std::uint32_t clocks[] = {2793, 2790, 2688, 2496};
+    std::vector<CoreHistory> cores;
+    for (int c = 0; c < 4; ++c) {
+        Series s;
+        for (int i = 0; i < 60; ++i) {
+            const double idle = 6.0 + 3.0 * std::sin(i * 0.8 + c);
+            const double busy = levels[c] + 4.0 * std::sin(i * 0.45 + c * 1.3);
+            s.push_back(c == 2 && i == 35 ? std::nullopt : std::optional<double>(std::round((i < 20 ? idle : busy) * 10.0) / 10.0));
+        }
+        CoreHistory core;
+        core.load = history_of(s);
+        core.mhz = clocks[c];
+        cores.push_back(std::move(core));
+    }
+    return cores;
+}
+
 // The histories of the live cards: a minute of readings, 11.1 of 15.9 GiB in use, the battery
 // discharging with 96 minutes left at 64 %.
 MonitorHistories sample_histories() {
@@ -164,6 +185,7 @@ MonitorHistories sample_histories() {
     h.battery_watts = history_of(power_series());
     h.memory = hal::MemoryStatus{17072275456ULL, 17072275456ULL - 11918534656ULL};
     h.battery = hal::BatteryPower{*power_series().back(), 64, 96, false};
+    h.cores = sample_cores();
     return h;
 }
 
@@ -395,6 +417,55 @@ void fill_diagnostics(MainWindow& window, bool english) {
     set_section(window, kDiagnosticsPage, hardware_section(text_table(english), x260_report()));
 }
 
+std::vector<rows::CoreLoad> sample_core_loads(bool english) {
+    std::vector<rows::CoreLoad> rows;
+    for (const CoreLoadData& c : core_load_rows(sample_histories(), text_table(english))) {
+        rows.push_back({q(c.curve), q(c.frequency), q(c.label), q(c.load_text), c.load});
+    }
+    return rows;
+}
+
+void fill_performance(MainWindow& window, bool english) {
+    const TextTable& table = text_table(english);
+    const MonitorHistories histories = sample_histories();
+    window.core_loads()->set_rows(sample_core_loads(english));
+    window.set("logical_core_count", static_cast<int>(histories.cores.size()));
+
+    // The mean of the cores' newest loads, and the busiest core with its load.
+    double sum = 0;
+    int known = 0;
+    for (const CoreHistory& core : histories.cores) {
+        if (const auto load = newest(core.load)) {
+            sum += *load;
+            ++known;
+        }
+    }
+    window.set("average_load_text", q(percent_text(known > 0 ? std::optional(sum / known) : std::nullopt)));
+    const auto busiest = busiest_core(histories);
+    window.set("busiest_core_text",
+               busiest ? q(std::string(table[103]) + " " + std::to_string(busiest->index) + " \u00b7 " +
+                           percent_text(busiest->load))
+                       : q(kAbsentReading));
+
+    // 14.6 W from the energy counters, on battery (the battery's own reading: fill_battery).
+    QtMainWindowSink sink(*window.window());
+    ThermalHistory thermal;
+    MonitorSample sample = alert_inputs().window.back();
+    thermal.samples.push_back(ThermalSample{sample, 60});
+    show_power_readings(sink, table, thermal, x260_power_status());
+
+    // The Balanced plan (index 0).
+    window.set("usage_mode", 0);
+    window.set("plan_status", q(fill_first(table[121], "{}", table[119])));
+
+    // The report as Windows gives it on this machine: the active plan by its name, in the
+    // system's language, and the processor's thermal zone at its newest reading.
+    hal::SystemReport report = x260_report();
+    report.power_plan = english ? "Balanced" : "Utilisation normale";
+    report.processor_temperatures = std::vector<hal::ProcessorTemperature>{{"CPUZ", 91.3}};
+    set_section(window, kPerformancePage, performance_details_section(table, report));
+}
+
 void fill_devices(MainWindow& window, bool english) {
     set_section(window, kDevicesPage, pnp_section(text_table(english), x260_report()));
     fill_backlight(window, english, BacklightSample::low);
@@ -428,6 +499,7 @@ void fill_sample_machine(MainWindow& window, bool english) {
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
     fill_read_only_sections(window, english);
+    fill_performance(window, english);
     fill_thermal(window, english);
     fill_battery(window, english);
     fill_devices(window, english);

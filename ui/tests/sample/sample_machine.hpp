@@ -1,8 +1,9 @@
 #pragma once
 // The sample machine (the ThinkPad X260 of testdata/machines) as the main window shows it, for the
 // page tests and the page screenshots: its identity, machine health, hardware rows, the three
-// alerts and the four live cards with one minute of curves, in either language, with every text
-// of the chosen language table applied to the window.
+// alerts and the four live cards with one minute of curves, the Performance page's readings (four
+// logical processors, the power draw, the Balanced plan and the processor details), in either
+// language, with every text of the chosen language table applied to the window.
 //
 // The machine's records are written here (its firmware strings, its system report, the last
 // minute of readings) and turned into the window's texts and rows by the desktop core's own
@@ -11,7 +12,9 @@
 // works hard on battery: the BIOS has an update (health "needs attention"), the battery is 25 %
 // worn (OK), the processor peaked at 91.3 °C (alert), the charger check does not apply on battery,
 // the graphics curve has a gap where one reading failed, two of its 148 devices report an error,
-// and its keyboard backlight answers through the ThinkPad driver at level 1 of 2.
+// and its keyboard backlight answers through the ThinkPad driver at level 1 of 2. Its four logical
+// processors are at 92, 64, 33 and 7 % (the third missed a reading 24 seconds ago), the processor
+// draws 14.6 W of the battery's 18.4 W, and the Balanced plan is active.
 //
 // The Thermal and Battery pages show the same moment: the thermal history ends with the alerts'
 // last fifteen seconds, and the battery readings are those of the live cards' power curve.
@@ -29,7 +32,7 @@
 namespace velarin::ui::sample {
 
 // Every text of the language table, the identity, health, hardware rows, alerts, live cards, the
-// Thermal and Battery pages, devices and backlight.
+// Performance, Thermal and Battery pages, devices and backlight.
 void fill_sample_machine(MainWindow& window, bool english);
 
 // The keyboard backlight after a read: no interface, or the ThinkPad driver's level 0, 1 or 2 of
@@ -43,6 +46,11 @@ AlertsReport sample_alerts(bool english);
 void fill_alerts_and_health(MainWindow& window, bool english);
 std::vector<rows::DetailRow> sample_hardware_rows(bool english);
 std::vector<rows::StatCard> sample_monitor_cards(bool english);
+// The Performance page: core_loads, logical_core_count, average_load_text, busiest_core_text, the
+// processor's power reading, usage_mode and plan_status, and entry 3 of source_rows (the other
+// entries are kept; the battery tile reads what fill_battery sets).
+void fill_performance(MainWindow& window, bool english);
+std::vector<rows::CoreLoad> sample_core_loads(bool english);
 // The twelve sections of `source_rows` as start-up builds them (BIOS against the catalogue, the
 // loaded X260 profile, three system errors of the week, the devices in error, the hardware details
 // of the Diagnostics page, ...), in page-index order.
