@@ -55,9 +55,9 @@ const PropertySpec* find_property(std::span<const PropertySpec> table, std::stri
 }
 
 std::optional<Property<MainWindowSurface, std::string>> main_window_text_key(std::string_view name) {
-    const PropertySpec* spec = find_property(kMainWindow, name);
-    if (spec == nullptr || spec->type != ValueType::Text || spec->access != Access::Shell) return std::nullopt;
-    return Property<MainWindowSurface, std::string>{spec->name};
+    const PropertySpec* entry = find_property(kMainWindow, name);
+    if (entry == nullptr || entry->type != ValueType::Text || entry->access != Access::Shell) return std::nullopt;
+    return Property<MainWindowSurface, std::string>{entry->name};
 }
 
 }  // namespace velarin::ui
