@@ -9,7 +9,11 @@
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/config.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/readouts.hpp"
+#include "velarin/ui/sections/hardware_section.hpp"
+#include "velarin/ui/sections/page_sections.hpp"
+#include "velarin/ui/window_updaters.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,7 +35,6 @@ constexpr std::size_t kDetectingInterfaces = 222;
 constexpr std::size_t kExportProfileLabel = 246;
 constexpr std::size_t kHealthReportLabel = 249;
 
-constexpr std::int32_t kSupervisionPage = 2;
 constexpr std::chrono::seconds kTick{1};
 
 void write_global(QObject* global, const char* name, const QVariant& value) {
@@ -44,6 +47,8 @@ void write_global(QObject* global, const char* name, const QVariant& value) {
 AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
+    services.sensors = platform_processor_sensors();
+    services.monitor = platform_monitor_sources();
     services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
     services.config_folder = config_dir();
     services.executable = QCoreApplication::applicationFilePath().toStdString();
@@ -68,9 +73,10 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
     table_ = &text_table(options_.english);
 
     gather_machine();
+    build_sections();
     if (auto created = create_main_window(); !created) return created;
     apply_preferences();
-    start_timers();
+    if (auto started = start_monitoring(); !started) return started;
     if (auto created = create_tray(); !created) return created;
     if (auto created = create_overlay(); !created) return created;
     wire_handlers();
@@ -91,6 +97,28 @@ void App::gather_machine() {
     } else {
         services_.warn("catalogue BIOS illisible : " + catalog.error().text());
     }
+    // The comparison that the machine-health card shows for the whole run.
+    const MachineSummary& summary = identity_.summary;
+    status_inputs_.bios = compare_bios_with_catalog(*table_, catalog_ ? &*catalog_ : nullptr, summary.mtm,
+                                                    summary.model, summary.bios_version);
+}
+
+// The twelve page sections, from the start-up report, the profiles folder (loaded again for its
+// own section), the power status and one processor temperature reading.
+void App::build_sections() {
+    const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
+    const auto power_status = services_.probe->power_status();
+    const StartupSectionInputs inputs{
+        .table = *table_,
+        .report = startup_report_,
+        .catalog = catalog_ ? &*catalog_ : nullptr,
+        .identity = identity_.block,
+        .summary = identity_.summary,
+        .profiles = profiles,
+        .power_status = power_status ? std::optional(*power_status) : std::nullopt,
+        .cpu_temperature = temperature_reading(services_.sensors->read_cpu_temperature()),
+    };
+    page_sections.set(build_page_sections(inputs));
 }
 
 std::expected<void, QString> App::create_main_window() {
@@ -106,6 +134,8 @@ std::expected<void, QString> App::create_main_window() {
     MainWindowSink& window = *window_sink_;
     window.set(main_window::read_only, options_.read_only);
     window.set(main_window::compatibility_status, texts()[kDetectingInterfaces]);
+    show_page_sections(window, *page_sections.borrow());
+    show_hardware_rows(window, build_hardware_rows(*table_, startup_report_));
     show_identity_block(window, identity_.block);
     return {};
 }
@@ -126,18 +156,33 @@ void App::apply_preferences() {
 
     start_hidden_ = options_.background && loaded.run_in_background;
     window.set(main_window::start_hidden, start_hidden_);
-    if (start_hidden_) window.set(main_window::page_index, kSupervisionPage);
+    if (start_hidden_) window.set(main_window::page_index, std::int32_t{kSupervisionPage});
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
 }
 
-// The first status and monitoring passes, so that the window is filled when it first appears,
-// then their timers; each fires first one period after it starts.
-void App::start_timers() {
-    status_tick();
+// The thermal history and the monitoring threads; the first status and monitoring passes, so that
+// the window is filled when it first appears, then their timers (each fires first one period
+// after it starts).
+std::expected<void, QString> App::start_monitoring() {
+    thermal_history.borrow()->start = services_.monitor.clock->now();
+    runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, thermal_history.borrow()->start);
+    if (auto started = runtime_->start_report_and_sampler(); !started) {
+        return std::unexpected(QString::fromStdString(started.error()));
+    }
+
+    status_inputs_.english = options_.english;
+    status_inputs_.table = table_;
+    status_inputs_.battery_health = startup_report_.battery;
+    status_pass(*window_sink_, status_inputs_, *thermal_history.borrow(), true, *services_.probe);
     status_timer_.setInterval(kTick);
     QObject::connect(&status_timer_, &QTimer::timeout, &timers_owner_, [this] { status_tick(); });
     status_timer_.start();
 
+    {
+        const auto state = monitor_state_.borrow();
+        state->histories = make_monitor_histories(startup_report_);
+        state->captions = monitor_card_captions(*table_, startup_report_);
+    }
     monitor_tick();
     monitoring_timer_.setInterval(kTick);
     QObject::connect(&monitoring_timer_, &QTimer::timeout, &timers_owner_, [this] { monitor_tick(); });
@@ -147,6 +192,7 @@ void App::start_timers() {
     window.set(main_window::export_profile_label, texts()[kExportProfileLabel]);
     window.set(main_window::health_report_label, texts()[kHealthReportLabel]);
     window.set(main_window::copy_diagnostics_label, texts()[kCopyDiagnosticsLabel]);
+    return {};
 }
 
 std::expected<void, QString> App::create_tray() {
@@ -174,6 +220,7 @@ std::expected<void, QString> App::create_overlay() {
     window.set(main_window::overlay_left, current.overlay_left);
     if (current.overlay) show_overlay(true);
 
+    runtime_->start_frame_counter();
     overlay_tick();
     overlay_timer_.setInterval(kTick);
     QObject::connect(&overlay_timer_, &QTimer::timeout, &timers_owner_, [this] { overlay_tick(); });
@@ -227,31 +274,27 @@ void App::place_overlay(bool top, bool left) {
     if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
 }
 
-// The monitoring pass: the battery reading (with the power status when the battery gives none),
-// kept for the overlay and shown on the main window.
 void App::monitor_tick() {
-    auto reading = services_.probe->battery_state();
-    last_battery_ = reading ? std::optional(*reading) : std::nullopt;
-    latest_readings.borrow()->battery_watts = last_battery_ ? std::optional(last_battery_->watts) : std::nullopt;
-    if (MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr) {
-        show_battery(*window, read_battery_readout(last_battery_, *services_.probe));
-    }
+    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_,
+                     window_sink_ ? window_sink_->live() : nullptr);
 }
 
 void App::status_tick() {
-    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
-    if (window == nullptr) return;
-    const auto power_status = services_.probe->power_status();
-    show_power_readings(*window, *table_, *thermal_history.borrow(), power_status);
+    ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
+                    window_sink_ ? window_sink_->live() : nullptr);
 }
 
 void App::overlay_tick() {
-    const auto history = thermal_history.borrow();
-    overlay_update(std::nullopt, *history, latest_readings.get(), active_plan_label.get(), *table_,
-                   overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
+    ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
+                     overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
 }
 
-// Timers first (the overlay's before the windows go), then the windows, then the hold.
+MonitorRuntime::StopOutcome App::stop_monitoring() {
+    return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
+}
+
+// Timers first (the overlay's before the windows go), then the monitoring threads (a bounded
+// wait), then the windows, then the hold.
 void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
@@ -263,6 +306,7 @@ void App::shutdown() {
     tray_.reset();
     monitoring_timer_.stop();
     status_timer_.stop();
+    stop_monitoring();
     window_sink_.reset();
     main_window_.reset();
     guard_.reset();
