@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "velarin/hal/cpu_sensors.hpp"
-#include "velarin/hal/gpu_sampler.hpp"
-#include "velarin/hal/pawnio.hpp"
+#include "pawnio_sensors.hpp"
+#include "gpu_sampler.hpp"
+#include "pawnio.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/power_plan.hpp"
 #include "velarin/hal/process.hpp"
-#include "velarin/hal/windows_records.hpp"
+#include "windows_records.hpp"
 
 using namespace velarin::hal;
 

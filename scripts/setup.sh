@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what Velarin needs to build and test on Debian 12, from Debian's packages only.
+# Installs what Velarin needs to build and test on Debian 12, from Debian's packages only, then
+# checks that every command the scripts and tests call is there.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git ccache
   nlohmann-json3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine wine64
   clang-16 libclang-rt-16-dev
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-5compat-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
@@ -26,5 +27,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Every command that scripts/ and the tests run. A missing one stops here, named, rather than
+# showing up later as a wall of failed tests.
+commands=(
+  cmake ctest make g++ c++ ccache git pkg-config
+  x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
+  wine wineserver wineboot
+  clang-16 clang++-16
+  xvfb-run Xvfb xauth import
+  chromium
+  mkfifo mktemp diff
+)
+absent=()
+for c in "${commands[@]}"; do
+  command -v "$c" >/dev/null 2>&1 || absent+=("$c")
+done
+if [ ${#absent[@]} -gt 0 ]; then
+  echo "setup: commands still missing after installing the packages: ${absent[*]}" >&2
+  exit 1
 fi
 bash "$(dirname "$0")/setup-powershell.sh"

@@ -12,15 +12,17 @@ scripts/build.sh windows
 status=0
 ctest --preset native -j "$jobs" || status=1
 
-# The monitoring threads (workers, channels, shared slots, bounded joins) under ThreadSanitizer:
-# the library, the desktop core and the monitoring tests only, then the threaded tests again a
-# few times over. About three minutes from cold on two cores.
+# Threads under ThreadSanitizer: the monitoring (workers, channels, shared slots, bounded joins),
+# with the threaded tests again a few times over, and the service's socket server with its signal
+# handling. About three minutes from cold on two cores.
 scripts/build.sh native-tsan
 tsan_tests=build/native-tsan/ui/app/core/velarin-ui-monitor-tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 timeout 300 "$tsan_tests" --gtest_brief=1 || status=1
 timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
   --gtest_filter='MonitorRuntime.*:Channel.*:SampleMachine.*:SamplerLoop.*:ReportLoop.*' || status=1
+# The service: its signal handler and socket server, end to end.
+timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
 unset TSAN_OPTIONS
 
 # A fresh Wine prefix for this run, created once here so the tests do not race to create it.

@@ -32,7 +32,11 @@ std::string error_reply(std::string_view reason) {
 }  // namespace
 
 KeyboardOps system_keyboard() {
-    return {[] { return hal::keyboard_read(); }, [](std::uint8_t level) { return hal::keyboard_write(level); }};
+    // The machine's own back-end, never the service's endpoint: the service is the one answering.
+    hal::KeyboardClientOptions options;
+    options.ask_service = false;
+    const hal::KeyboardClient client(std::move(options));
+    return {[client] { return client.read(); }, [client](std::uint8_t level) { return client.write(level); }};
 }
 
 std::string handle_request(std::string_view request, const KeyboardOps& keyboard) {

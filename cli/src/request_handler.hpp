@@ -18,7 +18,8 @@ struct KeyboardOps {
     std::function<hal::HalResult<hal::KeyboardState>(std::uint8_t level)> write;
 };
 
-// The library's keyboard client (the pipe, else the keyboard script).
+// The machine's own keyboard back-end, driven with the service's rights: the keyboard script on
+// Windows, the keyboard LED on Linux. It never goes through the service's endpoint.
 KeyboardOps system_keyboard();
 
 // The reply to the bytes of one request, without its line feed: a success reply for the state,

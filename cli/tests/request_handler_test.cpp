@@ -75,6 +75,7 @@ TEST_F(RequestHandlerTest, MalformedRequestsGetTheirErrorReply) {
         {"hello", "requête illisible : expected value at line 1 column 1"},
         {"{\"op\":", "requête illisible : EOF while parsing a value at line 1 column 6"},
         {"{\"op\":\"keyboard_read\"} x", "requête illisible : trailing characters at line 1 column 24"},
+        {std::string("{\"op\":\"keyboard_read\"}\0{{{{", 27), "requête illisible : trailing characters at line 1 column 23"},
         {"{\"op\":\"keyboard_read\"}\n{\"op\":\"keyboard_read\"}",
          "requête illisible : trailing characters at line 2 column 1"},
         {"{\"op\":\"keyboard_frob\"}", "opération inconnue : keyboard_frob"},

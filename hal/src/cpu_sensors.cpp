@@ -1,6 +1,7 @@
 // Processor temperature and package power: the vendor choice, the register rules and the
 // readings through PawnIO, over an injectable driver call, clock and bus lock.
 #include "velarin/hal/cpu_sensors.hpp"
+#include "pawnio_sensors.hpp"
 
 #include <cpuid.h>
 

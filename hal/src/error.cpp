@@ -39,4 +39,11 @@ std::string exit_code_text(std::uint32_t code) {
 
 std::string call_failed(std::string_view call) { return std::string(call) + " a échoué"; }
 
+std::string byte_size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t kib = 1024, mib = 1024 * 1024;
+    if (bytes != 0 && bytes % mib == 0) return std::to_string(bytes / mib) + " Mio";
+    if (bytes != 0 && bytes % kib == 0) return std::to_string(bytes / kib) + " Kio";
+    return std::to_string(bytes) + " octets";
+}
+
 }  // namespace velarin::hal

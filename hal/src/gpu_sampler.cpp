@@ -1,4 +1,4 @@
-#include "velarin/hal/gpu_sampler.hpp"
+#include "gpu_sampler.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -202,6 +202,12 @@ std::expected<Document, std::string> Document::parse(std::string_view text) {
         const std::string message = builder.error().empty() ? "expected value" : builder.error();
         return std::unexpected(doc.located(message, builder.error_offset()));
     }
+    // The parser takes a NUL character for the end of the input: whatever follows the value,
+    // past white space, is refused here.
+    for (std::size_t i = doc.root_.end; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return std::unexpected(doc.located("trailing characters", i + 1));
+    }
     return doc;
 }
 

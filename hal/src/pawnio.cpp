@@ -1,5 +1,5 @@
 // The portable half of the PawnIO client: its error texts, the request layout and the module search.
-#include "velarin/hal/pawnio.hpp"
+#include "pawnio.hpp"
 
 #include <cstring>
 

@@ -1,10 +1,9 @@
 // Loading every profile file of a profiles folder, in a fixed order.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include "velarin/hal/profile.hpp"
+#include "velarin/hal/regular_file.hpp"
 #include "velarin/hal/text.hpp"
 
 namespace velarin::hal {
@@ -23,23 +22,19 @@ ProfileLoadError io_error(const std::error_code& code) {
     return {kind, code.message()};
 }
 
+// The file's text, or the read error naming the file: "{path} : {what went wrong}".
 std::expected<std::string, ProfileLoadError> read_text_file(const std::filesystem::path& path) {
-    errno = 0;
-#ifdef _WIN32
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
-    if (file == nullptr) return std::unexpected(io_error(std::error_code(errno ? errno : EIO, std::generic_category())));
-    std::string text;
-    char chunk[8192];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    std::fclose(file);
-    if (error != 0) return std::unexpected(io_error(std::error_code(error, std::generic_category())));
-    if (!is_valid_utf8(text)) return std::unexpected(ProfileLoadError{ProfileLoadError::InvalidData, "contenu UTF-8 invalide"});
-    return text;
+    auto text = read_regular_file(path, kMaxProfileBytes);
+    if (!text) {
+        ProfileLoadError::Kind kind = ProfileLoadError::Other;
+        if (text.error().kind == FileReadError::NotFound) kind = ProfileLoadError::NotFound;
+        else if (text.error().kind == FileReadError::PermissionDenied) kind = ProfileLoadError::PermissionDenied;
+        else if (text.error().kind == FileReadError::TooLarge) kind = ProfileLoadError::InvalidData;
+        return std::unexpected(ProfileLoadError{kind, utf8_path(path) + " : " + text.error().message});
+    }
+    if (!is_valid_utf8(*text))
+        return std::unexpected(ProfileLoadError{ProfileLoadError::InvalidData, utf8_path(path) + " : contenu UTF-8 invalide"});
+    return std::move(*text);
 }
 
 }  // namespace

@@ -162,8 +162,7 @@ HalResult<SystemReport> parse_system_report(std::string_view text) {
 }
 
 std::optional<double> battery_wear_percent(const BatteryHealth& battery) {
-    if (!battery.design_mwh || *battery.design_mwh == 0 || !battery.full_mwh || *battery.full_mwh == 0)
-        return std::nullopt;
+    if (!battery.design_mwh || *battery.design_mwh == 0 || !battery.full_mwh) return std::nullopt;
     const double wear =
         (1.0 - static_cast<double>(*battery.full_mwh) / static_cast<double>(*battery.design_mwh)) * 100.0;
     if (wear < 0) return 0.0;

@@ -21,9 +21,14 @@
 #include <toml++/toml.h>
 #pragma pop_macro("NDEBUG")
 
+#include "toml_depth.hpp"
+
 #include <charconv>
 #include <limits>
 #include <sstream>
+#include <utility>
+
+static_assert(TOML_MAX_NESTED_VALUES == velarin::hal::kMaxTomlDepth);
 
 namespace velarin::hal {
 namespace {
@@ -70,8 +75,7 @@ template <class T>
 TomlResult<T> read_integer(const TomlNode& node, std::string_view expected) {
     if (node.kind() != TomlKind::Integer) return std::unexpected(node.invalid_type(expected));
     const std::int64_t value = node.integer();
-    if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-        static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+    if (!std::in_range<T>(value))
         return std::unexpected(node.error("invalid value: integer `" + std::to_string(value) + "`, expected " +
                                           std::string(expected)));
     return static_cast<T>(value);
@@ -140,6 +144,12 @@ TomlError TomlNode::invalid_type(std::string_view expected) const {
 
 TomlResult<void> read_toml_document(std::string_view text,
                                    const std::function<TomlResult<void>(const TomlNode&)>& read) {
+    // Refused before toml++ recurses over it, with the error toml++ gives for deep arrays.
+    if (const auto deep = find_toml_depth_fault(text)) {
+        return std::unexpected(TomlError{"exceeded maximum nested value depth of " + std::to_string(kMaxTomlDepth) +
+                                             " (TOML_MAX_NESTED_VALUES)",
+                                         {deep->line, deep->column}});
+    }
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();

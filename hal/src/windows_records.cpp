@@ -1,4 +1,4 @@
-#include "velarin/hal/windows_records.hpp"
+#include "windows_records.hpp"
 
 #include <algorithm>
 #include <cmath>

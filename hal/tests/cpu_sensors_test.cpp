@@ -1,5 +1,6 @@
 // Processor temperature and package power: the register rules and the PawnIO reading steps.
 #include "velarin/hal/cpu_sensors.hpp"
+#include "pawnio_sensors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The graphics load sampler's steps against recorded PDH behaviour, and its pure rules.
-#include "velarin/hal/gpu_sampler.hpp"
+#include "gpu_sampler.hpp"
 
 #include <gtest/gtest.h>
 

@@ -101,6 +101,24 @@ TEST(JsonRecord, RefusalsNameTheFaultAndItsPosition) {
     }
 }
 
+// The parser stops at a NUL character as at the end of the text; what follows still counts.
+TEST(JsonRecord, NothingButWhiteSpaceMayFollowTheValueNotEvenANul) {
+    using namespace std::string_literals;
+    const struct { std::string text; std::string message; } cases[] = {
+        {"{\"label\":\"a\",\"x\":1}\0{{{{"s, "trailing characters at line 1 column 20"},
+        {"{\"label\":\"a\",\"x\":1} \r\n\0"s, "trailing characters at line 2 column 1"},
+        {"{\"label\":\"a\",\"x\":1}\0"s, "trailing characters at line 1 column 20"},
+        {"[\"a\",1,null]\0x"s, "trailing characters at line 1 column 13"},
+    };
+    for (const auto& c : cases) {
+        const auto p = read_json<Point>(c.text);
+        ASSERT_FALSE(p) << c.message;
+        EXPECT_EQ(p.error(), c.message);
+    }
+    EXPECT_EQ(read_json<std::uint8_t>("7\0"s).error(), "trailing characters at line 1 column 2");
+    EXPECT_TRUE(read_json<Point>("\t{\"label\":\"a\",\"x\":1} \r\n"s));
+}
+
 TEST(JsonRecord, ColumnsCountCharactersNotBytes) {
     const auto p = read_json<Point>(R"({"label":"éé","x":-1})");
     ASSERT_FALSE(p);

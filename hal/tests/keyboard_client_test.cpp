@@ -58,6 +58,8 @@ TEST(KeyboardReply, RefusedReplies) {
          HalError::invalid_data("source de rétroéclairage inconnue : usb")},
         {reply(kOk) + " ok", "read",
          HalError::invalid_data("réponse de rétroéclairage illisible : trailing characters at line 1 column 95")},
+        {reply(kOk) + std::string("\0xx", 3), "read",
+         HalError::invalid_data("réponse de rétroéclairage illisible : trailing characters at line 1 column 94")},
         {"", "read", HalError::invalid_data("réponse de rétroéclairage illisible : EOF while parsing a value at line 1 column 0")},
         {reply(kOk).substr(0, 40), "read",
          HalError::invalid_data("réponse de rétroéclairage illisible : EOF while parsing an object at line 1 column 40")},

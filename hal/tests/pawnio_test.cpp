@@ -1,5 +1,5 @@
 // PawnIO client: error texts and kinds, the request layout and the module search.
-#include "velarin/hal/pawnio.hpp"
+#include "pawnio.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Decoders of the Windows records behind the probes, from their bytes.
-#include "velarin/hal/windows_records.hpp"
+#include "windows_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -79,20 +79,36 @@ TEST_F(ProfileFolder, FirstBadFileEndsTheLoad) {
               std::string(path.begin(), path.end()) + " : version de schéma 2 non supportée (attendu 1)");
 }
 
-TEST_F(ProfileFolder, UnreadableEntriesFailWithTheSystemError) {
+TEST_F(ProfileFolder, ReadErrorsNameTheFile) {
+    const auto path_of = [&](const char* name) {
+        const std::u8string path = (dir_ / name).u8string();
+        return std::string(path.begin(), path.end());
+    };
     write("a.toml", model_profile("a", "20AA"));
     fs::create_directory(dir_ / "old.toml");  // kept by the name filter; reading it fails
-    auto loaded = load_profiles(dir_);
-    ASSERT_FALSE(loaded.has_value());
-    EXPECT_NE(loaded.error().kind, ProfileLoadError::InvalidData);
-    EXPECT_EQ(loaded.error().message.find("old.toml"), std::string::npos);  // the read error names no file
-
+    auto folder = load_profiles(dir_);
+    ASSERT_FALSE(folder.has_value());
+    EXPECT_NE(folder.error().kind, ProfileLoadError::InvalidData);
+    EXPECT_TRUE(folder.error().message.starts_with(path_of("old.toml") + " : ")) << folder.error().message;
+    EXPECT_GT(folder.error().message.size(), path_of("old.toml").size() + 3);  // the system's text follows
     fs::remove(dir_ / "old.toml");
+
     write("b.toml", "id = '\xFF'\n");
     auto not_utf8 = load_profiles(dir_);
     ASSERT_FALSE(not_utf8.has_value());
-    EXPECT_EQ(not_utf8.error().kind, ProfileLoadError::InvalidData);
-    EXPECT_EQ(not_utf8.error().message.find("b.toml"), std::string::npos);
+    EXPECT_EQ(not_utf8.error(), (ProfileLoadError{ProfileLoadError::InvalidData, path_of("b.toml") + " : contenu UTF-8 invalide"}));
+    fs::remove(dir_ / "b.toml");
+
+    // A profile may take up to 1 MiB; one byte more and it is refused unread.
+    std::string full = model_profile("c", "20AC") + "# ";
+    full += std::string(kMaxProfileBytes - full.size() - 1, 'x') + "\n";
+    write("c.toml", full);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "c"}));
+    write("c.toml", full + "\n");
+    auto too_large = load_profiles(dir_);
+    ASSERT_FALSE(too_large.has_value());
+    EXPECT_EQ(too_large.error(),
+              (ProfileLoadError{ProfileLoadError::InvalidData, path_of("c.toml") + " : fichier de plus de 1 Mio"}));
 }
 
 TEST_F(ProfileFolder, MissingFolderIsNotFound) {

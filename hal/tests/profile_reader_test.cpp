@@ -115,6 +115,26 @@ TEST(ProfileReader, IntegerFields) {
               "missing field `max`");
 }
 
+TEST(ProfileReader, BoundsAreSigned64BitIntegers) {
+    const struct { std::string_view min, max; Bounds read; } cases[] = {
+        {"-9223372036854775808", "9223372036854775807", {INT64_MIN, INT64_MAX}},
+        {"-100", "0", {-100, 0}},
+        {"-1", "-1", {-1, -1}},
+        {"-0", "0o17", {0, 15}},
+        {"0", "105", {0, 105}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = with_capability(std::string(kCapability) + "bounds = { min = " + std::string(c.min) +
+                                                 ", max = " + std::string(c.max) + " }\n");
+        EXPECT_EQ(read_ok(text).capabilities[0].bounds, c.read) << text;
+    }
+    // Past the signed range the TOML reader itself refuses the number.
+    EXPECT_FALSE(read_profile_document(with_capability(std::string(kCapability) +
+                                                       "bounds = { min = -9223372036854775809, max = 0 }\n")));
+    EXPECT_FALSE(read_profile_document(with_capability(std::string(kCapability) +
+                                                       "bounds = { min = 0, max = 9223372036854775808 }\n")));
+}
+
 TEST(ProfileReader, UnknownKeysWhereverTheyStand) {
     const struct { std::string text; std::string_view fault; } cases[] = {
         {profile("Scope = 'model'\n"), "unknown field `Scope`, expected one of `schema_version`, `id`, `display_name`, "
@@ -241,5 +261,55 @@ TEST(ProfileReader, NonAsciiOutsideStrings) {
         auto read = read_profile_document(text);
         ASSERT_FALSE(read.has_value()) << text;
         EXPECT_EQ(read.error().position.line, 1u) << text;
+    }
+}
+
+namespace {
+
+std::string repeated(std::string_view part, std::size_t count, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out += separator;
+        out += part;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ProfileReader, TablesNestedTooDeepAreRefusedBeforeParsing) {
+    const std::string too_deep = "exceeded maximum nested value depth of 256 (TOML_MAX_NESTED_VALUES)";
+    const struct { std::string text; TomlPosition at; } deep[] = {
+        {"[" + repeated("a", 250000, ".") + "]\n", {1, 2 + 256 * 2 - 1}},
+        {profile("[[" + repeated("a", 30000, ".") + "]]\n"), {6, 3 + 256 * 2 - 1}},
+        {repeated("a", 300, " . ") + " = 1\n", {1, 256 * 4 - 1}},
+        // Depths add up: header, dotted key, inline tables and arrays.
+        {"[" + repeated("h", 200, ".") + "]\n" + repeated("k", 60, ".") + " = 1\n", {2, 56 * 2}},
+        {"x = " + repeated("{" + repeated("k", 100, ".") + " = ", 3, "") + "1}}}\n", {1, 0}},
+        {"x = [" + repeated("{" + repeated("k", 100, ".") + " = [", 3, "") + "]}]}]}]\n", {1, 0}},
+    };
+    for (const auto& c : deep) {
+        const TomlError error = error_of(c.text);
+        EXPECT_EQ(error.message, too_deep) << c.text.substr(0, 80);
+        EXPECT_EQ(error.position.line, c.at.line);
+        if (c.at.column != 0) {
+            EXPECT_EQ(error.position.column, c.at.column);
+        }
+    }
+
+    // Dots in strings, comments and numbers are not keys: these read as far as their unknown key.
+    const std::string dots = repeated("a", 400, ".");
+    const std::string shallow[] = {
+        profile("\"" + dots + "\".x = 1\n"),
+        profile("# " + dots + "\n'" + dots + "' = 1\n"),
+        profile("z = \"\"\"\n" + dots + "\n\\\"\"\" " + dots + "\"\"\"\"\"\n"),
+        profile("z = '''" + dots + "'''''\n"),
+        profile("z = [" + repeated("1.5", 400, ", ") + "]\n"),
+        profile("z = [\n" + repeated("{ a.b = 1.5 }", 400, ",\n") + "\n]\n"),
+        profile("[" + repeated("a", 256, ".") + "]\n"),
+    };
+    for (const std::string& text : shallow) {
+        const TomlError error = error_of(text);
+        EXPECT_TRUE(error.message.starts_with("unknown field")) << text.substr(0, 80) << "\n" << error.message;
     }
 }

@@ -66,7 +66,7 @@ TEST(SystemReport, SectionsAreOptional) {
 
 TEST(SystemReport, BadReportsAreRefusedWithThePosition) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -89,6 +89,7 @@ TEST(SystemReport, BadReportsAreRefusedWithThePosition) {
         {R"({"baseboard":"LENOVO"})",
          "rapport système : invalid type: string \"LENOVO\", expected struct Baseboard at line 1 column 21"},
         {R"({} {})", "rapport système : trailing characters at line 1 column 4"},
+        {std::string("{}\0xx", 5), "rapport système : trailing characters at line 1 column 3"},
         {R"({"battery":{"design_mwh":"100"}})",
          "rapport système : invalid type: string \"100\", expected u64 at line 1 column 30"},
     };
@@ -116,7 +117,7 @@ TEST(SystemReport, BatteryWear) {
         {56000, 42000, 25.0},
         {50000, 55000, 0.0},  // never negative
         {56000, 56000, 0.0},
-        {56000, 0, std::nullopt},  // no full charge reported: no wear figure, not 100 %
+        {56000, 0, 100.0},  // a battery that holds no charge at all is fully worn
         {0, 42000, std::nullopt},
         {std::nullopt, 42000, std::nullopt},
         {56000, std::nullopt, std::nullopt},

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 
 // One labelled value of a list, with where it was read under it and a divider line under the
 // row. The row is 48 px high while it has a source and 32 px without one, whatever its content
-// asks for; inside a layout it takes the width it is given.
+// asks for; inside a layout it takes the width it is given. A value or source cut with an ellipsis
+// shows in full in a tooltip while the pointer rests on the row.
 Item {
     id: row
 
@@ -47,6 +48,7 @@ Item {
             spacing: 2
 
             StaticText {
+                id: value_text
                 objectName: "value"
                 width: parent.width
                 text: row.value
@@ -59,6 +61,7 @@ Item {
                 maximumLineCount: 1
             }
             StaticText {
+                id: source_text
                 objectName: "source"
                 visible: row.has_source
                 Accessible.ignored: !row.has_source
@@ -70,6 +73,11 @@ Item {
                 maximumLineCount: 1
             }
         }
+    }
+
+    ElisionHint {
+        objectName: "elision_hint"
+        texts: [value_text, source_text]
     }
 
     Rectangle {

@@ -189,4 +189,11 @@ Window {
     readonly property string current_page_icon: current_page ? current_page.icon : ""
     readonly property string current_page_title: current_page ? current_page.label : ""
     readonly property bool maximized: visibility === Window.Maximized
+
+    // The label of navigation entry `index` (the Supervision page's title is entry 2's), or the
+    // empty text while there is no such entry. Bindings that call it follow `nav_items`.
+    function nav_label(index) {
+        const entries = nav_items ? nav_items.records : [];
+        return index >= 0 && index < entries.length ? entries[index].label : "";
+    }
 }

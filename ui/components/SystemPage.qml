@@ -1,8 +1,233 @@
 import QtQuick
+import QtQuick.Layouts
 
-// Page of the main window's page area (empty until the page itself is built). The window creates
-// it while its page is selected, gives it the window in `main_window` and sizes it to the page
-// area.
-Item {
-    property MainWindowSurface main_window: null
+// The System page (page 0): what the program learned about the machine at start. Two columns
+// 30 px in from the page's edges, 20 px apart, each packed from the top:
+// - the main column, 340 px wide, 14 px between its blocks: the page header (the model name as
+//   title), the machine health card, the identity card (six rows: manufacturer, type-model code,
+//   BIOS version and date with the source of each, machine profile, data source), the actions
+//   block (the profile export and health report buttons, 340 x 36 and 10 px apart, then the
+//   result line of each, 6 px apart, empty and flat until the first action) and the note card
+//   (the read-only scope note and the backend line);
+// - the hardware column, taking the rest of the width: the HARDWARE heading and, 10 px under it,
+//   the card of hardware rows.
+// The page only reads the window and raises `export_profile` and `save_health_report`; the
+// handlers write their outcome into `export_profile_status` and `health_report_status`, which the
+// result lines show. Both buttons stay active in every mode, read-only included.
+PageScaffold {
+    id: page
+    objectName: "system_page"
+
+    readonly property MainWindowSurface w: main_window
+    // W - 656: the page width less 30 + 340 + 20 to the left and 30 to the right.
+    readonly property real hardware_width: Math.max(0, content_width - 420)
+
+    content_height: 30 + Math.max(main_column.implicitHeight, hardware_column.implicitHeight) + 30
+
+    Column {
+        id: main_column
+        objectName: "main_column"
+        x: 30
+        y: 30
+        width: 340
+        spacing: 14
+
+        PageHeader {
+            objectName: "page_header"
+            width: 340
+            eyebrow: "VELARIN"
+            title: page.w ? page.w.model_name : ""
+            subtitle: Texts.system_subtitle
+        }
+
+        MachineHealthCard {
+            objectName: "machine_health_card"
+            width: 340
+            height: implicitHeight
+            title: page.w ? page.w.health_title : ""
+            level: page.w ? page.w.health_level : 2
+            summary: page.w ? page.w.health_summary : ""
+            rows: page.w ? page.w.health_rows : null
+        }
+
+        CardPanel {
+            objectName: "identity_card"
+            width: 340
+            height: identity_rows.implicitHeight + 12
+
+            Column {
+                id: identity_rows
+                x: 18
+                y: 6
+                width: 304
+
+                InfoRow {
+                    objectName: "identity_row"
+                    width: 304
+                    label: Texts.manufacturer_label
+                    value: page.w ? page.w.manufacturer : ""
+                    source: page.w ? page.w.manufacturer_source : ""
+                }
+                InfoRow {
+                    objectName: "identity_row"
+                    width: 304
+                    label: Texts.mtm_label
+                    value: page.w ? page.w.mtm : ""
+                    source: page.w ? page.w.mtm_source : ""
+                }
+                InfoRow {
+                    objectName: "identity_row"
+                    width: 304
+                    label: Texts.bios_version_label
+                    value: page.w ? page.w.bios_version : ""
+                    source: page.w ? page.w.bios_version_source : ""
+                }
+                InfoRow {
+                    objectName: "identity_row"
+                    width: 304
+                    label: Texts.bios_date_label
+                    value: page.w ? page.w.bios_date : ""
+                    source: page.w ? page.w.bios_date_source : ""
+                }
+                InfoRow {
+                    objectName: "identity_row"
+                    width: 304
+                    label: Texts.machine_profile_label
+                    value: page.w ? page.w.machine_profile : ""
+                }
+                InfoRow {
+                    objectName: "identity_row"
+                    width: 304
+                    label: Texts.data_source_label
+                    value: page.w ? page.w.data_source : ""
+                }
+            }
+        }
+
+        // The buttons, then the result line of each. A result line takes no height while it is
+        // empty (before the first action of its kind), but keeps its place and spacing.
+        ColumnLayout {
+            objectName: "actions_block"
+            width: 340
+            height: implicitHeight
+            spacing: 6
+
+            Column {
+                objectName: "buttons_box"
+                Layout.preferredWidth: 340
+                spacing: 10
+
+                ActionButton {
+                    objectName: "export_profile_button"
+                    width: 340
+                    text: page.w ? page.w.export_profile_label : ""
+                    ring_name: "ExportProfileFocusRing"
+                    onClicked: {
+                        if (page.w)
+                            page.w.export_profile();
+                    }
+                }
+                ActionButton {
+                    objectName: "health_report_button"
+                    width: 340
+                    text: page.w ? page.w.health_report_label : ""
+                    ring_name: "HealthReportFocusRing"
+                    onClicked: {
+                        if (page.w)
+                            page.w.save_health_report();
+                    }
+                }
+            }
+
+            StaticText {
+                objectName: "export_profile_status"
+                Layout.preferredWidth: 340
+                Layout.preferredHeight: text === "" ? 0 : implicitHeight
+                text: page.w ? page.w.export_profile_status : ""
+                font.pixelSize: 11
+                color: Theme.text_muted
+                wrapMode: Text.Wrap
+            }
+            StaticText {
+                objectName: "health_report_status"
+                Layout.preferredWidth: 340
+                Layout.preferredHeight: text === "" ? 0 : implicitHeight
+                text: page.w ? page.w.health_report_status : ""
+                font.pixelSize: 11
+                color: Theme.text_muted
+                wrapMode: Text.Wrap
+            }
+        }
+
+        CardPanel {
+            objectName: "note_card"
+            width: 340
+            height: notes.implicitHeight + 28
+
+            Column {
+                id: notes
+                x: 14
+                y: 14
+                width: 312
+                spacing: 6
+
+                StaticText {
+                    objectName: "read_only_scope_note"
+                    width: 312
+                    text: Texts.read_only_scope_note
+                    font.pixelSize: 11
+                    color: Theme.text_muted
+                    wrapMode: Text.Wrap
+                }
+                StaticText {
+                    objectName: "backend_text"
+                    width: 312
+                    text: page.w ? page.w.backend_text : ""
+                    font.pixelSize: 11
+                    color: Theme.text
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    Column {
+        id: hardware_column
+        objectName: "hardware_column"
+        x: 390
+        y: 30
+        width: page.hardware_width
+        spacing: 10
+
+        SectionLabel {
+            objectName: "hardware_heading"
+            width: hardware_column.width
+            text: Texts.hardware_heading
+        }
+
+        CardPanel {
+            objectName: "hardware_card"
+            width: hardware_column.width
+            height: hardware_rows.implicitHeight + 12
+
+            Column {
+                id: hardware_rows
+                x: 18
+                y: 6
+                width: Math.max(0, hardware_column.width - 36)
+
+                Repeater {
+                    model: page.w ? page.w.hardware_rows : null
+                    delegate: HardwareRow {
+                        required label
+                        required value
+                        required source
+
+                        objectName: "HardwareRow"
+                        width: hardware_rows.width
+                    }
+                }
+            }
+        }
+    }
 }

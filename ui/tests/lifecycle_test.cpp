@@ -20,6 +20,12 @@ constexpr const char* kWidgets[] = {
     "StatTile { width: 200; label: 'L'; value: 'V'; note: 'N'; accent: Theme.amber }",
     "ToggleSwitch { width: 300; text: 'T'; checked: true }",
     "StatCard { width: 300; height: 200; card: ({ kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
+    "ActionButton { text: 'Export CSV'; primary: true }",
+    "DetailCard { width: 300 }",
+    "CardGrid { width: 300 }",
+    "MachineHealthCard { width: 340; title: 'MACHINE HEALTH'; level: 1; summary: 'Needs attention' }",
+    "HardwareRow { width: 300; label: 'Disk 1'; value: 'SSD'; source: 'Get-PhysicalDisk' }",
+    "PageScaffold { width: 400; height: 300; content_height: 600; Rectangle { width: 10; height: 600 } }",
 };
 
 TEST_F(LifecycleTest, WidgetsLiveAndDieWithoutAWindow) {

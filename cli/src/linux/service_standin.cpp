@@ -4,7 +4,7 @@
 #include "request_handler.hpp"
 #include "service.hpp"
 
-#include "velarin/hal/keyboard_protocol.hpp"
+#include "velarin/hal/keyboard_client.hpp"
 
 #include <sys/stat.h>
 
@@ -27,7 +27,7 @@ ServiceResult install_service(std::ostream&) { return std::unexpected(std::strin
 ServiceResult uninstall_service(std::ostream&) { return std::unexpected(std::string(NO_SERVICE_MANAGER)); }
 
 int run_service_dispatcher(std::ostream& err) {
-    const std::string path(hal::kSocketPath);
+    const std::string path = hal::service_endpoint();
     // The socket's folder, readable by all (clients look the socket up) and writable by root only.
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {

@@ -36,8 +36,12 @@ bool someone_listens(const sockaddr_un& address) {
 }  // namespace
 
 std::expected<SocketServer, std::string> SocketServer::create(SocketServerOptions options) {
+    // The socket is bound and listening under a temporary name first, then renamed into place:
+    // a client never finds the path without a server answering there.
+    const std::string staging = options.path + "." + std::to_string(getpid());
     sockaddr_un address;
-    if (!make_address(options.path, address))
+    sockaddr_un staging_address;
+    if (!make_address(options.path, address) || !make_address(staging, staging_address))
         return std::unexpected(fill("chemin de socket invalide : {}", options.path));
 
     struct stat existing {};
@@ -46,24 +50,25 @@ std::expected<SocketServer, std::string> SocketServer::create(SocketServerOption
             return std::unexpected(fill("{} existe et n'est pas une socket", options.path));
         if (someone_listens(address))
             return std::unexpected(fill("{} : un autre serveur écoute déjà", options.path));
-        unlink(options.path.c_str());
+        // A stale socket, left by a server that is gone: the rename below replaces it.
     }
+    if (lstat(staging.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) unlink(staging.c_str());
 
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::unexpected(fill("socket : {}", errno_text(errno)));
     // The socket file is created for its owner only: nobody else may connect.
     const mode_t previous = umask(0177);
-    const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&staging_address), sizeof(staging_address));
     const int bind_error = errno;
     umask(previous);
     if (bound != 0) {
         close(fd);
         return std::unexpected(fill("{} : {}", options.path, errno_text(bind_error)));
     }
-    if (chmod(options.path.c_str(), 0600) != 0 || listen(fd, 4) != 0) {
+    if (chmod(staging.c_str(), 0600) != 0 || listen(fd, 4) != 0 || rename(staging.c_str(), options.path.c_str()) != 0) {
         const int error = errno;
         close(fd);
-        unlink(options.path.c_str());
+        unlink(staging.c_str());
         return std::unexpected(fill("{} : {}", options.path, errno_text(error)));
     }
     return SocketServer(std::move(options), fd);

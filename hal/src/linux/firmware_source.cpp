@@ -1,10 +1,6 @@
 #include "velarin/hal/firmware_source.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "velarin/hal/regular_file.hpp"
 #include "velarin/hal/sysfs_root.hpp"
 
 namespace velarin::hal {
@@ -12,30 +8,19 @@ namespace velarin::hal {
 LinuxFirmwareSource::LinuxFirmwareSource() : root_(default_sysfs_root()) {}
 LinuxFirmwareSource::LinuxFirmwareSource(std::filesystem::path root) : root_(std::move(root)) {}
 
-// The kernel exposes the bare structure table (no 8-byte header); missing or unreadable, it
-// fails as the Windows call does.
+// The kernel exposes the bare structure table (no 8-byte header); missing, it fails as the
+// Windows call does, and a file that cannot be read (refused, not a regular file, larger than any
+// real table) is refused naming the file.
 HalResult<Bytes> LinuxFirmwareSource::read_firmware_table() const {
     const std::filesystem::path path = root_ / "sys/firmware/dmi/tables/DMI";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EACCES || errno == EPERM)
-            return std::unexpected(HalError::access_denied("lecture de la table RSMB refusée"));
-        return std::unexpected(HalError::unavailable("table RSMB absente"));
+    auto content = read_regular_file(path, kMaxFirmwareTableBytes);
+    if (!content) {
+        if (content.error().kind == FileReadError::NotFound)
+            return std::unexpected(HalError::unavailable("table RSMB absente"));
+        return std::unexpected(
+            HalError::access_denied("lecture de la table RSMB refusée : " + path.string() + " : " + content.error().message));
     }
-    Bytes table;
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::unexpected(HalError::access_denied("lecture de la table RSMB refusée"));
-        }
-        if (got == 0) break;
-        table.insert(table.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    return table;
+    return Bytes(content->begin(), content->end());
 }
 
 }  // namespace velarin::hal

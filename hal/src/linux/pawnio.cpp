@@ -1,6 +1,6 @@
 // There is no PawnIO driver outside Windows: every call finds the device missing, as a Windows
 // machine without the driver does (ERROR_FILE_NOT_FOUND).
-#include "velarin/hal/pawnio.hpp"
+#include "pawnio.hpp"
 
 namespace velarin::hal {
 

@@ -1,16 +1,22 @@
-// The POSIX child-process runner: posix_spawn (no shell), pipes drained with poll, the time
-// limit enforced by ending the child's whole process group.
+// The POSIX child-process runner: posix_spawn (no shell, no descriptor inherited beyond the
+// standard three), pipes drained with poll, the time and output limits enforced by ending the
+// child's whole process group; and the detached start (fork, new session, fork, exec).
 #include "velarin/hal/process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <linux/close_range.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -93,7 +99,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                                                        const ProcessOptions& options) {
     const std::string program_text(program);
     if (program_text.empty() || program_text.find('\0') != std::string::npos) {
-        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT)});
+        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program_text.c_str()));
@@ -106,7 +112,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     argv.push_back(nullptr);
 
     Fd out_read, out_write, err_read, err_write, in_read, in_write;
-    if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write) ||
+    if ((options.capture_output && (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write))) ||
         (options.input && !make_pipe(in_read, in_write))) {
         return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(errno)});
     }
@@ -118,8 +124,16 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     } else {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     }
-    posix_spawn_file_actions_adddup2(&actions, out_write.get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err_write.get(), 2);
+    if (options.capture_output) {
+        posix_spawn_file_actions_adddup2(&actions, out_write.get(), 1);
+        posix_spawn_file_actions_adddup2(&actions, err_write.get(), 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    // Nothing but the standard three: a descriptor some other part of the program opened without
+    // O_CLOEXEC must not leak into the child.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     // Its own process group, so that the time limit ends what it started too; default signal
     // handling and no blocked signals, whatever this process has set.
@@ -145,7 +159,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     err_write.reset();
     in_read.reset();
     if (spawn_error != 0) {
-        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(spawn_error)});
+        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(spawn_error), spawn_error == ENOENT});
     }
 
     // A descriptor that becomes readable when the child ends; without it, poll in short steps.
@@ -226,9 +240,13 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
             if (fd == out_read.get() || fd == err_read.get()) {
                 char buffer[16384];
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                std::string& sink = fd == out_read.get() ? output.standard_output : output.standard_error;
+                if (got > 0 && sink.size() + static_cast<std::size_t>(got) > options.max_output_bytes) {
+                    failure = ProcessError{ProcessError::OutputTooLarge, output_limit_message(options.max_output_bytes)};
+                    break;
+                }
                 if (got > 0) {
-                    (fd == out_read.get() ? output.standard_output : output.standard_error)
-                        .append(buffer, static_cast<std::size_t>(got));
+                    sink.append(buffer, static_cast<std::size_t>(got));
                 } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                     (fd == out_read.get() ? out_read : err_read).reset();
                 }
@@ -243,11 +261,110 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                 reap(0);
             }
         }
+        if (failure) {  // too much output: end it all, keep nothing
+            ::kill(-pid, SIGKILL);
+            if (!exited) {
+                ::kill(pid, SIGKILL);
+                reap(0);
+            }
+            output = {};
+            break;
+        }
     }
     if (!exited) reap(0);
     if (failure) return std::unexpected(*failure);
     output.exit_code = exit_code_of(status);
     return output;
+}
+
+namespace {
+
+// Where a bare program name is found along PATH (as execvp would look), before any fork: the
+// child of a fork in a threaded program may only make async-signal-safe calls.
+std::optional<std::string> find_program(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    const std::string_view folders = path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder(folders.substr(start, end - start));
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// In the started program, before exec: default handling and no blocked signal, whatever the
+// caller had set; every descriptor past the standard three closed by the exec.
+void reset_for_exec() {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) ::sigaction(signal_number, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+}
+
+}  // namespace
+
+std::expected<void, ProcessError> start_detached_process(std::string_view program, std::span<const std::string> arguments) {
+    const std::string program_text(program);
+    if (program_text.empty() || program_text.find('\0') != std::string::npos)
+        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
+    for (const auto& argument : arguments) {
+        if (argument.find('\0') != std::string::npos)
+            return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(EINVAL)});
+    }
+    const auto path = find_program(program_text);
+    if (!path) return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program_text.c_str()));
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // The report pipe carries the errno of a failed exec back; it closes by itself on success.
+    Fd report_read, report_write;
+    if (!make_pipe(report_read, report_write))
+        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(errno)});
+    const Fd null_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!null_fd) return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(errno)});
+
+    // The first child starts a session of its own and forks the program, then ends at once: the
+    // program is adopted by init, nobody has to wait for it, and no terminal signal reaches it.
+    const pid_t child = ::fork();
+    if (child < 0) return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(errno)});
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::dup2(null_fd.get(), STDIN_FILENO);
+            ::dup2(null_fd.get(), STDOUT_FILENO);
+            ::dup2(null_fd.get(), STDERR_FILENO);
+            reset_for_exec();
+            ::execve(path->c_str(), argv.data(), environ);
+        }
+        if (grandchild <= 0) {  // the exec failed, or the fork did
+            const int error = errno;
+            [[maybe_unused]] const auto written = ::write(report_write.get(), &error, sizeof error);
+        }
+        ::_exit(grandchild > 0 ? 0 : 127);
+    }
+    report_write.reset();
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(report_read.get(), &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof error) && error != 0)
+        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(error), error == ENOENT});
+    return {};
 }
 
 HalResult<std::string> system_directory() { return std::string("/usr/bin"); }

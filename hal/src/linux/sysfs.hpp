@@ -5,17 +5,26 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "velarin/hal/error.hpp"
 
 namespace velarin::hal {
 
-// The whole file; HalError::Unavailable "{path} illisible : {system text}" when it cannot be read.
+// Files of /proc and /sys are read only when they are regular files, and never past this size.
+inline constexpr std::size_t kMaxSysfsFileBytes = std::size_t{16} << 20;
+
+// The whole file; HalError::Unavailable (AccessDenied when refused) "{path} illisible : {text}"
+// when it cannot be read.
 HalResult<std::string> read_file_text(const std::filesystem::path& path);
 
-// The file's first line, trimmed; absent when the file cannot be read.
+// The file's first line, trimmed; absent when the file cannot be read or is empty.
 std::optional<std::string> read_line(const std::filesystem::path& path);
+
+// Writes `text` to an existing regular file (a sysfs attribute), never waiting on a FIFO;
+// HalError::Unavailable (AccessDenied when refused) "{path} : {system text}".
+HalResult<void> write_file_text(const std::filesystem::path& path, std::string_view text);
 
 // The file's first line as a decimal integer; absent when unreadable or not a whole number.
 std::optional<std::int64_t> read_integer(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 // Processor readings on Windows: PawnIO with this processor's CPUID vendor, and the
 // Global\Access_PCI mutex that monitors sharing the AMD module take around network reads.
 #include "velarin/hal/cpu_sensors.hpp"
+#include "pawnio_sensors.hpp"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <pdh.h>
 
-#include "velarin/hal/gpu_sampler.hpp"
+#include "gpu_sampler.hpp"
 #include "velarin/hal/platform_probe.hpp"
 
 namespace velarin::hal {

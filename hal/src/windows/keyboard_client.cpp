@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <ntsecapi.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "velarin/hal/process.hpp"
@@ -16,25 +18,46 @@ namespace {
 
 constexpr std::string_view kPowerShell = "WindowsPowerShell\\v1.0\\powershell.exe";
 
+// Runs one overlapped read or write on `pipe` and waits for it at most `limit`; a transfer still
+// pending then is cancelled. The number of bytes moved, or absent when the call failed.
+template <class Start>
+std::optional<DWORD> transfer(HANDLE pipe, HANDLE event, std::chrono::milliseconds limit, Start start) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    ResetEvent(event);
+    if (!start(&overlapped) && GetLastError() != ERROR_IO_PENDING) return std::nullopt;
+    if (WaitForSingleObject(event, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) CancelIoEx(pipe, &overlapped);
+    DWORD moved = 0;
+    if (!GetOverlappedResult(pipe, &overlapped, &moved, TRUE)) return std::nullopt;
+    return moved;
+}
+
 // One request line, one reply line. The pipe is opened with an identification-only
 // impersonation level: a process that created a pipe of that name before the service cannot
 // act with the caller's rights. Absent when the pipe cannot be opened (no service, busy, refused).
+// Writing and reading each have `limit`.
 std::optional<HalResult<KeyboardState>> ask_service(const std::string& endpoint, std::string_view mode,
-                                                    std::uint8_t level) {
+                                                    std::uint8_t level, std::chrono::milliseconds limit) {
     const HANDLE pipe = CreateFileW(widen(endpoint).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+                                    FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
     if (pipe == INVALID_HANDLE_VALUE) return std::nullopt;
-
-    const std::string request = mode == "write" ? keyboard_write_request(level) : keyboard_read_request();
-    DWORD written = 0;
-    const BOOL wrote = WriteFile(pipe, request.data(), static_cast<DWORD>(request.size()), &written, nullptr);
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::optional<DWORD> wrote, got;
     std::string reply(kMaxLineBytes, '\0');
-    DWORD got = 0;
-    // Read even when the write failed: the server may still have answered.
-    const BOOL read = ReadFile(pipe, reply.data(), static_cast<DWORD>(reply.size()), &got, nullptr);
+    if (event != nullptr) {
+        const std::string request = mode == "write" ? keyboard_write_request(level) : keyboard_read_request();
+        wrote = transfer(pipe, event, limit, [&](OVERLAPPED* overlapped) {
+            return WriteFile(pipe, request.data(), static_cast<DWORD>(request.size()), nullptr, overlapped);
+        });
+        // Read even when the write failed: the server may still have answered.
+        got = transfer(pipe, event, limit, [&](OVERLAPPED* overlapped) {
+            return ReadFile(pipe, reply.data(), static_cast<DWORD>(reply.size()), nullptr, overlapped);
+        });
+        CloseHandle(event);
+    }
     CloseHandle(pipe);
-    if (!wrote || !read) return std::unexpected(HalError::unavailable("service HAL joignable mais échange interrompu"));
-    reply.resize(got);
+    if (!wrote || !got) return std::unexpected(HalError::unavailable("service HAL joignable mais échange interrompu"));
+    reply.resize(*got);
     return check_keyboard_reply(utf8_lossy(reply), mode);
 }
 
@@ -134,9 +157,13 @@ std::string default_framework_folder() {
 
 }  // namespace
 
+std::string service_endpoint() { return std::string(kPipePath); }
+
 HalResult<KeyboardState> KeyboardClient::command(std::string_view mode, std::uint8_t level) const {
-    const std::string endpoint = options_.endpoint.empty() ? std::string(kPipePath) : options_.endpoint;
-    if (auto answer = ask_service(endpoint, mode, level)) return std::move(*answer);
+    if (options_.ask_service) {
+        const std::string endpoint = options_.endpoint.empty() ? service_endpoint() : options_.endpoint;
+        if (auto answer = ask_service(endpoint, mode, level, options_.service_io_limit)) return std::move(*answer);
+    }
 
     // Fallback: run the keyboard script with the caller's rights.
     const std::filesystem::path folder = options_.temp_folder.empty() ? user_temp_folder() : options_.temp_folder;

@@ -1,5 +1,5 @@
 // The PawnIO driver call on Windows: device, module load, optional pinning, execute.
-#include "velarin/hal/pawnio.hpp"
+#include "pawnio.hpp"
 
 #include <windows.h>
 

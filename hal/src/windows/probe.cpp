@@ -10,7 +10,7 @@
 #include "velarin/hal/keyboard_client.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/system_report_runner.hpp"
-#include "velarin/hal/windows_records.hpp"
+#include "windows_records.hpp"
 
 namespace velarin::hal {
 namespace {

@@ -1,6 +1,7 @@
 // The Windows child-process runner: CreateProcessW with a quoted argument vector, standard
-// streams over overlapped named pipes drained on this thread with WaitForMultipleObjects, and
-// the time limit enforced with TerminateProcess.
+// streams over overlapped named pipes drained on this thread with WaitForMultipleObjects, the
+// child in a job object that ends it and everything it started at a limit or when the run
+// returns; and the detached start.
 #include "velarin/hal/process.hpp"
 
 #include <windows.h>
@@ -79,6 +80,24 @@ bool is_absolute(std::string_view program) {
     return program.find_first_of("\\/:") != std::string_view::npos;
 }
 
+bool is_not_found(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
+
+// A job that ends every process in it when its last handle closes.
+Handle make_kill_on_close_job() {
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job) return job;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) job.reset();
+    return job;
+}
+
+Handle null_device(DWORD access) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return adopt(CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 }  // namespace
 
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
@@ -92,19 +111,26 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     ProcessOutput output;
     Channel out, err, in;
     Handle child_out, child_err, child_in;
-    if (!make_pipe(out, child_out, false) || !make_pipe(err, child_err, false)) {
-        return std::unexpected(last_error(ProcessError::StartFailed));
+    if (options.capture_output) {
+        if (!make_pipe(out, child_out, false) || !make_pipe(err, child_err, false)) {
+            return std::unexpected(last_error(ProcessError::StartFailed));
+        }
+    } else {
+        child_out = null_device(GENERIC_WRITE);
+        child_err = null_device(GENERIC_WRITE);
+        if (!child_out || !child_err) return std::unexpected(last_error(ProcessError::StartFailed));
     }
     out.sink = &output.standard_output;
     err.sink = &output.standard_error;
     if (options.input) {
         if (!make_pipe(in, child_in, true)) return std::unexpected(last_error(ProcessError::StartFailed));
     } else {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        child_in = adopt(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        child_in = null_device(GENERIC_READ);
         if (!child_in) return std::unexpected(last_error(ProcessError::StartFailed));
     }
+    // Started suspended and put in the job before it runs, so that nothing it starts escapes.
+    // Without a job (the system refuses one) only the child itself can be ended.
+    Handle job = make_kill_on_close_job();
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -126,7 +152,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         DeleteProcThreadAttributeList(list);
         have_list = false;
     }
-    DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED;
     if (options.no_window) flags |= CREATE_NO_WINDOW;
     if (have_list) {
         startup.lpAttributeList = list;
@@ -142,8 +168,13 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     child_out.reset();
     child_err.reset();
     child_in.reset();
-    if (!started) return std::unexpected(ProcessError{ProcessError::StartFailed, windows_error_text(start_error)});
+    if (!started) {
+        return std::unexpected(
+            ProcessError{ProcessError::StartFailed, windows_error_text(start_error), is_not_found(start_error)});
+    }
     Handle process(info.hProcess);
+    if (job && !AssignProcessToJobObject(job.get(), process.get())) job.reset();
+    ResumeThread(info.hThread);
     CloseHandle(info.hThread);
 
     const std::string_view input = options.input ? std::string_view(*options.input) : std::string_view();
@@ -155,7 +186,9 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     bool exited = false;
     std::optional<ProcessError> failure;
 
+    // Ends the child and, through the job, everything it started (a grandchild may outlive it).
     const auto end_child = [&] {
+        if (job) TerminateJobObject(job.get(), 1);
         if (!exited) {
             TerminateProcess(process.get(), 1);
             WaitForSingleObject(process.get(), INFINITE);
@@ -245,6 +278,11 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         if (channel == &in) {
             input_done += transferred;
             if (input_done >= input.size()) in.close();  // end of input for the child
+        } else if (channel->sink->size() + transferred > options.max_output_bytes) {
+            failure = ProcessError{ProcessError::OutputTooLarge, output_limit_message(options.max_output_bytes)};
+            end_child();
+            output = {};
+            break;
         } else {
             channel->sink->append(channel->buffer, transferred);
         }
@@ -258,6 +296,26 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     if (!GetExitCodeProcess(process.get(), &code)) return std::unexpected(last_error(ProcessError::IoFailed));
     output.exit_code = code;
     return output;
+}
+
+std::expected<void, ProcessError> start_detached_process(std::string_view program,
+                                                        std::span<const std::string> arguments) {
+    auto line = windows_command_line(program, arguments);
+    if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
+    std::wstring command_line = widen(*line);
+    const std::wstring application = widen(program);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    // No handle inherited; not in a job of ours, so that it outlives the caller.
+    if (!CreateProcessW(is_absolute(program) ? application.c_str() : nullptr, command_line.data(), nullptr, nullptr,
+                        FALSE, CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &info)) {
+        const DWORD code = GetLastError();
+        return std::unexpected(ProcessError{ProcessError::StartFailed, windows_error_text(code), is_not_found(code)});
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return {};
 }
 
 HalResult<std::string> system_directory() {

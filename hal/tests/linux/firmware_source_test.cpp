@@ -73,6 +73,6 @@ TEST(LinuxFirmwareSource, MissingOrUnreadableTable) {
     std::ofstream(table) << "x";
     ::chmod(table.c_str(), 0);
     EXPECT_EQ(LinuxFirmwareSource(root).read_firmware_table().error(),
-              HalError::access_denied("lecture de la table RSMB refusée"));
+              HalError::access_denied("lecture de la table RSMB refusée : " + table.string() + " : Permission denied"));
     fs::remove_all(root);
 }

@@ -2,12 +2,14 @@
 // on a copy of the sample ThinkPad tree.
 #include "velarin/hal/keyboard_client.hpp"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,36 @@ std::string read_file(const fs::path& path) {
     return text;
 }
 
+// A socket that listens and never accepts: connections queue up, and nobody ever answers.
+class StuckService {
+public:
+    StuckService(const fs::path& path, int backlog) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, backlog) == 0;
+    }
+    ~StuckService() { ::close(fd_); }
+    bool ok() const { return ok_; }
+    // Whether a connection is waiting to be accepted.
+    bool has_caller() const {
+        pollfd entry{fd_, POLLIN, 0};
+        return ::poll(&entry, 1, 0) == 1;
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+fs::path copy_sample_leds(const fs::path& root) {
+    fs::create_directories(root / "sys/class");
+    fs::copy(fs::path(VELARIN_TESTDATA) / "machines/thinkpad-x260/sys/class/leds", root / "sys/class/leds",
+             fs::copy_options::recursive);
+    return root / "sys/class/leds/tpacpi::kbd_backlight/brightness";
+}
+
 TEST(LinuxKeyboardClient, AsksTheServiceThroughTheSocket) {
     TempFolder folder;
     const fs::path socket = folder.path / "hal.sock";
@@ -98,10 +130,7 @@ TEST(LinuxKeyboardClient, AsksTheServiceThroughTheSocket) {
 
 TEST(LinuxKeyboardClient, FallsBackToTheKeyboardLed) {
     TempFolder folder;
-    fs::create_directories(folder.path / "sys/class");
-    fs::copy(fs::path(VELARIN_TESTDATA) / "machines/thinkpad-x260/sys/class/leds", folder.path / "sys/class/leds",
-             fs::copy_options::recursive);
-    const fs::path brightness = folder.path / "sys/class/leds/tpacpi::kbd_backlight/brightness";
+    const fs::path brightness = copy_sample_leds(folder.path);
     const KeyboardClient client({.endpoint = (folder.path / "absent.sock").string(), .sysfs_root = folder.path});
 
     const auto before = client.read();
@@ -116,6 +145,62 @@ TEST(LinuxKeyboardClient, FallsBackToTheKeyboardLed) {
     ASSERT_TRUE(client.write(0));
     EXPECT_EQ(read_file(brightness), "0");
     EXPECT_EQ(client.read()->level, 0);
+}
+
+TEST(LinuxKeyboardClient, AStuckOrBusyServiceNeverHangsTheCaller) {
+    TempFolder folder;
+    copy_sample_leds(folder.path);
+    const KeyboardState led_state{true, KeyboardSource::ThinkPadPm, 1, 2};
+    {
+        // Connected but never answered: the exchange is abandoned at the limit, without fallback.
+        const fs::path socket = folder.path / "stuck.sock";
+        StuckService stuck(socket, 4);
+        ASSERT_TRUE(stuck.ok());
+        const auto state = KeyboardClient({.endpoint = socket.string(),
+                                           .service_io_limit = std::chrono::milliseconds(100),
+                                           .sysfs_root = folder.path})
+                               .read();
+        ASSERT_FALSE(state);
+        EXPECT_EQ(state.error(), HalError::unavailable("service HAL joignable mais échange interrompu"));
+    }
+    {
+        // Its queue full, the service counts as busy: the caller drives the LED itself, at once.
+        const fs::path socket = folder.path / "busy.sock";
+        StuckService busy(socket, 0);
+        ASSERT_TRUE(busy.ok());
+        const int queued = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const auto state = KeyboardClient({.endpoint = socket.string(), .sysfs_root = folder.path}).read();
+        ASSERT_TRUE(state) << state.error().message;
+        EXPECT_EQ(*state, led_state);
+        ::close(queued);
+    }
+    {
+        // What the service itself does: the LED, never the socket.
+        const fs::path socket = folder.path / "service.sock";
+        StuckService service(socket, 4);
+        ASSERT_TRUE(service.ok());
+        const auto state =
+            KeyboardClient({.endpoint = socket.string(), .ask_service = false, .sysfs_root = folder.path}).read();
+        ASSERT_TRUE(state) << state.error().message;
+        EXPECT_EQ(*state, led_state);
+        EXPECT_FALSE(service.has_caller());
+    }
+}
+
+TEST(LinuxKeyboardClient, ServiceEndpointFromTheEnvironment) {
+    const char* old = std::getenv("VELARIN_SERVICE_SOCKET");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("VELARIN_SERVICE_SOCKET", "/tmp/velarin-test/hal.sock", 1);
+    EXPECT_EQ(service_endpoint(), "/tmp/velarin-test/hal.sock");
+    ::setenv("VELARIN_SERVICE_SOCKET", "", 1);
+    EXPECT_EQ(service_endpoint(), kSocketPath);
+    ::unsetenv("VELARIN_SERVICE_SOCKET");
+    EXPECT_EQ(service_endpoint(), kSocketPath);
+    if (saved) ::setenv("VELARIN_SERVICE_SOCKET", saved->c_str(), 1);
 }
 
 TEST(LinuxKeyboardClient, LedFallbackFailures) {

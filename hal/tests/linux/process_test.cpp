@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -73,4 +81,83 @@ TEST(PosixProcess, StartFailureCarriesTheSystemText) {
         EXPECT_EQ(result.error().kind, ProcessError::StartFailed);
         EXPECT_EQ(result.error().message, "No such file or directory");
     }
+}
+
+TEST(PosixProcess, OutputIsCappedOrDiscarded) {
+    ProcessOptions capped;
+    capped.max_output_bytes = 1 << 20;
+    auto flood = shell("head -c 2000000 /dev/zero; sleep 30", {}, capped);
+    ASSERT_FALSE(flood.has_value());
+    EXPECT_EQ(flood.error(), (ProcessError{ProcessError::OutputTooLarge, "sortie de plus de 1 Mio : processus arrêté"}));
+    auto endless = shell("exec yes");  // the default cap ends it
+    ASSERT_FALSE(endless.has_value());
+    EXPECT_EQ(endless.error().message, "sortie de plus de 16 Mio : processus arrêté");
+
+    auto exact = shell("head -c 1048576 /dev/zero >&2", {}, capped);
+    ASSERT_TRUE(exact.has_value()) << exact.error().message;
+    EXPECT_EQ(exact->standard_error.size(), 1048576u);
+
+    ProcessOptions discarded;
+    discarded.capture_output = false;
+    discarded.input = "fed";
+    auto quiet = shell("cat; echo err >&2", {}, discarded);
+    ASSERT_TRUE(quiet.has_value()) << quiet.error().message;
+    EXPECT_EQ(quiet->standard_output, "");
+    EXPECT_EQ(quiet->standard_error, "");
+    EXPECT_EQ(quiet->exit_code, 0u);
+}
+
+TEST(PosixProcess, OnlyTheStandardDescriptorsAreInherited) {
+    const int leaked = ::open("/dev/null", O_RDONLY);  // no O_CLOEXEC
+    ASSERT_GE(leaked, 3);
+    auto listing = shell("ls /proc/$$/fd");
+    ::close(leaked);
+    ASSERT_TRUE(listing.has_value()) << listing.error().message;
+    EXPECT_EQ(listing->standard_output, "0\n1\n2\n");
+}
+
+TEST(PosixProcess, DetachedStartOutlivesTheCallerInASessionOfItsOwn) {
+    char folder_pattern[] = "/tmp/velarin-detached-XXXXXX";
+    const std::string folder = ::mkdtemp(folder_pattern);
+    const std::string fifo = folder + "/report";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int leaked = ::open("/dev/null", O_RDONLY);  // no O_CLOEXEC
+
+    // It reports its descriptors (listed before it opens anything), its session and its parent.
+    const std::vector<std::string> args = {
+        "-c", "ls /proc/$$/fd > \"$2\"; { cut -d' ' -f6 /proc/$$/stat; echo \"$PPID\"; tr '\\n' , < \"$2\"; } > \"$1\"",
+        "sh", fifo, folder + "/fds"};
+    ASSERT_TRUE(start_detached_process("sh", args).has_value());
+    std::string report;
+    for (;;) {
+        pollfd ready{reader, POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+        char buffer[256];
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        if (got <= 0) break;
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
+    int session = 0, parent = 0;
+    char fds[128] = {};
+    ASSERT_EQ(std::sscanf(report.c_str(), "%d %d %127s", &session, &parent, fds), 3) << report;
+    EXPECT_NE(session, ::getsid(0));
+    EXPECT_NE(parent, ::getpid());
+    // The standard three, and none of ours (the shell may keep some of its own from 10 up).
+    const std::string listed = std::string(",") + fds;
+    EXPECT_EQ(listed.rfind(",0,1,", 0), 0u) << listed;
+    EXPECT_NE(listed.find(",2,"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("," + std::to_string(leaked) + ","), std::string::npos) << listed;
+    ::close(leaked);
+    std::filesystem::remove_all(folder);
+
+    const auto missing = start_detached_process("velarin-no-such-program-anywhere", std::vector<std::string>{});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error(), (ProcessError{ProcessError::StartFailed, "No such file or directory", true}));
+    // A failed exec is reported back from the detached side.
+    const auto refused = start_detached_process("/dev/null", std::vector<std::string>{});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), (ProcessError{ProcessError::StartFailed, "Permission denied", false}));
 }

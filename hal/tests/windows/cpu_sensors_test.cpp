@@ -1,5 +1,6 @@
 // Processor readings on Windows under Wine: no PawnIO driver, and the shared PCI bus mutex.
 #include "velarin/hal/cpu_sensors.hpp"
+#include "pawnio_sensors.hpp"
 
 #include <windows.h>
 

@@ -129,6 +129,62 @@ TEST(WindowsKeyboardClient, ServiceErrorsAndBrokenExchanges) {
     }
 }
 
+TEST(WindowsKeyboardClient, AStuckServiceNeverHangsTheCaller) {
+    // A service that takes the request and never answers until released.
+    const std::string name = "\\\\.\\pipe\\velarin-test-stuck-" + unique_suffix();
+    const HANDLE pipe = CreateNamedPipeW(widen(name).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
+                                         1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::string request;
+    std::thread service([&] {
+        if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+        char buffer[kMaxLineBytes];
+        DWORD got = 0;
+        if (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr)) request.assign(buffer, got);
+        WaitForSingleObject(release, INFINITE);
+        DisconnectNamedPipe(pipe);
+    });
+    TempFolder folder;
+    FakePowerShell fake(folder.path, kScriptReply);
+    const auto state = KeyboardClient({.endpoint = name,
+                                       .service_io_limit = std::chrono::milliseconds(200),
+                                       .powershell = FakePowerShell::program(),
+                                       .temp_folder = folder.path})
+                           .read();
+    SetEvent(release);
+    service.join();
+    CloseHandle(release);
+    CloseHandle(pipe);
+    ASSERT_FALSE(state);
+    EXPECT_EQ(state.error(), HalError::unavailable("service HAL joignable mais échange interrompu"));
+    EXPECT_EQ(request, keyboard_read_request());
+    EXPECT_FALSE(fake.started());
+}
+
+TEST(WindowsKeyboardClient, TheServiceItselfRunsTheScriptWithoutAskingThePipe) {
+    PipeServer server(keyboard_reply_json({true, KeyboardSource::Hid, 0, 1}) + "\n");
+    ASSERT_TRUE(server.ok());
+    TempFolder folder;
+    FakePowerShell fake(folder.path, kScriptReply);
+    const auto state = KeyboardClient({.endpoint = server.name(),
+                                       .ask_service = false,
+                                       .powershell = FakePowerShell::program(),
+                                       .temp_folder = folder.path})
+                           .read();
+    ASSERT_TRUE(state) << state.error().message;
+    EXPECT_EQ(*state, (KeyboardState{true, KeyboardSource::ThinkPadPm, 2, 2}));
+    EXPECT_TRUE(fake.started());
+    // Nobody came: connect once to let the server's thread finish.
+    const HANDLE client = CreateFileW(widen(server.name()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(client, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(client, "x", 1, &written, nullptr);
+    CloseHandle(client);
+    EXPECT_EQ(server.request(), "x");
+}
+
 TEST(WindowsKeyboardClient, FallsBackToTheScriptInAPrivateTemporaryFile) {
     TempFolder folder;
     FakePowerShell fake(folder.path, kScriptReply);

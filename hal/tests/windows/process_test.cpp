@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,66 @@ TEST(WindowsProcess, TimeLimitEndsTheChild) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, ProcessError::TimedOut);
     EXPECT_EQ(result.error().message, "délai de 300 ms dépassé : processus arrêté");
+}
+
+namespace {
+
+// Whether the process whose identifier the test child wrote to `file` has ended (within 5 s).
+bool grandchild_ended(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    DWORD id = 0;
+    if (!(in >> id)) return false;
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) return true;  // gone already
+    const bool ended = WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+}  // namespace
+
+TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string id_file = (folder / ("velarin-grandchild-" + std::to_string(GetCurrentProcessId()))).string();
+    // At the time limit: the child and its own child.
+    ProcessOptions options;
+    options.time_limit = std::chrono::milliseconds(1000);
+    auto limited = child({"spawn", id_file, "hang"}, options);
+    ASSERT_FALSE(limited.has_value());
+    EXPECT_EQ(limited.error().kind, ProcessError::TimedOut);
+    EXPECT_TRUE(grandchild_ended(id_file));
+    // A child that left one behind and exited: what it left ends when the run returns.
+    auto left = child({"spawn", id_file, "exit"});
+    ASSERT_TRUE(left.has_value()) << left.error().message;
+    EXPECT_EQ(left->exit_code, 0u);
+    EXPECT_TRUE(grandchild_ended(id_file));
+    std::filesystem::remove(id_file);
+}
+
+TEST(WindowsProcess, OutputIsCappedOrDiscarded) {
+    ProcessOptions capped;
+    capped.max_output_bytes = 1 << 20;
+    auto flood = child({"flood", "40"}, capped);
+    ASSERT_FALSE(flood.has_value());
+    EXPECT_EQ(flood.error(), (ProcessError{ProcessError::OutputTooLarge, "sortie de plus de 1 Mio : processus arrêté"}));
+
+    capped.max_output_bytes = 40 * 65536;  // exactly what it writes on each stream
+    EXPECT_TRUE(child({"flood", "40"}, capped).has_value());
+
+    ProcessOptions discarded;
+    discarded.capture_output = false;
+    auto quiet = child({"flood", "40"}, discarded);
+    ASSERT_TRUE(quiet.has_value()) << quiet.error().message;
+    EXPECT_EQ(quiet->standard_output, "");
+    EXPECT_EQ(quiet->standard_error, "");
+}
+
+TEST(WindowsProcess, DetachedStart) {
+    EXPECT_TRUE(start_detached_process(fake_program("velarin-test-child.exe"), std::vector<std::string>{"exit", "0"}));
+    const auto missing = start_detached_process(fake_program("no-such-program.exe"), std::vector<std::string>{});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_TRUE(missing.error().not_found);
+    EXPECT_FALSE(missing.error().message.empty());
 }
 
 TEST(WindowsProcess, StartFailureCarriesTheSystemText) {

@@ -1,8 +1,9 @@
 #include "velarin/ui/files.hpp"
 
+#include "velarin/hal/regular_file.hpp"
+
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace velarin::ui {
@@ -34,12 +35,10 @@ IoResult<void> create_folders(const std::filesystem::path& folder) {
     return {};
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return contents;
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    auto contents = hal::read_regular_file(path, max_bytes);
+    if (!contents) return std::nullopt;
+    return std::move(*contents);
 }
 
 IoResult<void> write_whole_file(const std::filesystem::path& path, std::string_view contents) {

@@ -26,8 +26,11 @@ constexpr std::array<Field, 7> kFields = {{
     {"overlay_left", &Preferences::overlay_left},
 }};
 
+// Far above the 7 lines of the preferences and the one byte of the notice.
+constexpr std::size_t kMaxConfigFileBytes = 64 * 1024;
+
 std::optional<std::string> read_utf8_file(const std::filesystem::path& path) {
-    auto text = read_whole_file(path);
+    auto text = read_whole_file(path, kMaxConfigFileBytes);
     if (!text || !hal::is_valid_utf8(*text)) return std::nullopt;
     return text;
 }

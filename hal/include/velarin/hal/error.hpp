@@ -38,5 +38,7 @@ std::string pdh_message(std::string_view step, std::uint32_t status);
 std::string exit_code_text(std::uint32_t code);
 // "GetSystemTimes a échoué"
 std::string call_failed(std::string_view call);
+// A size limit as messages write it: "16 Mio", "64 Kio", "100 octets".
+std::string byte_size_text(std::uint64_t bytes);
 
 }  // namespace velarin::hal

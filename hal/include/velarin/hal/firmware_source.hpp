@@ -8,6 +8,9 @@
 
 namespace velarin::hal {
 
+// The largest firmware table read from a file (far above any real one).
+inline constexpr std::size_t kMaxFirmwareTableBytes = std::size_t{16} << 20;
+
 #ifdef _WIN32
 // GetSystemFirmwareTable('RSMB'). No state.
 class WindowsFirmwareSource final : public FirmwareTableSource {

@@ -5,7 +5,12 @@
 //    script to an unpredictable, exclusively created temporary file (held open without write
 //    sharing while PowerShell runs, then deleted) and runs it with powershell.exe by full path.
 //  - Linux stand-in: the Unix socket, then /sys/class/leds/*kbd_backlight*.
-// Either way the answer is one KeyboardJson record, checked into a KeyboardState or a HalError.
+// The exchange with the service is bounded: writing the request and reading the reply each get
+// kServiceIoLimit, after which the exchange counts as interrupted; a service that is busy (its
+// pipe instance taken, its socket's queue full) counts as absent. A stuck service never hangs a
+// caller. The service itself drives the backlight directly (ask_service = false): it never asks
+// itself. Either way the answer is one KeyboardJson record, checked into a KeyboardState or a
+// HalError.
 #pragma once
 
 #include <chrono>
@@ -25,10 +30,20 @@ std::string_view keyboard_backlight_script();
 
 // Time allowed to the keyboard script before it is ended.
 inline constexpr std::chrono::seconds kKeyboardScriptTimeLimit{30};
+// Time allowed to the service for taking the request, and again for answering it.
+inline constexpr std::chrono::seconds kServiceIoLimit{5};
+
+// The service's endpoint: kPipePath on Windows; on Linux kSocketPath, or the socket named by the
+// environment variable VELARIN_SERVICE_SOCKET when it is set and not empty (tests set it so that
+// they never touch the system folder).
+std::string service_endpoint();
 
 struct KeyboardClientOptions {
-    // The service endpoint; empty for the platform's own (kPipePath or kSocketPath).
+    // The service endpoint; empty for service_endpoint().
     std::string endpoint;
+    // False: drive the backlight directly, without asking the service (what the service does).
+    bool ask_service = true;
+    std::chrono::milliseconds service_io_limit = kServiceIoLimit;
     // Windows fallback: the PowerShell program, empty for the system's
     // %SystemRoot%\System32\WindowsPowerShell\v1.0\powershell.exe.
     std::string powershell;

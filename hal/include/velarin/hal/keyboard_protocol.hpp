@@ -4,10 +4,10 @@
 // reads one reply line and closes; the server disconnects after replying. Both lines are UTF-8
 // ending with one line feed and must fit in kMaxLineBytes (the single read on each side).
 //  - Windows: the named pipe kPipePath, byte mode, local clients only.
-//  - Linux stand-in: the Unix domain stream socket kSocketPath. The server creates it with mode
-//    0644 inside a folder it owns, which mirrors the pipe's default security: only the owner
-//    (root) and administrators may write to it, so an unprivileged client falls back to driving
-//    the backlight itself.
+//  - Linux stand-in: the Unix domain stream socket kSocketPath (or the one service_endpoint()
+//    names). The server creates it with mode 0600 inside a folder it owns, which mirrors the
+//    pipe's default security: only the owner (root) may connect to it, so an unprivileged client
+//    falls back to driving the backlight itself.
 // The keyboard script prints the same reply record (keys in another order, plus "verified").
 #pragma once
 

@@ -1,8 +1,11 @@
-// Child processes started with an argument vector (never through a shell), their standard
-// output and error captured together, with an optional time limit.
+// Child processes started with an argument vector (never through a shell): run and waited for,
+// with their standard output and error captured (or discarded) and an optional time limit; or
+// started detached. The one place where programs are started: quoting, inherited handles, limits
+// and errors are handled here for every caller.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -14,31 +17,44 @@
 
 namespace velarin::hal {
 
+// The most each captured stream may hold: far above any real output.
+inline constexpr std::size_t kMaxCapturedOutput = std::size_t{16} << 20;
+
 struct ProcessOptions {
     // Bytes written to the child's standard input, which is then closed. When absent the child's
     // standard input is the null device, so it sees end of input at once.
     std::optional<std::string> input;
-    // After this long the child is ended and the run fails with ProcessError::TimedOut.
+    // After this long the child and everything it started are ended, and the run fails with
+    // ProcessError::TimedOut.
     std::optional<std::chrono::milliseconds> time_limit;
     // Windows: start with CREATE_NO_WINDOW so that a console program shows no window.
     bool no_window = true;
+    // False: standard output and error go to the null device. For tools that leave a process
+    // behind (a clipboard server), which would hold captured streams open.
+    bool capture_output = true;
+    // Past this many bytes on either captured stream, the child and everything it started are
+    // ended and the run fails with ProcessError::OutputTooLarge.
+    std::size_t max_output_bytes = kMaxCapturedOutput;
 };
 
 struct ProcessOutput {
     // The exit code; on POSIX a child ended by signal N reports 128 + N, as shells do.
     std::uint32_t exit_code = 0;
-    std::string standard_output;  // raw bytes
-    std::string standard_error;   // raw bytes
+    std::string standard_output;  // raw bytes; empty when not captured
+    std::string standard_error;   // raw bytes; empty when not captured
 };
 
 struct ProcessError {
     enum Kind : std::uint8_t {
-        StartFailed,  // the program could not be started; message is the system's own text
-        TimedOut,     // it ran past the time limit and was ended; message says so
-        IoFailed,     // its output could not be read or waiting for it failed; system's text
+        StartFailed,     // the program could not be started; message is the system's own text
+        TimedOut,        // it ran past the time limit and was ended; message says so
+        IoFailed,        // its output could not be read or waiting for it failed; system's text
+        OutputTooLarge,  // it wrote more than the limit and was ended; message says so
     };
     Kind kind = StartFailed;
     std::string message;
+    // StartFailed only: the program does not exist (or was not found by the search).
+    bool not_found = false;
 
     friend bool operator==(const ProcessError&, const ProcessError&) = default;
 };
@@ -46,11 +62,19 @@ struct ProcessError {
 // Runs `program` with `arguments` (not including the program itself) and waits for it to end,
 // draining standard output and standard error concurrently so that neither can fill and block
 // the child. `program` is a path or, without a folder, a name found by the system's search.
-// On Windows the command line is built with quote_windows_argument; standard handles are the
-// only handles the child inherits.
+// The child inherits only its standard handles. Everything it starts is ended with it when a
+// limit is passed: on Windows it runs in a job object that also ends, when the run returns,
+// whatever it left running; on POSIX it leads its own process group, which is killed.
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                                                        std::span<const std::string> arguments,
                                                        const ProcessOptions& options = {});
+
+// Starts `program` with `arguments` and returns once it has started, keeping nothing of it: it
+// inherits no handle, its standard streams are the null device, and it outlives the caller (on
+// POSIX in a session of its own, never a child of the caller). A program that cannot be started
+// fails with ProcessError::StartFailed.
+std::expected<void, ProcessError> start_detached_process(std::string_view program,
+                                                        std::span<const std::string> arguments);
 
 // Quotes one argument so that CommandLineToArgvW (and the C runtime's parser) give it back
 // unchanged: left as is when it is not empty and holds no blank or double quote; otherwise put
@@ -73,5 +97,7 @@ HalResult<std::string> system_program_path(std::string_view name);
 
 // "délai de 15 s dépassé : processus arrêté", the message of ProcessError::TimedOut.
 std::string time_limit_message(std::chrono::milliseconds limit);
+// "sortie de plus de 16 Mio : processus arrêté", the message of ProcessError::OutputTooLarge.
+std::string output_limit_message(std::size_t limit);
 
 }  // namespace velarin::hal

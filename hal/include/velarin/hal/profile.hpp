@@ -132,8 +132,13 @@ struct ProfileLoadError {
     friend bool operator==(const ProfileLoadError&, const ProfileLoadError&) = default;
 };
 
+// The largest profile file read; a longer one fails the load.
+inline constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
+
 // Every "*.toml" of the folder in ascending path order, parsed and validated; the first failure
-// ends the load and nothing is returned.
+// ends the load and nothing is returned. Every failure but a folder that cannot be listed names
+// the file: "{path} : {error}". Only regular files are read (a FIFO or a device fails), at most
+// kMaxProfileBytes each.
 std::expected<std::vector<MachineProfile>, ProfileLoadError> load_profiles(const std::filesystem::path& folder);
 
 }  // namespace velarin::hal

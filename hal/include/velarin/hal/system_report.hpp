@@ -136,9 +136,8 @@ struct SystemReport {
 // HalError::InvalidData "rapport système : {reader's message at line L column C}".
 HalResult<SystemReport> parse_system_report(std::string_view text);
 
-// Battery wear in percent, (1 − full / design) × 100 limited to 0..100, not rounded. Absent when
-// either capacity is absent, when the design capacity is 0, or when the full-charge capacity is 0
-// (a battery that reports no full charge has no meaningful wear figure).
+// Battery wear in percent, (1 − full / design) × 100 limited to 0..100, not rounded: a full-charge
+// capacity of 0 gives 100. Absent when either capacity is absent or the design capacity is 0.
 std::optional<double> battery_wear_percent(const BatteryHealth& battery);
 
 }  // namespace velarin::hal

@@ -4,6 +4,8 @@
 //   flood N         writes N blocks of 64 KiB to standard output and to standard error, in turn
 //   stdin           prints how many bytes its standard input held before its end
 //   hang            never ends
+//   spawn F MODE    starts itself with "hang" (inheriting no handle), writes the new process's
+//                   identifier to file F, then hangs (MODE "hang") or exits with 0 (MODE "exit")
 #include <windows.h>
 #include <shellapi.h>
 
@@ -66,6 +68,25 @@ int wmain() {
         return 0;
     }
     if (mode == L"hang") {
+        Sleep(INFINITE);
+        return 0;
+    }
+    if (mode == L"spawn" && count > 3) {
+        wchar_t self[MAX_PATH];
+        if (GetModuleFileNameW(nullptr, self, MAX_PATH) == 0) return 102;
+        std::wstring line = L"\"" + std::wstring(self) + L"\" hang";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return 103;
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        const HANDLE file = CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 104;
+        const std::string id = std::to_string(info.dwProcessId);
+        write_all(file, id.c_str(), static_cast<DWORD>(id.size()));
+        CloseHandle(file);
+        if (std::wstring(argv[3]) == L"exit") return 0;
         Sleep(INFINITE);
         return 0;
     }

@@ -140,6 +140,12 @@ TEST(HealthReport, BatterySectionFollowsTheReadCapacities) {
     EXPECT_NE(no_design.find("capacité d&#39;origine ou capacité actuelle manquante"), std::string::npos);
     EXPECT_EQ(no_design.find("<p class=\"note\">"), std::string::npos);
 
+    // A battery that holds no charge is fully worn, not "missing".
+    const std::string empty = battery_section(hal::BatteryHealth{52000, 0, 900}, BatteryPresence::Present);
+    EXPECT_NE(empty.find("<td>0.0\u00a0Wh</td>"), std::string::npos);
+    EXPECT_NE(empty.find("<td><strong>100.0\u00a0%</strong></td>"), std::string::npos) << empty;
+    EXPECT_EQ(empty.find("manquante"), std::string::npos);
+
     EXPECT_NE(battery_section(std::nullopt, BatteryPresence::Absent).find("no battery reported by Windows (desktop)"),
               std::string::npos);
     EXPECT_NE(battery_section(std::nullopt, BatteryPresence::Unknown)

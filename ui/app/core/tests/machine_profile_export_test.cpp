@@ -49,8 +49,8 @@ TEST(MachineProfileExport, BatteryWear) {
         {16000, 15000, "6.3"},       // exactly 6.25: halves go away from zero
         {3, 2, "33.3"},
         {50000, 55000, "0.0"},       // above the design capacity
-        {50000, 0, "null"},          // no full charge: no figure
-        {1, 0, "null"},
+        {50000, 0, "100.0"},         // holds no charge: fully worn
+        {1, 0, "100.0"},
         {0, 42000, "null"},
         {std::nullopt, 42000, "null"},
         {56000, std::nullopt, "null"},

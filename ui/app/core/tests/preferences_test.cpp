@@ -80,6 +80,30 @@ TEST(Preferences, LoadFallsBackToDefaults) {
     EXPECT_TRUE(load_preferences(dir.path()).overlay_top);
 }
 
+TEST(Preferences, UnreadableFilesGiveTheDefaultsAndNoNotice) {
+    testing::TempDir dir;
+    // Folders in place of both files.
+    std::filesystem::create_directory(dir / "preferences");
+    std::filesystem::create_directory(dir / "notice-accepted");
+    EXPECT_EQ(load_preferences(dir.path()), Preferences{});
+    EXPECT_FALSE(read_notice_accepted(dir.path()));
+    std::filesystem::remove(dir / "preferences");
+    std::filesystem::remove(dir / "notice-accepted");
+
+    // Up to 64 KiB is read; one byte more and the file is not.
+    std::string preferences = "dark_mode=false\n";
+    preferences += std::string(64 * 1024 - preferences.size(), '\n');
+    testing::write_file(dir / "preferences", preferences);
+    EXPECT_FALSE(load_preferences(dir.path()).dark_mode);
+    testing::write_file(dir / "preferences", preferences + "\n");
+    EXPECT_EQ(load_preferences(dir.path()), Preferences{});
+    std::string notice = "1" + std::string(64 * 1024 - 1, ' ');
+    testing::write_file(dir / "notice-accepted", notice);
+    EXPECT_TRUE(read_notice_accepted(dir.path()));
+    testing::write_file(dir / "notice-accepted", notice + " ");
+    EXPECT_FALSE(read_notice_accepted(dir.path()));
+}
+
 TEST(Preferences, SaveCreatesTheFolderAndReplacesTheWholeFile) {
     testing::TempDir dir;
     const auto folder = dir / "deep" / "Velarin";

@@ -2,6 +2,7 @@
 // system's error text, which callers show or print as they are.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -19,8 +20,9 @@ std::string io_error_text(const std::error_code& error);
 // Creates the folder with any missing parent (nothing to do when it exists).
 IoResult<void> create_folders(const std::filesystem::path& folder);
 
-// The whole file's bytes; absent when it is missing or cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// The whole file's bytes; absent when it is missing, cannot be read, is not a regular file (a
+// folder, a FIFO, a device: never waited on) or holds more than `max_bytes`.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // Writes the contents as the whole file, creating or truncating it.
 IoResult<void> write_whole_file(const std::filesystem::path& path, std::string_view contents);

@@ -28,7 +28,9 @@ std::string format_preferences(const Preferences& preferences);
 // Applies the recognised "key=value" lines of the text over the defaults; never fails.
 Preferences parse_preferences(std::string_view text);
 
-// Reading never fails: any problem gives the defaults. `folder` is the configuration folder.
+// Reading never fails and throws nothing: a file that is missing, unreadable, not UTF-8, not a
+// regular file (a folder, a FIFO, a device) or larger than 64 KiB gives the defaults, and the
+// notice as not acknowledged. `folder` is the configuration folder.
 Preferences load_preferences(const std::optional<std::filesystem::path>& folder);
 Preferences load_preferences();
 // Creates the folder and replaces the file atomically.

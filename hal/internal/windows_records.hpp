@@ -1,3 +1,4 @@
+// Library-internal: used by the library and its tests, not part of its public headers.
 // Pure decoders of the Windows records behind the probes, each from its bytes (little-endian),
 // so that the same rules run on every platform. The Linux stand-ins fill the same records.
 #pragma once

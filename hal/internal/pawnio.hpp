@@ -1,3 +1,4 @@
+// Library-internal: used by the library and its tests, not part of its public headers.
 // Client of the PawnIO kernel driver: loads a signed module found on disk and runs one of its
 // functions with one 64-bit argument. Every call is self-contained (open, load, run, close).
 #pragma once

@@ -1,3 +1,4 @@
+// Library-internal: used by the library and its tests, not part of its public headers.
 // Graphics load from the performance counters "\GPU Engine(*)\Utilization Percentage": the
 // sampler's steps over an abstract set of PDH calls, and the pure rules that read the counter
 // array and pick the busiest engine type.

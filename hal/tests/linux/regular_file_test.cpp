@@ -1,0 +1,106 @@
+// Outside files that are not regular files, or too large: refused at once, never waited on and
+// never read past their limit, wherever the library reads them.
+#include "velarin/hal/regular_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fixture_tree.hpp"
+#include "velarin/hal/firmware_source.hpp"
+#include "velarin/hal/keyboard_client.hpp"
+#include "velarin/hal/profile.hpp"
+
+using namespace velarin::hal;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Special files at `relative` in the tree: a FIFO nobody writes to, and a link to /dev/zero.
+void make_fifo(const FixtureTree& tree, const std::string& relative) {
+    fs::create_directories((tree.root() / relative).parent_path());
+    ASSERT_EQ(::mkfifo((tree.root() / relative).c_str(), 0644), 0);
+}
+void make_zero_link(const FixtureTree& tree, const std::string& relative) {
+    fs::create_directories((tree.root() / relative).parent_path());
+    fs::create_symlink("/dev/zero", tree.root() / relative);
+}
+
+TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit) {
+    FixtureTree tree;
+    tree.write("exact", std::string(64 * kKiB, 'x'));
+    tree.write("over", std::string(64 * kKiB + 1, 'x'));
+    tree.write("empty", "");
+    make_fifo(tree, "fifo");
+    make_zero_link(tree, "zero");
+    fs::create_directories(tree.root() / "folder");
+
+    EXPECT_EQ(read_regular_file(tree.root() / "exact", 64 * kKiB)->size(), 64 * kKiB);
+    EXPECT_EQ(read_regular_file(tree.root() / "empty", 64 * kKiB), std::string());
+    const struct { const char* name; FileReadError error; } refused[] = {
+        {"over", {FileReadError::TooLarge, "fichier de plus de 64 Kio"}},
+        {"fifo", {FileReadError::NotRegular, "pas un fichier ordinaire"}},
+        {"zero", {FileReadError::NotRegular, "pas un fichier ordinaire"}},
+        {"folder", {FileReadError::NotRegular, "Is a directory"}},
+        {"absent", {FileReadError::NotFound, "No such file or directory"}},
+    };
+    for (const auto& c : refused) EXPECT_EQ(read_regular_file(tree.root() / c.name, 64 * kKiB).error(), c.error) << c.name;
+
+    // Kernel files report a size of 0 and are read to their end all the same.
+    const auto status = read_regular_file("/proc/self/status", kMiB);
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Pid:"), std::string::npos);
+
+    EXPECT_EQ(file_too_large_message(16 * kMiB), "fichier de plus de 16 Mio");
+    EXPECT_EQ(file_too_large_message(100), "fichier de plus de 100 octets");
+}
+
+TEST(RegularFile, SpecialProfileFilesFailTheLoadNamingTheFile) {
+    for (const auto make : {make_fifo, make_zero_link}) {
+        FixtureTree tree;
+        make(tree, "profiles/x.toml");
+        const auto loaded = load_profiles(tree.root() / "profiles");
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), (ProfileLoadError{ProfileLoadError::Other,
+                                                    (tree.root() / "profiles/x.toml").string() + " : pas un fichier ordinaire"}));
+    }
+}
+
+TEST(RegularFile, SpecialOrHugeFirmwareTablesAreRefusedNamingTheFile) {
+    const std::string table = "sys/firmware/dmi/tables/DMI";
+    const auto refused = [&](const FixtureTree& tree, const std::string& why) {
+        return HalError::access_denied("lecture de la table RSMB refusée : " + (tree.root() / table).string() + " : " + why);
+    };
+    {
+        FixtureTree tree;
+        make_fifo(tree, table);
+        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(), refused(tree, "pas un fichier ordinaire"));
+    }
+    {
+        FixtureTree tree;
+        make_zero_link(tree, table);
+        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(), refused(tree, "pas un fichier ordinaire"));
+    }
+    {
+        FixtureTree tree;
+        tree.write(table, std::string(kMaxFirmwareTableBytes + 1, '\0'));
+        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(), refused(tree, "fichier de plus de 16 Mio"));
+    }
+}
+
+TEST(RegularFile, AKeyboardLedThatIsAFifoIsNeverWaitedOn) {
+    FixtureTree tree;
+    const std::string led = "sys/class/leds/tpacpi::kbd_backlight/";
+    tree.write(led + "max_brightness", "2\n");
+    make_fifo(tree, led + "brightness");
+    const KeyboardClient client({.ask_service = false, .sysfs_root = tree.root()});
+    const auto read = client.read();
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_FALSE(read->known);
+    const auto written = client.write(1);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, HalError::Unavailable);
+    EXPECT_TRUE(written.error().message.starts_with("etat de la LED non lisible")) << written.error().message;
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Layouts
+
+// The two-column grid of metric cards: one StatCard per row of `model` (a StatCardModel such as
+// the window's `monitor_cards`), card i in column i mod 2 and grid row i / 2, 14 px apart both
+// ways, no padding. The two columns share the width equally, (width - 14) / 2 each, also when the
+// last row holds a single card (it stays in the left column). Every card is at least 200 px
+// tall; a grid row is as tall as its taller card and both cards fill it. With no rows the grid
+// has no height. A changed row updates its card in place.
+//
+// `card_name` is every card's objectName ("SupervisionMonitorCard", "DiagnosticsMonitorCard").
+//
+//     CardGrid {
+//         Layout.fillWidth: true
+//         model: main_window ? main_window.monitor_cards : null
+//         card_name: "SupervisionMonitorCard"
+//     }
+Item {
+    id: grid
+
+    property var model: null
+    property string card_name: "StatCard"
+
+    readonly property real column_width: Math.max(0, (width - 14) / 2)
+
+    implicitWidth: cells.implicitWidth
+    // A grid layout keeps its last height when its last item goes: an empty grid is flat here.
+    implicitHeight: cards.count > 0 ? cells.implicitHeight : 0
+    // Said explicitly: a layout would take an item's current height for a zero implicit height.
+    Layout.preferredHeight: implicitHeight
+
+    GridLayout {
+        id: cells
+        width: grid.width
+        height: grid.height
+        columns: 2
+        columnSpacing: 14
+        rowSpacing: 14
+
+        Repeater {
+            id: cards
+            model: grid.model
+            // The card reads its record's fields from the row's roles.
+            delegate: StatCard {
+                required property var model
+
+                objectName: grid.card_name
+                card: model
+                // Fixed to half the width, so that a lone card keeps the left column's width.
+                Layout.preferredWidth: grid.column_width
+                Layout.maximumWidth: grid.column_width
+                Layout.fillWidth: true
+                Layout.minimumHeight: 200
+                Layout.fillHeight: true
+            }
+        }
+    }
+}

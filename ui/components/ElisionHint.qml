@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+
+// The full text of texts cut with an ellipsis, in a tooltip while the pointer rests on the area
+// this item covers (its parent by default). Nothing happens while every text fits; the tooltip
+// shows only the texts that are visible, one per line, after `delay` ms, and closes when the
+// pointer leaves. It takes no clicks and no keys.
+//
+//     StaticText { id: value_text; elide: Text.ElideRight; maximumLineCount: 1 }
+//     ElisionHint { texts: [value_text, source_text] }
+Item {
+    id: hint
+
+    property list<Item> texts
+    property int delay: 600
+
+    readonly property bool needed: {
+        for (let i = 0; i < texts.length; ++i) {
+            if (texts[i] && texts[i].visible && texts[i].truncated)
+                return true;
+        }
+        return false;
+    }
+    readonly property string full_text: {
+        const lines = [];
+        for (let i = 0; i < texts.length; ++i) {
+            if (texts[i] && texts[i].visible && texts[i].text !== "")
+                lines.push(texts[i].text);
+        }
+        return lines.join("\n");
+    }
+
+    anchors.fill: parent
+
+    HoverHandler {
+        id: hover
+        enabled: hint.needed
+    }
+
+    Loader {
+        active: hover.hovered && hint.needed
+        sourceComponent: Component {
+            Basic.ToolTip {
+                id: tip
+                objectName: "elision_tooltip"
+                parent: hint
+                visible: true
+                delay: hint.delay
+                text: hint.full_text
+                padding: 8
+                background: Rectangle {
+                    color: Theme.card_background
+                    border.width: 1
+                    border.color: Theme.card_border
+                    radius: 8
+                }
+                contentItem: StaticText {
+                    text: tip.text
+                    width: Math.min(implicitWidth, 420)
+                    font.pixelSize: 12
+                    color: Theme.text
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

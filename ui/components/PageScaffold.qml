@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The frame every page of the main window is built in. The window creates a page while its entry
+// is selected and drops it as soon as another is chosen, so focus, hover, scroll position and the
+// entrance start afresh on every visit.
+//
+// - Entrance: `reveal` goes from 0 to 1 over 170 ms (no delay, easing cubic-bezier(0, 0, 0.58,
+//   1)) right after the page is created; the page's opacity is `reveal` and it is drawn
+//   (1 - reveal) x 16 px to the right, so it fades in while sliding into place. Nothing but x
+//   and opacity moves.
+// - Scrolling: the content sits in the toolkit's standard scroll view, vertically only. It is
+//   `content_width` (the window's width less the 236 px sidebar) wide and as tall as the larger of
+//   the page's height and `content_height`. A 14 px bar, drawn over the content's right edge,
+//   shows exactly while the content is taller than the page. Wheel and bar scroll; keyboard focus
+//   moving to an item out of view scrolls it into view.
+//
+// A page declares its content as children (placed in the scrolled area, which starts at 0, 0)
+// and says how tall it wants to be. Most pages are one column with 30 px of padding:
+//
+//     PageScaffold {
+//         id: page
+//         content_height: column.implicitHeight + 60
+//         ColumnLayout {
+//             id: column
+//             x: 30
+//             y: 30
+//             width: page.content_width - 60
+//             spacing: 16
+//             PageHeader { Layout.fillWidth: true; eyebrow: ...; title: ...; subtitle: ... }
+//             DetailCard { Layout.fillWidth: true; rows: ...; row_name: "ThermalDetailRow" }
+//         }
+//     }
+//
+// `main_window` is the window (typed as its public surface, MainWindowSurface), given by the
+// window's page loader; every read of it is guarded, so a page whose window is gone shows empty
+// texts and no rows.
+Item {
+    id: page
+
+    property MainWindowSurface main_window: null
+    property real reveal: 0
+    // The preferred height of the content, padding included (set by the page).
+    property real content_height: 0
+    readonly property real content_width: Math.max(0, (main_window ? main_window.width : 0) - 236)
+
+    // The page's content: children of the scrolled area.
+    default property alias content: scroll_view.contentData
+    readonly property alias scroll_view: scroll_view
+    readonly property alias entrance: entrance
+
+    opacity: reveal
+    x: (1 - reveal) * 16
+
+    NumberAnimation {
+        id: entrance
+        target: page
+        property: "reveal"
+        from: 0
+        to: 1
+        duration: 170
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+    }
+    Component.onCompleted: entrance.start()
+
+    ScrollView {
+        id: scroll_view
+        objectName: "scroll_view"
+        width: page.width
+        height: page.height
+        padding: 0
+        contentWidth: page.content_width
+        contentHeight: Math.max(height, page.content_height)
+
+        readonly property bool overflows: contentHeight > height
+
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        ScrollBar.vertical: ScrollBar {
+            id: bar
+            objectName: "vertical_scroll_bar"
+            parent: scroll_view
+            x: scroll_view.width - width
+            y: 0
+            width: 14
+            height: scroll_view.height
+            padding: 4
+            policy: scroll_view.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            visible: scroll_view.overflows
+            background: Item {}
+            contentItem: Rectangle {
+                implicitWidth: 6
+                radius: 3
+                color: bar.pressed ? Theme.text_muted : bar.hovered ? Theme.text_faint : Theme.border_strong
+            }
+        }
+    }
+
+    // Keyboard focus (Tab) reaching an item of the page that is out of view scrolls it into view.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.window ? page.Window.window.activeFocusItem : null;
+            const flickable = scroll_view.contentItem as Flickable;
+            if (!item || !flickable || !flickable.contentItem || !page.contains_item(item))
+                return;
+            const r = item.mapToItem(flickable.contentItem, 0, 0, item.width, item.height);
+            const top = Math.max(0, r.y - 16);
+            const bottom = r.y + r.height + 16;
+            const limit = Math.max(0, flickable.contentHeight - flickable.height);
+            if (top < flickable.contentY)
+                flickable.contentY = Math.min(top, limit);
+            else if (bottom > flickable.contentY + flickable.height)
+                flickable.contentY = Math.min(bottom - flickable.height, limit);
+        }
+    }
+
+    function contains_item(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === scroll_view)
+                return true;
+        }
+        return false;
+    }
+}

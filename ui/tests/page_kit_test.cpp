@@ -1,0 +1,459 @@
+// The page kit: the action button (looks, label, focus, keys, clicks), the focus ring, the page
+// frame (entrance, scrolling), the detail card and the two-column card grid.
+#include "animation_clock.hpp"
+#include "quick_harness.hpp"
+
+#include <QEasingCurve>
+#include <QFont>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace velarin::ui::test {
+namespace {
+
+class PageKitTest : public QuickTest {};
+
+// A button on a plain item that records the keys that reach it, as a page does.
+constexpr auto kButtonScene =
+    "Item { id: scene; width: 480; height: 320; property var keys_seen: []\n"
+    "  Keys.onPressed: event => { scene.keys_seen = scene.keys_seen.concat([event.key]) }\n"
+    "  ActionButton { objectName: 'first'; x: 20; y: 20; width: 340; text: 'Export profile (JSON)';\n"
+    "                 ring_name: 'FirstRing' }\n"
+    "  ActionButton { objectName: 'second'; x: 20; y: 66; text: 'Health report (HTML)'; primary: true;\n"
+    "                 ring_name: 'SecondRing' } }";
+
+TEST_F(PageKitTest, ButtonLooksInBothAppearancesAndStates) {
+    struct Case {
+        const char* qml;
+        bool dark;
+        bool hover;
+        bool press;
+        const char* fill;
+        const char* border; // null: no border
+        const char* label;
+    };
+    const Case cases[] = {
+        {"", true, false, false, "#29ff7a5c", "#47ff7a5c", "#ffff9c85"},
+        {"", true, true, false, "#47ff7a5c", "#47ff7a5c", "#ffff9c85"},
+        {"", true, true, true, "#47ff7a5c", "#47ff7a5c", "#ffff9c85"},
+        {"", false, false, false, "#1acf4520", "#38cf4520", "#ffcf4520"},
+        {"", false, true, false, "#30cf4520", "#38cf4520", "#ffcf4520"},
+        {"primary: true", true, false, false, "#ffc4401d", nullptr, "#fffffaf7"},
+        {"primary: true", true, true, false, "#ffcc4720", nullptr, "#fffffaf7"},
+        {"primary: true", true, true, true, "#ffa83815", nullptr, "#fffffaf7"},
+        {"primary: true", false, false, false, "#ffcf4520", nullptr, "#fffffaf7"},
+        {"primary: true; available: false", true, true, false, "#ff3a342f", nullptr, "#ff636366"},
+        {"primary: true; available: false", false, false, false, "#ffebe6df", nullptr, "#ffa1a1a6"},
+    };
+    for (const Case& c : cases) {
+        QuickHarness h;
+        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                          "  ActionButton { objectName: 'button'; x: 20; y: 20; text: 'Export CSV'; %1 } }")
+                               .arg(QLatin1String(c.qml))));
+        h.set_dark(c.dark);
+        QQuickItem* button = h.find("button");
+        const QPoint centre = button->mapToScene(QPointF(30, 18)).toPoint();
+        QTest::mouseMove(&h.window(), QPoint(470, 190));
+        if (c.hover) QTest::mouseMove(&h.window(), centre);
+        if (c.press) QTest::mousePress(&h.window(), Qt::LeftButton, Qt::NoModifier, centre);
+        h.settle();
+        const std::string what = std::string(c.qml) + (c.dark ? " dark" : " light") + (c.hover ? " hover" : "") +
+                                 (c.press ? " press" : "");
+        QQuickItem* body = h.find("button_body");
+        EXPECT_EQ(argb_of(body, "color"), c.fill) << what;
+        const int border = body->property("border").value<QObject*>()->property("width").toInt();
+        EXPECT_EQ(border, c.border ? 1 : 0) << what;
+        if (c.border) {
+            EXPECT_EQ(argb(body->property("border").value<QObject*>()->property("color").value<QColor>()), c.border)
+                << what;
+        }
+        EXPECT_EQ(argb_of(h.find("button_label"), "color"), c.label) << what;
+        EXPECT_EQ(h.find("button_shadow")->isVisible(), std::string(c.qml) == "primary: true") << what;
+        EXPECT_DOUBLE_EQ(body->property("radius").toDouble(), 10) << what;
+        if (c.press) QTest::mouseRelease(&h.window(), Qt::LeftButton, Qt::NoModifier, centre);
+    }
+}
+
+TEST_F(PageKitTest, ButtonLabelIsCentredAtItsNaturalWidthAndElidedPastThePaddings) {
+    QuickHarness h;
+    QQuickItem* root = h.load(QStringLiteral(
+        "Item { width: 480; height: 200\n"
+        "  ActionButton { objectName: 'fixed'; width: 340; text: 'Export profile (JSON)' }\n"
+        "  ActionButton { objectName: 'natural'; y: 50; text: 'Reset' }\n"
+        "  ActionButton { objectName: 'long'; y: 100; width: 340; text: 'A label far too long for the button, "
+        "which must be cut on its single line rather than wrapped' } }"));
+    ASSERT_TRUE(root);
+    const auto label_of = [&](const char* name) { return h.find(name)->findChild<QQuickItem*>(QStringLiteral("button_label")); };
+
+    QQuickItem* fixed = label_of("fixed");
+    const QFont font = fixed->property("font").value<QFont>();
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_EQ(font.weight(), 600);
+    const double natural = fixed->implicitWidth();
+    EXPECT_LT(natural, 308);
+    EXPECT_EQ(rect_in(fixed, h.find("fixed")),
+              QRectF((340 - natural) / 2, (36 - fixed->height()) / 2, natural, fixed->implicitHeight()));
+
+    QQuickItem* natural_button = h.find("natural");
+    EXPECT_EQ(natural_button->width(), std::ceil(label_of("natural")->implicitWidth()) + 32);
+    EXPECT_EQ(natural_button->height(), 36);
+
+    QQuickItem* long_label = label_of("long");
+    EXPECT_EQ(rect_in(long_label, h.find("long")).x(), 16);
+    EXPECT_EQ(long_label->width(), 308);
+    EXPECT_TRUE(long_label->property("truncated").toBool());
+    EXPECT_EQ(long_label->property("lineCount").toInt(), 1);
+    EXPECT_EQ(h.find("long")->height(), 36);
+}
+
+TEST_F(PageKitTest, ButtonTakesFocusByClickAndTabAndShowsItsRingWhileFocused) {
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QString::fromLatin1(kButtonScene)));
+    QQuickItem* first = h.find("first");
+    EXPECT_TRUE(h.find_all("FirstRing").isEmpty());
+    EXPECT_TRUE(h.find_all("SecondRing").isEmpty());
+
+    h.click(first);
+    QQuickItem* ring = h.find("FirstRing");
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(rect_in(ring, first), QRectF(-2, -2, 344, 40));
+    EXPECT_DOUBLE_EQ(ring->property("radius").toDouble(), 12);
+    EXPECT_EQ(argb_of(ring, "color"), "#00000000");
+    QObject* border = ring->property("border").value<QObject*>();
+    EXPECT_EQ(border->property("width").toInt(), 2);
+    EXPECT_EQ(argb(border->property("color").value<QColor>()), "#ffff7a5c");
+    h.set_dark(false);
+    EXPECT_EQ(argb(border->property("color").value<QColor>()), "#ffcf4520");
+    // Drawn over the button: its last child.
+    EXPECT_EQ(first->childItems().last(), ring->parentItem());
+
+    // Tab moves focus (and the ring) to the next button; at most one ring exists.
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    h.settle();
+    EXPECT_TRUE(h.find_all("FirstRing").isEmpty());
+    ASSERT_EQ(h.find_all("SecondRing").size(), 1);
+    EXPECT_EQ(rect_in(h.find("SecondRing"), h.find("second")),
+              QRectF(-2, -2, h.find("second")->width() + 4, 40));
+    QTest::keyClick(&h.window(), Qt::Key_Backtab);
+    h.settle();
+    EXPECT_EQ(h.find_all("FirstRing").size(), 1);
+    EXPECT_TRUE(h.find_all("SecondRing").isEmpty());
+}
+
+TEST_F(PageKitTest, SpaceAndReturnActivateOtherKeysTravelOn) {
+    QuickHarness h;
+    QQuickItem* scene = h.load(QString::fromLatin1(kButtonScene));
+    ASSERT_TRUE(scene);
+    QQuickItem* first = h.find("first");
+    QSignalSpy clicked(first, SIGNAL(clicked()));
+    h.click(first);
+    ASSERT_EQ(clicked.size(), 1);
+
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(&h.window(), key);
+    }
+    EXPECT_EQ(clicked.size(), 4);
+    EXPECT_TRUE(scene->property("keys_seen").toList().isEmpty());
+
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Left, Qt::Key_Escape, Qt::Key_F5}) {
+        QTest::keyClick(&h.window(), key);
+    }
+    EXPECT_EQ(clicked.size(), 4);
+    const QVariantList seen = scene->property("keys_seen").toList();
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[0].toInt(), Qt::Key_A);
+    EXPECT_EQ(seen[3].toInt(), Qt::Key_F5);
+}
+
+TEST_F(PageKitTest, EveryClickActivatesADoubleClickTwiceAndAReleaseOutsideNever) {
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QString::fromLatin1(kButtonScene)));
+    QQuickItem* first = h.find("first");
+    QSignalSpy clicked(first, SIGNAL(clicked()));
+    const QPoint centre = first->mapToScene(QPointF(170, 18)).toPoint();
+    QTest::mouseDClick(&h.window(), Qt::LeftButton, Qt::NoModifier, centre);
+    h.settle();
+    EXPECT_EQ(clicked.size(), 2);
+
+    // Pressed inside, released outside: nothing, though the press gave it focus.
+    QTest::mousePress(&h.window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(&h.window(), Qt::LeftButton, Qt::NoModifier, QPoint(460, 300));
+    h.settle();
+    EXPECT_EQ(clicked.size(), 2);
+    EXPECT_EQ(h.find_all("FirstRing").size(), 1);
+}
+
+TEST_F(PageKitTest, AnUnavailableButtonSwallowsClicksAndLetsKeysThrough) {
+    QuickHarness h;
+    QQuickItem* scene = h.load(QStringLiteral(
+        "Item { id: scene; width: 480; height: 200; property int below: 0; property var keys_seen: []\n"
+        "  Keys.onPressed: event => { scene.keys_seen = scene.keys_seen.concat([event.key]) }\n"
+        "  MouseArea { anchors.fill: parent; onClicked: scene.below += 1 }\n"
+        "  ActionButton { objectName: 'button'; x: 20; y: 20; text: 'Turn on'; primary: true; available: false } }"));
+    ASSERT_TRUE(scene);
+    QQuickItem* button = h.find("button");
+    QSignalSpy clicked(button, SIGNAL(clicked()));
+    h.click(button);
+    EXPECT_EQ(clicked.size(), 0);
+    EXPECT_EQ(scene->property("below").toInt(), 0);
+    ASSERT_EQ(h.find_all("FocusRing").size(), 1); // it still takes focus
+    QTest::keyClick(&h.window(), Qt::Key_Space);
+    EXPECT_EQ(clicked.size(), 0);
+    EXPECT_EQ(scene->property("keys_seen").toList().size(), 1);
+
+    button->setProperty("available", true);
+    QTest::keyClick(&h.window(), Qt::Key_Return);
+    EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST_F(PageKitTest, ButtonExposesOnlyItsLabelToAccessibility) {
+    QAccessible::setActive(true);
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QString::fromLatin1(kButtonScene)));
+    h.click(h.find("first")); // with its ring shown
+    std::vector<std::string> names;
+    for (const AccessibleNode& node : accessible_tree(h.window())) {
+        EXPECT_EQ(node.role, QAccessible::StaticText) << node.name.toStdString();
+        names.push_back(node.name.toStdString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Export profile (JSON)", "Health report (HTML)"}));
+}
+
+// A page frame in a bare window surface 1000 px wide (so 764 px of content), `height` px high, with
+// content of `content` px.
+QString frame_scene(int height, double content) {
+    return QStringLiteral(
+               "MainWindowSurface { id: fake_window; width: 1000; height: 800\n"
+               "  PageScaffold { objectName: 'page'; main_window: fake_window; width: 764; height: %1;\n"
+               "    content_height: %2\n"
+               "    Rectangle { objectName: 'block'; x: 30; y: 30; width: 704; height: 300; color: 'red' } } }")
+        .arg(height)
+        .arg(content);
+}
+
+TEST_F(PageKitTest, EntranceFadesAndSlidesInOver170MsWithItsEasing) {
+    AnimationClock clock;
+    QuickHarness h(1000, 800);
+    ASSERT_TRUE(h.load(frame_scene(600, 400)));
+    QQuickItem* page = h.find("page");
+    QQuickItem* block = h.find("block");
+    EXPECT_DOUBLE_EQ(page->property("reveal").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(page->opacity(), 0);
+    EXPECT_DOUBLE_EQ(page->x(), 16);
+
+    QEasingCurve easing(QEasingCurve::BezierSpline);
+    easing.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    for (const int t : {40, 85, 130}) {
+        clock.advance(t - (t == 40 ? 0 : t == 85 ? 40 : 85));
+        h.settle();
+        const double progress = easing.valueForProgress(t / 170.0);
+        EXPECT_NEAR(page->property("reveal").toDouble(), progress, 0.02) << t << " ms";
+        EXPECT_NEAR(page->opacity(), progress, 0.02) << t << " ms";
+        EXPECT_NEAR(page->x(), (1 - progress) * 16, 0.3) << t << " ms";
+        // Nothing but the page's x and opacity moves.
+        EXPECT_EQ(page->size(), QSizeF(764, 600)) << t << " ms";
+        EXPECT_EQ(rect_in(block, page), QRectF(30, 30, 704, 300)) << t << " ms";
+    }
+    clock.advance(40);
+    h.settle();
+    EXPECT_DOUBLE_EQ(page->property("reveal").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(page->x(), 0);
+    EXPECT_DOUBLE_EQ(page->opacity(), 1);
+}
+
+TEST_F(PageKitTest, TheBarShowsExactlyWhileTheContentIsTallerThanThePage) {
+    struct Case {
+        double content;
+        bool bar;
+        double viewport_height;
+    };
+    const Case cases[] = {{400, false, 600}, {599, false, 600}, {600, false, 600}, {601, true, 601}, {1500, true, 1500}};
+    for (const Case& c : cases) {
+        QuickHarness h(1000, 800);
+        ASSERT_TRUE(h.load(frame_scene(600, c.content)));
+        QQuickItem* view = h.find("scroll_view");
+        QQuickItem* bar = h.find("vertical_scroll_bar");
+        ASSERT_TRUE(view && bar);
+        EXPECT_EQ(bar->isVisible(), c.bar) << c.content;
+        QObject* flickable = view->property("contentItem").value<QObject*>();
+        EXPECT_EQ(flickable->property("contentWidth").toDouble(), 764) << c.content;
+        EXPECT_EQ(flickable->property("contentHeight").toDouble(), c.viewport_height) << c.content;
+        if (c.bar) {
+            EXPECT_EQ(rect_in(bar, h.find("page")), QRectF(764 - 14, 0, 14, 600)) << c.content;
+        }
+    }
+}
+
+TEST_F(PageKitTest, TheWheelScrollsVerticallyOnlyAndTabScrollsAFocusedButtonIntoView) {
+    AnimationClock clock; // the wheel's scrolling is animated
+    QuickHarness h(1000, 800);
+    ASSERT_TRUE(h.load(QStringLiteral(
+        "MainWindowSurface { id: fake_window; width: 1000; height: 800\n"
+        "  PageScaffold { objectName: 'page'; main_window: fake_window; width: 764; height: 400; content_height: 1200\n"
+        "    ActionButton { objectName: 'top_button'; x: 30; y: 30; text: 'Top' }\n"
+        "    ActionButton { objectName: 'low_button'; x: 30; y: 1100; text: 'Low' } } }")));
+    QObject* flickable = h.find("scroll_view")->property("contentItem").value<QObject*>();
+    const QPoint inside(300, 200);
+    QWheelEvent wheel(inside, h.window().mapToGlobal(inside), QPoint(), QPoint(-240, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&h.window(), &wheel);
+    clock.advance(1000);
+    h.settle();
+    EXPECT_GT(flickable->property("contentY").toDouble(), 0);
+    EXPECT_EQ(flickable->property("contentX").toDouble(), 0);
+
+    flickable->setProperty("contentY", 0);
+    h.click(h.find("top_button"));
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    h.settle();
+    // The button and a 16 px margin under it come into view.
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 1100 + 36 + 16 - 400);
+    QTest::keyClick(&h.window(), Qt::Key_Backtab);
+    h.settle();
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 30 - 16);
+}
+
+TEST_F(PageKitTest, DetailCardStacksMixedRowsWithoutGaps) {
+    QuickHarness h(1200, 400);
+    QQuickItem* root = h.load(QStringLiteral(
+        "Item { width: 1200; height: 400\n"
+        "  ListModel { id: rows\n"
+        "    ListElement { label: 'Design capacity'; value: '23.2 Wh'; source: 'BatteryStaticData' }\n"
+        "    ListElement { label: 'Cycles'; value: '412'; source: '' }\n"
+        "    ListElement { label: 'Chemistry'; value: 'Li-ion'; source: 'Win32_Battery' } }\n"
+        "  DetailCard { objectName: 'card'; x: 30; width: 904; rows: rows; row_name: 'BatteryDetailRow' }\n"
+        "  DetailCard { objectName: 'empty_card'; x: 30; y: 200; width: 904 } }"));
+    ASSERT_TRUE(root);
+    QQuickItem* card = h.find("card");
+    const QList<QQuickItem*> items = h.find_all("BatteryDetailRow");
+    ASSERT_EQ(items.size(), 3);
+    const double ys[] = {6, 54, 86};
+    const double heights[] = {48, 32, 48};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rect_in(items[i], card), QRectF(18, ys[i], 868, heights[i])) << i;
+    }
+    EXPECT_EQ(card->implicitHeight(), 140);
+    EXPECT_EQ(items[1]->property("value").toString(), "412");
+    EXPECT_EQ(h.find("empty_card")->implicitHeight(), 12);
+
+    // A changed row is updated in place; the others stay the same items.
+    QMetaObject::invokeMethod(root->findChild<QObject*>(), "setProperty", Q_ARG(int, 1), Q_ARG(QString, "source"),
+                              Q_ARG(QVariant, QStringLiteral("BatteryCycleCount")));
+    h.settle();
+    const QList<QQuickItem*> after = h.find_all("BatteryDetailRow");
+    EXPECT_EQ(after, items);
+    EXPECT_EQ(card->implicitHeight(), 156);
+    EXPECT_EQ(rect_in(after[2], card).y(), 102);
+
+    EXPECT_EQ(argb_of(card, "color"), "#14f6e2d8");
+    EXPECT_DOUBLE_EQ(card->property("radius").toDouble(), 16);
+}
+
+struct GridCase {
+    int cards;
+    std::vector<QRectF> cells;
+    double height;
+};
+
+TEST_F(PageKitTest, CardGridPlacesCardsInTwoEqualColumnsAtLeast200High) {
+    // 704 px wide: two 345 px columns, 14 px apart.
+    const GridCase cases[] = {
+        {0, {}, 0},
+        {1, {{0, 0, 345, 200}}, 200},
+        {4, {{0, 0, 345, 200}, {359, 0, 345, 200}, {0, 214, 345, 200}, {359, 214, 345, 200}}, 414},
+        {5,
+         {{0, 0, 345, 200}, {359, 0, 345, 200}, {0, 214, 345, 200}, {359, 214, 345, 200}, {0, 428, 345, 200}},
+         628},
+    };
+    for (const GridCase& c : cases) {
+        QuickHarness h(800, 800);
+        QQuickItem* root = h.load(QStringLiteral(
+            "Item { width: 800; height: 800\n"
+            "  ListModel { id: cards }\n"
+            "  Component.onCompleted: { for (let i = 0; i < %1; ++i) cards.append({ title: 'CARD ' + i, kind: 'cpu', "
+            "value: i + ' %', detail: '', caption: '', scale_top: '', scale_bottom: '', line_path: '', area_path: '' }) }\n"
+            "  Column { width: 704; spacing: 16\n"
+            "    Rectangle { objectName: 'above'; width: 704; height: 10 }\n"
+            "    CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards;\n"
+            "               card_name: 'SupervisionMonitorCard' } } }")
+                                      .arg(c.cards));
+        ASSERT_TRUE(root);
+        QQuickItem* grid = h.find("grid");
+        const QList<QQuickItem*> cards = h.find_all("SupervisionMonitorCard");
+        ASSERT_EQ(cards.size(), c.cards);
+        for (int i = 0; i < c.cards; ++i) {
+            EXPECT_EQ(rect_in(cards[i], grid), c.cells[static_cast<std::size_t>(i)]) << c.cards << " cards, card " << i;
+            EXPECT_EQ(cards[i]->findChild<QQuickItem*>(QStringLiteral("value"))->property("text").toString(),
+                      QStringLiteral("%1 %").arg(i));
+        }
+        EXPECT_EQ(grid->implicitHeight(), c.height) << c.cards << " cards";
+    }
+}
+
+TEST_F(PageKitTest, ATallerCardMakesItsWholeGridRowTaller) {
+    QuickHarness h(800, 900);
+    QQuickItem* root = h.load(QStringLiteral(
+        "Item { width: 800; height: 900\n"
+        "  ListModel { id: cards\n"
+        "    ListElement { kind: 'cpu'; title: 'A'; caption: 'short' }\n"
+        "    ListElement { kind: 'ram'; title: 'B'; caption: 'short' }\n"
+        "    ListElement { kind: 'gpu'; title: 'C'; caption: 'short' } }\n"
+        "  CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards; card_name: 'card' } }"));
+    ASSERT_TRUE(root);
+    QList<QQuickItem*> cards = h.find_all("card");
+    ASSERT_EQ(cards.size(), 3);
+    // Card B asks for more than 200 (as a card with a taller content would): row 0 follows it.
+    cards[1]->setProperty("implicitHeight", 260);
+    h.settle();
+    EXPECT_EQ(cards[0]->height(), 260);
+    EXPECT_EQ(cards[1]->height(), 260);
+    EXPECT_EQ(rect_in(cards[2], h.find("grid")), QRectF(0, 274, 345, 200));
+    EXPECT_EQ(h.find("grid")->implicitHeight(), 474);
+}
+
+} // namespace
+} // namespace velarin::ui::test
+
+namespace velarin::ui::test {
+namespace {
+
+TEST_F(PageKitTest, ACutValueShowsInFullUnderThePointerAndAFittingOneDoesNot) {
+    QuickHarness h(480, 200);
+    ASSERT_TRUE(h.load(QStringLiteral(
+        "Column { x: 10; y: 60; width: 340\n"
+        "  InfoRow { objectName: 'cut'; width: 304; label: 'Data source';\n"
+        "            value: 'Native Windows (read-only, keyboard excepted)'; source: 'SMBIOS type 1 (System) : Manufacturer' }\n"
+        "  InfoRow { objectName: 'fits'; width: 304; label: 'MTM'; value: '20F6' } }")));
+    for (QQuickItem* hint : h.find_all("elision_hint")) {
+        hint->setProperty("delay", 0);
+    }
+    const auto hover = [&](const char* row) {
+        QTest::mouseMove(&h.window(), QPoint(470, 190));
+        h.settle();
+        QTest::mouseMove(&h.window(), h.find(row)->mapToScene(QPointF(250, 16)).toPoint());
+        h.settle();
+    };
+    const auto tooltip = [&]() -> QObject* {
+        return h.root()->findChild<QObject*>(QStringLiteral("elision_tooltip"));
+    };
+    hover("fits");
+    EXPECT_EQ(tooltip(), nullptr);
+
+    hover("cut");
+    QObject* tip = tooltip();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(),
+              "Native Windows (read-only, keyboard excepted)\nSMBIOS type 1 (System) : Manufacturer");
+    QObject* background = tip->property("background").value<QObject*>();
+    EXPECT_EQ(argb_of(background, "color"), "#ff2b2724");
+    h.set_dark(false);
+    EXPECT_EQ(argb_of(background, "color"), "#fffffdf9");
+
+    QTest::mouseMove(&h.window(), QPoint(470, 10));
+    h.settle();
+    EXPECT_EQ(tooltip(), nullptr);
+}
+
+} // namespace
+} // namespace velarin::ui::test

@@ -1,0 +1,99 @@
+#pragma once
+// A main window filled with the sample machine (sample/sample_machine.hpp) in the chosen language,
+// with helpers to open a page at a given window size and find what it holds. The entrance of each
+// page runs on a hand-driven clock (AnimationClock), so a test sees the page in place at once
+// (show_page) or steps through the entrance itself (open_page, then clock().advance).
+
+#include "animation_clock.hpp"
+#include "main_window_fixture.hpp"
+#include "sample/sample_machine.hpp"
+
+#include <QQuickItem>
+
+#include <functional>
+
+namespace velarin::ui::test {
+
+class SampleWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        clock_ = std::make_unique<AnimationClock>();
+        MainWindowTest::SetUp();
+        fill(true);
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        clock_.reset();
+    }
+
+    // Fills the window with the sample machine in English or French.
+    void fill(bool english) {
+        sample::fill_sample_machine(main(), english);
+        settle();
+    }
+
+    // Resizes the window; the page area is then (width - 236) x (height - 72).
+    void resize(int width, int height) {
+        window()->resize(width, height);
+        settle();
+    }
+
+    // Selects page `index` (a fresh page) without running its entrance.
+    QQuickItem* open_page(int index) {
+        main().set("page_index", -1);
+        settle();
+        main().set("page_index", index);
+        settle();
+        return page();
+    }
+    // Selects page `index` and runs its entrance to the end.
+    QQuickItem* show_page(int index) {
+        QQuickItem* p = open_page(index);
+        clock().advance(1000);
+        settle();
+        return p;
+    }
+
+    // The page the window holds now, or null.
+    QQuickItem* page() const { return qobject_cast<QQuickItem*>(live_pages().value(0)); }
+
+    // The items of the page shown now with this objectName (the window's title bar and sidebar
+    // have names of their own that pages may repeat).
+    QList<QQuickItem*> find_all_in_page(const QString& name) const {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name) found.append(item);
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        if (QQuickItem* p = page()) walk(p);
+        return found;
+    }
+    QQuickItem* find_in_page(const QString& name) const { return find_all_in_page(name).value(0); }
+    // The same, shorter.
+    QQuickItem* at(const char* name) const { return find_in_page(QString::fromLatin1(name)); }
+    QList<QQuickItem*> all(const char* name) const { return find_all_in_page(QString::fromLatin1(name)); }
+    // A named item under `parent`, for the parts of a row or a card.
+    static QQuickItem* inside(QQuickItem* parent, const char* name) {
+        return parent->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    // The scroll view's flickable of the page shown now.
+    QObject* flickable() const {
+        QQuickItem* view = find(QStringLiteral("scroll_view"));
+        return view ? view->property("contentItem").value<QObject*>() : nullptr;
+    }
+
+    void set_dark(bool dark) {
+        main().globals().theme->setProperty("dark", dark);
+        settle();
+    }
+    // A theme token's colour now, as "#aarrggbb".
+    std::string token(const char* name) { return argb_of(main().globals().theme, name); }
+
+    AnimationClock& clock() { return *clock_; }
+
+private:
+    std::unique_ptr<AnimationClock> clock_;
+};
+
+} // namespace velarin::ui::test
