@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,8 +244,27 @@ void App::listen_for_later_starts() {
     });
 }
 
+namespace {
+
+// With VELARIN_FIRST_FRAME set in the environment, the moment the main window's first frame is on
+// screen, in microseconds since 1970 (UTC), is written on standard error ("premier rendu : …"):
+// bench/desktop.sh measures the start-up from it.
+void report_first_frame(QQuickWindow& window) {
+    if (qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME")) return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection] {
+        QObject::disconnect(*connection);
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
+    });
+}
+
+}  // namespace
+
 std::expected<void, QString> App::run() {
     QQuickWindow* window = main_window_->window();
+    report_first_frame(*window);
     if (start_hidden_) {
         window->hide();
         QCoreApplication::exec();

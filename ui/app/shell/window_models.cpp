@@ -17,9 +17,11 @@ QString qstring(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The card component shows its `detail` under the title and its `caption` at its foot: the
+// monitoring's caption (the source or device) goes to the first, its note to the second.
 rows::StatCard card_row(const StatCardData& card) {
-    return {qstring(card.line_path), qstring(card.caption), qstring(card.detail), qstring(card.area_path),
-            qstring(card.kind),      qstring(card.title),   qstring(card.scale_top), qstring(card.scale_bottom),
+    return {qstring(card.line_path), qstring(card.detail), qstring(card.caption), qstring(card.area_path),
+            qstring(card.kind),      qstring(card.title),  qstring(card.scale_top), qstring(card.scale_bottom),
             qstring(card.value),     card.reading};
 }
 

@@ -221,7 +221,8 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_FALSE(text(*app, "health_summary").isEmpty());
     EXPECT_EQ(main.alert_rows()->count(), 3);
     EXPECT_EQ(main.monitor_cards()->count(), 4);
-    EXPECT_EQ(main.monitor_cards()->at(0).caption, main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
+    // The processor card names the processor under its title.
+    EXPECT_EQ(main.monitor_cards()->at(0).detail, main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
 
     // The sample battery discharges: its figures, from the first monitoring pass.
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
