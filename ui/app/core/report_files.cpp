@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "velarin/hal/text.hpp"
+#include "velarin/ui/config.hpp"
 #include "velarin/ui/exports.hpp"
 #include "velarin/ui/paths.hpp"
 #include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/unix_time.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -30,12 +32,19 @@ std::string filled(const TextTable& texts, std::size_t entry, std::string_view v
 IoResult<void> open_file_in_browser(const std::filesystem::path& path) { return open_in_explorer(path); }
 
 std::string save_machine_profile(const MachineSummary& summary, const hal::SystemReport& report,
-                                 const Preferences& preferences, const TextTable& texts) try {
+                                 const Preferences& preferences, const TextTable& texts) {
+    return save_machine_profile(summary, report, preferences, texts, config_dir(), unix_seconds_now());
+}
+
+std::string save_machine_profile(const MachineSummary& summary, const hal::SystemReport& report,
+                                 const Preferences& preferences, const TextTable& texts,
+                                 const std::optional<std::filesystem::path>& config_folder,
+                                 std::uint64_t unix_seconds) try {
     const auto json = machine_profile_json(summary, report, preferences);
     if (!json) return filled(texts, kExportFailed, json.error());
-    const auto folder = exports_dir();
+    const auto folder = exports_dir_from(config_folder);
     if (!folder) return filled(texts, kExportFailed, folder.error());
-    const auto written = write_export_file(*folder, "profil", "json", *json);
+    const auto written = write_export_file_at(*folder, "profil", "json", *json, unix_seconds);
     if (!written) return filled(texts, kExportFailed, written.error());
     return filled(texts, kProfileSaved, shown_name(*written));
 } catch (const std::exception& error) {
@@ -44,7 +53,12 @@ std::string save_machine_profile(const MachineSummary& summary, const hal::Syste
 
 std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
                                const FileOpener& open) {
-    const auto written = write_health_report_file(build_health_report(input, english));
+    return save_health_report(input, english, texts, write_health_report_file, open);
+}
+
+std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
+                               const ReportWriter& write, const FileOpener& open) {
+    const auto written = write(build_health_report(input, english));
     if (!written) return filled(texts, kReportFailed, written.error());
     std::string status = filled(texts, kReportDownloaded, shown_name(*written));
     if (const auto opened = open(*written); !opened) {

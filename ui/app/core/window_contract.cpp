@@ -16,6 +16,7 @@ constexpr CallbackSpec kMainWindowCallbacks[] = {VELARIN_MAIN_WINDOW_CALLBACKS(V
 constexpr PropertySpec kOverlay[] = {VELARIN_OVERLAY_PROPERTIES(VELARIN_VALUE_ROW)};
 constexpr PropertySpec kTray[] = {VELARIN_TRAY_PROPERTIES(VELARIN_VALUE_ROW)};
 constexpr CallbackSpec kTrayCallbacks[] = {VELARIN_TRAY_CALLBACKS(VELARIN_CALLBACK_ROW)};
+constexpr PropertySpec kBacklight[] = {VELARIN_BACKLIGHT_PROPERTIES(VELARIN_VALUE_ROW)};
 
 #undef VELARIN_CALLBACK_ROW
 #undef VELARIN_FRAME_ROW
@@ -46,6 +47,7 @@ std::span<const CallbackSpec> main_window_callbacks() { return kMainWindowCallba
 std::span<const PropertySpec> overlay_window_properties() { return kOverlay; }
 std::span<const PropertySpec> tray_icon_properties() { return kTray; }
 std::span<const CallbackSpec> tray_icon_callbacks() { return kTrayCallbacks; }
+std::span<const PropertySpec> backlight_global_properties() { return kBacklight; }
 
 const PropertySpec* find_property(std::span<const PropertySpec> table, std::string_view name) {
     const auto it = std::ranges::find(table, name, &PropertySpec::name);

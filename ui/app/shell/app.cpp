@@ -9,6 +9,7 @@
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/config.hpp"
+#include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/readouts.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
@@ -38,6 +39,7 @@ constexpr std::size_t kExportProfileLabel = 246;
 constexpr std::size_t kHealthReportLabel = 249;
 
 constexpr std::chrono::seconds kTick{1};
+constexpr std::chrono::seconds kLowBatteryTick{15};
 
 void write_global(QObject* global, const char* name, const QVariant& value) {
     if (global->metaObject()->indexOfProperty(name) < 0) qFatal("the window globals have no %s", name);
@@ -49,7 +51,6 @@ void write_global(QObject* global, const char* name, const QVariant& value) {
 AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
-    services.sensors = platform_processor_sensors();
     services.monitor = platform_monitor_sources();
     services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
     services.config_folder = config_dir();
@@ -58,6 +59,7 @@ AppServices platform_services() {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     };
+    services.system = platform_handler_system();
     return services;
 }
 
@@ -66,7 +68,10 @@ void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> a
 }
 
 App::App(AppServices services, std::optional<InstanceGuard> guard)
-    : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {}
+    : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
+    if (!services_.system) services_.system = platform_handler_system();
+    if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
+}
 
 App::~App() { shutdown(); }
 
@@ -75,9 +80,10 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
     table_ = &text_table(options_.english);
 
     gather_machine();
-    build_sections();
+    build_page_sections();
     if (auto created = create_main_window(); !created) return created;
     apply_preferences();
+    start_quiet_mode();
     if (auto started = start_monitoring(); !started) return started;
     if (auto created = create_tray(); !created) return created;
     if (auto created = create_overlay(); !created) return created;
@@ -107,7 +113,7 @@ void App::gather_machine() {
 
 // The twelve page sections, from the start-up report, the profiles folder (loaded again for its
 // own section), the power status and one processor temperature reading.
-void App::build_sections() {
+void App::build_page_sections() {
     const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
     const auto power_status = services_.probe->power_status();
     const StartupSectionInputs inputs{
@@ -118,9 +124,9 @@ void App::build_sections() {
         .summary = identity_.summary,
         .profiles = profiles,
         .power_status = power_status ? std::optional(*power_status) : std::nullopt,
-        .cpu_temperature = temperature_reading(services_.sensors->read_cpu_temperature()),
+        .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature()),
     };
-    page_sections.set(build_page_sections(inputs));
+    page_sections.set(ui::build_page_sections(inputs));
 }
 
 std::expected<void, QString> App::create_main_window() {
@@ -158,7 +164,7 @@ void App::apply_preferences() {
 
     start_hidden_ = options_.background && loaded.run_in_background;
     window.set(main_window::start_hidden, start_hidden_);
-    if (start_hidden_) window.set(main_window::page_index, std::int32_t{kSupervisionPage});
+    if (start_hidden_) window.set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
 }
 
@@ -230,9 +236,52 @@ std::expected<void, QString> App::create_overlay() {
     return {};
 }
 
+// The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
+// 15 seconds from now).
+void App::start_quiet_mode() {
+    refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
+    low_battery_timer_.setInterval(kLowBatteryTick);
+    QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
+        if (handlers_) handlers_->quiet_mode_tick();
+    });
+    low_battery_timer_.start();
+}
+
 void App::wire_handlers() {
     wire_title_bar_drag(*main_window_);
     wire_window_handlers({*main_window_, *window_sink_, *tray_, *tray_sink_, services_.config_folder});
+
+    const PageSections sections = page_sections.get();
+    DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
+    if (startup_report_.cpu) detection.cpu_name = startup_report_.cpu->name;
+    handlers_ = std::make_unique<DesktopHandlers>(DesktopHandlerSetup{
+        .table = *table_,
+        .english = options_.english,
+        .read_only = options_.read_only,
+        .probe = *services_.probe,
+        .system = *services_.system,
+        .scheduler = scheduler_,
+        .config_folder = services_.config_folder,
+        .executable = services_.executable,
+        .warn = services_.warn,
+        .main_window = *main_window_,
+        .main_sink = *window_sink_,
+        .tray = *tray_,
+        .tray_sink = *tray_sink_,
+        .overlay = *overlay_,
+        .preferences = preferences,
+        .thermal_history = thermal_history,
+        .active_plan_label = active_plan_label,
+        .page_sections = page_sections,
+        .quiet_mode = quiet_mode,
+        .exports = {.report = startup_report_,
+                    .summary = identity_.summary,
+                    .serial_number = identity_.serial_number,
+                    .diagnostics_rows = sections[kDiagnosticsPage].rows},
+        .startup_report = startup_report_,
+        .detection = std::move(detection),
+    });
+    handlers_->install();
 }
 
 // A later start asks, through the single-instance hold, for the main window.
@@ -314,11 +363,15 @@ MonitorRuntime::StopOutcome App::stop_monitoring() {
     return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
 }
 
-// Timers first (the overlay's before the windows go), then the monitoring threads (a bounded
-// wait), then the windows, then the hold.
+// The low-battery check and the handlers (the replaced plan put back), the timers (the overlay's
+// before the windows go), then the monitoring threads (a bounded wait), then the windows, then
+// the hold.
 void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
+    low_battery_timer_.stop();
+    if (handlers_) handlers_->restore_at_exit();
+    handlers_.reset();
     overlay_timer_.stop();
     later_starts_.reset();
     overlay_sink_.reset();

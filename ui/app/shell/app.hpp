@@ -6,14 +6,16 @@
 // Start-up, in order: options and language; the machine's identity and profile, one system report,
 // the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
 // sections, hardware rows, identity and preferences (the appearance among them, before anything
-// is shown); the thermal history and the monitoring threads, the first status and monitoring
-// passes and their timers; the icon; the overlay, shown and placed when its preference is on; the
-// frame counter and the overlay feed; the handlers and the close hook. Then the main window is
-// shown, or with --background (and the background preference on) the program starts in the
-// notification area on the Supervision page. After the event loop the timers stop, the
-// monitoring threads are stopped with a bounded wait, and everything is released in the reverse
-// order, the single-instance hold last.
+// is shown); the active plan and the low-battery check; the thermal history and the monitoring
+// threads, the first status and monitoring passes and their timers; the icon; the overlay, shown
+// and placed when its preference is on; the frame counter and the overlay feed; the handlers and
+// the close hook. Then the main window is shown, or with --background (and the background
+// preference on) the program starts in the notification area on the Supervision page. After the
+// event loop the replaced plan is put back, the timers stop, the monitoring threads are stopped
+// with a bounded wait, and everything is released in the reverse order, the single-instance hold
+// last.
 
+#include "desktop_handlers.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 
@@ -23,6 +25,8 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/command_line.hpp"
+#include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
@@ -57,12 +61,14 @@ namespace velarin::ui {
 // What the program reads and where it writes, so that tests can run it on a sample machine.
 struct AppServices {
     std::shared_ptr<hal::SystemProbe> probe;                              // the live counters
-    std::shared_ptr<ProcessorSensors> sensors;  // the processor temperature read once at start
-    MonitorSources monitor;                     // what the monitoring threads read, and their clock
+    // What the monitoring threads read, and their clock; the platform's when the clock is null.
+    MonitorSources monitor;
     std::function<hal::HalResult<hal::MachineIdentity>()> read_identity;  // the SMBIOS identity
     std::optional<std::filesystem::path> config_folder;                   // preferences, notice flag
     std::optional<std::filesystem::path> executable;                      // this program
     std::function<void(std::string_view)> warn;                           // one line on standard error
+    // Power plans, temperature, start at sign-in, clipboard, report files; the platform's when null.
+    std::shared_ptr<HandlerSystem> system;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -137,15 +143,17 @@ public:
     Cell<LatestReadings> latest_readings;
     Cell<std::string> active_plan_label;
     Cell<PageSections> page_sections;
+    Cell<QuietModeState> quiet_mode;
 
 private:
     void gather_machine();
-    void build_sections();
+    void build_page_sections();
     std::expected<void, QString> create_main_window();
     void apply_preferences();
     std::expected<void, QString> start_monitoring();
     std::expected<void, QString> create_tray();
     std::expected<void, QString> create_overlay();
+    void start_quiet_mode();
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
@@ -170,12 +178,14 @@ private:
     std::unique_ptr<QtTraySink> tray_sink_;
     std::unique_ptr<OverlayWindow> overlay_;
     std::unique_ptr<QtOverlaySink> overlay_sink_;
+    std::unique_ptr<DesktopHandlers> handlers_;
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
     QTimer monitoring_timer_;
     QTimer status_timer_;
     QTimer overlay_timer_;
+    QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };
 

@@ -73,6 +73,7 @@ protected:
 using QtMainWindowSink = QtWindowSink<MainWindowSurface>;
 using QtOverlaySink = QtWindowSink<OverlaySurface>;
 using QtTraySink = QtWindowSink<TraySurface>;
+using QtBacklightSink = QtWindowSink<BacklightSurface>;
 
 namespace detail {
 

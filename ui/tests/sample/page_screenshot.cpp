@@ -1,10 +1,12 @@
 // velarin-ui-page-screenshot: renders the pages of the main window filled with the sample machine
 // (sample_machine.hpp), in both languages and both appearances, as a user sees them once the
 // entrance has played:
-//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [PAGE...]
+//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [--backlight STATE] [PAGE...]
 // writes DIR/page-<index>-<name>-<en|fr>-<dark|light>.png for each PAGE (a page index, 0 to 11;
 // every page when none is given). --size sets the window's size (default 1120x720, its preferred
-// size); --full makes the window as tall as the page's content, so that nothing is scrolled away.
+// size); --full makes the window as tall as the page's content, so that nothing is scrolled away;
+// --backlight shows the keyboard backlight unavailable, off, or at level 1 or 2 (of 2) instead of
+// the sample's level 1, and adds "-backlight-STATE" to the file names.
 // Headless by default (offscreen platform, software renderer); --native draws as the program does
 // (a real window, the program's surface, the hardware scene graph) and takes each picture from the
 // screen, so it needs a display large enough for the window: headless, run it under
@@ -31,6 +33,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -42,7 +45,18 @@ struct Options {
     QSize size{1120, 720};
     bool full = false;
     QList<int> pages;
+    QString backlight; // empty: the sample's own state
 };
+
+// The backlight states that --backlight names.
+std::optional<velarin::ui::sample::BacklightSample> backlight_state(const QString& name) {
+    using velarin::ui::sample::BacklightSample;
+    if (name == QStringLiteral("unavailable")) return BacklightSample::unavailable;
+    if (name == QStringLiteral("off")) return BacklightSample::off;
+    if (name == QStringLiteral("1")) return BacklightSample::low;
+    if (name == QStringLiteral("2")) return BacklightSample::high;
+    return std::nullopt;
+}
 
 QQuickItem* find_item(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) return item;
@@ -75,6 +89,9 @@ bool render(bool english, const Options& options, bool native) {
     }
     velarin::ui::MainWindow& window = **created;
     velarin::ui::sample::fill_sample_machine(window, english);
+    if (!options.backlight.isEmpty()) {
+        velarin::ui::sample::fill_backlight(window, english, *backlight_state(options.backlight));
+    }
     window.set("notice_acknowledged", true);
     window.window()->resize(options.size);
     window.window()->show();
@@ -101,10 +118,12 @@ bool render(bool english, const Options& options, bool native) {
             // With a hardware scene graph only the screen holds the smoothed picture.
             const QImage frame = native ? velarin::ui::test::grab_presented(*window.window())
                                         : window.window()->grabWindow();
-            const QString name = QStringLiteral("page-%1-%2-%3-%4.png")
+            const QString name = QStringLiteral("page-%1-%2-%3-%4%5.png")
                                      .arg(index)
                                      .arg(QLatin1String(kPageNames[index]), language,
-                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                          options.backlight.isEmpty() ? QString()
+                                                                      : QStringLiteral("-backlight-") + options.backlight);
             if (frame.isNull() || !frame.save(options.out.filePath(name))) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(options.out.filePath(name)));
                 return false;
@@ -116,7 +135,8 @@ bool render(bool english, const Options& options, bool native) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [PAGE...]\n");
+    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] "
+                         "[--backlight unavailable|off|1|2] [PAGE...]\n");
     return 2;
 }
 
@@ -154,6 +174,9 @@ int main(int argc, char** argv) {
             bool h_ok = false;
             options.size = parts.size() == 2 ? QSize(parts[0].toInt(&w_ok), parts[1].toInt(&h_ok)) : QSize();
             if (!w_ok || !h_ok) return usage();
+        } else if (arg == QStringLiteral("--backlight") && i + 1 < args.size()) {
+            options.backlight = args.at(++i);
+            if (!backlight_state(options.backlight)) return usage();
         } else if (arg == QStringLiteral("--full")) {
             options.full = true;
         } else if (arg == QStringLiteral("--native")) {

@@ -13,6 +13,7 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
+#include "velarin/ui/sections/report_sections.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,8 @@ hal::SystemReport x260_report() {
     r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    r.devices = hal::PnpDevices{
+        148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
 }
 
@@ -214,11 +217,45 @@ std::vector<rows::StatCard> sample_monitor_cards(bool english) {
     return cards;
 }
 
+void fill_devices(MainWindow& window, bool english) {
+    const PageSection devices = pnp_section(text_table(english), x260_report());
+    std::vector<rows::PageSection> sections(12);
+    for (const DetailRow& row : devices.rows) {
+        sections[6].rows.push_back({q(row.label), q(row.source), q(row.value)});
+    }
+    sections[6].note = q(devices.note);
+    window.source_rows()->set_rows(sections);
+    fill_backlight(window, english, BacklightSample::low);
+}
+
+void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
+    // Entries: 177 Off, 178 Low, 179 High, 184 Not available; buttons 185 Turn on, 186 Brighter,
+    // 187 Turn off; notes 190 confirmed by a read, 193 no interface.
+    const bool available = state != BacklightSample::unavailable;
+    const int level = state == BacklightSample::high ? 2 : state == BacklightSample::low ? 1 : 0;
+    const std::size_t level_text = !available ? 184 : 177 + static_cast<std::size_t>(level);
+    const std::size_t button = level == 0 ? 185 : level == 2 ? 187 : 186;
+    window.set("backlight_available", available);
+    window.set("backlight_known", available);
+    window.set("backlight_level", level);
+    window.set("backlight_max_level", 2);
+    window.set("backlight_level_text", entry(english, level_text));
+    window.set("backlight_button_text", entry(english, button));
+    window.set("backlight_source", available ? QStringLiteral("thinkpad-pm") : QString());
+    window.set("backlight_note", entry(english, available ? 190 : 193));
+    QObject* backlight = window.globals().backlight;
+    backlight->setProperty("available", available);
+    backlight->setProperty("known", available);
+    backlight->setProperty("max_level", 2);
+    backlight->setProperty("level", level);
+}
+
 void fill_sample_machine(MainWindow& window, bool english) {
     apply_texts(window, text_table(english));
     fill_identity(window, english);
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
+    fill_devices(window, english);
 }
 
 } // namespace velarin::ui::sample

@@ -14,6 +14,19 @@
 
 namespace velarin::ui::test {
 
+// What a property of window `Surface` reads before anything is written to it: the default of its
+// type in the window's table.
+template <class Surface>
+WindowValue unwritten_value(std::string_view name) {
+    const PropertySpec* spec = find_property(properties_of<Surface>(), name);
+    switch (spec != nullptr ? spec->type : ValueType::Text) {
+    case ValueType::Bool: return false;
+    case ValueType::Int: return std::int32_t{0};
+    case ValueType::Real: return 0.0;
+    default: return std::string();
+    }
+}
+
 template <class Surface>
 class RecordingSink final : public WindowSink<Surface> {
 public:
@@ -52,13 +65,7 @@ protected:
     }
     WindowValue read(std::string_view name) const override {
         if (const auto it = values_.find(name); it != values_.end()) return it->second;
-        const PropertySpec* spec = find_property(properties_of<Surface>(), name);
-        switch (spec != nullptr ? spec->type : ValueType::Text) {
-        case ValueType::Bool: return false;
-        case ValueType::Int: return std::int32_t{0};
-        case ValueType::Real: return 0.0;
-        default: return std::string();
-        }
+        return unwritten_value<Surface>(name);
     }
 
 private:

@@ -133,7 +133,6 @@ protected:
     std::unique_ptr<App> make_app(std::optional<hal::HalResult<hal::MachineIdentity>> identity = std::nullopt) {
         AppServices services;
         services.probe = probe;
-        services.sensors = startup_sensors;
         services.monitor = {report_probe, std::make_shared<hal::LinuxProbe>(kSampleMachine), sensors, nullptr, clock};
         services.read_identity = [identity] {
             return identity ? *identity : hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine));
@@ -172,8 +171,6 @@ protected:
     std::shared_ptr<velarin::ui::testing::DrivenClock> clock = std::make_shared<velarin::ui::testing::DrivenClock>();
     std::shared_ptr<HangingReportProbe> report_probe = std::make_shared<HangingReportProbe>();
     std::shared_ptr<velarin::ui::testing::ScriptedSensors> sensors =
-        std::make_shared<velarin::ui::testing::ScriptedSensors>();
-    std::shared_ptr<velarin::ui::testing::ScriptedSensors> startup_sensors =
         std::make_shared<velarin::ui::testing::ScriptedSensors>();
     std::vector<std::string> warnings;
 };

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/files.hpp"
@@ -20,6 +23,10 @@ namespace velarin::ui {
 // file's name, or text 248 with the error of whichever step failed. Never throws.
 std::string save_machine_profile(const MachineSummary& summary, const hal::SystemReport& report,
                                  const Preferences& preferences, const TextTable& texts);
+// The same in the exports folder of `config_folder`, named for the given second.
+std::string save_machine_profile(const MachineSummary& summary, const hal::SystemReport& report,
+                                 const Preferences& preferences, const TextTable& texts,
+                                 const std::optional<std::filesystem::path>& config_folder, std::uint64_t unix_seconds);
 
 using FileOpener = std::function<IoResult<void>(const std::filesystem::path&)>;
 
@@ -31,5 +38,10 @@ IoResult<void> open_file_in_browser(const std::filesystem::path& path);
 // with the error when writing failed.
 std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
                                const FileOpener& open = open_file_in_browser);
+
+// Where the report is written: write_health_report_file by default.
+using ReportWriter = std::function<IoResult<std::filesystem::path>(std::string_view html)>;
+std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
+                               const ReportWriter& write, const FileOpener& open);
 
 }  // namespace velarin::ui

@@ -308,6 +308,28 @@ inline std::span<const CallbackSpec> callbacks_of<OverlaySurface>() { return {};
 template <>
 inline std::span<const CallbackSpec> callbacks_of<TraySurface>() { return tray_icon_callbacks(); }
 
+// --- The main window's Backlight global (Backlight.qml) ------------------------------------------
+// The keyboard drawing of the Devices page reads it; lit and at_max follow by binding.
+struct BacklightSurface {};
+
+#define VELARIN_BACKLIGHT_PROPERTIES(VALUE)                                                            \
+    VALUE(bool, available)                                                                             \
+    VALUE(bool, known)                                                                                 \
+    VALUE(std::int32_t, level)                                                                         \
+    VALUE(std::int32_t, max_level)
+
+namespace backlight_global {
+#define VELARIN_VALUE_KEY(type, name) inline constexpr Property<BacklightSurface, type> name{#name};
+VELARIN_BACKLIGHT_PROPERTIES(VELARIN_VALUE_KEY)
+#undef VELARIN_VALUE_KEY
+}  // namespace backlight_global
+
+std::span<const PropertySpec> backlight_global_properties();
+template <>
+inline std::span<const PropertySpec> properties_of<BacklightSurface>() { return backlight_global_properties(); }
+template <>
+inline std::span<const CallbackSpec> callbacks_of<BacklightSurface>() { return {}; }
+
 // The entry named `name`, or null.
 const PropertySpec* find_property(std::span<const PropertySpec> table, std::string_view name);
 

@@ -1,0 +1,194 @@
+#include "velarin/ui/handlers/backlight.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+
+namespace velarin::ui {
+namespace {
+
+constexpr std::size_t kOff = 177;
+constexpr std::size_t kLow = 178;
+constexpr std::size_t kHigh = 179;
+constexpr std::size_t kOn = 180;
+constexpr std::size_t kReady = 181;
+constexpr std::size_t kUnconfirmed = 182;
+constexpr std::size_t kReading = 183;
+constexpr std::size_t kNotAvailable = 184;
+constexpr std::size_t kTurnOn = 185;
+constexpr std::size_t kBrighter = 186;
+constexpr std::size_t kTurnOff = 187;
+constexpr std::size_t kConfirmed = 190;
+constexpr std::size_t kSentUnconfirmed = 191;
+constexpr std::size_t kNotReadable = 192;
+constexpr std::size_t kNoInterface = 193;
+constexpr std::size_t kDetecting = 194;
+constexpr std::size_t kCommandFailed = 195;
+
+constexpr std::chrono::milliseconds kWriteDelay{20};
+constexpr std::chrono::milliseconds kReadDelay{30};
+constexpr std::string_view kSubject = "rétroéclairage";
+
+std::string entry(const TextTable& table, std::size_t number) { return std::string(table[number]); }
+
+}  // namespace
+
+std::string_view backlight_source_label(hal::KeyboardSource source) {
+    switch (source) {
+    case hal::KeyboardSource::Hid: return "HID standard";
+    case hal::KeyboardSource::LenovoWmi: return "Lenovo WMI";
+    case hal::KeyboardSource::ThinkPadPm: return "ThinkPad PM";
+    case hal::KeyboardSource::Framework: return "Framework";
+    }
+    return "";
+}
+
+BacklightDisplay backlight_display(const hal::KeyboardState& state, const TextTable& table) {
+    const std::uint8_t max = state.max_level == 0 ? 1 : state.max_level;
+    const std::uint8_t shown = std::min(state.level, max);
+    const std::size_t step_button = state.level >= max ? kTurnOff : kBrighter;
+
+    BacklightDisplay display;
+    display.available = true;
+    display.known = state.known;
+    display.level = shown;
+    display.max_level = max;
+    std::size_t level_text = kOff;
+    std::size_t button = kTurnOn;
+    if (!state.known) {
+        level_text = state.level == 0 ? kReady : kUnconfirmed;
+        button = state.level == 0 ? kTurnOn : step_button;
+    } else if (state.max_level < 2) {
+        level_text = state.level == 0 ? kOff : kOn;
+        button = state.level == 0 ? kTurnOn : step_button;
+    } else {
+        level_text = shown == 0 ? kOff : shown == 1 ? kLow : kHigh;
+        button = shown == 0 ? kTurnOn : step_button;
+    }
+    display.level_text = entry(table, level_text);
+    display.button_text = entry(table, button);
+    display.source = std::string(backlight_source_label(state.source));
+    display.note = entry(table, state.known ? kConfirmed : state.level == 0 ? kNotReadable : kSentUnconfirmed);
+    return display;
+}
+
+BacklightDisplay backlight_unavailable(const TextTable& table) {
+    BacklightDisplay display;
+    display.level_text = entry(table, kNotAvailable);
+    display.button_text = entry(table, kTurnOn);
+    display.note = entry(table, kNoInterface);
+    return display;
+}
+
+BacklightFailureTexts backlight_failure_texts(std::int32_t shown_level, std::int32_t shown_max, bool known,
+                                              std::string_view error, const TextTable& table) {
+    const std::int32_t level = shown_level >= 1 && shown_level <= 255 ? shown_level : 0;
+    const std::int32_t max = shown_max >= 2 && shown_max <= 255 ? shown_max : 1;
+    const std::size_t step_button = level < max ? kBrighter : kTurnOff;
+    std::size_t level_text = kOff;
+    std::size_t button = kTurnOn;
+    if (!known) {
+        level_text = level == 0 ? kReady : kUnconfirmed;
+        button = level == 0 ? kTurnOn : step_button;
+    } else if (max > 1 && level > 0) {
+        level_text = level == 1 ? kLow : kHigh;
+        button = step_button;
+    } else {
+        level_text = level == 0 ? kOff : kOn;
+        button = level == 0 ? kTurnOn : step_button;
+    }
+    std::string note = std::string(table[kCommandFailed]) + " " + std::string(error);
+    return {entry(table, level_text), entry(table, button), std::move(note)};
+}
+
+std::uint8_t next_backlight_level(std::int32_t shown_level, std::int32_t shown_max) {
+    const std::int32_t current = shown_level >= 1 && shown_level <= 255 ? shown_level : 0;
+    const std::int32_t max = shown_max >= 2 && shown_max <= 255 ? shown_max : 1;
+    return static_cast<std::uint8_t>(current < max ? current + 1 : 0);
+}
+
+void BacklightHandlers::keyboard_backlight_step() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    const std::uint8_t next =
+        next_backlight_level(window->get(main_window::backlight_level), window->get(main_window::backlight_max_level));
+    if (context_.read_only) {
+        window->set(main_window::backlight_note, context_.text(kChangeRefusedEntry));
+        context_.journal().record(JournalActor::User, kSubject, "niveau " + std::to_string(next),
+                                  JournalResult::not_applied(std::string(kReadOnlyReason)));
+        return;
+    }
+    window->set(main_window::backlight_level_text, context_.text(kReading));
+    window->set(main_window::backlight_note, context_.text(kDetecting));
+    context_.scheduler.after(kWriteDelay, [this, next] { write_backlight_level(next); });
+}
+
+void BacklightHandlers::refresh_devices() {
+    if (context_.main_window.live() == nullptr) return;
+    refresh_backlight_state();
+}
+
+void BacklightHandlers::refresh_backlight_state() {
+    if (MainWindowSink* window = context_.main_window.live()) {
+        window->set(main_window::backlight_level_text, context_.text(kReading));
+        window->set(main_window::backlight_note, context_.text(kDetecting));
+    }
+    context_.scheduler.after(kReadDelay, [this] {
+        if (context_.main_window.live() == nullptr) return;
+        show_state(context_.probe.keyboard_read());
+    });
+}
+
+void BacklightHandlers::write_backlight_level(std::uint8_t level) {
+    if (context_.main_window.live() == nullptr) return;
+    const auto written = context_.probe.keyboard_write(level);
+    const std::string detail = "niveau " + std::to_string(level);
+    if (written) {
+        show_state(written);
+        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok());
+        return;
+    }
+    show_failure(written.error());
+    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(error_text(written.error())));
+}
+
+void BacklightHandlers::show_state(const hal::HalResult<hal::KeyboardState>& answer) {
+    if (answer) {
+        show(backlight_display(*answer, context_.table));
+        return;
+    }
+    context_.warn("rétroéclairage clavier indisponible : " + error_text(answer.error()));
+    show(backlight_unavailable(context_.table));
+}
+
+void BacklightHandlers::show(const BacklightDisplay& display) {
+    if (MainWindowSink* window = context_.main_window.live()) {
+        window->set(main_window::backlight_available, display.available);
+        window->set(main_window::backlight_known, display.known);
+        window->set(main_window::backlight_level, display.level);
+        window->set(main_window::backlight_max_level, display.max_level);
+        window->set(main_window::backlight_level_text, display.level_text);
+        window->set(main_window::backlight_button_text, display.button_text);
+        window->set(main_window::backlight_source, display.source);
+        window->set(main_window::backlight_note, display.note);
+    }
+    if (auto* global = context_.main_window.backlight()) {
+        global->set(backlight_global::available, display.available);
+        global->set(backlight_global::known, display.known);
+        global->set(backlight_global::level, display.level);
+        global->set(backlight_global::max_level, display.max_level);
+    }
+}
+
+void BacklightHandlers::show_failure(const hal::HalError& error) {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    const BacklightFailureTexts texts =
+        backlight_failure_texts(window->get(main_window::backlight_level), window->get(main_window::backlight_max_level),
+                                window->get(main_window::backlight_known), error_text(error), context_.table);
+    window->set(main_window::backlight_level_text, texts.level_text);
+    window->set(main_window::backlight_button_text, texts.button_text);
+    window->set(main_window::backlight_note, texts.note);
+}
+
+}  // namespace velarin::ui

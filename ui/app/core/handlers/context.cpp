@@ -1,0 +1,46 @@
+#include "velarin/ui/handlers/context.hpp"
+
+#include "velarin/hal/cpu_sensors.hpp"
+#include "velarin/hal/power_plan.hpp"
+#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/exports.hpp"
+#include "velarin/ui/text_fill.hpp"
+
+namespace velarin::ui {
+namespace {
+
+class PlatformHandlerSystem final : public HandlerSystem {
+public:
+    hal::HalResult<std::string> active_power_plan() override { return hal::active_power_plan(); }
+    hal::HalResult<void> set_power_plan(std::string_view guid) override { return hal::set_power_plan(guid); }
+    hal::HalResult<double> read_cpu_temperature() override { return hal::read_cpu_temperature(); }
+    bool autostart_enabled() override { return ui::autostart_enabled(); }
+    IoResult<void> set_autostart(const std::filesystem::path& executable, bool enable) override {
+        return ui::set_autostart(executable, enable);
+    }
+    bool clipboard_tool_present() override { return clipboard_tool_installed(); }
+    IoResult<void> copy_to_clipboard(std::string_view text) override { return ui::copy_to_clipboard(text); }
+    IoResult<std::filesystem::path> write_health_report_file(std::string_view html) override {
+        return ui::write_health_report_file(html);
+    }
+    IoResult<void> open_file(const std::filesystem::path& path) override { return open_in_explorer(path); }
+};
+
+}  // namespace
+
+std::unique_ptr<HandlerSystem> platform_handler_system() { return std::make_unique<PlatformHandlerSystem>(); }
+
+void ChangeJournal::record(JournalActor actor, std::string_view subject, std::string_view detail,
+                           const JournalResult& result) const {
+    const JournalEntry entry{unix_now_ ? unix_now_() : 0, actor, std::string(subject), std::string(detail), result};
+    if (const auto appended = append_journal(entry, folder_); !appended && warn_) {
+        warn_("journal non écrit : " + appended.error());
+    }
+}
+
+std::string fill_placeholder(std::string_view text, std::string_view value) { return fill_all(text, "{}", value); }
+
+std::string error_text(const hal::HalError& error) { return hal::display_hal_error(error); }
+
+}  // namespace velarin::ui

@@ -1,0 +1,76 @@
+#include "velarin/ui/handlers/export_handlers.hpp"
+
+#include <chrono>
+
+#include "velarin/hal/text.hpp"
+#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/exports.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/paths.hpp"
+#include "velarin/ui/report_files.hpp"
+
+namespace velarin::ui {
+namespace {
+
+constexpr std::size_t kThermalReset = 213;
+constexpr std::size_t kCsvSaved = 215;
+constexpr std::size_t kCsvFailed = 216;
+constexpr std::size_t kCopied = 218;
+constexpr std::size_t kCopyFailed = 219;
+
+}  // namespace
+
+void ExportHandlers::export_profile() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    const std::string status = save_machine_profile(inputs_.summary, inputs_.report, preferences_.get(),
+                                                    context_.table, context_.config_folder, context_.unix_now());
+    window->set(main_window::export_profile_status, status);
+}
+
+void ExportHandlers::save_health_report() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    HealthReportInput input;
+    input.machine_summary = inputs_.summary;
+    input.system_report = inputs_.report;
+    input.serial_number = inputs_.serial_number;
+    input.generated_at = context_.unix_now();
+    if (const auto status = context_.probe.power_status()) input.battery_presence = status->battery;
+    HandlerSystem& system = context_.system;
+    const std::string status = ui::save_health_report(
+        input, context_.english, context_.table,
+        [&system](std::string_view html) { return system.write_health_report_file(html); },
+        [&system](const std::filesystem::path& path) { return system.open_file(path); });
+    window->set(main_window::health_report_status, status);
+}
+
+void ExportHandlers::export_thermal_csv() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    const std::string csv = thermal_csv(*thermal_history_.borrow());
+    IoResult<std::filesystem::path> written = exports_dir_from(context_.config_folder);
+    if (written) written = write_export_file_at(*written, "thermique", "csv", csv, context_.unix_now());
+    window->set(main_window::thermal_status,
+                written ? fill_placeholder(context_.text(kCsvSaved), hal::utf8_lossy(path_to_utf8(*written)))
+                        : fill_placeholder(context_.text(kCsvFailed), written.error()));
+}
+
+void ExportHandlers::reset_thermal_history() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    reset_thermal_samples(*thermal_history_.borrow(), std::chrono::steady_clock::now());
+    context_.main_window.clear_thermal_cards();
+    window->set(main_window::thermal_status, context_.text(kThermalReset));
+}
+
+void ExportHandlers::copy_diagnostics() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    const auto copied = context_.system.copy_to_clipboard(diagnostics_text_lines(inputs_.diagnostics_rows));
+    window->set(main_window::copy_diagnostics_status,
+                copied ? fill_placeholder(context_.text(kCopied), std::to_string(inputs_.diagnostics_rows.size()))
+                       : fill_placeholder(context_.text(kCopyFailed), copied.error()));
+}
+
+}  // namespace velarin::ui

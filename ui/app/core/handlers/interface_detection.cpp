@@ -1,0 +1,146 @@
+#include "velarin/ui/handlers/interface_detection.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "velarin/ui/handlers/backlight.hpp"
+#include "velarin/ui/number_format.hpp"
+
+namespace velarin::ui {
+namespace {
+
+constexpr std::size_t kPowerPlanName = 98;
+constexpr std::size_t kAutostartName = 142;
+constexpr std::size_t kUndervoltName = 162;
+constexpr std::size_t kBacklightName = 175;
+constexpr std::size_t kInterfaceWord = 189;
+constexpr std::size_t kTemperatureName = 206;
+constexpr std::size_t kAvailable = 223;
+constexpr std::size_t kThresholdsName = 226;
+constexpr std::size_t kBiosCheckName = 227;
+constexpr std::size_t kNoWriteMethod = 228;
+constexpr std::size_t kMsrReadOnly = 229;
+constexpr std::size_t kAmdNoOffset = 231;
+constexpr std::size_t kRunKeyNote = 232;
+constexpr std::size_t kExportsNote = 233;
+constexpr std::size_t kCatalogEntry = 234;
+constexpr std::size_t kNoCatalogEntry = 235;
+constexpr std::size_t kClipFound = 236;
+constexpr std::size_t kClipMissing = 237;
+constexpr std::size_t kExportName = 246;
+constexpr std::size_t kCopyName = 217;
+constexpr std::string_view kCatalogNotLoaded = "catalogue BIOS non chargé au démarrage";
+
+std::string entry(const TextTable& table, std::size_t number) { return std::string(table[number]); }
+
+std::string register_label(const std::optional<std::string>& vendor) {
+    if (vendor == "Intel") return "MSR 0x1A2 / 0x19C";
+    if (vendor == "AMD") return "SMN 0x59800";
+    return "PawnIO";
+}
+
+template <class T>
+std::expected<T, std::string> text_outcome(const hal::HalResult<T>& result) {
+    if (result) return *result;
+    return std::unexpected(error_text(result.error()));
+}
+
+}  // namespace
+
+std::optional<std::string> processor_vendor(const std::optional<std::string>& cpu_name) {
+    if (!cpu_name) return std::nullopt;
+    std::string lower = *cpu_name;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) {
+        return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+    });
+    if (lower.find("intel") != std::string::npos) return "Intel";
+    if (lower.find("amd") != std::string::npos) return "AMD";
+    return std::nullopt;
+}
+
+InterfaceProbes probe_interfaces(const HandlerContext& context, const DetectionInputs& inputs) {
+    InterfaceProbes probes{
+        .keyboard = text_outcome(context.probe.keyboard_read()),
+        .temperature = text_outcome(context.system.read_cpu_temperature()),
+        .power_plan = text_outcome(context.system.active_power_plan()),
+        .catalog_entry = std::unexpected(std::string(kCatalogNotLoaded)),
+        .vendor = processor_vendor(inputs.cpu_name),
+        .clipboard_tool = false,
+    };
+    if (inputs.catalog) {
+        const hal::CatalogEntry* found = hal::find_catalog_entry(*inputs.catalog, inputs.mtm, inputs.model);
+        probes.catalog_entry = found ? std::optional(inputs.catalog->updated) : std::nullopt;
+    }
+    probes.clipboard_tool = context.system.clipboard_tool_present();
+    return probes;
+}
+
+std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes, const TextTable& table) {
+    std::vector<InterfaceRow> rows;
+    rows.reserve(9);
+
+    if (probes.keyboard) {
+        rows.push_back({entry(table, kBacklightName),
+                        entry(table, kInterfaceWord) + " : " + std::string(backlight_source_label(probes.keyboard->source)),
+                        0});
+    } else {
+        rows.push_back({entry(table, kBacklightName), probes.keyboard.error(), 1});
+    }
+
+    if (probes.temperature) {
+        rows.push_back({entry(table, kTemperatureName),
+                        register_label(probes.vendor) + " · " + format_fixed(*probes.temperature, 1) + " °C", 0});
+    } else {
+        rows.push_back({entry(table, kTemperatureName), probes.temperature.error(), 2});
+    }
+
+    if (probes.vendor == "AMD") {
+        rows.push_back({entry(table, kUndervoltName), fill_placeholder(table[kAmdNoOffset], "AMD"), 1});
+    } else {
+        rows.push_back({entry(table, kUndervoltName), entry(table, kMsrReadOnly), 2});
+    }
+
+    rows.push_back({entry(table, kThresholdsName), entry(table, kNoWriteMethod), 1});
+
+    if (probes.power_plan) {
+        rows.push_back({entry(table, kPowerPlanName), "powercfg /setactive · " + *probes.power_plan, 0});
+    } else {
+        rows.push_back({entry(table, kPowerPlanName), probes.power_plan.error(), 2});
+    }
+
+    rows.push_back({entry(table, kAutostartName), entry(table, kRunKeyNote), 0});
+
+    if (!probes.catalog_entry) {
+        rows.push_back({entry(table, kBiosCheckName), probes.catalog_entry.error(), 2});
+    } else if (const auto& updated = *probes.catalog_entry) {
+        rows.push_back({entry(table, kBiosCheckName), fill_placeholder(table[kCatalogEntry], *updated), 0});
+    } else {
+        rows.push_back({entry(table, kBiosCheckName), entry(table, kNoCatalogEntry), 1});
+    }
+
+    rows.push_back({entry(table, kExportName), entry(table, kExportsNote), 0});
+
+    rows.push_back({entry(table, kCopyName), entry(table, probes.clipboard_tool ? kClipFound : kClipMissing),
+                    static_cast<std::uint8_t>(probes.clipboard_tool ? 0 : 1)});
+    return rows;
+}
+
+std::vector<GaugeRowData> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table) {
+    std::vector<GaugeRowData> model;
+    model.reserve(rows.size());
+    for (InterfaceRow& row : rows) {
+        const std::size_t word = kAvailable + std::min<std::size_t>(row.status, 2);
+        model.push_back({std::move(row.name), std::move(row.detail), entry(table, word), row.status});
+    }
+    return model;
+}
+
+void run_interface_detection(const HandlerContext& context, const DetectionInputs& inputs) {
+    if (context.main_window.live() == nullptr) return;
+    auto rows = compatibility_rows_to_model(build_compatibility_rows(probe_interfaces(context, inputs), context.table),
+                                            context.table);
+    context.main_window.set_compatibility_rows(rows);
+    if (MainWindowSink* window = context.main_window.live()) window->set(main_window::compatibility_status, "");
+}
+
+}  // namespace velarin::ui

@@ -1,0 +1,117 @@
+#include "velarin/ui/handlers/power_plans.hpp"
+
+#include <array>
+
+#include "velarin/hal/power_plan.hpp"
+
+namespace velarin::ui {
+namespace {
+
+constexpr std::array<PlanChoice, 3> kPlanChoices{{
+    {0, hal::kBalancedPlan, 119, "équilibré"},
+    {1, hal::kHighPerformancePlan, 120, "haute performance"},
+    {2, hal::kPowerSaverPlan, 118, "économie d'énergie"},
+}};
+
+constexpr std::size_t kActivePlan = 121;      // "Plan actif : {}"
+constexpr std::size_t kPlanApplied = 122;     // "Plan appliqué : {}"
+constexpr std::size_t kPlanNotApplied = 123;  // "Plan non appliqué : {}"
+constexpr std::size_t kTrayReadOnly = 240;    // "Velarin : lecture seule"
+constexpr std::size_t kTrayNotApplied = 255;  // "Velarin : profil non appliqué"
+constexpr std::string_view kProductName = "Velarin";
+constexpr std::string_view kSubject = "plan d'alimentation";
+
+}  // namespace
+
+const PlanChoice* plan_choice(std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(kPlanChoices.size())) return nullptr;
+    return &kPlanChoices[static_cast<std::size_t>(index)];
+}
+
+PlanName plan_display_name(std::string_view guid, const TextTable& table) {
+    if (guid.size() >= 36) {
+        for (const PlanChoice& plan : kPlanChoices) {
+            if (guid.substr(0, 36) == plan.guid) return {plan.index, std::string(table[plan.label_entry])};
+        }
+    }
+    return {-1, std::string(guid)};
+}
+
+void refresh_power_plan(MainWindowSink& window, const TextTable& table, HandlerSystem& system,
+                        const Cell<std::string>& active_plan_label) {
+    const auto active = system.active_power_plan();
+    if (!active) {
+        window.set(main_window::usage_mode, std::int32_t{-1});
+        window.set(main_window::plan_status, fill_placeholder(table[kPlanNotApplied], error_text(active.error())));
+        return;
+    }
+    PlanName plan = plan_display_name(*active, table);
+    window.set(main_window::usage_mode, plan.index);
+    window.set(main_window::plan_status, fill_placeholder(table[kActivePlan], plan.name));
+    active_plan_label.set(std::move(plan.name));
+}
+
+void PlanHandlers::user_chose_plan() {
+    auto state = quiet_mode_.borrow();
+    if (!state->remembered_plan) return;
+    state->remembered_plan.reset();
+    state->restore_failing = false;
+    state->held_off = true;
+}
+
+void PlanHandlers::apply_usage_mode(std::int32_t index) {
+    if (context_.main_window.live() == nullptr) return;
+    const PlanChoice* plan = plan_choice(index);
+    if (plan == nullptr) return;
+    const std::string label(context_.text(plan->label_entry));
+    const std::string detail = "mode " + label;
+    if (context_.read_only) {
+        if (auto* window = context_.main_window.live()) {
+            window->set(main_window::plan_status, context_.text(kChangeRefusedEntry));
+        }
+        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::not_applied(std::string(kReadOnlyReason)));
+        return;
+    }
+    const auto switched = context_.system.set_power_plan(plan->guid);
+    if (switched) {
+        if (auto* window = context_.main_window.live()) {
+            window->set(main_window::usage_mode, plan->index);
+            window->set(main_window::plan_status, fill_placeholder(context_.text(kPlanApplied), label));
+        }
+        active_plan_label_.set(label);
+        user_chose_plan();
+        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok());
+        return;
+    }
+    const std::string message = error_text(switched.error());
+    if (auto* window = context_.main_window.live()) {
+        window->set(main_window::plan_status, fill_placeholder(context_.text(kPlanNotApplied), message));
+    }
+    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message));
+}
+
+void PlanHandlers::apply_power_profile(std::int32_t index) {
+    const PlanChoice* plan = plan_choice(index);
+    if (plan == nullptr || context_.tray.live() == nullptr) return;
+    if (context_.read_only) {
+        if (auto* tray = context_.tray.live()) tray->set(tray_icon::tray_text, context_.text(kTrayReadOnly));
+        context_.journal().record(JournalActor::User, kSubject, "profil " + std::to_string(plan->index),
+                                  JournalResult::not_applied(std::string(kReadOnlyReason)));
+        return;
+    }
+    const std::string detail = "profil " + std::string(plan->journal_name);
+    const auto switched = context_.system.set_power_plan(plan->guid);
+    if (switched) {
+        if (auto* tray = context_.tray.live()) tray->set(tray_icon::tray_text, kProductName);
+        active_plan_label_.set(std::string(context_.text(plan->label_entry)));
+        user_chose_plan();
+        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok());
+        return;
+    }
+    const std::string message = error_text(switched.error());
+    context_.warn("profil de performance non appliqué : " + message);
+    if (auto* tray = context_.tray.live()) tray->set(tray_icon::tray_text, context_.text(kTrayNotApplied));
+    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message));
+}
+
+}  // namespace velarin::ui

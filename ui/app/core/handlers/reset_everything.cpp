@@ -1,0 +1,135 @@
+#include "velarin/ui/handlers/reset_everything.hpp"
+
+#include "velarin/ui/handlers/power_plans.hpp"
+#include "velarin/ui/text_fill.hpp"
+
+namespace velarin::ui {
+namespace {
+
+constexpr std::size_t kResetting = 242;
+constexpr std::size_t kResetDone = 243;
+constexpr std::size_t kResetRefused = 244;
+
+constexpr std::string_view kResetSubject = "réinitialisation";
+constexpr std::string_view kBacklightSubject = "rétroéclairage";
+constexpr std::string_view kPlanSubject = "plan d'alimentation";
+constexpr std::string_view kAutostartSubject = "démarrage Windows";
+constexpr std::string_view kPreferencesSubject = "préférences";
+
+}  // namespace
+
+void ResetEverything::reset_everything() {
+    MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr) return;
+    const ChangeJournal journal = context_.journal();
+    if (context_.read_only) {
+        window->set(main_window::reset_everything_status, context_.text(kResetRefused));
+        journal.record(JournalActor::User, kResetSubject, "tout remettre à zéro",
+                       JournalResult::not_applied(std::string(kReadOnlyReason)));
+        return;
+    }
+    window->set(main_window::reset_everything_status, context_.text(kResetting));
+
+    Counts counts;
+    reset_backlight(*window, counts);
+    restore_plan(counts);
+    remove_autostart(counts);
+    const bool sign_in = write_default_preferences(counts);
+
+    if (MainWindowSink* shown = context_.main_window.live()) {
+        shown->set(main_window::run_in_background, true);
+        shown->set(main_window::start_with_windows, sign_in);
+        shown->set(main_window::auto_quiet, false);
+        context_.main_window.set_dark(true);
+        const std::string status = fill_first(fill_first(context_.text(kResetDone), "{}", std::to_string(counts.applied)),
+                                              "{}", std::to_string(counts.skipped));
+        shown->set(main_window::reset_everything_status, status);
+    }
+    journal.record(JournalActor::User, kResetSubject,
+                   std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) + " ignorée(s)",
+                   JournalResult::ok());
+}
+
+void ResetEverything::reset_backlight(MainWindowSink& window, Counts& counts) {
+    const ChangeJournal journal = context_.journal();
+    if (!window.get(main_window::backlight_available)) {
+        ++counts.skipped;
+        journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::not_applied("interface non détectée"));
+        return;
+    }
+    const auto written = context_.probe.keyboard_write(0);
+    if (!written) {
+        ++counts.skipped;
+        journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::failed(error_text(written.error())));
+        return;
+    }
+    backlight_.show_state(written);
+    ++counts.applied;
+    journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::ok());
+}
+
+void ResetEverything::restore_plan(Counts& counts) {
+    const ChangeJournal journal = context_.journal();
+    const std::optional<std::string> remembered = quiet_mode_.get().remembered_plan;
+    if (!remembered) {
+        ++counts.skipped;
+        journal.record(JournalActor::User, kPlanSubject, "aucun plan mémorisé", JournalResult::not_applied("rien à restaurer"));
+        return;
+    }
+    const std::string detail = "retour au plan " + *remembered;
+    const auto switched = context_.system.set_power_plan(*remembered);
+    if (!switched) {
+        // The plan stays remembered: quiet mode tries again on its next tick.
+        ++counts.skipped;
+        journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::failed(error_text(switched.error())));
+        return;
+    }
+    {
+        auto state = quiet_mode_.borrow();
+        state->remembered_plan.reset();
+        state->restore_failing = false;
+    }
+    ++counts.applied;
+    journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok());
+    if (MainWindowSink* window = context_.main_window.live()) {
+        refresh_power_plan(*window, context_.table, context_.system, active_plan_label_);
+    }
+}
+
+void ResetEverything::remove_autostart(Counts& counts) {
+    const ChangeJournal journal = context_.journal();
+    if (!context_.system.autostart_enabled()) {
+        ++counts.skipped;
+        journal.record(JournalActor::User, kAutostartSubject, "entrée Run", JournalResult::not_applied("déjà absente"));
+        return;
+    }
+    IoResult<void> removed = std::unexpected(std::string("chemin de l'exécutable inconnu"));
+    if (context_.executable && !context_.executable->empty()) {
+        removed = context_.system.set_autostart(*context_.executable, false);
+    }
+    if (!removed) {
+        ++counts.skipped;
+        journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::failed(removed.error()));
+        return;
+    }
+    ++counts.applied;
+    journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::ok());
+}
+
+bool ResetEverything::write_default_preferences(Counts& counts) {
+    Preferences defaults;
+    defaults.start_with_windows = context_.system.autostart_enabled();
+    const auto saved = save_preferences(defaults, context_.config_folder);
+    if (saved) {
+        ++counts.applied;
+        context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut", JournalResult::ok());
+    } else {
+        ++counts.skipped;
+        context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut",
+                                  JournalResult::failed(saved.error()));
+    }
+    preferences_.set(defaults);
+    return defaults.start_with_windows;
+}
+
+}  // namespace velarin::ui

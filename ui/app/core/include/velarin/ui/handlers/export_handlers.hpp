@@ -1,0 +1,52 @@
+// The buttons that produce files or clipboard text from what the program has read: the profile
+// export and the health report (System page), the CSV export and the history reset (Thermal
+// page), and the diagnostics copy (Diagnostics page). Each resolves the main window first and
+// does nothing when it is gone, and ends by writing one status text. None changes machine state:
+// they all work in read-only mode and none is journaled.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velarin/hal/system_report.hpp"
+#include "velarin/ui/cell.hpp"
+#include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/machine_summary.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
+
+namespace velarin::ui {
+
+// Copies of what start-up learnt, made when the handlers are installed.
+struct ExportInputs {
+    hal::SystemReport report;                  // the start-up report
+    MachineSummary summary;
+    std::optional<std::string> serial_number;  // for the health report only
+    std::vector<DetailRow> diagnostics_rows;   // the Diagnostics page's detail rows
+};
+
+class ExportHandlers {
+public:
+    ExportHandlers(const HandlerContext& context, ExportInputs inputs, Cell<Preferences> preferences,
+                   Cell<ThermalHistory> thermal_history)
+        : context_(context),
+          inputs_(std::move(inputs)),
+          preferences_(std::move(preferences)),
+          thermal_history_(std::move(thermal_history)) {}
+
+    void export_profile();
+    void save_health_report();
+    void export_thermal_csv();
+    void reset_thermal_history();
+    void copy_diagnostics();
+
+private:
+    const HandlerContext& context_;
+    ExportInputs inputs_;
+    Cell<Preferences> preferences_;
+    Cell<ThermalHistory> thermal_history_;
+};
+
+}  // namespace velarin::ui

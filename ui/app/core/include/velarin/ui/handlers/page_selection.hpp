@@ -1,0 +1,47 @@
+// What opening a page fetches: the Performance page re-reads the active power plan, the Thermal
+// page re-reads the processor temperature and rebuilds its detail section, the Devices page reads
+// the keyboard backlight on its first visit only, and the Diagnostics page runs the interface
+// detection 40 ms after its working text. Every other page only shows what the timers keep up to
+// date.
+#pragma once
+
+#include <cstdint>
+
+#include "velarin/hal/system_report.hpp"
+#include "velarin/ui/cell.hpp"
+#include "velarin/ui/handlers/backlight.hpp"
+#include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/handlers/interface_detection.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
+
+namespace velarin::ui {
+
+class PageSelection {
+public:
+    PageSelection(const HandlerContext& context, Cell<std::string> active_plan_label, Cell<PageSections> page_sections,
+                  BacklightHandlers& backlight, hal::SystemReport startup_report, DetectionInputs detection)
+        : context_(context),
+          active_plan_label_(std::move(active_plan_label)),
+          page_sections_(std::move(page_sections)),
+          backlight_(backlight),
+          startup_report_(std::move(startup_report)),
+          detection_(std::move(detection)) {}
+
+    // `index` is the page the sidebar has just selected (it sets page_index itself).
+    void page_selected(std::int32_t index);
+
+private:
+    void thermal_page();
+    void devices_page();
+    void diagnostics_page();
+
+    const HandlerContext& context_;
+    Cell<std::string> active_plan_label_;
+    Cell<PageSections> page_sections_;
+    BacklightHandlers& backlight_;
+    hal::SystemReport startup_report_;
+    DetectionInputs detection_;
+    bool backlight_visited_ = false;
+};
+
+}  // namespace velarin::ui

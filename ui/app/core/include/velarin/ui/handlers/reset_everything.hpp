@@ -1,0 +1,45 @@
+// The Diagnostics page's reset button: undoes, in a fixed order, every change the program can
+// have made — the keyboard backlight off, the plan that quiet mode replaced put back, the
+// start-at-sign-in entry removed, the default preferences written. Each step is journaled on its
+// own line and counted as applied or skipped; a summary line and a summary status end it. Refused
+// as a whole in read-only mode.
+#pragma once
+
+#include "velarin/ui/cell.hpp"
+#include "velarin/ui/handlers/backlight.hpp"
+#include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/handlers/quiet_mode.hpp"
+#include "velarin/ui/preferences.hpp"
+
+namespace velarin::ui {
+
+class ResetEverything {
+public:
+    ResetEverything(const HandlerContext& context, Cell<Preferences> preferences, Cell<QuietModeState> quiet_mode,
+                    Cell<std::string> active_plan_label, BacklightHandlers& backlight)
+        : context_(context),
+          preferences_(std::move(preferences)),
+          quiet_mode_(std::move(quiet_mode)),
+          active_plan_label_(std::move(active_plan_label)),
+          backlight_(backlight) {}
+
+    void reset_everything();
+
+private:
+    struct Counts {
+        int applied = 0;
+        int skipped = 0;
+    };
+    void reset_backlight(MainWindowSink& window, Counts& counts);
+    void restore_plan(Counts& counts);
+    void remove_autostart(Counts& counts);
+    bool write_default_preferences(Counts& counts);
+
+    const HandlerContext& context_;
+    Cell<Preferences> preferences_;
+    Cell<QuietModeState> quiet_mode_;
+    Cell<std::string> active_plan_label_;
+    BacklightHandlers& backlight_;
+};
+
+}  // namespace velarin::ui

@@ -1,0 +1,112 @@
+// What opening a page fetches.
+#include "velarin/ui/handlers/page_selection.hpp"
+
+#include "handler_fixture.hpp"
+#include "velarin/ui/sections/report_sections.hpp"
+
+namespace velarin::ui {
+namespace {
+
+using std::chrono::milliseconds;
+
+class PageSelectionTest : public test::HandlerTest {
+protected:
+    PageSelectionTest() {
+        PageSections sections;
+        for (std::size_t i = 0; i < kPageCount; ++i) sections[i].note = "page " + std::to_string(i);
+        page_sections.set(sections);
+        hal::ThermalZone zone;
+        zone.name = "TZ00";
+        zone.celsius = 38.0;
+        report.thermal_zones = std::vector<hal::ThermalZone>{zone};
+    }
+    PageSelection make(const HandlerContext& ctx) {
+        return PageSelection(ctx, label, page_sections, backlight.emplace(ctx), report,
+                             DetectionInputs{.cpu_name = "AMD Ryzen 5"});
+    }
+
+    Cell<std::string> label{std::string("—")};
+    Cell<PageSections> page_sections;
+    std::optional<BacklightHandlers> backlight;
+    hal::SystemReport report;
+};
+
+TEST_F(PageSelectionTest, PagesWithoutFreshDataChangeNothing) {
+    const HandlerContext ctx = context();
+    PageSelection pages = make(ctx);
+    for (const int index : {-1, 0, 1, 2, 5, 7, 8, 9, 10, 12}) pages.page_selected(index);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(scheduler.pending.empty());
+    EXPECT_TRUE(system.plan_switches.empty());
+}
+
+TEST_F(PageSelectionTest, PerformageReadsThePlanAgain) {
+    const HandlerContext ctx = context();
+    PageSelection pages = make(ctx);
+    system.active_plan = std::string(hal::kPowerSaverPlan);
+    pages.page_selected(3);
+    EXPECT_EQ(window.properties.written(main_window::usage_mode), 2);
+    EXPECT_EQ(window.properties.written(main_window::plan_status), "Plan actif : Éco");
+    EXPECT_EQ(label.get(), "Éco");
+}
+
+TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheNewReading) {
+    const HandlerContext ctx = context(false, true);
+    PageSelection pages = make(ctx);
+    system.temperature = 47.5;
+    pages.page_selected(4);
+    ASSERT_TRUE(window.source_rows);
+    ASSERT_EQ(window.source_rows->size(), kPageCount);
+    const PageSection rebuilt = thermal_section(english_texts(), report, 47.5);
+    EXPECT_EQ((*window.source_rows)[4], page_sections_to_model(std::array{rebuilt})[0]);
+    EXPECT_EQ((*window.source_rows)[3].note, "page 3") << "the other sections stay";
+
+    // A failed reading still rebuilds, with its text; without a window the cell still changes.
+    system.temperature = std::unexpected(hal::HalError::unavailable("capteur absent"));
+    window.gone = true;
+    pages.page_selected(4);
+    EXPECT_EQ(page_sections.get()[4],
+              thermal_section(english_texts(), report, std::unexpected(std::string("ressource non disponible : capteur absent"))));
+}
+
+TEST_F(PageSelectionTest, DevicesReadsTheBacklightOnItsFirstVisitOnly) {
+    const HandlerContext ctx = context();
+    PageSelection pages = make(ctx);
+    probe.keyboard = hal::KeyboardState{true, hal::KeyboardSource::Hid, 1, 2};
+    pages.page_selected(6);
+    EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Lecture…");
+    scheduler.advance(milliseconds(30));
+    EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Faible");
+    pages.page_selected(6);
+    scheduler.advance(milliseconds(30));
+    EXPECT_EQ(probe.reads, 1);
+    EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Faible");
+}
+
+TEST_F(PageSelectionTest, AFirstVisitWithoutWindowStillCounts) {
+    const HandlerContext ctx = context();
+    PageSelection pages = make(ctx);
+    window.gone = true;
+    pages.page_selected(6);
+    window.gone = false;
+    pages.page_selected(6);
+    scheduler.advance(milliseconds(30));
+    EXPECT_EQ(probe.reads, 0);
+}
+
+TEST_F(PageSelectionTest, DiagnosticsDetectsFortyMillisecondsAfterItsWorkingText) {
+    const HandlerContext ctx = context(false, true);
+    PageSelection pages = make(ctx);
+    pages.page_selected(11);
+    pages.page_selected(11);
+    EXPECT_EQ(window.properties.written(main_window::compatibility_status), "Detecting interfaces…");
+    EXPECT_EQ(scheduler.delays(), (std::vector<milliseconds>{milliseconds(40), milliseconds(40)}));
+    scheduler.advance(milliseconds(40));
+    EXPECT_EQ(probe.reads, 2) << "two selections, two detections";
+    ASSERT_TRUE(window.compatibility_rows);
+    EXPECT_EQ((*window.compatibility_rows)[2].level, 1) << "the AMD row of the captured processor name";
+    EXPECT_EQ(window.properties.written(main_window::compatibility_status), "");
+}
+
+}  // namespace
+}  // namespace velarin::ui

@@ -1,0 +1,206 @@
+// Low-battery quiet mode: when it switches and restores, what it remembers and journals, and how
+// a streak of failures is reported.
+#include "velarin/ui/handlers/quiet_mode.hpp"
+
+#include "handler_fixture.hpp"
+#include "velarin/ui/handlers/power_plans.hpp"
+
+namespace velarin::ui {
+namespace {
+
+using hal::AcLineStatus;
+using hal::BatteryPresence;
+using hal::PowerStatus;
+
+const std::string kSaver(hal::kPowerSaverPlan);
+const std::string kBalanced(hal::kBalancedPlan);
+const std::string kHigh(hal::kHighPerformancePlan);
+
+PowerStatus on_battery(std::optional<std::uint8_t> percent) {
+    return {AcLineStatus::Offline, BatteryPresence::Present, percent};
+}
+
+class QuietModeTest : public test::HandlerTest {
+protected:
+    void prefer_auto_quiet(bool on) {
+        Preferences p;
+        p.auto_quiet = on;
+        preferences.set(p);
+    }
+    Cell<Preferences> preferences;
+    Cell<QuietModeState> state;
+    Cell<std::string> label{std::string("—")};
+};
+
+TEST_F(QuietModeTest, SwitchAndRestoreTable) {
+    struct Case {
+        const char* what;
+        PowerStatus power;
+        bool auto_quiet;
+        std::optional<std::string> remembered;
+        std::string active;
+        std::vector<std::string> switches;
+        std::optional<std::string> remembered_after;
+        std::vector<std::string> journal;
+        std::string label;
+    };
+    const std::string switched = "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\tok";
+    const Case cases[] = {
+        {"29 % on battery", on_battery(29), true, {}, kHigh, {kSaver}, kHigh, {switched}, "Éco"},
+        {"30 % is low: the Settings text says 30 % or less", on_battery(30), true, {}, kBalanced, {kSaver}, kBalanced,
+         {switched}, "Éco"},
+        {"31 %", on_battery(31), true, {}, kBalanced, {}, {}, {}, "—"},
+        {"option off", on_battery(5), false, {}, kBalanced, {}, {}, {}, "—"},
+        {"line unknown at 10 %: restores", {AcLineStatus::Unknown, BatteryPresence::Present, 10}, true, kHigh, kSaver,
+         {kHigh}, {}, {"velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok"}, "Performant"},
+        {"charge unknown: restores", on_battery(std::nullopt), true, kBalanced, kSaver, {kBalanced}, {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok"}, "Équilibré"},
+        {"charger plugged in: restores", {AcLineStatus::Online, BatteryPresence::Present, 20}, true, kHigh, kSaver,
+         {kHigh}, {}, {"velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok"}, "Performant"},
+        {"option switched off while a plan is remembered", on_battery(10), false, kBalanced, kSaver, {kBalanced}, {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok"}, "Équilibré"},
+        {"still low with a plan remembered", on_battery(12), true, kHigh, kSaver, {}, kHigh, {}, "—"},
+        {"power saver already active", on_battery(20), true, {}, kSaver, {kSaver}, kSaver, {switched}, "Éco"},
+        {"a custom plan is named by its GUID", {AcLineStatus::Online}, true, "0aa1b2c3-0000-1111-2222-333344445555",
+         kSaver, {"0aa1b2c3-0000-1111-2222-333344445555"}, {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (0aa1b2c3-0000-1111-2222-333344445555)\tok"},
+         "0aa1b2c3-0000-1111-2222-333344445555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(config / "journal.log");
+        system.plan_switches.clear();
+        system.active_plan = c.active;
+        probe.power = c.power;
+        prefer_auto_quiet(c.auto_quiet);
+        state.set({.remembered_plan = c.remembered});
+        label.set("—");
+        const HandlerContext ctx = context();
+        QuietMode(ctx, preferences, state, label).tick();
+        EXPECT_EQ(system.plan_switches, c.switches);
+        EXPECT_EQ(state.get().remembered_plan, c.remembered_after);
+        EXPECT_EQ(journal(), c.journal);
+        EXPECT_EQ(label.get(), c.label);
+    }
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(events.empty()) << "quiet mode writes no window";
+}
+
+TEST_F(QuietModeTest, ReadOnlyOrUnreadablePowerStatusDoNothing) {
+    prefer_auto_quiet(true);
+    probe.power = on_battery(5);
+    const HandlerContext read_only = context(true);
+    QuietMode(read_only, preferences, state, label).tick();
+
+    probe.power = std::unexpected(hal::HalError::unavailable("GetSystemPowerStatus a échoué"));
+    state.set({.remembered_plan = kHigh});
+    const HandlerContext writable = context();
+    QuietMode(writable, preferences, state, label).tick();
+
+    EXPECT_TRUE(system.plan_switches.empty());
+    EXPECT_EQ(state.get().remembered_plan, kHigh);
+    EXPECT_FALSE(std::filesystem::exists(config / "journal.log"));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(QuietModeTest, AStreakOfFailuresIsReportedOnceWithItsEventualSuccess) {
+    const HandlerContext ctx = context();
+    QuietMode quiet_mode(ctx, preferences, state, label);
+    prefer_auto_quiet(true);
+    probe.power = on_battery(15);
+
+    // The active plan cannot be read: standard error once, no journal line.
+    system.plan_read_failure = hal::HalError::unavailable("powercfg.exe introuvable");
+    for (int tick = 0; tick < 3; ++tick) quiet_mode.tick();
+    system.plan_read_failure.reset();
+    // The switch is refused: tried on every tick, reported once.
+    system.plan_switch_failure = hal::HalError::access_denied("refus");
+    for (int tick = 0; tick < 4; ++tick) quiet_mode.tick();
+    EXPECT_EQ(system.plan_switches.size(), 4u) << "retried on every tick";
+    system.plan_switch_failure.reset();
+    quiet_mode.tick();
+    EXPECT_EQ(state.get().remembered_plan, kBalanced);
+
+    // Mains again, and the restore is refused four times before it works.
+    probe.power = PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 40};
+    system.plan_switch_failure = hal::HalError::access_denied("refus");
+    for (int tick = 0; tick < 4; ++tick) quiet_mode.tick();
+    EXPECT_EQ(state.get().remembered_plan, kBalanced) << "kept for the next try";
+    system.plan_switch_failure.reset();
+    quiet_mode.tick();
+    EXPECT_EQ(state.get().remembered_plan, std::nullopt);
+
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "plan actif illisible : ressource non disponible : powercfg.exe introuvable",
+                            "mode silencieux non appliqué : accès refusé : refus",
+                            "plan précédent non restauré : accès refusé : refus",
+                        }));
+    EXPECT_EQ(journal(), (std::vector<std::string>{
+                             "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\téchec : accès refusé : refus",
+                             "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\tok",
+                             "velarin\tplan d'alimentation\trestauration du plan " + kBalanced + "\téchec : accès refusé : refus",
+                             "velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok",
+                         }));
+}
+
+TEST_F(QuietModeTest, ANewLowBatterySpellReportsAFailureAgain) {
+    const HandlerContext ctx = context();
+    QuietMode quiet_mode(ctx, preferences, state, label);
+    prefer_auto_quiet(true);
+    system.plan_switch_failure = hal::HalError::access_denied("refus");
+    probe.power = on_battery(20);
+    quiet_mode.tick();
+    probe.power = PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 21};
+    quiet_mode.tick();
+    probe.power = on_battery(20);
+    quiet_mode.tick();
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(journal().size(), 2u);
+}
+
+TEST_F(QuietModeTest, APlanTheUserChoseStandsUntilTheLowBatterySpellEnds) {
+    const HandlerContext ctx = context();
+    QuietMode quiet_mode(ctx, preferences, state, label);
+    PlanHandlers plans(ctx, label, state);
+    prefer_auto_quiet(true);
+    probe.power = on_battery(18);
+    quiet_mode.tick();
+    ASSERT_EQ(state.get().remembered_plan, kBalanced);
+
+    plans.apply_usage_mode(1);  // the user wants Performance, on battery
+    quiet_mode.tick();
+    probe.power = PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 25};
+    quiet_mode.tick();  // nothing to restore: the user's plan is not undone on mains either
+    EXPECT_EQ(system.active_plan, kHigh);
+    EXPECT_EQ(system.plan_switches, (std::vector<std::string>{kSaver, kHigh}));
+
+    probe.power = on_battery(17);  // a new spell switches again
+    quiet_mode.tick();
+    EXPECT_EQ(system.active_plan, kSaver);
+    EXPECT_EQ(state.get().remembered_plan, kHigh);
+}
+
+TEST_F(QuietModeTest, TheReplacedPlanIsPutBackWhenTheProgramEnds) {
+    const HandlerContext ctx = context();
+    QuietMode quiet_mode(ctx, preferences, state, label);
+    quiet_mode.restore_at_exit();
+    EXPECT_TRUE(system.plan_switches.empty()) << "nothing remembered";
+
+    state.set({.remembered_plan = kHigh});
+    system.plan_switch_failure = hal::HalError::unavailable("délai de 15 s dépassé : processus arrêté");
+    quiet_mode.restore_at_exit();
+    system.plan_switch_failure.reset();
+    quiet_mode.restore_at_exit();
+    EXPECT_EQ(system.active_plan, kHigh);
+    EXPECT_EQ(state.get().remembered_plan, std::nullopt);
+    EXPECT_EQ(warnings, std::vector<std::string>{"plan précédent non restauré : ressource non disponible : délai de 15 s "
+                                                 "dépassé : processus arrêté"});
+    EXPECT_EQ(journal(), (std::vector<std::string>{
+                             "velarin\tplan d'alimentation\trestauration du plan " + kHigh +
+                                 "\téchec : ressource non disponible : délai de 15 s dépassé : processus arrêté",
+                             "velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok",
+                         }));
+}
+
+}  // namespace
+}  // namespace velarin::ui

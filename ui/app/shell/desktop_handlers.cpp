@@ -1,0 +1,146 @@
+#include "desktop_handlers.hpp"
+
+#include "overlay_placement.hpp"
+
+#include "velarin/ui/components/main_window.hpp"
+#include "velarin/ui/components/overlay_window.hpp"
+#include "velarin/ui/components/tray_icon.hpp"
+#include "velarin/ui/unix_time.hpp"
+
+namespace velarin::ui {
+
+namespace {
+
+void write_dark(QObject* theme, bool dark) {
+    if (theme == nullptr) return;
+    if (theme->metaObject()->indexOfProperty("dark") < 0) qFatal("the window's Theme has no dark flag");
+    theme->setProperty("dark", dark);
+}
+
+}  // namespace
+
+class DesktopHandlers::QtMain final : public MainWindowTarget {
+public:
+    QtMain(MainWindow& window, QtMainWindowSink& sink)
+        : sink_(sink), backlight_(*window.globals().backlight), theme_(window.globals().theme) {}
+
+    MainWindowSink* live() override { return sink_.live(); }
+    WindowSink<BacklightSurface>* backlight() override { return sink_.live() ? backlight_.live() : nullptr; }
+    // The models, through the typed sink like every other write.
+    void set_source_rows(const std::vector<PageSectionData>& sections) override {
+        if (MainWindowSink* window = sink_.live()) window->set(main_window::source_rows, sections);
+    }
+    void set_compatibility_rows(const std::vector<GaugeRowData>& rows) override {
+        if (MainWindowSink* window = sink_.live()) window->set(main_window::compatibility_rows, rows);
+    }
+    void clear_thermal_cards() override {
+        if (MainWindowSink* window = sink_.live()) window->set(main_window::thermal_cards, {});
+    }
+    void set_dark(bool dark) override {
+        if (sink_.live()) write_dark(theme_, dark);
+    }
+
+private:
+    QtMainWindowSink& sink_;
+    QtBacklightSink backlight_;
+    QPointer<QObject> theme_;
+};
+
+class DesktopHandlers::QtOverlay final : public OverlayTarget {
+public:
+    explicit QtOverlay(OverlayWindow& overlay) : window_(overlay.window()), theme_(overlay.globals().theme) {}
+
+    void show() override {
+        if (window_) window_->show();
+    }
+    void hide() override {
+        if (window_) window_->hide();
+    }
+    void place(bool top, bool left) override {
+        if (window_ && window_->isVisible()) place_in_corner(*window_, top, left);
+    }
+    void set_dark(bool dark) override { write_dark(theme_, dark); }
+
+private:
+    QPointer<QQuickWindow> window_;
+    QPointer<QObject> theme_;
+};
+
+class DesktopHandlers::QtTray final : public TrayTarget {
+public:
+    explicit QtTray(QtTraySink& sink) : sink_(sink) {}
+    TraySink* live() override { return sink_.live(); }
+
+private:
+    QtTraySink& sink_;
+};
+
+DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
+    : main_window_(setup.main_window),
+      tray_(setup.tray),
+      scheduler_(setup.scheduler),
+      main_target_(std::make_unique<QtMain>(setup.main_window, setup.main_sink)),
+      overlay_target_(std::make_unique<QtOverlay>(setup.overlay)),
+      tray_target_(std::make_unique<QtTray>(setup.tray_sink)),
+      context_{.table = setup.table,
+               .english = setup.english,
+               .read_only = setup.read_only,
+               .probe = setup.probe,
+               .system = setup.system,
+               .scheduler = scheduler_,
+               .config_folder = setup.config_folder,
+               .executable = setup.executable,
+               .unix_now = [] { return unix_seconds_now(); },
+               .warn = setup.warn,
+               .main_window = *main_target_,
+               .overlay = *overlay_target_,
+               .tray = *tray_target_},
+      preferences_(context_, setup.preferences),
+      plans_(context_, setup.active_plan_label, setup.quiet_mode),
+      backlight_(context_),
+      pages_(context_, setup.active_plan_label, setup.page_sections, backlight_, std::move(setup.startup_report),
+             std::move(setup.detection)),
+      exports_(context_, std::move(setup.exports), setup.preferences, setup.thermal_history),
+      undervolt_(context_),
+      reset_(context_, setup.preferences, setup.quiet_mode, setup.active_plan_label, backlight_),
+      quiet_mode_(context_, setup.preferences, setup.quiet_mode, setup.active_plan_label) {}
+
+DesktopHandlers::~DesktopHandlers() = default;
+
+void DesktopHandlers::install() {
+    QObject& window = *main_window_.window();
+    using None = std::function<void()>;
+    using Flag = std::function<void(bool)>;
+    using Number = std::function<void(std::int32_t)>;
+
+    install_callback(window, main_window::export_profile, None([this] { exports_.export_profile(); }));
+    install_callback(window, main_window::save_health_report, None([this] { exports_.save_health_report(); }));
+    install_callback(window, main_window::copy_diagnostics, None([this] { exports_.copy_diagnostics(); }));
+    install_callback(window, main_window::reset_thermal_history, None([this] { exports_.reset_thermal_history(); }));
+    install_callback(window, main_window::export_thermal_csv, None([this] { exports_.export_thermal_csv(); }));
+    install_callback(window, main_window::reset_everything, None([this] { reset_.reset_everything(); }));
+    install_callback(window, main_window::page_selected, Number([this](std::int32_t page) { pages_.page_selected(page); }));
+    install_callback(window, main_window::refresh_devices, None([this] { backlight_.refresh_devices(); }));
+    install_callback(window, main_window::keyboard_backlight_step, None([this] { backlight_.keyboard_backlight_step(); }));
+    install_callback(window, main_window::undervolt_step, Number([this](std::int32_t mv) { undervolt_.undervolt_step(mv); }));
+    install_callback(window, main_window::request_undervolt, None([this] { undervolt_.request_undervolt(); }));
+    install_callback(window, main_window::cancel_undervolt, None([this] { undervolt_.cancel_undervolt(); }));
+    install_callback(window, main_window::confirm_undervolt, None([this] { undervolt_.confirm_undervolt(); }));
+    install_callback(window, main_window::apply_usage_mode, Number([this](std::int32_t plan) { plans_.apply_usage_mode(plan); }));
+
+    install_callback(tray_, tray_icon::apply_power_profile,
+                     Number([this](std::int32_t plan) { plans_.apply_power_profile(plan); }));
+
+    install_callback(window, main_window::auto_quiet_changed, Flag([this](bool on) { preferences_.auto_quiet_changed(on); }));
+    install_callback(window, main_window::dark_mode_changed, Flag([this](bool on) { preferences_.dark_mode_changed(on); }));
+    install_callback(window, main_window::overlay_changed, Flag([this](bool on) { preferences_.overlay_changed(on); }));
+    install_callback(window, main_window::overlay_corner_changed, std::function<void(bool, bool)>([this](bool top, bool left) {
+                         preferences_.overlay_corner_changed(top, left);
+                     }));
+    install_callback(window, main_window::run_in_background_changed,
+                     Flag([this](bool on) { preferences_.run_in_background_changed(on); }));
+    install_callback(window, main_window::start_with_windows_changed,
+                     Flag([this](bool on) { preferences_.start_with_windows_changed(on); }));
+}
+
+}  // namespace velarin::ui

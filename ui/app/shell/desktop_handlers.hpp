@@ -1,0 +1,126 @@
+#pragma once
+// The handlers of the main window's callbacks, of the icon's profile entries and of the
+// low-battery timer, as the program installs them: the desktop core's handlers (velarin/ui/
+// handlers/) over the real windows. Nothing here decides anything; it reaches the windows, their
+// models and globals, and connects the callbacks.
+
+#include "window_binding.hpp"
+
+#include "velarin/hal/probe.hpp"
+#include "velarin/ui/cell.hpp"
+#include "velarin/ui/handlers/backlight.hpp"
+#include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/handlers/export_handlers.hpp"
+#include "velarin/ui/handlers/interface_detection.hpp"
+#include "velarin/ui/handlers/page_selection.hpp"
+#include "velarin/ui/handlers/power_plans.hpp"
+#include "velarin/ui/handlers/preference_handlers.hpp"
+#include "velarin/ui/handlers/quiet_mode.hpp"
+#include "velarin/ui/handlers/reset_everything.hpp"
+#include "velarin/ui/handlers/undervolt.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/scheduler.hpp"
+
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <filesystem>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velarin::ui {
+
+class MainWindow;
+class OverlayWindow;
+class TrayIcon;
+
+// What the handlers are built from.
+struct DesktopHandlerSetup {
+    const TextTable& table;
+    bool english = false;
+    bool read_only = false;
+    hal::SystemProbe& probe;
+    HandlerSystem& system;
+    Scheduler& scheduler;
+    std::optional<std::filesystem::path> config_folder;
+    std::optional<std::filesystem::path> executable;
+    std::function<void(std::string_view)> warn;
+
+    MainWindow& main_window;
+    QtMainWindowSink& main_sink;
+    TrayIcon& tray;
+    QtTraySink& tray_sink;
+    OverlayWindow& overlay;
+
+    Cell<Preferences> preferences;
+    Cell<ThermalHistory> thermal_history;
+    Cell<std::string> active_plan_label;
+    Cell<PageSections> page_sections;
+    Cell<QuietModeState> quiet_mode;
+
+    ExportInputs exports;               // copies of the start-up report, summary, serial, Diagnostics rows
+    hal::SystemReport startup_report;   // for the Thermal section
+    DetectionInputs detection;          // for the compatibility matrix
+};
+
+class DesktopHandlers {
+public:
+    explicit DesktopHandlers(DesktopHandlerSetup setup);
+    ~DesktopHandlers();
+    DesktopHandlers(const DesktopHandlers&) = delete;
+    DesktopHandlers& operator=(const DesktopHandlers&) = delete;
+
+    // Connects the main window's callbacks and the icon's profile entries.
+    void install();
+
+    // The low-battery timer's work, every 15 seconds.
+    void quiet_mode_tick() { quiet_mode_.tick(); }
+    // Before the program ends: the plan that quiet mode replaced goes back.
+    void restore_at_exit() { quiet_mode_.restore_at_exit(); }
+
+private:
+    // Deferred work that has not run when the handlers go is dropped.
+    class OwnScheduler final : public Scheduler {
+    public:
+        explicit OwnScheduler(Scheduler& inner) : inner_(inner) {}
+        ~OwnScheduler() override { *alive_ = false; }
+        OwnScheduler(const OwnScheduler&) = delete;
+        OwnScheduler& operator=(const OwnScheduler&) = delete;
+        void after(std::chrono::milliseconds delay, std::function<void()> action) override {
+            inner_.after(delay, [alive = alive_, action = std::move(action)] {
+                if (*alive) action();
+            });
+        }
+
+    private:
+        Scheduler& inner_;
+        std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    };
+
+    class QtMain;
+    class QtOverlay;
+    class QtTray;
+
+    MainWindow& main_window_;
+    TrayIcon& tray_;
+    OwnScheduler scheduler_;
+    std::unique_ptr<QtMain> main_target_;
+    std::unique_ptr<QtOverlay> overlay_target_;
+    std::unique_ptr<QtTray> tray_target_;
+    HandlerContext context_;
+
+    PreferenceHandlers preferences_;
+    PlanHandlers plans_;
+    BacklightHandlers backlight_;
+    PageSelection pages_;
+    ExportHandlers exports_;
+    UndervoltHandlers undervolt_;
+    ResetEverything reset_;
+    QuietMode quiet_mode_;
+};
+
+}  // namespace velarin::ui
