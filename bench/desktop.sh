@@ -6,7 +6,9 @@
 #   - idle: processor time (% of one core) and resident memory of the program over SECONDS
 #     seconds with the Supervision page open, after WARMUP seconds, once on the sample machine
 #     (its counters stand still) and once on this computer (live counters). The processor time
-#     of the program's child processes (the system report's tools) is given apart.
+#     of the program's child processes (the system report's tools) is given apart. The cards'
+#     curves span 60 s: until they are full the window redraws once a second even on the
+#     sample machine; WARMUP=65 measures the state after that.
 #
 # Usage: bash bench/desktop.sh   (after scripts/build.sh native)
 # Settings from the environment: SECONDS_IDLE (30), WARMUP (5), RUNS (5), OVERLAY (0: also show
