@@ -9,8 +9,9 @@ import QtQuick
 //     while pressed; 1 px Theme.selection_fill_strong border in every state; Theme.accent_text label.
 //   primary (`primary: true`): fill Theme.accent_strong, Theme.primary_fill under the pointer,
 //     Theme.primary_fill_pressed while pressed; no border; Theme.on_accent label; a soft
-//     Theme.accent_strong_tint shadow 2 px down. While `available` is false it is drawn disabled
-//     (fill Theme.card_border, label Theme.text_faint, no shadow).
+//     Theme.accent_strong_tint shadow 2 px down.
+// While `available` is false either look is drawn disabled, hovered or not: fill
+// Theme.card_border, label Theme.text_faint, no shadow (a glass button keeps its border).
 //
 // Behaviour: a press gives it keyboard focus, and so does Tab; while it has focus it shows a
 // FocusRing named `ring_name`. A click (press and release inside) raises `clicked`, so a double
@@ -62,10 +63,10 @@ FocusScope {
         border.width: button.primary ? 0 : 1
         border.color: Theme.selection_fill_strong
         color: {
-            if (!button.primary)
-                return button.pressed || button.hovered ? Theme.selection_fill : Theme.accent_hover_tint;
             if (!button.available)
                 return Theme.card_border;
+            if (!button.primary)
+                return button.pressed || button.hovered ? Theme.selection_fill : Theme.accent_hover_tint;
             return button.pressed ? Theme.primary_fill_pressed
                  : button.hovered ? Theme.primary_fill
                                   : Theme.accent_strong;
@@ -84,9 +85,9 @@ FocusScope {
         font.weight: 600
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: !button.primary ? Theme.accent_text
-             : button.available ? Theme.on_accent
-                                : Theme.text_faint
+        color: !button.available ? Theme.text_faint
+             : button.primary ? Theme.on_accent
+                              : Theme.accent_text
     }
 
     Item {

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic as Basic
 
 // The full text of texts cut with an ellipsis, in a tooltip while the pointer rests on the area
 // this item covers (its parent by default). Nothing happens while every text fits; the tooltip
-// shows only the texts that are visible, one per line, after `delay` ms, and closes when the
-// pointer leaves. It takes no clicks and no keys.
+// shows only the texts that are visible, one per line (wrapped at 420 px), after `delay` ms, and
+// closes when the pointer leaves. It takes no clicks and no keys.
 //
 //     StaticText { id: value_text; elide: Text.ElideRight; maximumLineCount: 1 }
 //     ElisionHint { texts: [value_text, source_text] }
@@ -48,6 +48,10 @@ Item {
                 delay: hint.delay
                 text: hint.full_text
                 padding: 8
+                // A long text wraps at 420 px instead of widening the tooltip to its one-line width;
+                // the tooltip stays centred over the area at the width it has.
+                width: Math.min(implicitWidth, 420 + leftPadding + rightPadding)
+                x: (hint.width - width) / 2
                 background: Rectangle {
                     color: Theme.card_background
                     border.width: 1

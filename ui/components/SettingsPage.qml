@@ -1,8 +1,292 @@
 import QtQuick
 
-// Page of the main window's page area (empty until the page itself is built). The window creates
-// it while its page is selected, gives it the window in `main_window` and sizes it to the page
-// area.
-Item {
-    property MainWindowSurface main_window: null
+// The Settings page (page 10): the desktop program's preferences. One column 30 px in from the
+// page's edges, blocks 16 px apart and packed from the top:
+// - the page header ("APPLICATION", the settings title, the settings subtitle);
+// - the appearance card: its label and the Light / Dark choice (210 x 32), 20 px in from the
+//   sides and 14 px from the top and bottom;
+// - the behaviour card (20 px of padding, 14 px between rows): the background, sign-in start and
+//   low-battery power-saver switches, then the note on background mode;
+// - the overlay card (20 px of padding above, 14 px under, 6 px between rows): the overlay switch,
+//   the Vertical (Top / Bottom) and Horizontal (Left / Right) choices, each 180 x 32 with its label
+//   20 px in from its row's edges, and the note on the overlay;
+// - the "Start hidden now" button, 36 px high, as wide as its label needs up to the column.
+//
+// What it changes, and how:
+// - the four switches are linked both ways to the window's booleans run_in_background,
+//   start_with_windows, auto_quiet and overlay_enabled: a click writes the boolean, then raises
+//   the matching callback with the new value; a change the program makes moves the switch and
+//   raises nothing. After a click the switch shows the boolean again, so a handler that puts the
+//   boolean back (read-only mode, a failed sign-in entry) is seen at once;
+// - in read-only mode the three behaviour switches are disabled (dimmed, clicks do nothing); the
+//   overlay switch, the choices and the button work as always;
+// - the appearance choice raises dark_mode_changed (true for Dark), also on the option already
+//   shown; it shows Theme.dark, so it moves only when the handler switches the appearance;
+// - the position choices write overlay_top or overlay_left (true for Top, Left), then raise
+//   overlay_corner_changed with both, also when the option was already selected;
+// - the button raises hide_now on a click, or on Space or Return while it has keyboard focus.
+PageScaffold {
+    id: page
+    objectName: "settings_page"
+
+    readonly property MainWindowSurface w: main_window
+
+    content_height: column.implicitHeight + 60
+
+    // A switch linked both ways to one boolean of the window (`linked`): the page writes the
+    // boolean and raises its callback in `clicked_to`, then the switch follows the boolean again
+    // (a click assigns `checked`, which would otherwise end the link).
+    component LinkedSwitch: ToggleSwitch {
+        id: link
+
+        property bool linked: false
+
+        signal clicked_to(bool on)
+
+        height: implicitHeight
+        checked: linked
+        onToggled: on => {
+            link.clicked_to(on);
+            link.checked = Qt.binding(() => link.linked);
+        }
+    }
+
+    // A labelled position choice of the overlay card: the label 20 px in from the row's left edge
+    // and the 180 x 32 choice 20 px in from its right edge, both `top_padding` below its top.
+    component PositionRow: Item {
+        id: position
+
+        property real top_padding: 0
+        property alias text: position_label.text
+        property alias first_label: position_choice.first_label
+        property alias second_label: position_choice.second_label
+        property alias selected_index: position_choice.selected_index
+
+        signal option_clicked(int index)
+
+        height: top_padding + Math.max(position_label.implicitHeight, 32)
+
+        StaticText {
+            id: position_label
+            objectName: "position_label"
+            x: 20
+            y: position.top_padding
+            width: Math.max(0, position.width - 40 - 16 - 180)
+            height: position.height - position.top_padding
+            font.pixelSize: 13
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+        OptionRow {
+            id: position_choice
+            objectName: "position_choice"
+            x: position.width - 20 - 180
+            y: position.top_padding
+            width: 180
+            height: 32
+            onOption_clicked: index => position.option_clicked(index)
+        }
+    }
+
+    Column {
+        id: column
+        objectName: "content_column"
+        x: 30
+        y: 30
+        width: Math.max(0, page.content_width - 60)
+        spacing: 16
+
+        PageHeader {
+            objectName: "page_header"
+            width: column.width
+            eyebrow: "APPLICATION"
+            title: page.w ? page.w.settings_title : ""
+            subtitle: Texts.settings_subtitle
+        }
+
+        CardPanel {
+            id: appearance_card
+            objectName: "appearance_card"
+            width: column.width
+            height: Math.max(appearance_label.implicitHeight, 32) + 28
+
+            StaticText {
+                id: appearance_label
+                objectName: "appearance_label"
+                x: 20
+                y: 14
+                width: Math.max(0, appearance_card.width - 40 - 16 - 210)
+                height: appearance_card.height - 28
+                text: page.w ? page.w.appearance_label : ""
+                font.pixelSize: 14
+                font.weight: 600
+                color: Theme.contrast
+                verticalAlignment: Text.AlignVCenter
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+            OptionRow {
+                objectName: "appearance_choice"
+                x: appearance_card.width - 20 - 210
+                y: 14
+                width: 210
+                height: 32
+                first_label: page.w ? page.w.light_label : ""
+                second_label: page.w ? page.w.dark_label : ""
+                selected_index: Theme.dark ? 1 : 0
+                onOption_clicked: index => {
+                    if (page.w)
+                        page.w.dark_mode_changed(Math.abs(index - 1) < 0.000001);
+                }
+            }
+        }
+
+        CardPanel {
+            id: behaviour_card
+            objectName: "behaviour_card"
+            width: column.width
+            height: behaviour_rows.implicitHeight + 40
+
+            Column {
+                id: behaviour_rows
+                x: 20
+                y: 20
+                width: Math.max(0, behaviour_card.width - 40)
+                spacing: 14
+
+                LinkedSwitch {
+                    objectName: "run_in_background_switch"
+                    width: behaviour_rows.width
+                    text: page.w ? page.w.run_in_background_label : ""
+                    enabled: page.w ? !page.w.read_only : true
+                    linked: page.w ? page.w.run_in_background : false
+                    onClicked_to: on => {
+                        if (!page.w)
+                            return;
+                        page.w.run_in_background = on;
+                        page.w.run_in_background_changed(on);
+                    }
+                }
+                LinkedSwitch {
+                    objectName: "start_with_windows_switch"
+                    width: behaviour_rows.width
+                    text: page.w ? page.w.start_with_windows_label : ""
+                    enabled: page.w ? !page.w.read_only : true
+                    linked: page.w ? page.w.start_with_windows : false
+                    onClicked_to: on => {
+                        if (!page.w)
+                            return;
+                        page.w.start_with_windows = on;
+                        page.w.start_with_windows_changed(on);
+                    }
+                }
+                LinkedSwitch {
+                    objectName: "auto_quiet_switch"
+                    width: behaviour_rows.width
+                    text: page.w ? page.w.auto_quiet_label : ""
+                    enabled: page.w ? !page.w.read_only : true
+                    linked: page.w ? page.w.auto_quiet : false
+                    onClicked_to: on => {
+                        if (!page.w)
+                            return;
+                        page.w.auto_quiet = on;
+                        page.w.auto_quiet_changed(on);
+                    }
+                }
+                StaticText {
+                    objectName: "background_note"
+                    width: behaviour_rows.width
+                    text: page.w ? page.w.background_note : ""
+                    font.pixelSize: 12
+                    color: Theme.text_muted
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+
+        CardPanel {
+            id: overlay_card
+            objectName: "overlay_card"
+            width: column.width
+            height: overlay_rows.implicitHeight + 20 + 14
+
+            Column {
+                id: overlay_rows
+                x: 20
+                y: 20
+                width: Math.max(0, overlay_card.width - 40)
+                spacing: 6
+
+                LinkedSwitch {
+                    objectName: "overlay_switch"
+                    width: overlay_rows.width
+                    text: Texts.overlay_option_label
+                    linked: page.w ? page.w.overlay_enabled : false
+                    onClicked_to: on => {
+                        if (!page.w)
+                            return;
+                        page.w.overlay_enabled = on;
+                        page.w.overlay_changed(on);
+                    }
+                }
+                PositionRow {
+                    objectName: "vertical_row"
+                    width: overlay_rows.width
+                    top_padding: 8
+                    text: Texts.vertical_label
+                    first_label: Texts.corner_top_label
+                    second_label: Texts.corner_bottom_label
+                    selected_index: page.w && !page.w.overlay_top ? 1 : 0
+                    onOption_clicked: index => {
+                        if (!page.w)
+                            return;
+                        page.w.overlay_top = index === 0;
+                        page.w.overlay_corner_changed(page.w.overlay_top, page.w.overlay_left);
+                    }
+                }
+                PositionRow {
+                    objectName: "horizontal_row"
+                    width: overlay_rows.width
+                    text: Texts.horizontal_label
+                    first_label: Texts.corner_left_label
+                    second_label: Texts.corner_right_label
+                    selected_index: page.w && page.w.overlay_left ? 0 : 1
+                    onOption_clicked: index => {
+                        if (!page.w)
+                            return;
+                        page.w.overlay_left = index === 0;
+                        page.w.overlay_corner_changed(page.w.overlay_top, page.w.overlay_left);
+                    }
+                }
+                StaticText {
+                    objectName: "overlay_note"
+                    width: overlay_rows.width
+                    text: Texts.overlay_option_note
+                    font.pixelSize: 12
+                    color: Theme.text_muted
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+
+        Item {
+            objectName: "hide_now_row"
+            width: column.width
+            height: 36
+
+            ActionButton {
+                objectName: "hide_now_button"
+                width: Math.max(32, Math.min(implicitWidth, column.width))
+                height: 36
+                text: page.w ? page.w.hide_now_label : ""
+                ring_name: "HideNowFocusRing"
+                onClicked: {
+                    if (page.w)
+                        page.w.hide_now();
+                }
+            }
+        }
+    }
 }

@@ -13,10 +13,15 @@ import QtQuick.Shapes
 // apart. `kind` picks the curve colours: "cpu" salmon, "ram" and "freq" azure, "gpu" and "temp"
 // green, anything else amber; the line follows the appearance, the area's gradient (the dark
 // colour at 35 % at the top of the chart and 8 % at its bottom, whatever its height) does not.
+//
+// The title is drawn whole, even where the value leaves it too little room. With `fit_title` it
+// stops 8 px short of the value instead, cut with an ellipsis, and shows in full in a tooltip
+// under the pointer: for cards that share a narrow row (the Thermal page's three).
 Rectangle {
     id: root
 
     property var card: ({})
+    property bool fit_title: false
 
     function field(name) {
         const v = card ? card[name] : undefined;
@@ -66,13 +71,21 @@ Rectangle {
                 spacing: 3
 
                 StaticText {
+                    id: title_text
                     objectName: "title"
                     Layout.fillWidth: true
+                    Layout.rightMargin: root.fit_title ? 8 : 0
                     text: root.field("title")
                     font.pixelSize: 10
                     font.weight: 600
                     font.letterSpacing: 1.5
                     color: Theme.text_muted
+                    elide: root.fit_title ? Text.ElideRight : Text.ElideNone
+                    maximumLineCount: 1
+
+                    ElisionHint {
+                        texts: [title_text]
+                    }
                 }
                 StaticText {
                     objectName: "detail"

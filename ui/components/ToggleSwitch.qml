@@ -38,13 +38,14 @@ FocusScope {
     implicitWidth: label.implicitWidth + 16 + 50
     implicitHeight: row_height + 14
 
-    // The row stands 7 px below the top; its cells are the label and the switch body.
+    // The row stands 7 px below the top and 7 px above the bottom; its cells are the label and
+    // the switch body, both centred on the row's height.
     Item {
         id: row
         objectName: "row"
         y: 7
         width: control.width
-        height: control.row_height + 14
+        height: control.row_height
 
         StaticText {
             id: label
@@ -62,6 +63,7 @@ FocusScope {
             id: body
             objectName: "body"
             x: label.width + 16
+            y: (row.height - 30) / 2
             width: 50
             height: 30
             opacity: control.enabled ? 1 : 0.45

@@ -44,6 +44,9 @@ TEST_F(PageKitTest, ButtonLooksInBothAppearancesAndStates) {
         {"primary: true", false, false, false, "#ffcf4520", nullptr, "#fffffaf7"},
         {"primary: true; available: false", true, true, false, "#ff3a342f", nullptr, "#ff636366"},
         {"primary: true; available: false", false, false, false, "#ffebe6df", nullptr, "#ffa1a1a6"},
+        // A glass button drawn disabled keeps its border.
+        {"available: false", true, true, false, "#ff3a342f", "#47ff7a5c", "#ff636366"},
+        {"available: false", false, true, true, "#ffebe6df", "#38cf4520", "#ffa1a1a6"},
     };
     for (const Case& c : cases) {
         QuickHarness h;

@@ -8,9 +8,12 @@
 #include "main_window_fixture.hpp"
 #include "sample/sample_machine.hpp"
 
+#include <QAccessible>
 #include <QQuickItem>
+#include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 namespace velarin::ui::test {
 
@@ -75,6 +78,45 @@ protected:
     // A named item under `parent`, for the parts of a row or a card.
     static QQuickItem* inside(QQuickItem* parent, const char* name) {
         return parent->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    // The rows named `row_name` lie in the card named `card` 18 px in, `width` wide, from y 6 and
+    // touching each other, and the card ends 6 px under the last one.
+    void expect_rows_stacked(const char* row_name, const char* card, double width) const {
+        double y = 6;
+        for (QQuickItem* row : all(row_name)) {
+            EXPECT_EQ(rect_in(row, at(card)), QRectF(18, y, width, row->implicitHeight())) << row_name << " at " << y;
+            y += row->height();
+        }
+        EXPECT_EQ(at(card)->height(), y + 6) << card;
+    }
+
+    // Checks that every text of the page shown now is plain text and that each visible one is a
+    // static text named by what it shows; answers those names, in tree order. Needs
+    // QAccessible::setActive(true).
+    QStringList static_text_names() const {
+        QStringList names;
+        for (QQuickItem* text : text_items(page())) {
+            const std::string name = text->objectName().toStdString();
+            EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << name;
+            if (!text->isVisible()) continue;
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
+            if (!node) {
+                ADD_FAILURE() << name << " has no accessible node";
+                continue;
+            }
+            EXPECT_EQ(node->role(), QAccessible::StaticText) << name;
+            EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString()) << name;
+            names.append(node->text(QAccessible::Name));
+        }
+        return names;
+    }
+    // Checks that the page's items of these names carry no accessible role.
+    void expect_no_role(std::initializer_list<const char*> names) const {
+        for (const char* name : names) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(at(name));
+            EXPECT_TRUE(!node || node->role() == QAccessible::NoRole || node->role() == QAccessible::Client) << name;
+        }
     }
 
     // The scroll view's flickable of the page shown now.

@@ -287,8 +287,9 @@ TEST_F(ToggleSwitchTest, Geometry) {
     QQuickItem* control = h.load(QString::fromLatin1(kSwitch));
     ASSERT_TRUE(control);
     EXPECT_DOUBLE_EQ(control->height(), 30 + 14) << "a one-line label is shorter than the track";
-    EXPECT_EQ(rect_in(h.find("row"), control), QRectF(0, 7, 300, 44));
-    EXPECT_EQ(rect_in(h.find("label"), h.find("row")), QRectF(0, 0, 300 - 66, 44));
+    EXPECT_EQ(rect_in(h.find("row"), control), QRectF(0, 7, 300, 30));
+    // The label is centred on the track's height, so the two stand on one line.
+    EXPECT_EQ(rect_in(h.find("label"), h.find("row")), QRectF(0, 0, 300 - 66, 30));
     EXPECT_EQ(rect_in(h.find("body"), h.find("row")), QRectF(300 - 66 + 16, 0, 50, 30));
     EXPECT_EQ(rect_in(h.find("track"), h.find("body")), QRectF(0, 0, 50, 30));
     EXPECT_EQ(rect_in(h.find("touch_area"), h.find("body")), QRectF(0, 0, 50, 30));
@@ -304,7 +305,9 @@ TEST_F(ToggleSwitchTest, Geometry) {
     QQuickItem* label = h.find("label");
     ASSERT_GE(label->property("lineCount").toInt(), 2);
     EXPECT_DOUBLE_EQ(control->height(), label->implicitHeight() + 14);
-    EXPECT_DOUBLE_EQ(label->height(), label->implicitHeight() + 14);
+    EXPECT_DOUBLE_EQ(label->height(), label->implicitHeight());
+    // The track stays centred beside the wrapped label.
+    EXPECT_DOUBLE_EQ(h.find("body")->y(), (label->implicitHeight() - 30) / 2);
 }
 
 TEST_F(ToggleSwitchTest, TrackAndLabelColoursFollowTheAppearanceInBothStates) {

@@ -1,12 +1,16 @@
 // velarin-ui-page-screenshot: renders the pages of the main window filled with the sample machine
 // (sample_machine.hpp), in both languages and both appearances, as a user sees them once the
 // entrance has played:
-//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [--backlight STATE] [PAGE...]
+//   velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] [--backlight STATE]
+//                              [--set NAME=VALUE]... [PAGE...]
 // writes DIR/page-<index>-<name>-<en|fr>-<dark|light>.png for each PAGE (a page index, 0 to 11;
 // every page when none is given). --size sets the window's size (default 1120x720, its preferred
 // size); --full makes the window as tall as the page's content, so that nothing is scrolled away;
 // --backlight shows the keyboard backlight unavailable, off, or at level 1 or 2 (of 2) instead of
 // the sample's level 1, and adds "-backlight-STATE" to the file names.
+// --set writes one window property over the sample machine's (true and false give a bool, a whole
+// number an int, anything else a string), e.g. --set read_only=true (give such pictures an --out
+// of their own: the file names do not say what was set).
 // Headless by default (offscreen platform, software renderer); --native draws as the program does
 // (a real window, the program's surface, the hardware scene graph) and takes each picture from the
 // screen, so it needs a display large enough for the window: headless, run it under
@@ -46,7 +50,16 @@ struct Options {
     bool full = false;
     QList<int> pages;
     QString backlight; // empty: the sample's own state
+    QList<QPair<QByteArray, QVariant>> overrides;
 };
+
+QVariant override_value(const QString& text) {
+    if (text == QStringLiteral("true")) return true;
+    if (text == QStringLiteral("false")) return false;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? QVariant(number) : QVariant(text);
+}
 
 // The backlight states that --backlight names.
 std::optional<velarin::ui::sample::BacklightSample> backlight_state(const QString& name) {
@@ -93,6 +106,12 @@ bool render(bool english, const Options& options, bool native) {
         velarin::ui::sample::fill_backlight(window, english, *backlight_state(options.backlight));
     }
     window.set("notice_acknowledged", true);
+    for (const auto& [name, value] : options.overrides) {
+        if (!window.set(name.constData(), value)) {
+            std::fprintf(stderr, "the window has no property %s\n", name.constData());
+            return false;
+        }
+    }
     window.window()->resize(options.size);
     window.window()->show();
     if (native && !QTest::qWaitForWindowExposed(window.window())) {
@@ -101,10 +120,12 @@ bool render(bool english, const Options& options, bool native) {
     }
     const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
     for (const int index : options.pages) {
-        window.set("page_index", index);
-        QCoreApplication::processEvents();
         for (const bool dark : {true, false}) {
+            // A fresh page in the appearance, so that nothing is caught sliding to the other one.
+            window.set("page_index", -1);
+            QCoreApplication::processEvents();
             window.globals().theme->setProperty("dark", dark);
+            window.set("page_index", index);
             window.window()->resize(options.size);
             QCoreApplication::processEvents();
             QQuickItem* page = current_page(window.window());
@@ -136,7 +157,7 @@ bool render(bool english, const Options& options, bool native) {
 
 int usage() {
     std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] "
-                         "[--backlight unavailable|off|1|2] [PAGE...]\n");
+                         "[--backlight unavailable|off|1|2] [--set NAME=VALUE]... [PAGE...]\n");
     return 2;
 }
 
@@ -177,6 +198,11 @@ int main(int argc, char** argv) {
         } else if (arg == QStringLiteral("--backlight") && i + 1 < args.size()) {
             options.backlight = args.at(++i);
             if (!backlight_state(options.backlight)) return usage();
+        } else if (arg == QStringLiteral("--set") && i + 1 < args.size()) {
+            const QString assignment = args.at(++i);
+            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+            if (equals <= 0) return usage();
+            options.overrides.append({assignment.left(equals).toUtf8(), override_value(assignment.mid(equals + 1))});
         } else if (arg == QStringLiteral("--full")) {
             options.full = true;
         } else if (arg == QStringLiteral("--native")) {

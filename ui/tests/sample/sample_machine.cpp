@@ -11,9 +11,13 @@
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/sections/battery_performance.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
-#include "velarin/ui/sections/report_sections.hpp"
+#include "velarin/ui/sections/page_sections.hpp"
+#include "velarin/ui/text_fill.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +71,13 @@ hal::SystemReport x260_report() {
     r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1ULL << 30}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZ7LN256HCHP-000L7", 256060514304ULL, "SSD", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    // Three errors this week, the newest first: an unexpected power loss and its aftermath.
+    r.events = hal::SystemEvents{
+        3,
+        {{"2024-05-14 08:12", "Microsoft-Windows-Kernel-Power", 41,
+          "The system has rebooted without cleanly shutting down first."},
+         {"2024-05-14 08:12", "EventLog", 6008, "The previous system shutdown at 07:58:31 was unexpected."},
+         {"2024-05-11 19:40", "Microsoft-Windows-WHEA-Logger", 17, ""}}};
     r.devices = hal::PnpDevices{
         148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
@@ -156,13 +167,53 @@ MonitorHistories sample_histories() {
     return h;
 }
 
+IdentityProducts x260_identity(bool english) {
+    return build_identity_block(hal::build_identity(x260_strings()), ProfilesLoad(std::vector{x260_profile()}),
+                                text_table(english));
+}
+
+// On battery, 64 % left; the two batteries (2 x 23.2 Wh) hold 25 % less than new.
+hal::PowerStatus x260_power_status() {
+    return {hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 64};
+}
+
+hal::BatteryHealth x260_battery_health() {
+    return {46400, 34800, 412};
+}
+
+rows::StatCard card_row(const StatCardData& c) {
+    return {q(c.line_path), q(c.detail), q(c.caption), q(c.area_path), q(c.kind), q(c.title),
+            q(c.scale_top), q(c.scale_bottom), q(c.value), c.reading};
+}
+
+rows::PageSection section_row(const PageSection& section) {
+    rows::PageSection row;
+    row.note = q(section.note);
+    for (const DetailRow& r : section.rows) row.rows.push_back({q(r.label), q(r.source), q(r.value)});
+    return row;
+}
+
+// The twelve sections as start-up builds them from the X260's report, identity and profile.
+PageSections x260_startup_sections(bool english) {
+    const hal::SystemReport report = x260_report();
+    const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
+    const IdentityProducts identity = x260_identity(english);
+    const ProfilesLoad profiles(std::vector{x260_profile()});
+    const StartupSectionInputs inputs{text_table(english),
+                                      report,
+                                      catalog ? &*catalog : nullptr,
+                                      identity.block,
+                                      identity.summary,
+                                      profiles,
+                                      x260_power_status(),
+                                      TemperatureReading(91.3)};
+    return build_page_sections(inputs);
+}
+
 } // namespace
 
 void fill_identity(MainWindow& window, bool english) {
-    using Profiles = std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>;
-    const IdentityProducts products =
-        build_identity_block(hal::build_identity(x260_strings()), Profiles(std::vector{x260_profile()}),
-                             text_table(english));
+    const IdentityProducts products = x260_identity(english);
     QtMainWindowSink sink(*window.window());
     show_identity_block(sink, products.block);
     window.set("export_profile_label", entry(english, 246));
@@ -211,20 +262,141 @@ std::vector<rows::StatCard> sample_monitor_cards(bool english) {
     const auto captions = monitor_card_captions(text_table(english), x260_report());
     std::vector<rows::StatCard> cards;
     for (const StatCardData& c : build_usage_cards(sample_histories(), text_table(english), captions)) {
-        cards.push_back({q(c.line_path), q(c.detail), q(c.caption), q(c.area_path), q(c.kind), q(c.title),
-                         q(c.scale_top), q(c.scale_bottom), q(c.value), c.reading});
+        cards.push_back(card_row(c));
     }
     return cards;
 }
 
-void fill_devices(MainWindow& window, bool english) {
-    const PageSection devices = pnp_section(text_table(english), x260_report());
-    std::vector<rows::PageSection> sections(12);
-    for (const DetailRow& row : devices.rows) {
-        sections[6].rows.push_back({q(row.label), q(row.source), q(row.value)});
+void set_section(MainWindow& window, std::size_t index, const PageSection& section) {
+    PageSectionModel& model = *window.source_rows();
+    std::vector<rows::PageSection> sections(std::max<std::size_t>(kPageCount, static_cast<std::size_t>(model.count())));
+    for (int i = 0; i < model.count(); ++i) {
+        rows::PageSection& kept = sections[static_cast<std::size_t>(i)];
+        kept.note = model.note(i);
+        const DetailRowModel& rows = *model.rows_of(i);
+        for (int r = 0; r < rows.count(); ++r) kept.rows.push_back(rows.at(r));
     }
-    sections[6].note = q(devices.note);
-    window.source_rows()->set_rows(sections);
+    sections[index] = section_row(section);
+    model.set_rows(sections);
+}
+
+ThermalHistory sample_thermal_history() {
+    // Six minutes, one sample a second: two idle minutes, then a compile that heats the processor
+    // from 48 to about 90 °C within a minute and a half, the package first at its short-term
+    // limit, then held at 14.6 W with the cores slowed to 1780 MHz. The last fifteen seconds are
+    // the alerts' (88 to 91.3 °C). Two temperature reads failed at 2:30.
+    ThermalHistory history;
+    constexpr int kSeconds = 360;
+    for (int t = 0; t < kSeconds; ++t) {
+        MonitorSample s;
+        const double wobble = std::sin(t * 0.7) + 0.5 * std::sin(t * 2.3);
+        if (t < 120) {
+            s.temperature_c = 47.5 + 1.2 * wobble;
+            s.frequency_mhz = 2480.0 + 260.0 * std::fabs(std::sin(t * 0.45));
+            s.package_power_w = 4.6 + 0.9 * std::fabs(wobble);
+        } else if (t < kSeconds - 15) {
+            const double heat = 1.0 - std::exp(-(t - 120) / 28.0);
+            s.temperature_c = 48.0 + 41.0 * heat + 1.1 * wobble;
+            const bool boosting = t < 150;
+            s.frequency_mhz = boosting ? 2950.0 + 40.0 * wobble : 1780.0 + 35.0 * wobble;
+            s.package_power_w = boosting ? 24.8 + 0.6 * wobble : 14.6 + 0.4 * wobble;
+        } else {
+            const int i = t - (kSeconds - 15);
+            s.temperature_c = 88.0 + 3.3 * i / 14.0;
+            s.frequency_mhz = 1780.0;
+            s.package_power_w = 14.6;
+        }
+        s.temperature_c = std::round(*s.temperature_c * 10.0) / 10.0;
+        if (t == 150 || t == 151) s.temperature_c.reset();
+        append_thermal_sample(history, {s, static_cast<std::uint64_t>(t)});
+    }
+    return history;
+}
+
+std::vector<rows::StatCard> sample_thermal_cards(bool english) {
+    std::vector<rows::StatCard> cards;
+    for (const StatCardData& c : build_thermal_cards(sample_thermal_history(), text_table(english))) {
+        cards.push_back(card_row(c));
+    }
+    return cards;
+}
+
+void fill_thermal(MainWindow& window, bool english) {
+    const AlertsReport report = sample_alerts(english);
+    window.set("throttling_title", q(report.throttling_title));
+    window.set("throttling_headline", q(report.throttling_headline));
+    window.set("throttling_measurements", q(report.throttling_measurements));
+    window.set("throttling_cause", q(report.throttling_cause));
+    window.set("throttling_explanation", q(report.throttling_explanation));
+    window.set("throttling_level", report.throttling_level);
+    window.set("thermal_status", QString());
+    window.thermal_cards()->set_rows(sample_thermal_cards(english));
+
+    // The section as opening the page rebuilds it: the processor's sensor, then the two ACPI zones.
+    hal::SystemReport report_with_zones = x260_report();
+    report_with_zones.thermal_zones =
+        std::vector<hal::ThermalZone>{{"ACPI\\ThermalZone\\THM0_0", 86.0}, {"ACPI\\ThermalZone\\CPUZ_0", 91.0}};
+    set_section(window, kThermalPage, thermal_section(text_table(english), report_with_zones, TemperatureReading(91.3)));
+}
+
+void fill_battery(MainWindow& window, bool english) {
+    const MonitorHistories histories = sample_histories();
+    QtMainWindowSink sink(*window.window());
+    show_battery(sink, battery_readout(histories.battery, x260_power_status()));
+    window.set("power_card", rows::to_map(card_row(build_power_card(histories, text_table(english)))));
+    set_section(window, kBatteryPage, battery_section(text_table(english), x260_power_status(), x260_battery_health()));
+}
+
+std::vector<rows::PageSection> sample_page_sections(bool english) {
+    std::vector<rows::PageSection> sections;
+    for (const PageSection& section : x260_startup_sections(english)) sections.push_back(section_row(section));
+    return sections;
+}
+
+void fill_read_only_sections(MainWindow& window, bool english) {
+    const PageSections sections = x260_startup_sections(english);
+    for (const PageIndex index : {kBiosPage, kProfilesPage, kStabilityPage}) set_section(window, index, sections[index]);
+}
+
+std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
+    const TextTable& t = text_table(english);
+    const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
+    const std::string updated = catalog ? catalog->updated : std::string();
+    struct Row {
+        std::size_t name;
+        std::string detail;
+        int level;
+    };
+    const Row found[] = {
+        {175, fill_first(fill_first("{} : {}", "{}", t[189]), "{}", "ThinkPad PM"), 0},
+        {206, "MSR 0x1A2 / 0x19C · 91.3 °C", 0},
+        {162, std::string(t[229]), 2},
+        {226, std::string(t[228]), 1},
+        {98, "powercfg /setactive · 381b4222-f694-41f0-9685-ff5bb260df2e", 0},
+        {142, std::string(t[232]), 0},
+        {227, fill_first(t[234], "{}", updated), 0},
+        {246, std::string(t[233]), 0},
+        {217, std::string(t[236]), 0},
+    };
+    std::vector<rows::GaugeRow> rows;
+    for (const Row& r : found) {
+        rows.push_back({entry(english, r.name), q(r.detail), entry(english, 223 + static_cast<std::size_t>(r.level)),
+                        r.level});
+    }
+    return rows;
+}
+
+void fill_diagnostics(MainWindow& window, bool english) {
+    window.set("undervolt_title", entry(english, 34));
+    window.set("undervolt_note", entry(english, 35));
+    window.set("copy_diagnostics_label", entry(english, 217));
+    window.compatibility_rows()->set_rows(sample_compatibility_rows(english));
+    window.set("compatibility_status", QString());
+    set_section(window, kDiagnosticsPage, hardware_section(text_table(english), x260_report()));
+}
+
+void fill_devices(MainWindow& window, bool english) {
+    set_section(window, kDevicesPage, pnp_section(text_table(english), x260_report()));
     fill_backlight(window, english, BacklightSample::low);
 }
 
@@ -255,7 +427,11 @@ void fill_sample_machine(MainWindow& window, bool english) {
     fill_identity(window, english);
     fill_alerts_and_health(window, english);
     window.monitor_cards()->set_rows(sample_monitor_cards(english));
+    fill_read_only_sections(window, english);
+    fill_thermal(window, english);
+    fill_battery(window, english);
     fill_devices(window, english);
+    fill_diagnostics(window, english);
 }
 
 } // namespace velarin::ui::sample

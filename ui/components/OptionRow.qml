@@ -1,0 +1,133 @@
+import QtQuick
+
+// A choice between two options: a rounded track 32 px high holding the two labels side by side,
+// with a pill in the fixed accent colour under the selected one. The owner gives its width and
+// height (32) and decides which option is selected: the row keeps no selection of its own.
+//
+// - `selected_index`: 0 selects the left option, 1 the right one; any other value selects
+//   neither (the pill rests under the left half and both labels are muted).
+// - A click in the left half raises `option_clicked(0)`, in the right half `option_clicked(1)`,
+//   also on the option already selected. The picture changes only once the owner has changed
+//   what it binds to `selected_index`; the pill then slides to its place in 160 ms, whatever
+//   changed the index.
+// - The selected label is drawn at weight 700 in Theme.on_accent, the other at 500 in
+//   Theme.text_muted. Each label is centred in its cell; the two cells share the row less 3 px at
+//   either end, each getting its label's natural width and half of what is left.
+// - Pointer only: no hover or pressed look, no keyboard focus. Only the two labels are exposed
+//   to assistive technology (static text named by their text).
+//
+//     OptionRow {
+//         width: 180
+//         height: 32
+//         first_label: Texts.corner_top_label
+//         second_label: Texts.corner_bottom_label
+//         selected_index: window.overlay_top ? 0 : 1
+//         onOption_clicked: index => ...
+//     }
+Rectangle {
+    id: row
+
+    property string first_label: ""
+    property string second_label: ""
+    property int selected_index: 0
+
+    signal option_clicked(int index)
+
+    // 0 with the pill under the left half, 1 under the right half; the slide animates this, so
+    // that a change of width moves the pill at once while a change of option glides.
+    property real pill_position: selected_index === 1 ? 1 : 0
+    Behavior on pill_position {
+        NumberAnimation {
+            duration: 160
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+    }
+
+    // The label cells: natural widths plus half of the spare width each.
+    readonly property real spare_width: width - 6 - first.implicitWidth - second.implicitWidth
+    readonly property real first_cell: Math.max(0, Math.min(width - 6, first.implicitWidth + spare_width / 2))
+
+    implicitWidth: first.implicitWidth + second.implicitWidth + 6
+    implicitHeight: Math.max(first.implicitHeight, second.implicitHeight)
+
+    color: Theme.hover_fill
+    radius: 10
+
+    // The pill's shadow: black at 24 %, 1 px down, softened over 3 px.
+    Item {
+        objectName: "pill_shadow"
+        x: pill.x
+        y: pill.y
+        width: pill.width
+        height: pill.height
+
+        SoftShadow {
+            width: parent.width
+            height: parent.height
+            colour: "#3d000000"
+            radius: 8
+            offset_y: 1
+            spread: 3
+        }
+    }
+
+    Rectangle {
+        id: pill
+        objectName: "pill"
+        // 1 px from the track's outer edge, 2 px from its middle.
+        x: 1 + row.pill_position * (row.width / 2 + 1)
+        y: 2
+        width: Math.max(0, (row.width - 6) / 2)
+        height: 28
+        radius: 8
+        color: Theme.accent_fixed
+    }
+
+    StaticText {
+        id: first
+        objectName: "first_label"
+        x: 3
+        width: row.first_cell
+        height: 32
+        text: row.first_label
+        font.pixelSize: 13
+        font.weight: row.selected_index === 0 ? 700 : 500
+        color: row.selected_index === 0 ? Theme.on_accent : Theme.text_muted
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+
+    StaticText {
+        id: second
+        objectName: "second_label"
+        x: 3 + row.first_cell
+        width: Math.max(0, row.width - 6 - row.first_cell)
+        height: 32
+        text: row.second_label
+        font.pixelSize: 13
+        font.weight: row.selected_index === 1 ? 700 : 500
+        color: row.selected_index === 1 ? Theme.on_accent : Theme.text_muted
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+
+    MouseArea {
+        objectName: "first_half"
+        width: row.width / 2
+        height: 32
+        onClicked: row.option_clicked(0)
+    }
+
+    MouseArea {
+        objectName: "second_half"
+        x: row.width / 2
+        width: row.width / 2
+        height: 32
+        onClicked: row.option_clicked(1)
+    }
+}
