@@ -3,6 +3,7 @@
 #include "quick_harness.hpp"
 
 #include "velarin/ui/components/overlay_window.hpp"
+#include "velarin/ui/components/surface.hpp"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -65,6 +66,7 @@ TEST_F(OverlayWindowTest, NeverTakesThePointerTheFocusOrATaskbarEntry) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_EQ(window().type(), Qt::Tool) << "no taskbar entry";
     EXPECT_EQ(window().format().alphaBufferSize(), 8);
+    EXPECT_EQ(window().format().samples(), kSurfaceSamples) << "smooth curves as in the main window";
     EXPECT_FALSE(window().isVisible()) << "not shown when created";
     fill_labels();
     EXPECT_EQ(window().title(), QStringLiteral("Velarin · MONITORING")) << "never the main window's title";

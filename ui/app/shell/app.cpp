@@ -10,15 +10,19 @@
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/config.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/readouts.hpp"
+#include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/window_updaters.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,7 @@ void write_global(QObject* global, const char* name, const QVariant& value) {
 AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
+    services.monitor = platform_monitor_sources();
     services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
     services.config_folder = config_dir();
     services.executable = QCoreApplication::applicationFilePath().toStdString();
@@ -65,6 +70,7 @@ void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> a
 App::App(AppServices services, std::optional<InstanceGuard> guard)
     : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
     if (!services_.system) services_.system = platform_handler_system();
+    if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
 }
 
 App::~App() { shutdown(); }
@@ -74,11 +80,11 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
     table_ = &text_table(options_.english);
 
     gather_machine();
-    if (auto created = create_main_window(); !created) return created;
     build_page_sections();
+    if (auto created = create_main_window(); !created) return created;
     apply_preferences();
     start_quiet_mode();
-    start_timers();
+    if (auto started = start_monitoring(); !started) return started;
     if (auto created = create_tray(); !created) return created;
     if (auto created = create_overlay(); !created) return created;
     wire_handlers();
@@ -99,6 +105,28 @@ void App::gather_machine() {
     } else {
         services_.warn("catalogue BIOS illisible : " + catalog.error().text());
     }
+    // The comparison that the machine-health card shows for the whole run.
+    const MachineSummary& summary = identity_.summary;
+    status_inputs_.bios = compare_bios_with_catalog(*table_, catalog_ ? &*catalog_ : nullptr, summary.mtm,
+                                                    summary.model, summary.bios_version);
+}
+
+// The twelve page sections, from the start-up report, the profiles folder (loaded again for its
+// own section), the power status and one processor temperature reading.
+void App::build_page_sections() {
+    const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
+    const auto power_status = services_.probe->power_status();
+    const StartupSectionInputs inputs{
+        .table = *table_,
+        .report = startup_report_,
+        .catalog = catalog_ ? &*catalog_ : nullptr,
+        .identity = identity_.block,
+        .summary = identity_.summary,
+        .profiles = profiles,
+        .power_status = power_status ? std::optional(*power_status) : std::nullopt,
+        .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature()),
+    };
+    page_sections.set(ui::build_page_sections(inputs));
 }
 
 std::expected<void, QString> App::create_main_window() {
@@ -114,6 +142,8 @@ std::expected<void, QString> App::create_main_window() {
     MainWindowSink& window = *window_sink_;
     window.set(main_window::read_only, options_.read_only);
     window.set(main_window::compatibility_status, texts()[kDetectingInterfaces]);
+    show_page_sections(window, *page_sections.borrow());
+    show_hardware_rows(window, build_hardware_rows(*table_, startup_report_));
     show_identity_block(window, identity_.block);
     return {};
 }
@@ -138,14 +168,29 @@ void App::apply_preferences() {
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
 }
 
-// The first status and monitoring passes, so that the window is filled when it first appears,
-// then their timers; each fires first one period after it starts.
-void App::start_timers() {
-    status_tick();
+// The thermal history and the monitoring threads; the first status and monitoring passes, so that
+// the window is filled when it first appears, then their timers (each fires first one period
+// after it starts).
+std::expected<void, QString> App::start_monitoring() {
+    thermal_history.borrow()->start = services_.monitor.clock->now();
+    runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, thermal_history.borrow()->start);
+    if (auto started = runtime_->start_report_and_sampler(); !started) {
+        return std::unexpected(QString::fromStdString(started.error()));
+    }
+
+    status_inputs_.english = options_.english;
+    status_inputs_.table = table_;
+    status_inputs_.battery_health = startup_report_.battery;
+    status_pass(*window_sink_, status_inputs_, *thermal_history.borrow(), true, *services_.probe);
     status_timer_.setInterval(kTick);
     QObject::connect(&status_timer_, &QTimer::timeout, &timers_owner_, [this] { status_tick(); });
     status_timer_.start();
 
+    {
+        const auto state = monitor_state_.borrow();
+        state->histories = make_monitor_histories(startup_report_);
+        state->captions = monitor_card_captions(*table_, startup_report_);
+    }
     monitor_tick();
     monitoring_timer_.setInterval(kTick);
     QObject::connect(&monitoring_timer_, &QTimer::timeout, &timers_owner_, [this] { monitor_tick(); });
@@ -155,6 +200,7 @@ void App::start_timers() {
     window.set(main_window::export_profile_label, texts()[kExportProfileLabel]);
     window.set(main_window::health_report_label, texts()[kHealthReportLabel]);
     window.set(main_window::copy_diagnostics_label, texts()[kCopyDiagnosticsLabel]);
+    return {};
 }
 
 std::expected<void, QString> App::create_tray() {
@@ -182,36 +228,12 @@ std::expected<void, QString> App::create_overlay() {
     window.set(main_window::overlay_left, current.overlay_left);
     if (current.overlay) show_overlay(true);
 
+    runtime_->start_frame_counter();
     overlay_tick();
     overlay_timer_.setInterval(kTick);
     QObject::connect(&overlay_timer_, &QTimer::timeout, &timers_owner_, [this] { overlay_tick(); });
     overlay_timer_.start();
     return {};
-}
-
-// The detail sections of the pages, from what start-up learnt, on the window.
-void App::build_page_sections() {
-    const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
-    const auto power = services_.probe->power_status();
-    const StartupSectionInputs inputs{.table = *table_,
-                                      .report = startup_report_,
-                                      .catalog = catalog_ ? &*catalog_ : nullptr,
-                                      .identity = identity_.block,
-                                      .summary = identity_.summary,
-                                      .profiles = profiles,
-                                      .power_status = power ? std::optional(*power) : std::nullopt,
-                                      .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature())};
-    page_sections.set(ui::build_page_sections(inputs));
-    std::vector<rows::PageSection> shown;
-    for (const PageSectionData& section : page_sections_to_model(page_sections.get())) {
-        std::vector<rows::DetailRow> rows;
-        for (const DetailRowData& row : section.rows) {
-            rows.push_back({QString::fromStdString(row.label), QString::fromStdString(row.source),
-                            QString::fromStdString(row.value)});
-        }
-        shown.push_back({QString::fromStdString(section.note), std::move(rows)});
-    }
-    main_window_->source_rows()->set_rows(shown);
 }
 
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
@@ -271,8 +293,27 @@ void App::listen_for_later_starts() {
     });
 }
 
+namespace {
+
+// With VELARIN_FIRST_FRAME set in the environment, the moment the main window's first frame is on
+// screen, in microseconds since 1970 (UTC), is written on standard error ("premier rendu : …"):
+// bench/desktop.sh measures the start-up from it.
+void report_first_frame(QQuickWindow& window) {
+    if (qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME")) return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection] {
+        QObject::disconnect(*connection);
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
+    });
+}
+
+}  // namespace
+
 std::expected<void, QString> App::run() {
     QQuickWindow* window = main_window_->window();
+    report_first_frame(*window);
     if (start_hidden_) {
         window->hide();
         QCoreApplication::exec();
@@ -303,31 +344,28 @@ void App::place_overlay(bool top, bool left) {
     if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
 }
 
-// The monitoring pass: the battery reading (with the power status when the battery gives none),
-// kept for the overlay and shown on the main window.
 void App::monitor_tick() {
-    auto reading = services_.probe->battery_state();
-    last_battery_ = reading ? std::optional(*reading) : std::nullopt;
-    latest_readings.borrow()->battery_watts = last_battery_ ? std::optional(last_battery_->watts) : std::nullopt;
-    if (MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr) {
-        show_battery(*window, read_battery_readout(last_battery_, *services_.probe));
-    }
+    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_,
+                     window_sink_ ? window_sink_->live() : nullptr);
 }
 
 void App::status_tick() {
-    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
-    if (window == nullptr) return;
-    const auto power_status = services_.probe->power_status();
-    show_power_readings(*window, *table_, *thermal_history.borrow(), power_status);
+    ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
+                    window_sink_ ? window_sink_->live() : nullptr);
 }
 
 void App::overlay_tick() {
-    const auto history = thermal_history.borrow();
-    overlay_update(std::nullopt, *history, latest_readings.get(), active_plan_label.get(), *table_,
-                   overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
+    ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
+                     overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
 }
 
-// Timers first (the overlay's before the windows go), then the windows, then the hold.
+MonitorRuntime::StopOutcome App::stop_monitoring() {
+    return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
+}
+
+// The low-battery check and the handlers (the replaced plan put back), the timers (the overlay's
+// before the windows go), then the monitoring threads (a bounded wait), then the windows, then
+// the hold.
 void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
@@ -342,6 +380,7 @@ void App::shutdown() {
     tray_.reset();
     monitoring_timer_.stop();
     status_timer_.stop();
+    stop_monitoring();
     window_sink_.reset();
     main_window_.reset();
     guard_.reset();

@@ -4,12 +4,16 @@
 // handlers share, the timers and the single-instance hold, and runs the event loop until Quit.
 //
 // Start-up, in order: options and language; the machine's identity and profile, one system report,
-// the BIOS catalogue; the main window with its texts, identity and preferences (the appearance
-// among them, before anything is shown); the first readings and the timers; the icon; the overlay,
-// shown and placed when its preference is on; the handlers and the close hook. Then the main
-// window is shown, or with --background (and the background preference on) the program starts in
-// the notification area on the Supervision page. After the event loop everything is stopped and
-// released in the reverse order, the single-instance hold last.
+// the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
+// sections, hardware rows, identity and preferences (the appearance among them, before anything
+// is shown); the active plan and the low-battery check; the thermal history and the monitoring
+// threads, the first status and monitoring passes and their timers; the icon; the overlay, shown
+// and placed when its preference is on; the frame counter and the overlay feed; the handlers and
+// the close hook. Then the main window is shown, or with --background (and the background
+// preference on) the program starts in the notification area on the Supervision page. After the
+// event loop the replaced plan is put back, the timers stop, the monitoring threads are stopped
+// with a bounded wait, and everything is released in the reverse order, the single-instance hold
+// last.
 
 #include "desktop_handlers.hpp"
 #include "title_bar_drag.hpp"
@@ -29,11 +33,15 @@
 #include "velarin/ui/identity_block.hpp"
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/monitor/runtime.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"
+#include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/single_instance.hpp"
+#include "velarin/ui/timer_ticks.hpp"
 
 #include <QSocketNotifier>
 #include <QString>
@@ -53,6 +61,8 @@ namespace velarin::ui {
 // What the program reads and where it writes, so that tests can run it on a sample machine.
 struct AppServices {
     std::shared_ptr<hal::SystemProbe> probe;                              // the live counters
+    // What the monitoring threads read, and their clock; the platform's when the clock is null.
+    MonitorSources monitor;
     std::function<hal::HalResult<hal::MachineIdentity>()> read_identity;  // the SMBIOS identity
     std::optional<std::filesystem::path> config_folder;                   // preferences, notice flag
     std::optional<std::filesystem::path> executable;                      // this program
@@ -89,6 +99,10 @@ public:
     // of the main window while the background preference is off, then shuts down.
     std::expected<void, QString> run();
 
+    // Asks the monitoring threads to stop and waits for them, two seconds at most in all (the
+    // shutdown does it; exposed for the tests).
+    MonitorRuntime::StopOutcome stop_monitoring();
+
     // The program's reaction to "Open Velarin" and to a later start: the main window restored
     // when minimised, shown and raised.
     void show_main_window();
@@ -120,6 +134,8 @@ public:
     const IdentityProducts& identity() const { return identity_; }
     const hal::SystemReport& startup_report() const { return startup_report_; }
     const std::optional<hal::Catalog>& catalog() const { return catalog_; }
+    const BiosComparison& bios_comparison() const { return status_inputs_.bios; }
+    MonitorRuntime& monitor_runtime() const { return *runtime_; }
 
     // The state that the timers and handlers share.
     Cell<Preferences> preferences;
@@ -131,12 +147,12 @@ public:
 
 private:
     void gather_machine();
+    void build_page_sections();
     std::expected<void, QString> create_main_window();
     void apply_preferences();
-    void start_timers();
+    std::expected<void, QString> start_monitoring();
     std::expected<void, QString> create_tray();
     std::expected<void, QString> create_overlay();
-    void build_page_sections();
     void start_quiet_mode();
     void wire_handlers();
     void listen_for_later_starts();
@@ -152,7 +168,9 @@ private:
     IdentityProducts identity_;
     hal::SystemReport startup_report_;
     std::optional<hal::Catalog> catalog_;
-    std::optional<hal::BatteryPower> last_battery_;
+    StatusInputs status_inputs_;
+    Cell<MonitorTimerState> monitor_state_;
+    std::unique_ptr<MonitorRuntime> runtime_;
 
     std::unique_ptr<MainWindow> main_window_;
     std::unique_ptr<QtMainWindowSink> window_sink_;

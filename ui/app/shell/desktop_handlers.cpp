@@ -11,15 +11,6 @@ namespace velarin::ui {
 
 namespace {
 
-QString qtext(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::vector<rows::DetailRow> qt_rows(const std::vector<DetailRowData>& rows) {
-    std::vector<rows::DetailRow> out;
-    out.reserve(rows.size());
-    for (const DetailRowData& row : rows) out.push_back({qtext(row.label), qtext(row.source), qtext(row.value)});
-    return out;
-}
-
 void write_dark(QObject* theme, bool dark) {
     if (theme == nullptr) return;
     if (theme->metaObject()->indexOfProperty("dark") < 0) qFatal("the window's Theme has no dark flag");
@@ -31,35 +22,25 @@ void write_dark(QObject* theme, bool dark) {
 class DesktopHandlers::QtMain final : public MainWindowTarget {
 public:
     QtMain(MainWindow& window, QtMainWindowSink& sink)
-        : window_(window), sink_(sink), backlight_(*window.globals().backlight), theme_(window.globals().theme) {}
+        : sink_(sink), backlight_(*window.globals().backlight), theme_(window.globals().theme) {}
 
     MainWindowSink* live() override { return sink_.live(); }
     WindowSink<BacklightSurface>* backlight() override { return sink_.live() ? backlight_.live() : nullptr; }
+    // The models, through the typed sink like every other write.
     void set_source_rows(const std::vector<PageSectionData>& sections) override {
-        if (!sink_.live()) return;
-        std::vector<rows::PageSection> shown;
-        shown.reserve(sections.size());
-        for (const PageSectionData& section : sections) shown.push_back({qtext(section.note), qt_rows(section.rows)});
-        window_.source_rows()->set_rows(shown);
+        if (MainWindowSink* window = sink_.live()) window->set(main_window::source_rows, sections);
     }
     void set_compatibility_rows(const std::vector<GaugeRowData>& rows) override {
-        if (!sink_.live()) return;
-        std::vector<rows::GaugeRow> shown;
-        shown.reserve(rows.size());
-        for (const GaugeRowData& row : rows) {
-            shown.push_back({qtext(row.name), qtext(row.detail), qtext(row.status), row.level});
-        }
-        window_.compatibility_rows()->set_rows(shown);
+        if (MainWindowSink* window = sink_.live()) window->set(main_window::compatibility_rows, rows);
     }
     void clear_thermal_cards() override {
-        if (sink_.live()) window_.thermal_cards()->set_rows({});
+        if (MainWindowSink* window = sink_.live()) window->set(main_window::thermal_cards, {});
     }
     void set_dark(bool dark) override {
         if (sink_.live()) write_dark(theme_, dark);
     }
 
 private:
-    MainWindow& window_;
     QtMainWindowSink& sink_;
     QtBacklightSink backlight_;
     QPointer<QObject> theme_;

@@ -1,5 +1,7 @@
 #include "window_binding.hpp"
 
+#include "window_models.hpp"
+
 #include "velarin/ui/components/record_model.hpp"
 
 #include <QByteArray>
@@ -165,6 +167,14 @@ void ObjectSink::write_value(std::string_view name, const WindowValue& value) {
         },
         value);
     target->metaObject()->property(index).write(target, variant);
+}
+
+void ObjectSink::write_model_value(std::string_view name, const ModelValue& value) {
+    QObject* target = object();
+    if (target == nullptr) return;
+    const int index = property_index_.value(bytes(name), -1);
+    if (index < 0) qFatal("no property %s in the window's table", bytes(name).constData());
+    write_model(*target, target->metaObject()->property(index), value);
 }
 
 WindowValue ObjectSink::read_value(std::string_view name) const {

@@ -47,6 +47,7 @@ public:
 protected:
     void write_value(std::string_view name, const WindowValue& value);
     WindowValue read_value(std::string_view name) const;
+    void write_model_value(std::string_view name, const ModelValue& value);
 
 private:
     QPointer<QObject> object_;
@@ -66,6 +67,7 @@ public:
 protected:
     void write(std::string_view name, WindowValue value) override { write_value(name, value); }
     WindowValue read(std::string_view name) const override { return read_value(name); }
+    void write_model(std::string_view name, ModelValue value) override { write_model_value(name, value); }
 };
 
 using QtMainWindowSink = QtWindowSink<MainWindowSurface>;

@@ -57,12 +57,7 @@ QStringList apply_texts(MainWindow& window, const TextTable& table) {
             missing.append(QString::fromUtf8(value.property.data(), static_cast<qsizetype>(value.property.size())));
         }
     }
-
-    std::vector<rows::NavEntry> entries;
-    for (const NavEntry& entry : nav_entries(table)) {
-        entries.push_back({qstring(entry.icon), qstring(entry.label), entry.ready});
-    }
-    window.nav_items()->set_rows(entries);
+    sink.set(main_window::nav_items, nav_entries(table));
     return missing;
 }
 

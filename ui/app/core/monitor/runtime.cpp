@@ -1,5 +1,6 @@
 #include "velarin/ui/monitor/runtime.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "velarin/hal/platform_probe.hpp"
@@ -131,9 +132,15 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     // Released first, so that a sampler blocked nowhere but in its send ends there too.
     samples_.release();
     frame_rates_.release();
-    outcome.sampler_joined = sampler_thread_.join_for(timing_.join_limit);
-    outcome.report_joined = report_thread_.join_for(timing_.join_limit);
-    outcome.frames_joined = frame_thread_.join_for(timing_.join_limit);
+    // One deadline for the three: a stuck thread does not add its wait to the next one's.
+    const auto deadline = std::chrono::steady_clock::now() + timing_.join_limit;
+    const auto time_left = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return std::max(left, std::chrono::milliseconds(0));
+    };
+    outcome.sampler_joined = sampler_thread_.join_for(time_left());
+    outcome.report_joined = report_thread_.join_for(time_left());
+    outcome.frames_joined = frame_thread_.join_for(time_left());
     return outcome;
 }
 

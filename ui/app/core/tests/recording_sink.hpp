@@ -1,10 +1,13 @@
-// A window for the desktop core's tests: it keeps what was written, in order, and answers reads
-// with the last value written (else the type's default, as a new window's property would).
+// A window for the desktop core's tests: it keeps what was written (values and models), in
+// order, and answers reads with the last value written (else the type's default, as a new
+// window's property would).
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "velarin/ui/window_sink.hpp"
@@ -35,16 +38,29 @@ public:
         return std::get<T>(it->second);
     }
 
+    // The records last written to model `property`, or nothing.
+    template <ValueType Kind>
+    std::optional<ModelRecordsOf<Kind>> written(ModelProperty<Surface, Kind> property) const {
+        const auto it = models_.find(property.name);
+        if (it == models_.end()) return std::nullopt;
+        return std::get<ModelRecordsOf<Kind>>(it->second);
+    }
+
     // The names written, in order (a name written twice appears twice).
     const std::vector<std::string>& writes() const { return writes_; }
     void clear() {
         values_.clear();
+        models_.clear();
         writes_.clear();
     }
 
 protected:
     void write(std::string_view name, WindowValue value) override {
         values_.insert_or_assign(std::string(name), std::move(value));
+        writes_.emplace_back(name);
+    }
+    void write_model(std::string_view name, ModelValue value) override {
+        models_.insert_or_assign(std::string(name), std::move(value));
         writes_.emplace_back(name);
     }
     WindowValue read(std::string_view name) const override {
@@ -54,6 +70,7 @@ protected:
 
 private:
     std::map<std::string, WindowValue, std::less<>> values_;
+    std::map<std::string, ModelValue, std::less<>> models_;
     std::vector<std::string> writes_;
 };
 

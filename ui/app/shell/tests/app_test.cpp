@@ -1,7 +1,9 @@
 // The program's start-up, run and shutdown on the sample machine: what is filled before any
-// window shows, the two run modes, a later start, the overlay, the timers' passes and the end.
+// window shows, the two run modes, a later start, the overlay, the timers' passes over scripted
+// seconds of the monitoring threads, and the end.
 #include "app.hpp"
 
+#include "monitor/fakes.hpp"
 #include "quick_harness.hpp"
 
 #include "velarin/hal/firmware_source.hpp"
@@ -12,10 +14,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -24,12 +28,36 @@ namespace {
 
 const std::filesystem::path kSampleMachine = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
 
-// The sample machine, with the battery, the power status and the system report scriptable.
+using namespace std::chrono_literals;
+using velarin::ui::testing::Gate;
+
+// The sample machine, with the battery, the power status and the system report scriptable; its
+// processor counters stand still unless `core_loads` makes every call advance them by those
+// busy shares (one per logical processor).
 class ScriptedProbe final : public hal::SystemProbe {
 public:
     hal::HalResult<hal::MemoryStatus> memory_status() override { return machine.memory_status(); }
-    hal::HalResult<hal::CpuTimes> cpu_times() override { return machine.cpu_times(); }
-    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override { return machine.per_core_counters(); }
+    hal::HalResult<hal::CpuTimes> cpu_times() override {
+        if (core_loads.empty()) return machine.cpu_times();
+        ++calls;
+        hal::CpuTimes total;
+        for (const double load : core_loads) {
+            const hal::CpuTimes core = advanced(load);
+            total.idle += core.idle;
+            total.kernel += core.kernel;
+            total.user += core.user;
+        }
+        return total;
+    }
+    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
+        if (core_loads.empty()) return machine.per_core_counters();
+        std::vector<hal::CoreCounters> cores;
+        for (const double load : core_loads) {
+            const hal::CpuTimes t = advanced(load);
+            cores.push_back({2400, t.idle, t.kernel, t.user});
+        }
+        return cores;
+    }
     hal::HalResult<double> gpu_utilisation() override { return machine.gpu_utilisation(); }
     hal::HalResult<hal::BatteryPower> battery_state() override {
         return battery ? *battery : machine.battery_state();
@@ -47,6 +75,43 @@ public:
     std::optional<hal::HalResult<hal::BatteryPower>> battery;
     std::optional<hal::HalResult<hal::PowerStatus>> power;
     std::optional<hal::HalResult<hal::SystemReport>> report;
+    std::vector<double> core_loads;
+
+private:
+    hal::CpuTimes advanced(double busy_percent) const {
+        const auto busy = static_cast<std::uint64_t>(busy_percent * 10.0) * calls;
+        const std::uint64_t total = 1000 * calls;
+        return {total - busy, total - busy + busy / 2, busy / 2};  // kernel includes idle
+    }
+    std::uint64_t calls = 0;
+};
+
+// The report thread's probe: the sample machine, or a run that hangs once `hang` is set (as a
+// system-report script can, within its time limit).
+class HangingReportProbe final : public hal::SystemProbe {
+public:
+    hal::HalResult<hal::MemoryStatus> memory_status() override { return machine.memory_status(); }
+    hal::HalResult<hal::CpuTimes> cpu_times() override { return machine.cpu_times(); }
+    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override { return machine.per_core_counters(); }
+    hal::HalResult<double> gpu_utilisation() override { return machine.gpu_utilisation(); }
+    hal::HalResult<hal::BatteryPower> battery_state() override { return machine.battery_state(); }
+    hal::HalResult<hal::PowerStatus> power_status() override { return machine.power_status(); }
+    hal::HalResult<hal::SystemReport> run_system_report() override {
+        if (hang->load()) {
+            hanging->open();
+            release->wait();
+        }
+        return machine.run_system_report();
+    }
+    hal::HalResult<hal::KeyboardState> keyboard_read() override { return machine.keyboard_read(); }
+    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t level) override {
+        return machine.keyboard_write(level);
+    }
+
+    hal::LinuxProbe machine{kSampleMachine};
+    std::shared_ptr<std::atomic<bool>> hang = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Gate> hanging = std::make_shared<Gate>();
+    std::shared_ptr<Gate> release = std::make_shared<Gate>();
 };
 
 class AppTest : public QuickTest {
@@ -69,6 +134,7 @@ protected:
     std::unique_ptr<App> make_app(std::optional<hal::HalResult<hal::MachineIdentity>> identity = std::nullopt) {
         AppServices services;
         services.probe = probe;
+        services.monitor = {report_probe, std::make_shared<hal::LinuxProbe>(kSampleMachine), sensors, nullptr, clock};
         services.read_identity = [identity] {
             return identity ? *identity : hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine));
         };
@@ -98,10 +164,31 @@ protected:
 
     static QString text(App& app, const char* name) { return app.main_window().get(name).toString(); }
 
+    // The items of `window` named `name`, in the order of the item tree.
+    static QList<QQuickItem*> items_named(QQuickWindow& window, const char* name) {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String(name)) found.append(item);
+            for (QQuickItem* child : item->childItems()) visit(child);
+        };
+        visit(window.contentItem());
+        return found;
+    }
+    // The text of the item named `name` inside `item`.
+    static std::string line_of(QQuickItem& item, const char* name) {
+        const QObject* line = item.findChild<QObject*>(QLatin1String(name));
+        return line != nullptr ? line->property("text").toString().toStdString() : "(none)";
+    }
+
     QTemporaryDir folder;
     std::filesystem::path config;
     SingleInstanceOptions instance;
     std::shared_ptr<ScriptedProbe> probe = std::make_shared<ScriptedProbe>();
+    // The monitoring threads run for real on a clock that the test moves.
+    std::shared_ptr<velarin::ui::testing::DrivenClock> clock = std::make_shared<velarin::ui::testing::DrivenClock>();
+    std::shared_ptr<HangingReportProbe> report_probe = std::make_shared<HangingReportProbe>();
+    std::shared_ptr<velarin::ui::testing::ScriptedSensors> sensors =
+        std::make_shared<velarin::ui::testing::ScriptedSensors>();
     std::vector<std::string> warnings;
 };
 
@@ -131,6 +218,26 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_EQ(app->main_window().get("page_index").toInt(), 0);
     EXPECT_FALSE(app->main_window().get("start_hidden").toBool());
 
+    // What start-up learnt of the machine: the twelve sections, the hardware rows, the BIOS verdict
+    // on the machine-health card.
+    MainWindow& main = app->main_window();
+    ASSERT_EQ(main.source_rows()->count(), 12);
+    for (const int empty : {0, 2, 9, 10}) EXPECT_EQ(main.source_rows()->rows_of(empty)->count(), 0) << empty;
+    ASSERT_GE(main.source_rows()->rows_of(1)->count(), 2);
+    EXPECT_EQ(main.source_rows()->rows_of(1)->at(0).label.toStdString(), "BIOS version");
+    EXPECT_EQ(main.source_rows()->rows_of(1)->at(0).value, text(*app, "bios_version"));
+    EXPECT_EQ(main.source_rows()->note(1).toStdString(), app->bios_comparison().message);
+    EXPECT_GT(main.source_rows()->rows_of(11)->count(), 0) << "the Diagnostics page's hardware";
+    ASSERT_GT(main.hardware_rows()->count(), 0);
+    EXPECT_EQ(main.hardware_rows()->at(0).label.toStdString(), "Processor");
+    ASSERT_EQ(main.health_rows()->count(), 3);
+    EXPECT_EQ(main.health_rows()->at(2).source.toStdString(), app->bios_comparison().message);
+    EXPECT_FALSE(text(*app, "health_summary").isEmpty());
+    EXPECT_EQ(main.alert_rows()->count(), 3);
+    EXPECT_EQ(main.monitor_cards()->count(), 4);
+    // The processor card names the processor under its title.
+    EXPECT_EQ(main.monitor_cards()->at(0).detail, main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
+
     // The sample battery discharges: its figures, from the first monitoring pass.
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
     EXPECT_FALSE(app->main_window().get("battery_charging").toBool());
@@ -139,8 +246,7 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
 
     // The icon's tooltip is the overlay feed's from the start, and the overlay stands in its corner.
     EXPECT_TRUE(app->tray().tray_visible());
-    EXPECT_EQ(app->tray().tray_text(),
-              QStringLiteral("Velarin · —\nCPU — · Memory —\nGPU — · — · 6.8 W · —"));
+    EXPECT_EQ(app->tray().tray_text().toStdString(), "Velarin · —\nCPU — · Memory 34 %\nGPU 7 % · — · 6.8 W · —");
     QQuickWindow* overlay = app->overlay().window();
     ASSERT_TRUE(overlay->isVisible());
     EXPECT_EQ(overlay->property("power_text").toString(), QStringLiteral("6.8 W"));
@@ -210,7 +316,7 @@ TEST_F(AppTest, UnreadableMachineStillStarts) {
     EXPECT_FALSE(app->main_window().get("battery_present").toBool());
     EXPECT_EQ(text(*app, "battery_percent_text"), QStringLiteral("—"));
     EXPECT_EQ(text(*app, "battery_power_note"), QStringLiteral("état électrique de la batterie non lisible"));
-    EXPECT_EQ(app->tray().tray_text(), QStringLiteral("Velarin · —\nCPU — · Mémoire —\nGPU — · — · — · —"));
+    EXPECT_EQ(app->tray().tray_text().toStdString(), "Velarin · —\nCPU — · Mémoire 34 %\nGPU 7 % · — · — · —");
 }
 
 TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
@@ -230,18 +336,118 @@ TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
     EXPECT_EQ(app->overlay().window()->property("power_text").toString(), QStringLiteral("—"));
 }
 
-TEST_F(AppTest, TicksFollowTheSharedState) {
+// The sampler's seconds arrive as the clock moves; the status and monitoring passes then show
+// them: thermal cards, processor power, alerts and machine health, cards, core rows, battery.
+TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
+    sensors->temperatures = {55.0, 93.5};
+    sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur RAPL absent")), 9.04};
     auto app = started({"--lang", "en"});
-    app->thermal_history.borrow()->samples.push_back({MonitorSample{.temperature_c = 61.26, .package_power_w = 9.04}, 3});
-    app->latest_readings.set({12.0, 48.0, 3.0, 6.8});
-    app->active_plan_label.set("Balanced");
+    MainWindow& window = app->main_window();
+    MainWindow& main = window;
+    const auto card = [&](StatCardModel* model, int row) { return model->at(row); };
+
+    // Before any second: what the first passes made of nothing measured yet.
+    ASSERT_EQ(window.thermal_cards()->count(), 3);
+    EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "—");
+    ASSERT_EQ(window.monitor_cards()->count(), 4);
+    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "—") << "one reading gives no load";
+    ASSERT_EQ(window.core_loads()->count(), 4);
+    EXPECT_EQ(window.get("logical_core_count").toInt(), 4);
+    EXPECT_EQ(text(*app, "average_load_text").toStdString(), "—");
+    ASSERT_EQ(window.alert_rows()->count(), 3);
+    EXPECT_EQ(window.alert_rows()->at(1).level, 2) << "no temperature yet";
+
+    // Second 0: the sampler's first reading (no package power, and why).
+    ASSERT_TRUE(clock->await_waits(2));
     app->status_tick();
+    EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "ressource non disponible : compteur RAPL absent");
+    EXPECT_EQ(window.alert_rows()->at(1).level, 0);
+    EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "OK");
+    // The sample's BIOS is behind the catalogue: the card asks for attention from the start.
+    EXPECT_EQ(window.health_rows()->at(2).value.toStdString(), "Update available");
+    EXPECT_EQ(window.get("health_level").toInt(), 1);
+
+    // The processor works: four cores at 20, 40, 60 and 80 %; the battery drains faster.
+    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
+    app->monitor_tick();
+    probe->battery = hal::BatteryPower{12.34, 40, 55, false};
+    app->monitor_tick();
+    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "50 %");
+    EXPECT_EQ(text(*app, "average_load_text").toStdString(), "50 %");
+    EXPECT_EQ(text(*app, "busiest_core_text").toStdString(), "Core 3 · 80 %");
+    EXPECT_EQ(window.core_loads()->at(2).load_text.toStdString(), "60 %");
+    EXPECT_EQ(window.core_loads()->at(2).frequency.toStdString(), "2.40 GHz");
+    EXPECT_EQ(text(*app, "battery_power_text").toStdString(), "12.3 W");
+    EXPECT_EQ(text(*app, "battery_percent_text").toStdString(), "40 %");
+    EXPECT_EQ(text(*app, "battery_time_text").toStdString(), "55 min");
+    EXPECT_EQ(window.get("power_card").toMap().value("value").toString().toStdString(), "12.3 W");
+
+    // The Supervision page's first card, as drawn: its record's lines where the card shows them.
+    app->window_sink().set(main_window::page_index, std::int32_t{kSupervisionPage});
+    window.window()->grabWindow();
+    const QList<QQuickItem*> shown = items_named(*window.window(), "SupervisionMonitorCard");
+    ASSERT_EQ(shown.size(), 4);
+    const rows::StatCard processor = card(window.monitor_cards(), 0);
+    EXPECT_EQ(line_of(*shown[0], "title"), processor.title.toStdString());
+    EXPECT_EQ(line_of(*shown[0], "value"), "50 %");
+    EXPECT_EQ(line_of(*shown[0], "detail"),
+              main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0).toStdString())
+        << "the processor under the title";
+    EXPECT_EQ(line_of(*shown[0], "caption"), processor.caption.toStdString());
+    EXPECT_FALSE(processor.caption.isEmpty());
+    QVariant curve;
+    QMetaObject::invokeMethod(shown[0], "field", Q_RETURN_ARG(QVariant, curve), Q_ARG(QVariant, QStringLiteral("line_path")));
+    EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
+
+    // Second 1: hot, with package power; the temperature alert reaches the machine health.
+    clock->advance(1s);
+    ASSERT_TRUE(clock->await_waits(3));
+    app->status_tick();
+    EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "93.5 °C");
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "processor energy counters (PawnIO)");
+    EXPECT_EQ(window.alert_rows()->at(1).level, 1);
+    EXPECT_EQ(window.alert_rows()->at(1).status.toStdString(), "Alert");
+    EXPECT_EQ(window.get("health_level").toInt(), 1);
+    EXPECT_EQ(text(*app, "health_summary").toStdString(), "Needs attention");
+    EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "Alert");
+
+    // The overlay and the tooltip follow the same readings.
     app->overlay_tick();
-    EXPECT_EQ(text(*app, "cpu_power_text"), QStringLiteral("9.0 W"));
-    EXPECT_EQ(text(*app, "cpu_power_source"), QStringLiteral("processor energy counters (PawnIO)"));
-    EXPECT_EQ(app->tray().tray_text(),
-              QStringLiteral("Velarin · Balanced\nCPU 12 % · Memory 48 %\nGPU 3 % · 61.3 °C · 9.0 W · —"));
-    EXPECT_EQ(app->overlay().window()->property("temperature_text").toString(), QStringLiteral("61.3 °C"));
+    QQuickWindow* overlay = app->overlay().window();
+    EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
+    EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
+    EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "50 %");
+    EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
+}
+
+// A report run that hangs (its script has a time limit of its own) and a sampler stuck in its
+// power reading do not hold the program's end.
+TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
+    auto stuck = std::make_shared<Gate>();
+    auto release = report_probe->release;
+    sensors->on_power = [stuck, release, hang = report_probe->hang] {
+        if (hang->load()) {
+            stuck->open();
+            release->wait(60s);
+        }
+    };
+    auto app = started({});
+    ASSERT_TRUE(clock->await_waits(2));
+    report_probe->hang->store(true);
+    clock->advance(5s);  // both threads wake: the report's next run and the sampler's next second
+    ASSERT_TRUE(report_probe->hanging->wait());
+    ASSERT_TRUE(stuck->wait());
+
+    // The bounded wait gives both up (two seconds at most in all) and the end goes on.
+    const auto outcome = app->stop_monitoring();
+    app.reset();
+    EXPECT_FALSE(outcome.report_joined);
+    EXPECT_FALSE(outcome.sampler_joined);
+    EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
+    release->open();  // the left threads end on their own
 }
 
 TEST_F(AppTest, OverlayShowsInItsCornerAndHides) {

@@ -4,9 +4,11 @@
 #include "app.hpp"
 
 #include "../../core/tests/handlers/handler_fixture.hpp"
+#include "monitor/fakes.hpp"
 #include "quick_harness.hpp"
 
 #include "velarin/hal/firmware_source.hpp"
+#include "velarin/hal/platform_probe.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 
@@ -32,6 +34,11 @@ protected:
         AppServices services;
         services.probe = probe;
         services.system = system;
+        // The monitoring threads read the sample machine on a clock that stands still.
+        services.monitor = {std::make_shared<hal::LinuxProbe>(kSampleMachine),
+                            std::make_shared<hal::LinuxProbe>(kSampleMachine),
+                            std::make_shared<testing::ScriptedSensors>(), nullptr,
+                            std::make_shared<testing::DrivenClock>()};
         services.read_identity = [] { return hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine)); };
         services.config_folder = config;
         services.executable = std::filesystem::path("/opt/velarin/velarin-ui");

@@ -69,6 +69,53 @@ TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {
     tray_sink.set(tray_icon::tray_text, "after");  // does nothing
 }
 
+// Every field of the program's records lands in the window's field of the same name (but for the
+// cards' two text lines, which the card component names the other way round), lists in their
+// order; a second write replaces the whole content.
+TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
+    QtMainWindowSink sink(*window());
+    const StatCardData card{"M 0 1", "source", "note", "M 0 2", "cpu", "TITLE", "top", "bottom", "42 %", 42.0F};
+    sink.set(main_window::monitor_cards, {card, StatCardData{.value = "second"}});
+    ASSERT_EQ(main().monitor_cards()->count(), 2);
+    const rows::StatCard shown = main().monitor_cards()->at(0);
+    EXPECT_EQ(QStringList({shown.line_path, shown.caption, shown.detail, shown.area_path, shown.kind, shown.title,
+                           shown.scale_top, shown.scale_bottom, shown.value}),
+              QStringList({"M 0 1", "note", "source", "M 0 2", "cpu", "TITLE", "top", "bottom", "42 %"}));
+    EXPECT_EQ(shown.reading, 42.0F);
+    EXPECT_EQ(main().monitor_cards()->at(1).value, QStringLiteral("second"));
+
+    sink.set(main_window::power_card, card);
+    const QVariantMap power = main().get("power_card").toMap();
+    EXPECT_EQ(power.value("caption").toString(), QStringLiteral("note"));
+    EXPECT_EQ(power.value("detail").toString(), QStringLiteral("source"));
+    EXPECT_EQ(power.value("scale_bottom").toString(), QStringLiteral("bottom"));
+    EXPECT_EQ(power.value("value").toString(), QStringLiteral("42 %"));
+
+    sink.set(main_window::core_loads, {CoreLoadData{"M 1 1", "2.40 GHz", "Cœur 0", "17 %", 17.0F}});
+    const rows::CoreLoad core = main().core_loads()->at(0);
+    EXPECT_EQ(QStringList({core.curve, core.frequency, core.label, core.load_text}),
+              QStringList({"M 1 1", "2.40 GHz", "Cœur 0", "17 %"}));
+    EXPECT_EQ(core.load, 17.0F);
+
+    sink.set(main_window::alert_rows, {GaugeRowData{"name", "detail", "Alerte", 1}});
+    const rows::GaugeRow gauge = main().alert_rows()->at(0);
+    EXPECT_EQ(QStringList({gauge.name, gauge.detail, gauge.status}), QStringList({"name", "detail", "Alerte"}));
+    EXPECT_EQ(gauge.level, 1);
+
+    sink.set(main_window::source_rows, {PageSectionData{"note 0", {}},
+                                        PageSectionData{"note 1", {{"label", "source", "value"}, {"b", "", "c"}}}});
+    ASSERT_EQ(main().source_rows()->count(), 2);
+    EXPECT_EQ(main().source_rows()->note(1), QStringLiteral("note 1"));
+    ASSERT_EQ(main().source_rows()->rows_of(1)->count(), 2);
+    const rows::DetailRow detail = main().source_rows()->rows_of(1)->at(0);
+    EXPECT_EQ(QStringList({detail.label, detail.source, detail.value}), QStringList({"label", "source", "value"}));
+    EXPECT_EQ(main().source_rows()->rows_of(0)->count(), 0);
+
+    sink.set(main_window::hardware_rows, {DetailRowData{"Processeur", "WMI", "Intel"}});
+    sink.set(main_window::hardware_rows, {});
+    EXPECT_EQ(main().hardware_rows()->count(), 0);
+}
+
 TEST_F(WindowBindingTest, OneHandlerPerCallbackWithItsArguments) {
     std::vector<std::pair<bool, bool>> corners;
     int first = 0;

@@ -47,6 +47,10 @@ protected:
         events_.push_back(std::string(name) + "=" + describe(value));
         values_.insert_or_assign(std::string(name), std::move(value));
     }
+    void write_model(std::string_view name, ModelValue value) override {
+        events_.push_back(std::string(name) + "=[records]");
+        models_.insert_or_assign(std::string(name), std::move(value));
+    }
     WindowValue read(std::string_view name) const override {
         if (const auto it = values_.find(name); it != values_.end()) return it->second;
         if (const auto it = starting_.find(name); it != starting_.end()) return it->second;
@@ -73,6 +77,7 @@ private:
 
     std::vector<std::string>& events_;
     std::map<std::string, WindowValue, std::less<>> values_;
+    std::map<std::string, ModelValue, std::less<>> models_;
     std::map<std::string, WindowValue, std::less<>> starting_;
 };
 

@@ -1,9 +1,10 @@
 // Scripted stand-ins for the monitoring's sources: a probe and sensors that answer from lists,
-// a clock that jumps to every deadline (for loops run on the test's own thread) and a clock
-// that the test advances while real threads wait on it.
+// a clock that jumps to every deadline (for loops run on the test's own thread), a clock that
+// the test advances while real threads wait on it, and a gate between threads.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -124,6 +125,27 @@ private:
     std::condition_variable changed_;
     MonitorTimePoint at_{};
     int waits_ = 0;
+};
+
+// A one-way signal between threads, waited for with a bound.
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    bool wait(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, limit, [&] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
 };
 
 // A frame source that answers from a list; each answer moves the clock by its `takes`.

@@ -14,29 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DrivenClock;
+using testing::Gate;
 using testing::ScriptedProbe;
 using testing::ScriptedSensors;
-
-// A one-way signal between threads, waited for with a bound.
-class Gate {
-public:
-    void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    bool wait(std::chrono::milliseconds limit = 20s) {
-        std::unique_lock lock(mutex_);
-        return opened_.wait_for(lock, limit, [&] { return open_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
 
 struct Machine {
     std::shared_ptr<DrivenClock> clock = std::make_shared<DrivenClock>();

@@ -2,7 +2,8 @@
 // write properties through a WindowSink of the window, named by the typed keys of
 // window_contract.hpp; the shell implements it over the real window, tests over a recording fake.
 // A value must have exactly the key's type (an int is not silently taken for a real, nor a text
-// for a flag).
+// for a flag). A model is written whole, as the list of the program's own row records that its
+// kind holds (the record alone for a single-record property such as `power_card`).
 #pragma once
 
 #include <concepts>
@@ -10,13 +11,43 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
+#include "velarin/ui/monitor/cards.hpp"
+#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/texts.hpp"
 #include "velarin/ui/window_contract.hpp"
 
 namespace velarin::ui {
 
 using WindowValue = std::variant<bool, std::int32_t, double, std::string>;
+
+// What a model property of each kind holds.
+template <ValueType Kind>
+struct ModelRecords;
+template <>
+struct ModelRecords<ValueType::StatCardRecord> { using type = StatCardData; };
+template <>
+struct ModelRecords<ValueType::NavEntries> { using type = std::vector<NavEntry>; };
+template <>
+struct ModelRecords<ValueType::PageSections> { using type = std::vector<PageSectionData>; };
+template <>
+struct ModelRecords<ValueType::DetailRows> { using type = std::vector<DetailRowData>; };
+template <>
+struct ModelRecords<ValueType::StatCards> { using type = std::vector<StatCardData>; };
+template <>
+struct ModelRecords<ValueType::GaugeRows> { using type = std::vector<GaugeRowData>; };
+template <>
+struct ModelRecords<ValueType::CoreLoads> { using type = std::vector<CoreLoadData>; };
+
+template <ValueType Kind>
+using ModelRecordsOf = typename ModelRecords<Kind>::type;
+
+using ModelValue = std::variant<StatCardData, std::vector<NavEntry>, std::vector<PageSectionData>,
+                                std::vector<DetailRowData>, std::vector<StatCardData>, std::vector<GaugeRowData>,
+                                std::vector<CoreLoadData>>;
 
 template <class T, class V>
 concept WindowValueFor = std::same_as<std::remove_cvref_t<V>, T> ||
@@ -37,6 +68,12 @@ public:
         }
     }
 
+    // Replaces the whole content of a model (or the single record).
+    template <ValueType Kind>
+    void set(ModelProperty<Surface, Kind> property, ModelRecordsOf<Kind> records) {
+        write_model(property.name, ModelValue(std::in_place_type<ModelRecordsOf<Kind>>, std::move(records)));
+    }
+
     template <class T>
     T get(Property<Surface, T> property) const {
         const WindowValue value = read(property.name);
@@ -48,6 +85,8 @@ protected:
     // `name` comes from a key of the window's table; `value` has the table's type.
     virtual void write(std::string_view name, WindowValue value) = 0;
     virtual WindowValue read(std::string_view name) const = 0;
+    // `name` comes from a model key of the window's table; `value` holds that kind's records.
+    virtual void write_model(std::string_view name, ModelValue value) = 0;
 };
 
 using MainWindowSink = WindowSink<MainWindowSurface>;

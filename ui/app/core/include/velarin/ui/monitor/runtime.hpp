@@ -44,11 +44,26 @@ MonitorSources platform_monitor_sources();
 struct MonitorTiming {
     std::chrono::nanoseconds report_period = std::chrono::seconds(5);
     std::chrono::nanoseconds sample_period = std::chrono::seconds(1);
-    // How long stop() waits for each thread before leaving it to end on its own.
+    // How long stop() waits for the threads, all of them together, before leaving those still
+    // running to end on their own.
     std::chrono::milliseconds join_limit = std::chrono::seconds(2);
 };
 
-class MonitorRuntime {
+// What the status and overlay timers take from the monitoring threads, without waiting.
+class MonitorFeed {
+public:
+    virtual ~MonitorFeed() = default;
+    // Moves every waiting sample into the history; true when at least one arrived.
+    virtual bool drain_samples(ThermalHistory& history) = 0;
+    // Moves the failure texts that are present into the history (replacing the earlier ones)
+    // and empties the slot; true when a text moved.
+    virtual bool take_failures(ThermalHistory& history) = 0;
+    // The newest frame rate that arrived since the last call (older ones are dropped); nothing
+    // when none arrived or the counter never ran.
+    virtual std::optional<std::uint32_t> latest_frame_rate() = 0;
+};
+
+class MonitorRuntime final : public MonitorFeed {
 public:
     // `history_start` is the thermal history's start instant, on the sources' clock: the
     // sampler stamps every sample with the whole seconds elapsed since it.
@@ -66,23 +81,19 @@ public:
     // and goes on without frame rates. Calling it again does nothing.
     void start_frame_counter();
 
-    // Status tick: moves every waiting sample into the history, without waiting; true when at
-    // least one arrived.
-    bool drain_samples(ThermalHistory& history);
-    // Status tick: moves the failure texts that are present into the history (replacing the
-    // earlier ones) and empties the slot; true when a text moved.
-    bool take_failures(ThermalHistory& history);
-    // Overlay tick: the newest frame rate that arrived since the last call (older ones are
-    // dropped); nothing when none arrived or the counter never ran.
-    std::optional<std::uint32_t> latest_frame_rate();
+    // Status tick.
+    bool drain_samples(ThermalHistory& history) override;
+    bool take_failures(ThermalHistory& history) override;
+    // Overlay tick.
+    std::optional<std::uint32_t> latest_frame_rate() override;
 
     struct StopOutcome {
         bool sampler_joined = true;
         bool report_joined = true;  // false: a report run was still going; it ends in its time limit
         bool frames_joined = true;
     };
-    // Asks every thread to stop, then joins each with a bounded wait (MonitorTiming::join_limit);
-    // a thread still running then is left to end on its own, holding only what it owns. The
+    // Asks every thread to stop, then joins them within one bounded wait (MonitorTiming::
+    // join_limit, for the three together); a thread still running then is left to end on its own, holding only what it owns. The
     // channels' receiving ends are released. Calling it again does nothing.
     StopOutcome stop();
 

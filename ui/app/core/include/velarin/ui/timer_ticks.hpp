@@ -1,0 +1,65 @@
+// The work of the desktop program's one-second timers, over the state each timer owns, the cells
+// it shares with the others and the windows' sinks. A window whose sink is null (gone, or reached
+// from another thread) is skipped; the rest of the tick still runs.
+//
+//   monitoring timer: reads the counters through the probe, advances the one-second histories,
+//                     keeps the newest readings for the overlay, then shows the cards, per-core
+//                     rows, load texts, power card and battery;
+//   status timer:     moves what the sampler thread measured into the thermal history, rebuilds
+//                     the thermal cards when something new came, then shows the processor power,
+//                     the alerts of the last 15 seconds and the machine health;
+//   overlay timer:    the six overlay readouts and the notification-area tooltip.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "velarin/hal/probe.hpp"
+#include "velarin/hal/system_report.hpp"
+#include "velarin/ui/cell.hpp"
+#include "velarin/ui/language.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/monitor/runtime.hpp"
+#include "velarin/ui/sections/bios_section.hpp"
+#include "velarin/ui/window_sink.hpp"
+
+namespace velarin::ui {
+
+// --- Monitoring timer ------------------------------------------------------------------------------
+
+struct MonitorTimerState {
+    MonitorHistories histories;
+    std::array<std::string, 3> captions;  // processor, memory and graphics cards, computed at start
+};
+
+void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
+                  const TextTable& table, MainWindowSink* window);
+
+// --- Status timer ----------------------------------------------------------------------------------
+
+// What the status timer was given at start.
+struct StatusInputs {
+    bool english = false;
+    const TextTable* table = nullptr;
+    std::optional<hal::BatteryHealth> battery_health;  // of the start-up report
+    BiosComparison bios;                                // the start-up comparison
+};
+
+// The window part of the status timer: the thermal cards when `new_readings`, then always the
+// processor power, the alerts and the machine health. Start-up runs it once before the timer.
+void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool new_readings,
+                 hal::SystemProbe& probe);
+
+void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const StatusInputs& inputs,
+                 hal::SystemProbe& probe, MainWindowSink* window);
+
+// --- Overlay timer ---------------------------------------------------------------------------------
+
+// One overlay update (also the first, at start).
+void overlay_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const Cell<LatestReadings>& latest,
+                  const Cell<std::string>& plan_label, const TextTable& table, OverlaySink* overlay, TraySink* tray);
+
+}  // namespace velarin::ui

@@ -1,0 +1,72 @@
+// What the timers and start-up write on the main window from the program's own records: the
+// alerts and the slowdown verdict, the machine-health card, the monitoring cards, per-core rows
+// and load texts, the thermal cards, and the page sections with the hardware rows. Each writes
+// through the window's sink; models are replaced whole.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/language.hpp"
+#include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/sections/bios_section.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
+#include "velarin/ui/window_sink.hpp"
+
+namespace velarin::ui {
+
+// --- Alerts and machine health (status timer) -----------------------------------------------------
+
+// The six texts of the report, the throttling level and alert_rows.
+void show_alerts(MainWindowSink& window, const AlertsReport& report);
+
+struct MachineHealth {
+    std::int32_t level = 2;  // 0 good, 1 needs attention, 2 not evaluable
+    std::string summary;
+    std::vector<DetailRow> rows;  // battery, thermal, BIOS
+
+    friend bool operator==(const MachineHealth&, const MachineHealth&) = default;
+};
+
+// The verdict over the battery-wear and temperature alerts, the throttling level and the BIOS
+// status: any of them in alert gives 1; else all of them unjudged gives 2; else 0. The charger
+// alert is not part of it. The report must hold its three alerts.
+MachineHealth machine_health(const TextTable& table, const AlertsReport& report, const BiosComparison& bios);
+
+// health_level, health_summary and health_rows.
+void show_machine_health(MainWindowSink& window, const TextTable& table, const AlertsReport& report,
+                         const BiosComparison& bios);
+
+// --- Monitoring (monitoring timer) ---------------------------------------------------------------
+
+// The mean of the newest load of every logical processor that has one, "{:.0} %"; "—" when none
+// has one. (Not the total load of the processor times.)
+std::string average_load_text(const MonitorHistories& histories);
+
+// "Core 3 · 75 %" for the busiest logical processor (counted from 0); "—" when none has a load.
+std::string busiest_core_text(const MonitorHistories& histories, const TextTable& table);
+
+// monitor_cards, core_loads, logical_core_count, average_load_text, busiest_core_text and
+// power_card, from the one-second histories. `captions`: processor, memory and graphics.
+void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> captions,
+                     const TextTable& table);
+
+// --- Thermal history (status timer, start-up, reset) --------------------------------------------
+
+// thermal_cards: the temperature, frequency and power cards of the thermal history.
+void show_thermal_cards(MainWindowSink& window, const ThermalHistory& history, const TextTable& table);
+
+// --- What start-up learnt (start-up, Thermal page) -----------------------------------------------
+
+// source_rows: one entry per page index, its note and its rows.
+void show_page_sections(MainWindowSink& window, std::span<const PageSection> sections);
+
+// hardware_rows.
+void show_hardware_rows(MainWindowSink& window, std::span<const DetailRow> rows);
+
+}  // namespace velarin::ui

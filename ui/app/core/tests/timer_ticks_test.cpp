@@ -1,0 +1,246 @@
+// The one-second ticks over scripted counters and a scripted monitoring feed: what each stores in
+// the shared cells and writes on the windows, with and without a window.
+#include "velarin/ui/timer_ticks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "recording_sink.hpp"
+
+namespace velarin::ui {
+namespace {
+
+using hal::AcLineStatus;
+using hal::BatteryPresence;
+
+hal::HalError failed(std::string what) { return hal::HalError::unavailable(std::move(what)); }
+
+// Counters that advance by a chosen busy share every call; battery and power status as set.
+struct CountingProbe final : hal::SystemProbe {
+    std::vector<double> core_loads = {25.0, 75.0};  // percent busy between two calls
+    bool cores_fail = false;
+    std::uint64_t calls = 0;
+    hal::HalResult<hal::BatteryPower> battery = std::unexpected(failed("batterie"));
+    hal::HalResult<hal::PowerStatus> power = std::unexpected(failed("alimentation"));
+    int power_status_calls = 0;
+
+    static hal::CpuTimes times_after(std::uint64_t steps, double busy_percent) {
+        const auto busy = static_cast<std::uint64_t>(busy_percent * 10.0) * steps;
+        const std::uint64_t total = 1000 * steps;
+        return {total - busy, total - busy + busy / 2, busy / 2};  // kernel includes idle
+    }
+    hal::HalResult<hal::CpuTimes> cpu_times() override { return times_after(++calls, 50.0); }
+    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
+        if (cores_fail) return std::unexpected(failed("compteurs"));
+        std::vector<hal::CoreCounters> cores;
+        for (const double load : core_loads) {
+            const auto t = times_after(calls, load);
+            cores.push_back({2400, t.idle, t.kernel, t.user});
+        }
+        return cores;
+    }
+    hal::HalResult<hal::MemoryStatus> memory_status() override { return hal::MemoryStatus{8ull << 30, 2ull << 30}; }
+    hal::HalResult<double> gpu_utilisation() override { return std::unexpected(failed("gpu")); }
+    hal::HalResult<hal::BatteryPower> battery_state() override { return battery; }
+    hal::HalResult<hal::PowerStatus> power_status() override {
+        ++power_status_calls;
+        return power;
+    }
+    hal::HalResult<hal::SystemReport> run_system_report() override { return std::unexpected(failed("rapport")); }
+    hal::HalResult<hal::KeyboardState> keyboard_read() override { return std::unexpected(failed("clavier")); }
+    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override { return std::unexpected(failed("clavier")); }
+};
+
+// What the threads would have handed over, set by the test before each tick.
+struct ScriptedFeed final : MonitorFeed {
+    std::deque<ThermalSample> samples;
+    FailureTexts failures;
+    std::optional<std::uint32_t> frames;
+
+    bool drain_samples(ThermalHistory& history) override {
+        const bool any = !samples.empty();
+        for (const ThermalSample& sample : samples) history.samples.push_back(sample);
+        samples.clear();
+        return any;
+    }
+    bool take_failures(ThermalHistory& history) override {
+        const bool any = failures.temperature || failures.power;
+        if (failures.temperature) history.temperature_failure = std::move(failures.temperature);
+        if (failures.power) history.power_failure = std::move(failures.power);
+        failures = {};
+        return any;
+    }
+    std::optional<std::uint32_t> latest_frame_rate() override { return std::exchange(frames, std::nullopt); }
+};
+
+Cell<MonitorTimerState> timer_for(std::size_t cores) {
+    MonitorTimerState state;
+    state.histories.cores.resize(cores);
+    state.captions = {"CPU caption", "RAM caption", "GPU caption"};
+    return Cell<MonitorTimerState>(std::move(state));
+}
+
+TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
+    CountingProbe probe;
+    probe.battery = hal::BatteryPower{6.8, 71, 190, false};
+    const auto state = timer_for(2);
+    const Cell<LatestReadings> latest;
+    test::RecordingSink<MainWindowSurface> window;
+
+    monitor_tick(state, probe, latest, english_texts(), &window);
+    EXPECT_EQ(latest.get().cpu_percent, std::nullopt);
+    EXPECT_EQ(latest.get().memory_percent, 75.0);
+    EXPECT_EQ(latest.get().battery_watts, 6.8);
+    EXPECT_EQ(window.written(main_window::average_load_text), "—");
+    EXPECT_EQ(window.written(main_window::busiest_core_text), "—");
+    EXPECT_EQ(window.written(main_window::logical_core_count), 2);
+    EXPECT_EQ(window.written(main_window::battery_power_text), "6.8 W");
+    EXPECT_EQ(window.written(main_window::battery_percent_text), "71 %");
+    EXPECT_EQ(window.written(main_window::battery_time_text), "190 min");
+    EXPECT_EQ(window.written(main_window::battery_present), true);
+    EXPECT_EQ(probe.power_status_calls, 0) << "the battery reading is enough";
+
+    monitor_tick(state, probe, latest, english_texts(), &window);
+    EXPECT_EQ(latest.get().cpu_percent, 50.0);
+    EXPECT_EQ(window.written(main_window::average_load_text), "50 %");
+    EXPECT_EQ(window.written(main_window::busiest_core_text), "Core 1 · 75 %");
+    const auto cores = window.written(main_window::core_loads);
+    ASSERT_TRUE(cores);
+    ASSERT_EQ(cores->size(), 2u);
+    EXPECT_EQ((*cores)[0].load_text, "25 %");
+    EXPECT_EQ((*cores)[0].frequency, "2.40 GHz");
+    const auto cards = window.written(main_window::monitor_cards);
+    ASSERT_TRUE(cards);
+    EXPECT_EQ((*cards)[0].value, "50 %");
+    EXPECT_EQ((*cards)[0].caption, "CPU caption");
+    EXPECT_EQ(window.written(main_window::power_card)->value, "6.8 W");
+}
+
+TEST(MonitorTick, BatteryFromThePowerStatusAndNoBatteryAtAll) {
+    CountingProbe probe;
+    const auto state = timer_for(2);
+    const Cell<LatestReadings> latest;
+    test::RecordingSink<MainWindowSurface> window;
+
+    // On mains with a full battery the rate reads 0 and the battery reading fails.
+    probe.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100};
+    monitor_tick(state, probe, latest, english_texts(), &window);
+    EXPECT_EQ(window.written(main_window::battery_present), true);
+    EXPECT_EQ(window.written(main_window::battery_charging), true);
+    EXPECT_EQ(window.written(main_window::battery_percent), 100.0);
+    EXPECT_EQ(window.written(main_window::battery_power_text), "—");
+    EXPECT_EQ(latest.get().battery_watts, std::nullopt);
+
+    probe.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Absent, std::nullopt};
+    monitor_tick(state, probe, latest, english_texts(), &window);
+    EXPECT_EQ(window.written(main_window::battery_present), false);
+    EXPECT_EQ(window.written(main_window::battery_charging), false);
+    EXPECT_EQ(window.written(main_window::battery_percent), 0.0);
+    for (const auto text : {main_window::battery_power_text, main_window::battery_percent_text,
+                            main_window::battery_time_text}) {
+        EXPECT_EQ(window.written(text), "—") << text.name;
+    }
+}
+
+TEST(MonitorTick, WithoutPerCoreCountersOrWindow) {
+    CountingProbe probe;
+    probe.cores_fail = true;
+    const auto state = timer_for(0);
+    const Cell<LatestReadings> latest;
+    test::RecordingSink<MainWindowSurface> window;
+    monitor_tick(state, probe, latest, english_texts(), &window);
+    monitor_tick(state, probe, latest, english_texts(), &window);
+    EXPECT_EQ(window.written(main_window::core_loads), std::vector<CoreLoadData>{});
+    EXPECT_EQ(window.written(main_window::logical_core_count), 0);
+    EXPECT_EQ(window.written(main_window::average_load_text), "—");
+    EXPECT_EQ(window.written(main_window::busiest_core_text), "—");
+
+    // Hidden or gone, the window is skipped but the histories and the latest readings advance.
+    monitor_tick(state, probe, latest, english_texts(), nullptr);
+    EXPECT_EQ(state.get().histories.cpu_load.size(), 3u);
+    EXPECT_EQ(latest.get().cpu_percent, 50.0);
+}
+
+StatusInputs english_status() {
+    StatusInputs inputs;
+    inputs.english = true;
+    inputs.table = &english_texts();
+    inputs.battery_health = hal::BatteryHealth{};
+    inputs.battery_health->design_mwh = 46000;
+    inputs.battery_health->full_mwh = 23000;  // worn by half
+    inputs.bios = {"BIOS up to date", std::nullopt, 0};
+    return inputs;
+}
+
+MonitorSample hot_sample(double celsius, std::optional<double> watts) {
+    MonitorSample sample;
+    sample.temperature_c = celsius;
+    sample.package_power_w = watts;
+    return sample;
+}
+
+TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
+    CountingProbe probe;
+    ScriptedFeed feed;
+    const Cell<ThermalHistory> history;
+    const StatusInputs inputs = english_status();
+    test::RecordingSink<MainWindowSurface> window;
+
+    status_tick(feed, history, inputs, probe, &window);  // nothing arrived
+    EXPECT_FALSE(window.written(main_window::thermal_cards));
+    EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
+    EXPECT_EQ(window.written(main_window::cpu_power_source), "processor power not measurable on this machine");
+    EXPECT_EQ(window.written(main_window::health_level), 1) << "the worn battery";
+    EXPECT_EQ(window.written(main_window::health_summary), "Needs attention");
+    ASSERT_TRUE(window.written(main_window::alert_rows));
+    EXPECT_EQ(window.written(main_window::alert_rows)->at(0).level, 1);
+    EXPECT_EQ(probe.power_status_calls, 1) << "one power status for the power note and the alerts";
+
+    window.clear();
+    feed.samples = {{hot_sample(93.0, 11.0), 0}, {hot_sample(94.0, 12.5), 1}};
+    status_tick(feed, history, inputs, probe, &window);
+    const auto cards = window.written(main_window::thermal_cards);
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->size(), 3u);
+    EXPECT_EQ(cards->at(0).value, "94.0 °C");
+    EXPECT_EQ(window.written(main_window::cpu_power_text), "12.5 W");
+    EXPECT_EQ(window.written(main_window::alert_rows)->at(1).level, 1) << "hot";
+
+    // Only a failure text moved: the cards are rebuilt too, and the power source tells why.
+    window.clear();
+    feed.samples = {{hot_sample(60.0, std::nullopt), 2}};
+    status_tick(feed, history, inputs, probe, &window);
+    window.clear();
+    feed.failures.power = "compteur d'énergie absent";
+    status_tick(feed, history, inputs, probe, &window);
+    EXPECT_TRUE(window.written(main_window::thermal_cards));
+    EXPECT_EQ(window.written(main_window::cpu_power_source), "compteur d'énergie absent");
+
+    // Without a window the samples still reach the history.
+    feed.samples = {{hot_sample(61.0, 5.0), 3}};
+    status_tick(feed, history, inputs, probe, nullptr);
+    EXPECT_EQ(history.get().samples.size(), 4u);
+}
+
+TEST(OverlayTick, FrameRateOfThisSecondOnly) {
+    ScriptedFeed feed;
+    const Cell<ThermalHistory> history;
+    history.borrow()->samples.push_back({hot_sample(51.0, 7.4), 4});
+    const Cell<LatestReadings> latest(LatestReadings{12.0, 48.0, 3.0, std::nullopt});
+    const Cell<std::string> plan("Balanced");
+    test::RecordingSink<OverlaySurface> overlay;
+    test::RecordingSink<TraySurface> tray;
+
+    feed.frames = 60;
+    overlay_tick(feed, history, latest, plan, english_texts(), &overlay, &tray);
+    EXPECT_EQ(overlay.written(overlay_window::fps_text), "60");
+    EXPECT_EQ(tray.written(tray_icon::tray_text),
+              "Velarin · Balanced\nCPU 12 % · Memory 48 %\nGPU 3 % · 51.0 °C · 7.4 W · 60 Frames/s");
+
+    overlay_tick(feed, history, latest, plan, english_texts(), &overlay, &tray);
+    EXPECT_EQ(overlay.written(overlay_window::fps_text), "—");
+}
+
+}  // namespace
+}  // namespace velarin::ui

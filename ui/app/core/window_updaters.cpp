@@ -1,0 +1,139 @@
+#include "velarin/ui/window_updaters.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "velarin/ui/monitor/cards.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/sections/row_conversions.hpp"
+
+namespace velarin::ui {
+namespace {
+
+// Entries of the language tables.
+constexpr std::size_t kCoreWord = 103;
+constexpr std::size_t kGoodHealth = 131;
+constexpr std::size_t kNeedsAttention = 132;
+constexpr std::size_t kNotEvaluable = 133;
+constexpr std::size_t kBatteryLabel = 134;
+constexpr std::size_t kThermalLabel = 135;
+constexpr std::size_t kBiosLabel = 136;
+constexpr std::size_t kBiosUpToDate = 137;
+constexpr std::size_t kBiosUpdateAvailable = 138;
+constexpr std::size_t kBiosNotVerifiable = 139;
+
+std::string bios_status_text(const TextTable& table, std::uint8_t status) {
+    switch (status) {
+    case 0: return std::string(table[kBiosUpToDate]);
+    case 1: return std::string(table[kBiosUpdateAvailable]);
+    default: return std::string(table[kBiosNotVerifiable]);
+    }
+}
+
+}  // namespace
+
+void show_alerts(MainWindowSink& window, const AlertsReport& report) {
+    window.set(main_window::alerts_title, report.alerts_title);
+    window.set(main_window::throttling_title, report.throttling_title);
+    window.set(main_window::throttling_explanation, report.throttling_explanation);
+    window.set(main_window::throttling_headline, report.throttling_headline);
+    window.set(main_window::throttling_measurements, report.throttling_measurements);
+    window.set(main_window::throttling_cause, report.throttling_cause);
+    window.set(main_window::throttling_level, report.throttling_level);
+    window.set(main_window::alert_rows, alert_rows_to_model(report.alerts));
+}
+
+MachineHealth machine_health(const TextTable& table, const AlertsReport& report, const BiosComparison& bios) {
+    if (report.alerts.size() < 2) {
+        std::fputs("erreur interne : rapport d'alertes incomplet\n", stderr);
+        std::abort();
+    }
+    const AlertEntry& battery = report.alerts[0];
+    const AlertEntry& thermal = report.alerts[1];
+    const std::int32_t levels[] = {battery.level, thermal.level, report.throttling_level, bios.status};
+
+    MachineHealth health;
+    bool any_alert = false;
+    bool all_unjudged = true;
+    for (const std::int32_t level : levels) {
+        any_alert = any_alert || level == 1;
+        all_unjudged = all_unjudged && level != 0;
+    }
+    if (any_alert) {
+        health.level = 1;
+        health.summary = table[kNeedsAttention];
+    } else if (all_unjudged) {
+        health.level = 2;
+        health.summary = table[kNotEvaluable];
+    } else {
+        health.level = 0;
+        health.summary = table[kGoodHealth];
+    }
+    health.rows = {
+        detail_row(std::string(table[kBatteryLabel]), battery.status, battery.detail),
+        detail_row(std::string(table[kThermalLabel]), thermal.status, thermal.detail),
+        detail_row(std::string(table[kBiosLabel]), bios_status_text(table, bios.status), bios.message),
+    };
+    return health;
+}
+
+void show_machine_health(MainWindowSink& window, const TextTable& table, const AlertsReport& report,
+                         const BiosComparison& bios) {
+    const MachineHealth health = machine_health(table, report, bios);
+    window.set(main_window::health_level, health.level);
+    window.set(main_window::health_summary, health.summary);
+    window.set(main_window::health_rows, detail_rows_to_model(health.rows));
+}
+
+std::string average_load_text(const MonitorHistories& histories) {
+    double sum = 0.0;
+    std::size_t counted = 0;
+    for (const CoreHistory& core : histories.cores) {
+        if (const auto load = newest(core.load)) {
+            sum += *load;
+            ++counted;
+        }
+    }
+    return percent_text(counted == 0 ? std::nullopt : std::optional(sum / static_cast<double>(counted)));
+}
+
+std::string busiest_core_text(const MonitorHistories& histories, const TextTable& table) {
+    const auto busiest = busiest_core(histories);
+    if (!busiest) return std::string(kAbsentReading);
+    std::string text(table[kCoreWord]);
+    text += ' ';
+    text += std::to_string(busiest->index);
+    text += " · ";
+    text += percent_text(busiest->load);
+    return text;
+}
+
+void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> captions,
+                     const TextTable& table) {
+    window.set(main_window::monitor_cards, build_usage_cards(histories, table, captions));
+    window.set(main_window::core_loads, core_load_rows(histories, table));
+    const std::size_t cores = histories.cores.size();
+    window.set(main_window::logical_core_count,
+               cores > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) ? 0
+                                                                                          : static_cast<std::int32_t>(cores));
+    window.set(main_window::average_load_text, average_load_text(histories));
+    window.set(main_window::busiest_core_text, busiest_core_text(histories, table));
+    window.set(main_window::power_card, build_power_card(histories, table));
+}
+
+void show_thermal_cards(MainWindowSink& window, const ThermalHistory& history, const TextTable& table) {
+    window.set(main_window::thermal_cards, build_thermal_cards(history, table));
+}
+
+void show_page_sections(MainWindowSink& window, std::span<const PageSection> sections) {
+    window.set(main_window::source_rows, page_sections_to_model(sections));
+}
+
+void show_hardware_rows(MainWindowSink& window, std::span<const DetailRow> rows) {
+    window.set(main_window::hardware_rows, detail_rows_to_model(rows));
+}
+
+}  // namespace velarin::ui

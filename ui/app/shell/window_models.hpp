@@ -1,0 +1,17 @@
+#pragma once
+// The program's row records written into the window's list models (and the single card record of
+// `power_card`): every text becomes the toolkit's string, field for field, in list order.
+
+#include "velarin/ui/window_sink.hpp"
+
+#include <QMetaProperty>
+#include <QObject>
+
+namespace velarin::ui {
+
+// Replaces the content of model property `property` of `window` with `value`. The window was
+// checked against its table when its sink was made, so the property holds the model of the
+// value's kind; anything else is a programming error that stops the program.
+void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value);
+
+} // namespace velarin::ui
