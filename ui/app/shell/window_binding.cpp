@@ -83,8 +83,8 @@ QStringList contract_mismatches(const QObject& object, std::span<const PropertyS
     QStringList problems;
     const QMetaObject* meta = object.metaObject();
     QSet<QByteArray> known;
-    for (const PropertySpec& spec : properties) {
-        const QByteArray name = bytes(spec.name);
+    for (const PropertySpec& entry : properties) {
+        const QByteArray name = bytes(entry.name);
         known.insert(name);
         const int index = meta->indexOfProperty(name.constData());
         if (index < 0) {
@@ -92,17 +92,17 @@ QStringList contract_mismatches(const QObject& object, std::span<const PropertyS
             continue;
         }
         const QMetaProperty property = meta->property(index);
-        if (property.metaType() != meta_type(spec.type)) {
+        if (property.metaType() != meta_type(entry.type)) {
             problems << QStringLiteral("property %1 is %2, expected %3")
                             .arg(QString::fromLatin1(name), QString::fromLatin1(property.metaType().name()),
-                                 QString::fromUtf8(value_type_name(spec.type).data()));
-        } else if (spec.access == Access::Shell && !property.isWritable()) {
+                                 QString::fromUtf8(value_type_name(entry.type).data()));
+        } else if (entry.access == Access::Shell && !property.isWritable()) {
             problems << QStringLiteral("property %1 is read-only").arg(QString::fromLatin1(name));
         }
     }
-    for (const CallbackSpec& spec : callbacks) {
-        const QByteArray wanted = signature(spec);
-        known.insert(bytes(spec.name));
+    for (const CallbackSpec& entry : callbacks) {
+        const QByteArray wanted = signature(entry);
+        known.insert(bytes(entry.name));
         const int index = meta->indexOfSignal(wanted.constData());
         if (index < 0) problems << QStringLiteral("callback %1 missing").arg(QString::fromLatin1(wanted));
     }
@@ -141,8 +141,8 @@ ObjectSink::ObjectSink(QObject& object, std::span<const PropertySpec> properties
         qFatal("%s does not match the program: %s", object.metaObject()->className(),
                qPrintable(problems.join(QStringLiteral("; "))));
     }
-    for (const PropertySpec& spec : properties) {
-        const QByteArray name = bytes(spec.name);
+    for (const PropertySpec& entry : properties) {
+        const QByteArray name = bytes(entry.name);
         property_index_.insert(name, object.metaObject()->indexOfProperty(name.constData()));
     }
 }

@@ -18,8 +18,8 @@ namespace velarin::ui::test {
 // type in the window's table.
 template <class Surface>
 WindowValue unwritten_value(std::string_view name) {
-    const PropertySpec* spec = find_property(properties_of<Surface>(), name);
-    switch (spec != nullptr ? spec->type : ValueType::Text) {
+    const PropertySpec* entry = find_property(properties_of<Surface>(), name);
+    switch (entry != nullptr ? entry->type : ValueType::Text) {
     case ValueType::Bool: return false;
     case ValueType::Int: return std::int32_t{0};
     case ValueType::Real: return 0.0;
