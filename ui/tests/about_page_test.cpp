@@ -161,15 +161,7 @@ TEST_F(AboutPageTest, ASmallWindowScrollsToTheContactCard) {
 TEST_F(AboutPageTest, OnlyTextsAndTwoImagesAreExposedAndNothingTakesFocus) {
     QAccessible::setActive(true);
     show_page(9);
-    QStringList names;
-    for (QQuickItem* text : text_items(page())) {
-        EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << text->objectName().toStdString();
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
-        ASSERT_TRUE(node);
-        EXPECT_EQ(node->role(), QAccessible::StaticText);
-        EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString());
-        names.append(node->text(QAccessible::Name));
-    }
+    const QStringList names = static_text_names();
     EXPECT_EQ(names.size(), 3 + 4 + 2);
     EXPECT_EQ(names.first(), "VELARIN");
     EXPECT_EQ(names.last(), "Issue tracker: in the project's repository");

@@ -234,18 +234,7 @@ TEST_F(DevicesPageTest, TextsAreStaticTextInReadingOrderAndNothingElseHasARole) 
     QAccessible::setActive(true);
     resize(1280, 1200);
     show_page(6);
-    QStringList names;
-    for (QQuickItem* text : text_items(page())) {
-        EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << text->objectName().toStdString();
-        if (!text->isVisible()) {
-            continue;
-        }
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
-        ASSERT_TRUE(node);
-        EXPECT_EQ(node->role(), QAccessible::StaticText) << text->objectName().toStdString();
-        EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString());
-        names.append(node->text(QAccessible::Name));
-    }
+    const QStringList names = static_text_names();
     // Header, card heading and badge, the 64 legends, buttons, interface, notes, the section.
     const QStringList order = {"HARDWARE", "Devices", "Keyboard backlight control and PnP devices",
                                "KEYBOARD BACKLIGHT", "Standard HID, Lenovo WMI and ThinkPad control", "Low",

@@ -617,16 +617,7 @@ TEST_F(DiagnosticsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow
     EXPECT_EQ(text_of(inside(all("CompatibilityRow").at(3), "status")), "Non supporté sur ce modèle");
     EXPECT_TRUE(text_of(at("read_only_notice_text")).startsWith("Mode lecture seule"));
 
-    QStringList names;
-    for (QQuickItem* text : text_items(page())) {
-        EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << text->objectName().toStdString();
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
-        ASSERT_TRUE(node);
-        if (!text->isVisible()) continue;
-        EXPECT_EQ(node->role(), QAccessible::StaticText) << text->objectName().toStdString();
-        EXPECT_EQ(node->text(QAccessible::Name), text_of(text));
-        names.append(node->text(QAccessible::Name));
-    }
+    const QStringList names = static_text_names();
     for (const char* expected : {"DIAGNOSTICS", "Diagnostics", "MATRICE DE COMPATIBILITÉ", "Tout remettre à zéro",
                                  "Copier le diagnostic", "UNDERVOLT DU PROCESSEUR", "-10 mV", "+10 mV", "Annuler"}) {
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;

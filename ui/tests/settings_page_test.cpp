@@ -336,15 +336,7 @@ TEST_F(SettingsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow) {
     for (const Case& c : cases) {
         fill(c.english);
         show_page(10);
-        QStringList names;
-        for (QQuickItem* text : text_items(page())) {
-            EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << text->objectName().toStdString();
-            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
-            ASSERT_TRUE(node);
-            EXPECT_EQ(node->role(), QAccessible::StaticText) << text->objectName().toStdString();
-            EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString());
-            names.append(node->text(QAccessible::Name));
-        }
+        const QStringList names = static_text_names();
         for (const char* expected : c.texts) {
             EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
         }
