@@ -44,6 +44,16 @@ if(VELARIN_BUILD_TESTS AND NOT VELARIN_FUZZ)
   endif()
 endif()
 
+# velarin_test_build(target): test programs are compiled without optimisation. Their speed does
+# not matter and the optimiser costs a third of their build time; the code under test keeps the
+# build's own flags. Natively only: mingw's static libstdc++ and unoptimised code both define
+# std::type_info::operator==, which the linker refuses.
+function(velarin_test_build target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # velarin_add_gtest(name SOURCES ... LIBS ...): one test program, registered with CTest.
 # Natively every test case is its own CTest test; the Windows build runs the program as one
 # CTest test under Wine (the emulator set by the toolchain file).
@@ -53,6 +63,7 @@ function(velarin_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELARIN_TESTDATA="${VELARIN_TESTDATA}")
   velarin_warnings(${name})
+  velarin_test_build(${name})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "windows")
