@@ -46,11 +46,15 @@ endif()
 
 # velarin_test_build(target): test programs are compiled without optimisation. Their speed does
 # not matter and the optimiser costs a third of their build time; the code under test keeps the
-# build's own flags. Natively only: mingw's static libstdc++ and unoptimised code both define
-# std::type_info::operator==, which the linker refuses.
+# build's own flags. With mingw's static libstdc++, unoptimised code defines
+# std::type_info::operator== a second time beside the library's own identical copy, so the
+# Windows test programs let the linker keep the first.
 function(velarin_test_build target)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -O0)
+    if(WIN32)
+      target_link_options(${target} PRIVATE -Wl,--allow-multiple-definition)
+    endif()
   endif()
 endfunction()
 

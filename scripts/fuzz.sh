@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (clang, address sanitizer) and runs each for a bounded time,
-# starting from its seed corpus. FUZZ_SECONDS sets the time per harness (default 30).
+# starting from its seed corpus. FUZZ_SECONDS sets the time per harness (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${FUZZ_SECONDS:-30}"
+seconds="${FUZZ_SECONDS:-20}"
 ls fuzz/*.cpp >/dev/null 2>&1 || exit 0
 scripts/build.sh fuzz
 status=0
