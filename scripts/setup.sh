@@ -3,7 +3,7 @@
 # checks that every command the scripts and tests call is there.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache
   nlohmann-json3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
@@ -32,7 +32,7 @@ fi
 # Every command that scripts/ and the tests run. A missing one stops here, named, rather than
 # showing up later as a wall of failed tests.
 commands=(
-  cmake ctest make g++ c++ ccache git pkg-config
+  cmake ctest ninja make g++ c++ ccache git pkg-config
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
   wine wineserver wineboot
   clang-16 clang++-16
