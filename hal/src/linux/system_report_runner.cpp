@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "linux/report_events.hpp"
+#include "linux/report_load.hpp"
 #include "linux/sysfs.hpp"
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/power_plan.hpp"
@@ -346,6 +347,7 @@ void add_power_plan(const fs::path& root, SystemReport& report) {
 HalResult<SystemReport> run_system_report(const SystemReportOptions& options) {
     const fs::path root = options.root.empty() ? default_sysfs_root() : options.root;
     SystemReport report;
+    const ProcessorTimes times_at_start = read_processor_times(root);
     add_processor(root, report);
     add_power_plan(root, report);
     add_thermal_zones(root, report);
@@ -355,6 +357,7 @@ HalResult<SystemReport> run_system_report(const SystemReportOptions& options) {
     add_smbios(root, report);
     add_gpus(root, report);
     add_disks(root, report);
+    add_processor_load(root, times_at_start, report);
     return report;
 }
 

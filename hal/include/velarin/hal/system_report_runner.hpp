@@ -5,7 +5,9 @@
 //    folder: processor from proc/cpuinfo, thermal zones from sys/class/thermal, battery from
 //    sys/class/power_supply, memory modules and baseboard from SMBIOS, disks from sys/block,
 //    graphics adapters from sys/class/drm, power plan from the platform profile (by its Windows
-//    name), recent errors from the systemd journal.
+//    name), recent errors from the systemd journal, each logical processor's utilization from
+//    proc/stat (over the time since the previous run on the same folder when that was less than
+//    a minute ago, else over the run itself).
 // Every call queries the machine anew, except that the Linux stand-in keeps the journal's list of
 // errors for a minute (the desktop program runs the report every five seconds). Several runs may
 // overlap.

@@ -1,0 +1,85 @@
+#include "linux/report_load.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "linux/sysfs.hpp"
+
+namespace velarin::hal {
+
+ProcessorTimes parse_processor_times(std::string_view proc_stat) {
+    ProcessorTimes times;
+    std::istringstream lines{std::string(proc_stat)};
+    for (std::string line; std::getline(lines, line);) {
+        // "cpuN user nice system idle iowait irq softirq steal guest guest_nice"; "cpu" is the sum.
+        if (line.size() < 4 || line.compare(0, 3, "cpu") != 0 || line[3] < '0' || line[3] > '9') continue;
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        std::uint64_t v[7] = {};
+        int read = 0;
+        while (read < 7 && fields >> v[read]) ++read;
+        if (read < 4) continue;
+        const std::uint64_t idle = v[3] + v[4];
+        times[name.substr(3)] = ProcessorTicks{v[0] + v[1] + v[2] + v[5] + v[6] + idle, idle};
+    }
+    return times;
+}
+
+ProcessorTimes read_processor_times(const std::filesystem::path& root) {
+    const auto text = read_file_text(under_root(root, "/proc/stat"));
+    if (!text) return {};
+    return parse_processor_times(*text);
+}
+
+std::optional<double> busy_percent(const ProcessorTicks& earlier, const ProcessorTicks& later) {
+    if (later.total <= earlier.total || later.idle < earlier.idle) return std::nullopt;
+    const std::uint64_t total = later.total - earlier.total;
+    const std::uint64_t idle = later.idle - earlier.idle;
+    if (idle > total) return std::nullopt;
+    return std::round(100.0 * static_cast<double>(total - idle) / static_cast<double>(total));
+}
+
+std::optional<ProcessorTimes> ProcessorTimesMemory::exchange(const std::filesystem::path& root,
+                                                             std::chrono::steady_clock::time_point now,
+                                                             ProcessorTimes reading) {
+    std::lock_guard lock(mutex_);
+    std::optional<ProcessorTimes> kept;
+    if (entry_ && entry_->root == root && now >= entry_->taken_at && now - entry_->taken_at < keep_) {
+        kept = std::move(entry_->times);
+    }
+    entry_ = Entry{root, now, std::move(reading)};
+    return kept;
+}
+
+void add_processor_load(const std::filesystem::path& root, const ProcessorTimes& at_start, ProcessorTimesMemory& memory,
+                        std::chrono::steady_clock::time_point now, SystemReport& report) {
+    ProcessorTimes at_end = read_processor_times(root);
+    if (at_end.empty()) return;
+    const ProcessorTimes current = at_end;
+    const std::optional<ProcessorTimes> previous = memory.exchange(root, now, std::move(at_end));
+    if (!report.logical_processors) return;
+    for (auto& processor : *report.logical_processors) {
+        if (processor.name.rfind("0,", 0) != 0) continue;
+        const std::string number = processor.name.substr(2);
+        const auto later = current.find(number);
+        if (later == current.end()) continue;
+        const ProcessorTicks* earlier = nullptr;
+        if (previous) {
+            if (const auto it = previous->find(number); it != previous->end()) earlier = &it->second;
+        }
+        if (!earlier) {
+            if (const auto it = at_start.find(number); it != at_start.end()) earlier = &it->second;
+        }
+        if (earlier) processor.utilization_percent = busy_percent(*earlier, later->second);
+    }
+}
+
+void add_processor_load(const std::filesystem::path& root, const ProcessorTimes& at_start, SystemReport& report) {
+    // Never destroyed: a report still running on a worker thread while the program exits must
+    // not find it gone.
+    static auto* const memory = new ProcessorTimesMemory();
+    add_processor_load(root, at_start, *memory, std::chrono::steady_clock::now(), report);
+}
+
+}  // namespace velarin::hal
