@@ -110,7 +110,10 @@ try {
   $filter = @{ LogName = 'System'; Level = 1, 2; StartTime = (Get-Date).AddDays(-7) }
   $found = @(Get-WinEvent -FilterHashtable $filter -ErrorAction Stop)
   $recent = New-List
-  foreach ($e in @($found | Select-Object -First 15)) {
+  foreach ($e in $found) {
+    if ($recent.Count -ge 15) { break }
+    # An event without a creation time cannot be placed among the others: it only counts.
+    if ($null -eq $e.TimeCreated) { continue }
     $message = [string]$e.Message
     $cut = $message.IndexOfAny([char[]]@(13, 10))
     if ($cut -ge 0) { $message = $message.Substring(0, $cut) }
@@ -156,11 +159,16 @@ try {
       $values = Get-ItemProperty -LiteralPath $key.PSPath -ErrorAction Stop
       $desc = [string]$values.DriverDesc
       if ($desc.Length -eq 0) { continue }
-      $size = $values.'HardwareInformation.qwMemorySize'
-      if ($size -is [byte[]]) { $size = $(if ($size.Length -ge 8) { [BitConverter]::ToUInt64($size, 0) } else { $null }) }
-      if ($size -is [long]) { $size = [BitConverter]::ToUInt64([BitConverter]::GetBytes($size), 0) }
+      # The memory size: a 64-bit value, 8 bytes, or a 32-bit value (all unsigned); another kind
+      # of value leaves it unknown, never the adapter out.
       $vram = $null
-      if ($null -ne $size -and [uint64]$size -ne 0) { $vram = [uint64]$size }
+      try {
+        $size = $values.'HardwareInformation.qwMemorySize'
+        if ($size -is [byte[]]) { $size = $(if ($size.Length -ge 8) { [BitConverter]::ToUInt64($size, 0) } else { $null }) }
+        if ($size -is [long]) { $size = [BitConverter]::ToUInt64([BitConverter]::GetBytes($size), 0) }
+        if ($size -is [int]) { $size = [BitConverter]::ToUInt32([BitConverter]::GetBytes($size), 0) }
+        if ($null -ne $size -and [uint64]$size -ne 0) { $vram = [uint64]$size }
+      } catch { $vram = $null }
       $gpus.Add([ordered]@{ name = $desc.Trim(); vram_bytes = $vram })
     } catch {}
   }

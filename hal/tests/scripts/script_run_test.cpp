@@ -251,7 +251,8 @@ SystemReport odd_values() {
     r.battery = BatteryHealth{0, 0, std::nullopt};  // the cycle count class answers with no instance
     r.battery_status = BatteryStatusInfo{true, false, false, std::nullopt, std::nullopt};
     r.devices = PnpDevices{3, {{"", 22}, {"Port \"COM3\" \\ série\t(1)", 10}}};
-    r.events = SystemEvents{40, {{"2026-11-21 23:59", "Service Control Manager", 7031, "First line"},
+    // The event without a creation time counts but is not listed: the list goes one further.
+    r.events = SystemEvents{41, {{"2026-11-21 23:59", "Service Control Manager", 7031, "First line"},
                                  {"2026-11-21 12:00", "Service Control Manager", 7034, ""},
                                  {"2026-11-21 06:05", "Microsoft-Windows-WER-SystemErrorReporting", 1001, ""},
                                  {"2026-11-20 00:00", "", 4294, "only line"}}};
@@ -266,7 +267,9 @@ SystemReport odd_values() {
                                   {"Microsoft Basic Display Adapter", std::nullopt},
                                   {"NVIDIA GeForce 940MX", std::nullopt},
                                   {"DisplayLink USB Device", std::nullopt},
-                                  {"Virtual Display", 18446744073709551614u}};
+                                  {"Virtual Display", 18446744073709551614u},
+                                  {"AMD Radeon(TM) RX 560", 2147483648u},
+                                  {"Remote Display Adapter", std::nullopt}};
     const std::string unreadable = "compteurs de fiabilité illisibles : Access denied ";
     r.disks = std::vector<Disk>{
         {"WDC PC SN520 SDAPNUW-256G-1006", 256060514304u, "SSD", 0, std::nullopt, std::nullopt, kNotPublishedTemperature},

@@ -1,6 +1,7 @@
-# Values that real machines give now and then: empty and missing texts, zero capacities and
-# rates, a graphics memory size stored as binary, multi-line and empty event messages, more
-# events than the report keeps, zones named only generically and temperatures on a rounding edge.
+# Values that real machines give now and then: empty and missing texts, zero capacities
+# and rates, graphics memory sizes stored as binary, as a 32-bit value or as text, multi-line and
+# empty event messages, an event without time, more events than the report keeps, zones named only
+# generically and temperatures on a rounding edge.
 @{
     Cim = @{
         # No instance at all: an empty name and three zeros.
@@ -30,11 +31,13 @@
         )
         'root/cimv2:Win32_BaseBoard' = @(@{ Manufacturer = $null; Product = '  ' })
     }
-    # 40 errors of the week; the first ones have odd messages.
+    # 41 errors of the week; the first ones have odd messages or no time.
     Events = @(
         @{ Id = 7031; ProviderName = 'Service Control Manager'; Level = 2; TimeCreated = '2026-11-21 23:59:59'; Message = "First line`r`nsecond line" }
         @{ Id = 7034; ProviderName = 'Service Control Manager'; Level = 2; TimeCreated = '2026-11-21 12:00:00'; Message = "`nstarts with a line feed" }
         @{ Id = 1001; ProviderName = 'Microsoft-Windows-WER-SystemErrorReporting'; Level = 1; TimeCreated = '2026-11-21 06:05:00'; Message = $null }
+        # A record without a creation time: it counts among the week's errors but is not listed.
+        @{ Id = 6008; ProviderName = 'EventLog'; Level = 2; Message = 'The previous system shutdown was unexpected.' }
         @{ Id = 4294; ProviderName = ''; Level = 2; TimeCreated = '2026-11-20 00:00:30'; Message = "only line`n" }
         foreach ($i in 4..39) {
             @{ Id = 10010; ProviderName = 'Microsoft-Windows-DistributedCOM'; Level = 2; TimeCreated = ('2026-11-19 {0:00}:{1:00}:00' -f (23 - [int][Math]::Floor($i / 2)), (30 - $i % 2 * 30)); Message = "DCOM timeout $i" }
@@ -49,6 +52,10 @@
         '0004' = [ordered]@{ DriverDesc = @{ String = 'DisplayLink USB Device' }; 'HardwareInformation.qwMemorySize' = @{ Binary = @(0, 0, 0, 16) } }
         # A size above 2^63 comes back from the registry as a negative 64-bit number.
         '0005' = [ordered]@{ DriverDesc = @{ String = 'Virtual Display' }; 'HardwareInformation.qwMemorySize' = @{ QWord = -2 } }
+        # Written as a 32-bit value: 2 GiB comes back from the registry as a negative 32-bit number.
+        '0006' = [ordered]@{ DriverDesc = @{ String = 'AMD Radeon(TM) RX 560' }; 'HardwareInformation.qwMemorySize' = @{ DWord = -2147483648 } }
+        # A value of no numeric kind at all.
+        '0007' = [ordered]@{ DriverDesc = @{ String = 'Remote Display Adapter' }; 'HardwareInformation.qwMemorySize' = @{ String = 'n/a' } }
         'Configuration' = [ordered]@{}
     }
     Disks = @(
