@@ -6,7 +6,10 @@
 #
 # A recording is a hashtable (testdata/scripts/system-report/*.ps1 show its keys). A failing
 # source is given as (Fail 'message' 'error id'): the command then writes that error the way the
-# real one does, so that -ErrorAction decides what the caller sees.
+# real one does, as an error that does not end the command. What the caller sees is its own
+# choice, as with the real commands: -ErrorAction Stop at the call site, or its own
+# $ErrorActionPreference, makes it terminating; SilentlyContinue lets the script go on with
+# nothing from the command.
 
 param([Parameter(Mandatory)][string]$ClassesPath)
 
@@ -29,8 +32,14 @@ function Test-Failure($Value) {
     return $null -ne $Value -and $Value.PSTypeNames -contains 'Velarin.FakeFailure'
 }
 
+# Writes the error from the fake command $Cmdlet. A module function would otherwise apply the
+# module's own Stop preference to it; a real command applies its caller's when -ErrorAction is not
+# given ($Cmdlet.SessionState is the caller's).
 function Write-FakeError($Cmdlet, $Failure, [string]$Category = 'NotSpecified') {
     $exception = [System.Exception]::new($Failure.Message)
+    if (-not $Cmdlet.MyInvocation.BoundParameters.ContainsKey('ErrorAction')) {
+        $ErrorActionPreference = $Cmdlet.SessionState.PSVariable.GetValue('ErrorActionPreference')
+    }
     $Cmdlet.WriteError([System.Management.Automation.ErrorRecord]::new($exception, $Failure.Id, $Category, $null))
 }
 
