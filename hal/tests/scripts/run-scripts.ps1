@@ -1,6 +1,8 @@
 # Runs the two PowerShell scripts of assets/ against recorded Windows answers, in one PowerShell
 # process (each start costs seconds), and writes what they printed for the library to read back:
 #   parse.txt                       parser errors and syntax Windows PowerShell 5.1 lacks (empty: none)
+#   commands.txt                    commands and parameters Windows PowerShell 5.1 lacks (empty: none)
+#   commands-planted.txt            what that check says of a sample of such calls
 #   system-report/CASE.json         the report printed for testdata/scripts/system-report/CASE.ps1
 #   system-report/CASE.strict.json  the same run under Set-StrictMode 2 (full machine only)
 #   keyboard/CASE.json              the reply line of the keyboard script for the case of that name
@@ -55,6 +57,51 @@ $keyboardAst = [System.Management.Automation.Language.Parser]::ParseFile($keyboa
 foreach ($e in $errors) { $parseProblems.Add("keyboard-backlight.ps1 line $($e.Extent.StartLineNumber): $($e.Message)") }
 foreach ($p in Find-NewSyntax $keyboardAst $tokens) { $parseProblems.Add("keyboard-backlight.ps1 $p") }
 Write-Text (Join-Path $Out 'parse.txt') (($parseProblems | ForEach-Object { "$_`n" }) -join '')
+
+# Commands and parameters that PowerShell 7 has but Windows PowerShell 5.1 does not: every command
+# called by name is one of the script's own functions or one of the table's, and every parameter
+# named is one of that command's there, or a common parameter, written in full (no abbreviation,
+# no alias). Arguments passed by splatting are not seen.
+$windowsCommands = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'windows-powershell-commands.psd1')
+function Find-NewCommands($Ast) {
+    $own = @(foreach ($f in $Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.FunctionDefinitionAst] }, $true)) { $f.Name })
+    foreach ($command in $Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.CommandAst] }, $true)) {
+        $name = $command.GetCommandName()
+        if ($null -eq $name -or $own -contains $name) { continue }  # a program run by path, or the script's own
+        $line = $command.Extent.StartLineNumber
+        $known = $windowsCommands.Commands[$name]
+        if ($null -eq $known) {
+            "line ${line}: '$name' is not a Windows PowerShell 5.1 command of the table"
+            continue
+        }
+        foreach ($element in $command.CommandElements) {
+            if ($element -isnot [System.Management.Automation.Language.CommandParameterAst]) { continue }
+            $parameter = $element.ParameterName
+            if ($known -notcontains $parameter -and $windowsCommands.CommonParameters -notcontains $parameter) {
+                "line ${line}: $name has no parameter -$parameter in Windows PowerShell 5.1"
+            }
+        }
+    }
+}
+
+$commandProblems = [System.Collections.Generic.List[string]]::new()
+foreach ($p in Find-NewCommands $reportAst) { $commandProblems.Add("system-report.ps1 $p") }
+foreach ($p in Find-NewCommands $keyboardAst) { $commandProblems.Add("keyboard-backlight.ps1 $p") }
+Write-Text (Join-Path $Out 'commands.txt') (($commandProblems | ForEach-Object { "$_`n" }) -join '')
+
+# The same check on calls that only PowerShell 7 accepts, beside some that 5.1 takes too.
+$planted = @'
+function Get-Own { param($Anything) }
+Get-Own -Anything 1
+$json = ConvertTo-Json -InputObject $x -Depth 3 -Compress -EscapeHandling EscapeNonAscii
+$all = Get-ChildItem -LiteralPath $folder -ErrorAction SilentlyContinue | ForEach-Object -Parallel { $_ }
+$path = Join-Path -Path 'a' -ChildPath 'b' -AdditionalChildPath 'c'
+$first = Select-Object -InputObject $x -First 1 -Fir 2
+Get-Error
+& $program --help
+'@
+$plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($planted, [ref]$tokens, [ref]$errors)
+Write-Text (Join-Path $Out 'commands-planted.txt') ((Find-NewCommands $plantedAst | ForEach-Object { "$_`n" }) -join '')
 
 # ---- Fakes --------------------------------------------------------------------------------------
 
