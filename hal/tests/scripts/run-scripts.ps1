@@ -3,7 +3,8 @@
 #   parse.txt                       parser errors and syntax Windows PowerShell 5.1 lacks (empty: none)
 #   commands.txt                    commands and parameters Windows PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
-#   system-report/CASE.json         the report printed for testdata/scripts/system-report/CASE.ps1
+#   system-report/CASE.json         the report printed for testdata/scripts/system-report/CASE.ps1,
+#                                   as the bytes a French Windows console would carry (see below)
 #   system-report/CASE.strict.json  the same run under Set-StrictMode 2 (full machine only)
 #   keyboard/CASE.json              the reply line of the keyboard script for the case of that name
 #   keyboard/CASE.exit              its exit code
@@ -116,6 +117,21 @@ function Invoke-Captured([scriptblock]$Action) {
     return $writer.ToString()
 }
 
+# Windows PowerShell started with its output sent to a pipe writes through the console's code page,
+# the OEM one of the system's language: 850 on the French Windows of the recordings, which has no
+# place for most characters and turns the others into bytes that are not UTF-8. Only what the
+# script sets [Console]::OutputEncoding to changes that. The report is run with that code page in
+# place and its text turned into the bytes that encoding gives.
+$oemCodePage = [System.Text.Encoding]::GetEncoding(850)
+function Invoke-CapturedBytes([scriptblock]$Action) {
+    $before = [Console]::OutputEncoding
+    [Console]::OutputEncoding = $oemCodePage
+    try {
+        $text = Invoke-Captured $Action
+        return , [Console]::OutputEncoding.GetBytes($text)
+    } finally { [Console]::OutputEncoding = $before }
+}
+
 # ---- System report ------------------------------------------------------------------------------
 
 $recordings = [System.IO.Directory]::GetFiles((Join-Path $Fixtures 'system-report'), '*.ps1') | Sort-Object
@@ -124,7 +140,7 @@ foreach ($recording in $recordings) {
     foreach ($strict in $false, $true) {
         if ($strict -and $case -ne 'full-machine') { continue }
         Use-Machine (& $recording)
-        $text = Invoke-Captured {
+        $bytes = Invoke-CapturedBytes {
             # A child scope, so that nothing the script sets outlives the case; -Command runs it whole.
             & {
                 if ($strict) { Set-StrictMode -Version 2.0 }
@@ -132,7 +148,7 @@ foreach ($recording in $recordings) {
             }
         }
         $name = if ($strict) { "$case.strict" } else { $case }
-        Write-Text (Join-Path $Out "system-report/$name.json") $text
+        [System.IO.File]::WriteAllBytes((Join-Path $Out "system-report/$name.json"), $bytes)
         Write-Text (Join-Path $Out "system-report/$name.calls") ((Get-FakeCalls | ForEach-Object { "$_`n" }) -join '')
     }
 }

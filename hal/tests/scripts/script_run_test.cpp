@@ -267,7 +267,10 @@ SystemReport odd_values() {
         std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\TZ00_0", 30.2}, {"ACPI\\ThermalZone\\THM0_0", 30.1}};
     r.battery = BatteryHealth{0, 0, std::nullopt};  // the cycle count class answers with no instance
     r.battery_status = BatteryStatusInfo{true, false, false, std::nullopt, std::nullopt};
-    r.devices = PnpDevices{3, {{"", 22}, {"Port \"COM3\" \\ série\t(1)", 10}}};
+    r.devices = PnpDevices{4, {{"", 22},
+                               {"Port \"COM3\" \\ série\t(1)", 10},
+                               // Byte for byte: the script writes UTF-8 whatever the console's code page.
+                               {"Caméra intégrée – 内蔵カメラ 📷", 28}}};
     // The event without a creation time counts but is not listed: the list goes one further.
     r.events = SystemEvents{41, {{"2026-11-21 23:59", "Service Control Manager", 7031, "First line"},
                                  {"2026-11-21 12:00", "Service Control Manager", 7034, ""},

@@ -1,4 +1,4 @@
-# Values that real machines give now and then: empty and missing texts, zero capacities
+# Values that real machines give now and then: empty, missing and non-ASCII texts, zero capacities
 # and rates, graphics memory sizes stored as binary, as a 32-bit value or as text, multi-line and
 # empty event messages, an event without time, more events than the report keeps, zones named only
 # generically and temperatures on a rounding edge.
@@ -23,6 +23,8 @@
         'root/cimv2:Win32_PnPEntity' = @(
             @{ Name = $null; ConfigManagerErrorCode = 22 }
             @{ Name = "Port `"COM3`" \ série`t(1)"; ConfigManagerErrorCode = 10 }
+            # Characters of two, three and four bytes in UTF-8, the last outside every code page.
+            @{ Name = 'Caméra intégrée – 内蔵カメラ 📷'; ConfigManagerErrorCode = 28 }
             @{ Name = 'Root hub'; ConfigManagerErrorCode = $null }
         )
         'root/cimv2:Win32_PhysicalMemory' = @(
