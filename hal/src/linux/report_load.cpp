@@ -64,12 +64,15 @@ void add_processor_load(const std::filesystem::path& root, const ProcessorTimes&
         const std::string number = processor.name.substr(2);
         const auto later = current.find(number);
         if (later == current.end()) continue;
+        // The older of the two readings that can stand for the start (runs may overlap, so the kept
+        // one is not always the older), as long as its counters have not gone past the later ones.
         const ProcessorTicks* earlier = nullptr;
-        if (previous) {
-            if (const auto it = previous->find(number); it != previous->end()) earlier = &it->second;
-        }
-        if (!earlier) {
-            if (const auto it = at_start.find(number); it != at_start.end()) earlier = &it->second;
+        for (const ProcessorTimes* candidates : {previous ? &*previous : nullptr, &at_start}) {
+            if (!candidates) continue;
+            const auto it = candidates->find(number);
+            if (it == candidates->end() || it->second.total > later->second.total || it->second.idle > later->second.idle)
+                continue;
+            if (!earlier || it->second.total < earlier->total) earlier = &it->second;
         }
         if (earlier) processor.utilization_percent = busy_percent(*earlier, later->second);
     }

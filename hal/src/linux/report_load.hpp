@@ -62,9 +62,9 @@ private:
 };
 
 // Fills the utilization of the report's logical processors ("0,N" for processor N): /proc/stat is
-// read again now and compared with the reading of the previous run kept in `memory` (see above),
-// else with `at_start`, read when this run began. A processor without two usable readings keeps
-// its utilization absent.
+// read again now and compared with the older of the reading of the previous run kept in `memory`
+// (see above) and `at_start`, read when this run began. A processor without two usable readings
+// keeps its utilization absent.
 void add_processor_load(const std::filesystem::path& root, const ProcessorTimes& at_start, ProcessorTimesMemory& memory,
                         std::chrono::steady_clock::time_point now, SystemReport& report);
 

@@ -1,6 +1,7 @@
 // The processor load of the Linux stand-in of the system report, from /proc/stat.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,6 +52,33 @@ TEST(LinuxReportLoad, UtilizationIsTheBusyShareOfEachProcessorSinceThePreviousRu
     const auto third = run_system_report({.root = tree.root()});
     ASSERT_TRUE(third) << third.error().message;
     EXPECT_EQ(utilizations(*third), (std::vector<std::optional<double>>(4, std::nullopt)));
+}
+
+// Runs may overlap: the reading kept by a run that ended after this one began is the newer one,
+// and the load is taken over the longer span.
+TEST(LinuxReportLoad, TheOlderOfTheKeptAndTheStartingReadingIsTheStart) {
+    FixtureTree tree;
+    tree.write("proc/stat", "cpu0 400 0 0 600 0 0 0\n");
+    const std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    struct Case {
+        const char* name;
+        ProcessorTimes kept, at_start;
+        std::optional<double> percent;
+    };
+    const Case cases[] = {
+        {"kept reading newer", {{"0", {900, 550}}}, {{"0", {500, 400}}}, 60.0},  // over 500 ticks, 200 idle
+        {"kept reading older", {{"0", {500, 400}}}, {{"0", {900, 550}}}, 60.0},
+        {"kept reading past the counters", {{"0", {2000, 0}}}, {{"0", {900, 550}}}, 50.0},
+        {"neither usable", {{"0", {2000, 0}}}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ProcessorTimesMemory memory;
+        memory.exchange(tree.root(), now, c.kept);
+        SystemReport report;
+        report.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", std::nullopt, std::nullopt, std::nullopt}};
+        add_processor_load(tree.root(), c.at_start, memory, now + std::chrono::seconds(5), report);
+        EXPECT_EQ((*report.logical_processors)[0].utilization_percent, c.percent) << c.name;
+    }
 }
 
 TEST(LinuxReportLoad, ProcStatLinesAndBusyShares) {
