@@ -1,10 +1,11 @@
-# The commands that the two scripts of assets/ call, with every parameter each one has in Windows
-# PowerShell 5.1 (Windows 10 and 11), as its reference documentation for that version lists them
-# (syntax sections, all parameter sets; the Storage module's for Windows Server 2019 / Windows 10).
-# PowerShell 7 has more for some of them (ConvertTo-Json -EscapeHandling, ForEach-Object -Parallel,
-# Join-Path -AdditionalChildPath, Select-Object -SkipIndex and others), which the product's Windows
-# PowerShell would refuse. A script that calls another command needs its entry here first, taken
-# from that documentation.
+# What the two scripts of assets/ use of Windows PowerShell 5.1 (Windows 10 and 11): the commands
+# they call, with every parameter each one has there, as its reference documentation for that
+# version lists them (syntax sections, all parameter sets; the Storage module's for Windows Server
+# 2019 / Windows 10), and the .NET types they name, with the static members they use. PowerShell 7
+# has more (ConvertTo-Json -EscapeHandling, ForEach-Object -Parallel, Join-Path
+# -AdditionalChildPath, the [uint] type accelerator, [Math]::Clamp and others), which the product's
+# Windows PowerShell would refuse. A script that uses anything else needs its entry here first,
+# taken from that documentation.
 @{
     # Taken by every cmdlet and advanced function of Windows PowerShell 5.1.
     CommonParameters = @(
@@ -67,5 +68,34 @@
             'CNotLike', 'CNotMatch', 'Contains', 'EQ', 'FilterScript', 'GE', 'GT', 'In', 'InputObject', 'Is', 'IsNot', 'LE',
             'Like', 'LT', 'Match', 'NE', 'NotContains', 'NotIn', 'NotLike', 'NotMatch', 'Property', 'Value'
         )
+    }
+    # By the name the scripts write them: the type accelerators of Windows PowerShell 5.1
+    # (about_Type_Accelerators; [ordered] is syntax of 3.0 and later), then .NET Framework 4.5 types,
+    # which 5.1 also finds without their System. prefix. Arrays of them are allowed too. Types that a
+    # script compiles itself with Add-Type are its own.
+    Types = @{
+        'bool' = @()
+        'byte' = @()
+        'char' = @()
+        'double' = @()
+        'int' = @()
+        'int32' = @()
+        'int64' = @()
+        'long' = @()
+        'ordered' = @()
+        'ref' = @()
+        'regex' = @('Match')
+        'string' = @('Equals', 'IsNullOrEmpty', 'IsNullOrWhiteSpace')
+        'uint32' = @()
+        'uint64' = @()
+        'ValidateSet' = @()
+        'BitConverter' = @('GetBytes', 'ToUInt32', 'ToUInt64')
+        'Console' = @('Out', 'OutputEncoding')
+        'Environment' = @('NewLine')
+        'Globalization.CultureInfo' = @('InvariantCulture')
+        'Math' = @('Min', 'Round')
+        'MidpointRounding' = @('ToEven')
+        'StringComparison' = @('OrdinalIgnoreCase')
+        'System.Management.Automation.MethodInvocationException' = @()
     }
 }

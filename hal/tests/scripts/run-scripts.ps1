@@ -1,7 +1,8 @@
 # Runs the two PowerShell scripts of assets/ against recorded Windows answers, in one PowerShell
 # process (each start costs seconds), and writes what they printed for the library to read back:
 #   parse.txt                       parser errors and syntax Windows PowerShell 5.1 lacks (empty: none)
-#   commands.txt                    commands and parameters Windows PowerShell 5.1 lacks (empty: none)
+#   commands.txt                    commands, parameters, types and static members Windows
+#                                   PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
 #   system-report/CASE.json         the report printed for testdata/scripts/system-report/CASE.ps1,
 #                                   as the bytes a French Windows console would carry (see below)
@@ -85,9 +86,44 @@ function Find-NewCommands($Ast) {
     }
 }
 
+# The same for .NET: every type named ([type], a cast, a parameter's type, an attribute) is the
+# script's own (compiled by it with Add-Type) or one of the table's, and every static member used
+# ([type]::Member) one of that type's there.
+function Find-NewTypes($Ast) {
+    $text = $Ast.Extent.Text
+    $typeNames = $Ast.FindAll({ param($a)
+            $a -is [System.Management.Automation.Language.TypeExpressionAst] -or
+            $a -is [System.Management.Automation.Language.TypeConstraintAst] -or
+            $a -is [System.Management.Automation.Language.AttributeAst] }, $true)
+    foreach ($found in $typeNames) {
+        $pending = [System.Collections.Generic.Queue[object]]::new()
+        $pending.Enqueue($found.TypeName)
+        while ($pending.Count -gt 0) {
+            $typeName = $pending.Dequeue()
+            if ($typeName -is [System.Management.Automation.Language.ArrayTypeName]) { $pending.Enqueue($typeName.ElementType); continue }
+            if ($typeName -is [System.Management.Automation.Language.GenericTypeName]) {
+                $pending.Enqueue($typeName.TypeName)
+                foreach ($argument in $typeName.GenericArguments) { $pending.Enqueue($argument) }
+                continue
+            }
+            $name = $typeName.FullName
+            if ($null -ne $windowsCommands.Types[$name] -or $text -match "\b(class|struct|enum)\s+$([regex]::Escape($name))\b") { continue }
+            "line $($found.Extent.StartLineNumber): type [$name] is not a Windows PowerShell 5.1 type of the table"
+        }
+    }
+    $members = $Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.MemberExpressionAst] -and $a.Static }, $true)
+    foreach ($member in $members) {
+        $known = $windowsCommands.Types[$member.Expression.TypeName.FullName]
+        if ($null -eq $known -or $member.Member -isnot [System.Management.Automation.Language.StringConstantExpressionAst]) { continue }
+        if ($known -notcontains $member.Member.Value) {
+            "line $($member.Extent.StartLineNumber): [$($member.Expression.TypeName.FullName)]::$($member.Member.Value) is not in Windows PowerShell 5.1 (not in the table)"
+        }
+    }
+}
+
 $commandProblems = [System.Collections.Generic.List[string]]::new()
-foreach ($p in Find-NewCommands $reportAst) { $commandProblems.Add("system-report.ps1 $p") }
-foreach ($p in Find-NewCommands $keyboardAst) { $commandProblems.Add("keyboard-backlight.ps1 $p") }
+foreach ($p in @(Find-NewCommands $reportAst) + @(Find-NewTypes $reportAst)) { $commandProblems.Add("system-report.ps1 $p") }
+foreach ($p in @(Find-NewCommands $keyboardAst) + @(Find-NewTypes $keyboardAst)) { $commandProblems.Add("keyboard-backlight.ps1 $p") }
 Write-Text (Join-Path $Out 'commands.txt') (($commandProblems | ForEach-Object { "$_`n" }) -join '')
 
 # The same check on calls that only PowerShell 7 accepts, beside some that 5.1 takes too.
@@ -100,9 +136,13 @@ $path = Join-Path -Path 'a' -ChildPath 'b' -AdditionalChildPath 'c'
 $first = Select-Object -InputObject $x -First 1 -Fir 2
 Get-Error
 & $program --help
+$count = [uint]$x + [uint32]$y + [Math]::Clamp($z, 0, 3)
+$half = [Math]::Round($w, [MidpointRounding]::ToZero) + [Math]::Round($w, [MidpointRounding]::ToEven)
+$lines = [System.Collections.Generic.List[System.Text.Json.JsonElement]]::new()
 '@
 $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($planted, [ref]$tokens, [ref]$errors)
-Write-Text (Join-Path $Out 'commands-planted.txt') ((Find-NewCommands $plantedAst | ForEach-Object { "$_`n" }) -join '')
+$plantedProblems = @(Find-NewCommands $plantedAst) + @(Find-NewTypes $plantedAst)
+Write-Text (Join-Path $Out 'commands-planted.txt') (($plantedProblems | ForEach-Object { "$_`n" }) -join '')
 
 # ---- Fakes --------------------------------------------------------------------------------------
 

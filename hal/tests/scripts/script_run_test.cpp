@@ -118,21 +118,26 @@ TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) {
     EXPECT_EQ(output("parse.txt"), "");
 }
 
-// A command or parameter that only PowerShell 7 has would stop the scripts on every Windows
-// machine while the runs here go well: both scripts call only what the table of Windows
-// PowerShell 5.1 commands holds.
-TEST(PowerShellScripts, CallOnlyCommandsAndParametersThatWindowsPowerShellHas) {
+// A command, parameter, type or static member that only PowerShell 7 has would stop the scripts
+// on every Windows machine while the runs here go well: both scripts use only what the table of
+// Windows PowerShell 5.1 holds.
+TEST(PowerShellScripts, UseOnlyCommandsParametersAndTypesThatWindowsPowerShellHas) {
     EXPECT_EQ(output("commands.txt"), "");
 }
 
-// The check itself, on calls that PowerShell 7 takes and 5.1 refuses, among some that both take.
-TEST(PowerShellScripts, CommandCheckRefusesWhatOnlyPowerShell7Has) {
+// The check itself, on uses that PowerShell 7 takes and 5.1 refuses, among some that both take.
+TEST(PowerShellScripts, CommandAndTypeCheckRefusesWhatOnlyPowerShell7Has) {
     EXPECT_EQ(output("commands-planted.txt"),
               "line 3: ConvertTo-Json has no parameter -EscapeHandling in Windows PowerShell 5.1\n"
               "line 4: ForEach-Object has no parameter -Parallel in Windows PowerShell 5.1\n"
               "line 5: Join-Path has no parameter -AdditionalChildPath in Windows PowerShell 5.1\n"
               "line 6: Select-Object has no parameter -Fir in Windows PowerShell 5.1\n"
-              "line 7: 'Get-Error' is not a Windows PowerShell 5.1 command of the table\n");
+              "line 7: 'Get-Error' is not a Windows PowerShell 5.1 command of the table\n"
+              "line 9: type [uint] is not a Windows PowerShell 5.1 type of the table\n"
+              "line 11: type [System.Collections.Generic.List] is not a Windows PowerShell 5.1 type of the table\n"
+              "line 11: type [System.Text.Json.JsonElement] is not a Windows PowerShell 5.1 type of the table\n"
+              "line 9: [Math]::Clamp is not in Windows PowerShell 5.1 (not in the table)\n"
+              "line 10: [MidpointRounding]::ToZero is not in Windows PowerShell 5.1 (not in the table)\n");
 }
 
 // Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler and
