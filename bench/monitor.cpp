@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/platform_probe.hpp"
@@ -17,6 +19,7 @@
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/monitor/runtime.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 
 using namespace velarin;
@@ -146,6 +149,46 @@ void SamplerStep(benchmark::State& state) {
     }
 }
 BENCHMARK(SamplerStep)->Unit(benchmark::kMicrosecond);
+
+// How often the sampler thread wakes: the monitoring threads run for some seconds on this
+// platform's sources (set VELARIN_SYSFS_ROOT to run them on a sample tree), and the sampler's
+// voluntary context switches are counted (each wait that blocks is one).
+std::optional<std::uint64_t> sampler_switches() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error)) {
+        std::string name;
+        std::getline(std::ifstream(it->path() / "comm"), name);
+        if (name != "velarin-mesures") continue;
+        std::ifstream status(it->path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoull(line.substr(line.find(':') + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+void SamplerThreadWakeUps(benchmark::State& state) {
+    constexpr auto kMeasured = std::chrono::seconds(6);
+    for (auto _ : state) {
+        MonitorSources sources = platform_monitor_sources();
+        MonitorRuntime runtime(sources, sources.clock->now());
+        if (!runtime.start_report_and_sampler()) {
+            state.SkipWithError("threads not started");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the first steps
+        const auto before = sampler_switches();
+        std::this_thread::sleep_for(kMeasured);
+        const auto after = sampler_switches();
+        runtime.stop();
+        if (!before || !after) {
+            state.SkipWithError("sampler thread not found");
+            return;
+        }
+        state.counters["wakeups_per_s"] = static_cast<double>(*after - *before) / static_cast<double>(kMeasured.count());
+    }
+}
+BENCHMARK(SamplerThreadWakeUps)->Iterations(1)->Unit(benchmark::kSecond);
 
 ThermalHistory full_history() {
     ThermalHistory history;
