@@ -2,9 +2,9 @@
 // decoders, and the Access_PCI lock, over an injectable driver call.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
