@@ -1,16 +1,25 @@
-// The live monitoring's recurring work: one monitoring tick on the sample ThinkPad (read the
-// counters, advance the histories, build the cards, the per-core rows and the power card), the
+// The live monitoring's recurring work: one monitoring tick on the sample ThinkPad and on a
+// generated 256-processor machine (read the counters, advance the histories, build the cards,
+// the per-core rows and the power card), the sampler's readings of one second, the
 // thermal chart and the CSV of a full eight-hour history, and one run of the Linux stand-in of
 // the periodic system report.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/system_report_runner.hpp"
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
+#include "velarin/ui/monitor/runtime.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 
 using namespace velarin;
@@ -27,7 +36,8 @@ const std::vector<std::string> kCaptions = {"Intel Core i5-6300U", "16 Go DDR4",
 // which leaves the monitoring's own work.
 class MovingSample final : public hal::SystemProbe {
 public:
-    explicit MovingSample(bool read_files) : read_files_(read_files) {}
+    explicit MovingSample(bool read_files, const std::filesystem::path& root = kSample)
+        : read_files_(read_files), inner_(root) {}
 
     hal::HalResult<hal::MemoryStatus> memory_status() override { return read_files_ ? inner_.memory_status() : memory_; }
     hal::HalResult<hal::CpuTimes> cpu_times() override {
@@ -55,7 +65,7 @@ public:
 
 private:
     bool read_files_;
-    hal::LinuxProbe inner_{kSample};
+    hal::LinuxProbe inner_;
     hal::HalResult<hal::MemoryStatus> memory_ = inner_.memory_status();
     hal::HalResult<std::vector<hal::CoreCounters>> cores_ = inner_.per_core_counters();
     hal::HalResult<double> gpu_ = inner_.gpu_utilisation();
@@ -63,9 +73,48 @@ private:
     std::uint64_t tick_ = 1000;
 };
 
+// The sample machine with 256 logical processors: /proc/stat with 256 processor lines and an
+// interrupt line as long as such a machine's, and a current clock for each processor. Made
+// once, in a temporary folder removed at exit.
+class ManyProcessors {
+public:
+    static constexpr int kProcessors = 256;
+
+    ManyProcessors() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velarin-bench-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        std::filesystem::copy(kSample, root_, std::filesystem::copy_options::recursive);
+        std::ofstream stat(root_ / "proc" / "stat", std::ios::trunc);
+        stat << "cpu  471939072 567808 156422912 6635095040 10299136 0 3295488 0 0 0\n";
+        for (int i = 0; i < kProcessors; ++i) {
+            stat << "cpu" << i << " " << 1843512 + i * 17 << " 2218 611027 " << 25918340 + i * 31
+                 << " 40231 0 12873 0 0 0\n";
+            const auto folder = root_ / "sys" / "devices" / "system" / "cpu" / ("cpu" + std::to_string(i)) / "cpufreq";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "scaling_cur_freq") << 800000 + i * 9000 << "\n";
+        }
+        stat << "intr 98735221";
+        for (int i = 0; i < 2000; ++i) stat << " " << (i % 7 == 0 ? 4812 * i : 0);
+        stat << "\nctxt 187346220\nbtime 1765860812\nprocesses 91873\nprocs_running 2\nprocs_blocked 0\n";
+    }
+    ~ManyProcessors() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+const std::filesystem::path& many_processors() {
+    static const ManyProcessors tree;
+    return tree.root();
+}
+
 // One monitoring timer tick, on histories that are already full.
-void monitoring_tick(benchmark::State& state, bool read_files) {
-    MovingSample probe(read_files);
+void monitoring_tick(benchmark::State& state, bool read_files, const std::filesystem::path& root = kSample) {
+    MovingSample probe(read_files, root);
     const auto& table = english_texts();
     MonitorHistories histories;
     for (int i = 0; i < 60; ++i) update_histories(histories, probe);
@@ -82,6 +131,64 @@ BENCHMARK(MonitoringTick)->Unit(benchmark::kMicrosecond);
 // The monitoring's own part: the sample's readings from memory.
 void MonitoringTickWork(benchmark::State& state) { monitoring_tick(state, false); }
 BENCHMARK(MonitoringTickWork)->Unit(benchmark::kMicrosecond);
+// With the files of a 256-processor machine, and its own part without them.
+void MonitoringTick256(benchmark::State& state) { monitoring_tick(state, true, many_processors()); }
+BENCHMARK(MonitoringTick256)->Unit(benchmark::kMicrosecond);
+void MonitoringTickWork256(benchmark::State& state) { monitoring_tick(state, false, many_processors()); }
+BENCHMARK(MonitoringTickWork256)->Unit(benchmark::kMicrosecond);
+
+// What the sampler thread reads each second on the sample machine, the package power included
+// (its counter does not move in the sample, so the reading is a refusal, made all the same).
+void SamplerStep(benchmark::State& state) {
+    hal::LinuxProbe probe(kSample);
+    hal::SysfsSensors sensors(kSample);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sensors.read_cpu_temperature());
+        benchmark::DoNotOptimize(sensors.read_package_power());
+        benchmark::DoNotOptimize(probe.per_core_counters());
+    }
+}
+BENCHMARK(SamplerStep)->Unit(benchmark::kMicrosecond);
+
+// How often the sampler thread wakes: the monitoring threads run for some seconds on this
+// platform's sources (set VELARIN_SYSFS_ROOT to run them on a sample tree), and the sampler's
+// voluntary context switches are counted (each wait that blocks is one).
+std::optional<std::uint64_t> sampler_switches() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error)) {
+        std::string name;
+        std::getline(std::ifstream(it->path() / "comm"), name);
+        if (name != "velarin-mesures") continue;
+        std::ifstream status(it->path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoull(line.substr(line.find(':') + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+void SamplerThreadWakeUps(benchmark::State& state) {
+    constexpr auto kMeasured = std::chrono::seconds(6);
+    for (auto _ : state) {
+        MonitorSources sources = platform_monitor_sources();
+        MonitorRuntime runtime(sources, sources.clock->now());
+        if (!runtime.start_report_and_sampler()) {
+            state.SkipWithError("threads not started");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the first steps
+        const auto before = sampler_switches();
+        std::this_thread::sleep_for(kMeasured);
+        const auto after = sampler_switches();
+        runtime.stop();
+        if (!before || !after) {
+            state.SkipWithError("sampler thread not found");
+            return;
+        }
+        state.counters["wakeups_per_s"] = static_cast<double>(*after - *before) / static_cast<double>(kMeasured.count());
+    }
+}
+BENCHMARK(SamplerThreadWakeUps)->Iterations(1)->Unit(benchmark::kSecond);
 
 ThermalHistory full_history() {
     ThermalHistory history;

@@ -165,21 +165,35 @@ TEST(PawnIoSensors, AmdTemperatureTakesThePciLock) {
     EXPECT_EQ(lock.unlocks, 1);
 }
 
-TEST(PawnIoSensors, PackagePowerOverTheInterval) {
+TEST(PawnIoSensors, PackagePowerBetweenSuccessiveReadings) {
+    using namespace std::chrono_literals;
     RecordedDriver driver;
     SteppedClock clock;
     CountingLock lock;
     driver.answers[{"ioctl_read_msr", 0x606}] = 0x000A0E03ull;
     driver.answers[{"ioctl_read_msr", 0x611}] = 0xFFFFFF00ull;
-    clock.on_sleep = [&] { driver.answers[{"ioctl_read_msr", 0x611}] = 0x00000100ull; };
     PawnIoSensors intel("GenuineIntel", driver.function(), clock, lock);
-    EXPECT_EQ(intel.read_package_power().value(), 0.078125);  // 512 × 2^-14 J over 0.4 s
-    EXPECT_EQ(driver.calls.size(), 3u);
+    EXPECT_EQ(intel.read_package_power().value(), std::nullopt);  // the first reading only takes the counter
+    clock.at += 400ms;
+    driver.answers[{"ioctl_read_msr", 0x611}] = 0x00000100ull;
+    EXPECT_EQ(intel.read_package_power().value(), 0.078125);  // 512 × 2^-14 J over 0.4 s, across the wrap
+    EXPECT_EQ(driver.calls.size(), 3u);                        // the unit once, the counter at each reading
+    clock.at += 2s;
+    driver.answers[{"ioctl_read_msr", 0x611}] = 0x00004100ull;
+    EXPECT_EQ(intel.read_package_power().value(), 0.5);  // 2^14 × 2^-14 J over the 2 s since the last reading
+
+    // A failed reading leaves no baseline: the next one starts again.
+    driver.answers[{"ioctl_read_msr", 0x611}] = std::unexpected(PawnIoError(pawnio::AdminRequired{5}));
+    EXPECT_EQ(intel.read_package_power().error().kind, HalError::AccessDenied);
+    clock.at += 1s;
+    driver.answers[{"ioctl_read_msr", 0x611}] = 0x00008100ull;
+    EXPECT_EQ(intel.read_package_power().value(), std::nullopt);
 
     driver.answers[{"ioctl_read_msr", 0xC0010299}] = 0x00000E03ull;
     driver.answers[{"ioctl_read_msr", 0xC001029B}] = 1000;  // never moves
-    clock.on_sleep = nullptr;
     PawnIoSensors amd("AuthenticAMD", driver.function(), clock, lock);
+    EXPECT_EQ(amd.read_package_power().value(), std::nullopt);
+    clock.at += 1s;
     EXPECT_EQ(amd.read_package_power().error(), HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
 
     PawnIoSensors other("CyrixInstead", driver.function(), clock, lock);

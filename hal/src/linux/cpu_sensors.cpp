@@ -2,7 +2,9 @@
 #include "velarin/hal/cpu_sensors.hpp"
 #include "pawnio_sensors.hpp"
 
+#include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "linux/sysfs.hpp"
 
@@ -38,45 +40,90 @@ PciBusLock& access_pci_lock() {
     return lock;
 }
 
+struct SysfsSensors::Kept {
+    KeptFile temperature;  // the package sensor's input, once found
+    std::string driver;    // its hwmon driver
+    KeptFile energy;
+    std::uint64_t range = 0;  // max_energy_range_uj, read when the counter is opened
+    struct Counter {
+        std::uint64_t microjoules = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<Counter> previous;
+};
+
+SysfsSensors::SysfsSensors(std::filesystem::path root, MeasureClock& clock)
+    : root_(std::move(root)), clock_(&clock), kept_(std::make_unique<Kept>()) {
+    kept_->energy = KeptFile(under_root(root_, "/sys/class/powercap/intel-rapl:0/energy_uj"));
+}
+SysfsSensors::~SysfsSensors() = default;
+SysfsSensors::SysfsSensors(SysfsSensors&&) noexcept = default;
+SysfsSensors& SysfsSensors::operator=(SysfsSensors&&) noexcept = default;
+
 HalResult<double> SysfsSensors::read_cpu_temperature() {
-    for (const auto& hwmon : sorted_entries(under_root(root_, "/sys/class/hwmon"))) {
-        const auto driver = read_line(hwmon / "name").value_or("");
-        if (driver != "coretemp" && driver != "k10temp") continue;
-        const auto input = package_input(hwmon, driver);
-        const auto millidegrees = read_integer(input);
-        if (!millidegrees) continue;
-        const double degrees = static_cast<double>(*millidegrees) / 1000.0;
+    Kept& kept = *kept_;
+    const auto check = [&](std::int64_t millidegrees) -> HalResult<double> {
+        const double degrees = static_cast<double>(millidegrees) / 1000.0;
         if (degrees >= 1.0 && degrees <= 150.0) return degrees;
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", degrees);
-        return std::unexpected(HalError::invalid_data("sonde " + driver + " hors plage plausible : " + text + " °C"));
+        return std::unexpected(HalError::invalid_data("sonde " + kept.driver + " hors plage plausible : " + text + " °C"));
+    };
+    if (!kept.temperature.path().empty()) {
+        if (const auto millidegrees = kept.temperature.integer()) return check(*millidegrees);
+        kept.temperature = KeptFile();  // gone or unreadable: look for the sensor again
+    }
+    for (const auto& hwmon : sorted_entries(under_root(root_, "/sys/class/hwmon"))) {
+        const auto driver = read_line(hwmon / "name").value_or("");
+        if (driver != "coretemp" && driver != "k10temp") continue;
+        KeptFile input(package_input(hwmon, driver));
+        const auto millidegrees = input.integer();
+        if (!millidegrees) continue;
+        kept.temperature = std::move(input);
+        kept.driver = driver;
+        return check(*millidegrees);
     }
     return std::unexpected(HalError::unavailable("aucune sonde de température processeur (coretemp, k10temp)"));
 }
 
-HalResult<double> SysfsSensors::read_package_power() {
-    const auto zone = under_root(root_, "/sys/class/powercap/intel-rapl:0");
-    const auto read_counter = [&]() -> HalResult<std::uint64_t> {
-        auto text = read_file_text(zone / "energy_uj");
-        if (!text) return std::unexpected(text.error());
-        try {
-            return std::stoull(*text);
-        } catch (...) {
-            return std::unexpected(HalError::invalid_data("compteur d'énergie illisible : " + (zone / "energy_uj").string()));
-        }
-    };
-    auto first = read_counter();
-    if (!first) return std::unexpected(first.error());
-    const auto start = clock_.now();
-    clock_.sleep_for(kPowerInterval);
-    const double seconds = std::chrono::duration<double>(clock_.now() - start).count();
-    auto second = read_counter();
-    if (!second) return std::unexpected(second.error());
-    const auto range = read_integer(zone / "max_energy_range_uj").value_or(0);
-    return power_from_microjoules(*first, *second, range > 0 ? static_cast<std::uint64_t>(range) : 0, seconds);
+PowerReading SysfsSensors::read_package_power() {
+    Kept& kept = *kept_;
+    const bool opening = !kept.energy.is_open();
+    auto text = kept.energy.read();
+    const auto at = clock_->now();
+    if (!text) {
+        kept.previous.reset();
+        return std::unexpected(text.error());
+    }
+    std::uint64_t microjoules = 0;
+    const std::string_view line = first_line_of(*text);
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), microjoules);
+    if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
+        kept.previous.reset();
+        return std::unexpected(
+            HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
+    }
+    if (opening) {
+        const auto range = read_integer(kept.energy.path().parent_path() / "max_energy_range_uj").value_or(0);
+        kept.range = range > 0 ? static_cast<std::uint64_t>(range) : 0;
+    }
+    const auto previous = std::exchange(kept.previous, Kept::Counter{microjoules, at});
+    if (!previous) return std::optional<double>();
+    const double seconds = std::chrono::duration<double>(at - previous->at).count();
+    auto watts = power_from_microjoules(previous->microjoules, microjoules, kept.range, seconds);
+    if (!watts) return std::unexpected(watts.error());
+    return std::optional<double>(*watts);
 }
 
+struct PlatformCpuSensors::State {
+    SysfsSensors sensors;
+};
+
+PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
+PlatformCpuSensors::~PlatformCpuSensors() = default;
+HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->sensors.read_cpu_temperature(); }
+PowerReading PlatformCpuSensors::read_package_power() { return state_->sensors.read_package_power(); }
+
 HalResult<double> read_cpu_temperature() { return SysfsSensors().read_cpu_temperature(); }
-HalResult<double> read_package_power() { return SysfsSensors().read_package_power(); }
 
 }  // namespace velarin::hal

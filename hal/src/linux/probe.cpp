@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <sstream>
+#include <map>
+#include <mutex>
 
 #include "linux/sysfs.hpp"
 #include "velarin/hal/keyboard_client.hpp"
@@ -27,20 +29,41 @@ struct StatLine {
     CpuTimes times;
 };
 
+std::string_view next_field(std::string_view& rest) {
+    const auto begin = rest.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(begin);
+    const auto end = std::min(rest.find_first_of(" \t"), rest.size());
+    const std::string_view field = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return field;
+}
+
 // The "cpu" lines of /proc/stat: user nice system idle iowait irq softirq steal …, in ticks.
-HalResult<std::vector<StatLine>> parse_proc_stat(const std::string& text) {
-    const std::uint64_t unit = hundred_ns_per_tick();
-    std::vector<StatLine> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (line.rfind("cpu", 0) != 0) continue;
-        std::istringstream fields(line);
+HalResult<void> parse_proc_stat(std::string_view text, std::vector<StatLine>& lines) {
+    static const std::uint64_t unit = hundred_ns_per_tick();
+    lines.clear();
+    while (!text.empty()) {
+        // The processor lines come together, first: what follows them (the long interrupt
+        // line among others) is not looked at.
+        if (!text.starts_with("cpu") && !lines.empty()) break;
+        const auto newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!line.starts_with("cpu")) continue;
         StatLine entry;
-        fields >> entry.name;
+        entry.name = next_field(line);
         std::uint64_t v[8] = {};
         int read = 0;
-        while (read < 8 && fields >> v[read]) ++read;
+        while (read < 8) {
+            const std::string_view field = next_field(line);
+            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), v[read]);
+            if (field.empty() || error != std::errc() || end != field.data() + field.size()) break;
+            ++read;
+        }
         if (read < 4) return std::unexpected(HalError::invalid_data("/proc/stat : ligne " + entry.name + " incomplète"));
         const std::uint64_t idle = v[3] + v[4];
         entry.times.idle = idle * unit;
@@ -49,21 +72,67 @@ HalResult<std::vector<StatLine>> parse_proc_stat(const std::string& text) {
         lines.push_back(std::move(entry));
     }
     if (lines.empty() || lines.front().name != "cpu") {
+        lines.clear();
         return std::unexpected(HalError::invalid_data("/proc/stat : ligne cpu absente"));
     }
-    return lines;
+    return {};
 }
 
-HalResult<std::vector<StatLine>> read_proc_stat(const std::filesystem::path& root) {
-    auto text = read_file_text(under_root(root, "/proc/stat"));
-    if (!text) return std::unexpected(text.error());
-    return parse_proc_stat(*text);
-}
+// The attribute files of one power_supply folder, each kept open from its first read; a file
+// the folder does not have is remembered as absent (until the folder is listed again).
+class KeptFolder {
+public:
+    explicit KeptFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    std::optional<std::string_view> line(const std::string& name) {
+        auto content = read(name);
+        if (!content || content->empty()) return std::nullopt;
+        return first_line_of(*content);
+    }
+    std::optional<std::int64_t> integer(const std::string& name) {
+        const auto content = read(name);
+        if (!content) return std::nullopt;
+        return integer_of(*content);
+    }
+    // A file that was read before could not be read again: the device has probably gone.
+    bool failed() const { return failed_; }
+
+private:
+    struct Entry {
+        KeptFile file;
+        bool read_once = false;
+        bool absent = false;
+    };
+
+    std::optional<std::string_view> read(const std::string& name) {
+        auto found = files_.find(name);
+        if (found == files_.end()) found = files_.emplace(name, Entry{KeptFile(folder_ / name)}).first;
+        Entry& entry = found->second;
+        if (entry.absent) return std::nullopt;
+        auto content = entry.file.read();
+        if (content) {
+            entry.read_once = true;
+            return *content;
+        }
+        if (entry.read_once) failed_ = true;
+        else if (entry.file.absent()) entry.absent = true;
+        return std::nullopt;
+    }
+
+    std::filesystem::path folder_;
+    std::map<std::string, Entry, std::less<>> files_;
+    bool failed_ = false;
+};
 
 struct Supplies {
     bool listed = false;  // the power_supply folder could be read
-    std::optional<std::filesystem::path> battery;
-    std::optional<std::filesystem::path> mains;
+    std::optional<KeptFolder> battery;
+    std::optional<KeptFolder> mains;
+
+    // Listed again when nothing was found, or when a kept file failed.
+    bool stale() const {
+        return !listed || !battery || battery->failed() || (mains && mains->failed());
+    }
 };
 
 Supplies find_supplies(const std::filesystem::path& root) {
@@ -76,9 +145,9 @@ Supplies find_supplies(const std::filesystem::path& root) {
         if (!type) continue;
         // Batteries of attached devices (mice, keyboards) report the scope "Device".
         if (*type == "Battery" && read_line(entry / "scope").value_or("System") != "Device") {
-            if (!supplies.battery && read_integer(entry / "present").value_or(1) != 0) supplies.battery = entry;
+            if (!supplies.battery && read_integer(entry / "present").value_or(1) != 0) supplies.battery.emplace(entry);
         } else if (*type == "Mains" && !supplies.mains) {
-            supplies.mains = entry;
+            supplies.mains.emplace(entry);
         }
     }
     return supplies;
@@ -91,23 +160,23 @@ std::uint32_t to_u32(double value) {
 
 // The battery as SYSTEM_BATTERY_STATE would describe it: capacities in mWh, the rate in mW
 // (negative while discharging), the time left in seconds (0 when unknown).
-BatteryStateRecord battery_record(const std::filesystem::path& battery) {
+BatteryStateRecord battery_record(KeptFolder& battery) {
     BatteryStateRecord record;
     record.battery_present = true;
-    const std::string status = read_line(battery / "status").value_or("Unknown");
+    const std::string status(battery.line("status").value_or("Unknown"));
     record.charging = status == "Charging";
-    const double volts_uv = static_cast<double>(read_integer(battery / "voltage_now").value_or(0));
-    const auto energy_uwh = [&](const char* energy, const char* charge) -> double {
-        if (const auto value = read_integer(battery / energy)) return static_cast<double>(*value);
-        if (const auto value = read_integer(battery / charge)) return static_cast<double>(*value) * volts_uv / 1e6;
+    const double volts_uv = static_cast<double>(battery.integer("voltage_now").value_or(0));
+    const auto energy_uwh = [&](const std::string& energy, const std::string& charge) -> double {
+        if (const auto value = battery.integer(energy)) return static_cast<double>(*value);
+        if (const auto value = battery.integer(charge)) return static_cast<double>(*value) * volts_uv / 1e6;
         return 0.0;
     };
     const double full = energy_uwh("energy_full", "charge_full");
     const double now = energy_uwh("energy_now", "charge_now");
     double power_uw = 0.0;
-    if (const auto value = read_integer(battery / "power_now")) {
+    if (const auto value = battery.integer("power_now")) {
         power_uw = std::abs(static_cast<double>(*value));
-    } else if (const auto current = read_integer(battery / "current_now")) {
+    } else if (const auto current = battery.integer("current_now")) {
         power_uw = std::abs(static_cast<double>(*current)) * volts_uv / 1e6;
     }
     record.max_capacity_mwh = to_u32(full / 1000.0);
@@ -118,18 +187,74 @@ BatteryStateRecord battery_record(const std::filesystem::path& battery) {
     return record;
 }
 
+// A logical processor's current clock, kept open; a processor without one is not tried again
+// until the set of processors changes.
+struct CoreFrequency {
+    std::string name;
+    KeptFile file;
+    bool absent = false;
+};
+
+// What a LinuxProbe keeps between readings, under its lock.
+struct ProbeFiles {
+    KeptFile stat;
+    KeptFile meminfo;
+    std::vector<StatLine> lines;
+    // The lines were read by cpu_times() and not yet used by per_core_counters().
+    std::optional<std::chrono::steady_clock::time_point> lines_for_cores;
+    std::vector<CoreFrequency> frequencies;
+    std::optional<Supplies> supplies;
+    std::optional<std::vector<KeptFile>> graphics;  // each card's busy counter
+
+    HalResult<void> read_stat() {
+        lines_for_cores.reset();
+        auto text = stat.read();
+        if (!text) {
+            lines.clear();
+            return std::unexpected(text.error());
+        }
+        return parse_proc_stat(*text, lines);
+    }
+
+    Supplies& current_supplies(const std::filesystem::path& root) {
+        if (!supplies || supplies->stale()) supplies = find_supplies(root);
+        return *supplies;
+    }
+};
+
+// A per_core_counters() this long after a cpu_times() still uses its reading of /proc/stat.
+constexpr std::chrono::milliseconds kSameStep{250};
+
 }  // namespace
 
+struct LinuxProbe::Kept {
+    std::mutex mutex;
+    ProbeFiles files;
+};
+
+LinuxProbe::LinuxProbe(std::filesystem::path root) : root_(std::move(root)), kept_(std::make_unique<Kept>()) {
+    kept_->files.stat = KeptFile(under_root(root_, "/proc/stat"), KeptFile::Removal::Unchecked);
+    kept_->files.meminfo = KeptFile(under_root(root_, "/proc/meminfo"), KeptFile::Removal::Unchecked);
+}
+LinuxProbe::~LinuxProbe() = default;
+LinuxProbe::LinuxProbe(LinuxProbe&&) noexcept = default;
+LinuxProbe& LinuxProbe::operator=(LinuxProbe&&) noexcept = default;
+
 HalResult<MemoryStatus> LinuxProbe::memory_status() {
-    auto text = read_file_text(under_root(root_, "/proc/meminfo"));
+    std::lock_guard lock(kept_->mutex);
+    auto text = kept_->files.meminfo.read();
     if (!text) return std::unexpected(text.error());
     std::optional<std::uint64_t> total, available;
-    std::istringstream stream(*text);
-    std::string key;
-    std::uint64_t kib = 0;
-    std::string rest;
-    while (stream >> key >> kib) {
-        std::getline(stream, rest);
+    std::string_view rest = *text;
+    while (!rest.empty() && (!total || !available)) {
+        const auto newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+        const std::string_view key = next_field(line);
+        const std::string_view number = next_field(line);
+        std::uint64_t kib = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), kib);
+        if (number.empty() || error != std::errc() || end != number.data() + number.size()) continue;
         if (key == "MemTotal:") total = kib * 1024;
         if (key == "MemAvailable:") available = kib * 1024;
     }
@@ -140,24 +265,51 @@ HalResult<MemoryStatus> LinuxProbe::memory_status() {
 }
 
 HalResult<CpuTimes> LinuxProbe::cpu_times() {
-    auto lines = read_proc_stat(root_);
-    if (!lines) return std::unexpected(lines.error());
-    return lines->front().times;
+    std::lock_guard lock(kept_->mutex);
+    ProbeFiles& files = kept_->files;
+    if (auto read = files.read_stat(); !read) return std::unexpected(read.error());
+    files.lines_for_cores = std::chrono::steady_clock::now();
+    return files.lines.front().times;
 }
 
 HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
-    auto lines = read_proc_stat(root_);
-    if (!lines) return std::unexpected(lines.error());
+    std::lock_guard lock(kept_->mutex);
+    ProbeFiles& files = kept_->files;
+    const bool same_step =
+        files.lines_for_cores && std::chrono::steady_clock::now() - *files.lines_for_cores < kSameStep;
+    if (!same_step) {
+        if (auto read = files.read_stat(); !read) return std::unexpected(read.error());
+    }
+    files.lines_for_cores.reset();
+    const auto& lines = files.lines;
+    const std::size_t count = std::min(lines.size() - 1, kMaxCores);
+    // The set of processors changed (one went offline or came back): find their clocks again.
+    bool changed = files.frequencies.size() != count;
+    for (std::size_t i = 0; !changed && i < count; ++i) changed = files.frequencies[i].name != lines[i + 1].name;
+    if (changed) {
+        const auto cpu_folder = under_root(root_, "/sys/devices/system/cpu");
+        files.frequencies.clear();
+        files.frequencies.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string& name = lines[i + 1].name;
+            files.frequencies.push_back(
+                {name, KeptFile(cpu_folder / name / "cpufreq" / "scaling_cur_freq", KeptFile::Removal::Unchecked), false});
+        }
+    }
     std::vector<CoreCounters> cores;
-    const auto cpu_folder = under_root(root_, "/sys/devices/system/cpu");
-    for (std::size_t i = 1; i < lines->size() && cores.size() < kMaxCores; ++i) {
-        const auto& line = (*lines)[i];
+    cores.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& line = lines[i + 1];
         CoreCounters core;
         core.idle = line.times.idle;
         core.kernel = line.times.kernel;
         core.user = line.times.user;
-        const auto khz = read_integer(cpu_folder / line.name / "cpufreq" / "scaling_cur_freq");
-        if (khz && *khz >= 1000 && *khz / 1000 <= 0xFFFFFFFF) core.mhz = static_cast<std::uint32_t>(*khz / 1000);
+        CoreFrequency& frequency = files.frequencies[i];
+        if (!frequency.absent) {
+            const auto khz = frequency.file.integer();
+            frequency.absent = frequency.file.absent();
+            if (khz && *khz >= 1000 && *khz / 1000 <= 0xFFFFFFFF) core.mhz = static_cast<std::uint32_t>(*khz / 1000);
+        }
         cores.push_back(core);
     }
     if (cores.empty()) return std::unexpected(HalError::unavailable("aucun cœur logique rapporté"));
@@ -165,40 +317,80 @@ HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
 }
 
 HalResult<double> LinuxProbe::gpu_utilisation() {
+    std::lock_guard lock(kept_->mutex);
+    auto& graphics = kept_->files.graphics;
     std::optional<double> busiest;
-    for (const auto& card : sorted_entries(under_root(root_, "/sys/class/drm"))) {
-        const auto name = card.filename().string();
-        if (name.rfind("card", 0) != 0 || name.find('-') != std::string::npos) continue;  // connectors
-        if (const auto busy = read_integer(card / "device" / "gpu_busy_percent")) {
-            busiest = std::max(busiest.value_or(0.0), static_cast<double>(*busy));
+    const auto take = [&](std::optional<std::int64_t> busy) {
+        if (busy) busiest = std::max(busiest.value_or(0.0), static_cast<double>(*busy));
+    };
+    bool failed = false;
+    if (graphics && !graphics->empty()) {
+        for (KeptFile& file : *graphics) {
+            take(file.integer());
+            failed = failed || !file.is_open();
+        }
+    } else {
+        graphics.emplace();
+        for (const auto& card : sorted_entries(under_root(root_, "/sys/class/drm"))) {
+            const auto name = card.filename().string();
+            if (name.rfind("card", 0) != 0 || name.find('-') != std::string::npos) continue;  // connectors
+            KeptFile file(card / "device" / "gpu_busy_percent");
+            take(file.integer());
+            if (file.is_open()) graphics->push_back(std::move(file));
         }
     }
+    if (failed) graphics.reset();  // a card went away: list them again at the next reading
     if (!busiest) return std::unexpected(HalError::unavailable("aucun moteur GPU actif"));
     return std::clamp(*busiest, 0.0, 100.0);
 }
 
 HalResult<BatteryPower> LinuxProbe::battery_state() {
-    const auto supplies = find_supplies(root_);
-    if (!supplies.battery) return battery_power(BatteryStateRecord{});  // "aucune batterie : …"
-    return battery_power(battery_record(*supplies.battery));
+    std::lock_guard lock(kept_->mutex);
+    ProbeFiles& files = kept_->files;
+    Supplies* supplies = &files.current_supplies(root_);
+    // A battery whose files stop answering, or that reports itself absent, is looked for again
+    // at once.
+    if (supplies->battery && supplies->battery->integer("present").value_or(1) == 0) {
+        supplies->battery.reset();
+        supplies = &files.current_supplies(root_);
+    }
+    if (!supplies->battery) return battery_power(BatteryStateRecord{});  // "aucune batterie : …"
+    BatteryStateRecord record = battery_record(*supplies->battery);
+    if (supplies->battery->failed()) {
+        supplies = &files.current_supplies(root_);
+        if (!supplies->battery) return battery_power(BatteryStateRecord{});
+        record = battery_record(*supplies->battery);
+    }
+    return battery_power(record);
 }
 
 HalResult<PowerStatus> LinuxProbe::power_status() {
-    const auto supplies = find_supplies(root_);
-    PowerStatusRecord record;  // everything unknown
-    if (!supplies.listed) return decode_power_status(record);
-    if (supplies.mains) {
-        if (const auto online = read_integer(*supplies.mains / "online")) record.ac_line_status = *online != 0 ? 1 : 0;
-    }
-    if (supplies.battery) {
-        const bool charging = read_line(*supplies.battery / "status").value_or("") == "Charging";
-        record.battery_flag = charging ? 8 : 0;
-        if (const auto capacity = read_integer(*supplies.battery / "capacity"); capacity && *capacity >= 0) {
-            record.battery_life_percent = static_cast<std::uint8_t>(std::min<std::int64_t>(*capacity, 100));
+    std::lock_guard lock(kept_->mutex);
+    ProbeFiles& files = kept_->files;
+    const auto read = [&](Supplies& supplies) {
+        PowerStatusRecord record;  // everything unknown
+        if (!supplies.listed) return record;
+        if (supplies.mains) {
+            if (const auto online = supplies.mains->integer("online")) record.ac_line_status = *online != 0 ? 1 : 0;
         }
-    } else {
-        record.battery_flag = 128;  // no system battery
+        if (supplies.battery) {
+            const bool charging = supplies.battery->line("status").value_or("") == "Charging";
+            record.battery_flag = charging ? 8 : 0;
+            if (const auto capacity = supplies.battery->integer("capacity"); capacity && *capacity >= 0) {
+                record.battery_life_percent = static_cast<std::uint8_t>(std::min<std::int64_t>(*capacity, 100));
+            }
+        } else {
+            record.battery_flag = 128;  // no system battery
+        }
+        return record;
+    };
+    Supplies* supplies = &files.current_supplies(root_);
+    if (supplies->battery && supplies->battery->integer("present").value_or(1) == 0) {
+        supplies->battery.reset();
+        supplies = &files.current_supplies(root_);
     }
+    PowerStatusRecord record = read(*supplies);
+    if (supplies->listed && supplies->battery && supplies->stale()) record = read(files.current_supplies(root_));
     return decode_power_status(record);
 }
 

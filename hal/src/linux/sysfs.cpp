@@ -8,27 +8,131 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "velarin/hal/regular_file.hpp"
 #include "velarin/hal/text.hpp"
 
 namespace velarin::hal {
+namespace {
+
+HalError unreadable(const std::filesystem::path& path, const FileReadError& error) {
+    std::string message = path.string() + " illisible : " + error.message;
+    if (error.kind == FileReadError::PermissionDenied) return HalError::access_denied(std::move(message));
+    return HalError::unavailable(std::move(message));
+}
+
+FileReadError system_read_error(int error) {
+    FileReadError::Kind kind = FileReadError::Other;
+    if (error == ENOENT || error == ENOTDIR) kind = FileReadError::NotFound;
+    else if (error == EACCES || error == EPERM) kind = FileReadError::PermissionDenied;
+    else if (error == EISDIR) kind = FileReadError::NotRegular;
+    return {kind, std::strerror(error)};
+}
+
+}  // namespace
 
 HalResult<std::string> read_file_text(const std::filesystem::path& path) {
     auto content = read_regular_file(path, kMaxSysfsFileBytes);
-    if (!content) {
-        std::string message = path.string() + " illisible : " + content.error().message;
-        if (content.error().kind == FileReadError::PermissionDenied)
-            return std::unexpected(HalError::access_denied(std::move(message)));
-        return std::unexpected(HalError::unavailable(std::move(message)));
-    }
+    if (!content) return std::unexpected(unreadable(path, content.error()));
     return std::move(*content);
+}
+
+std::string_view first_line_of(std::string_view content) {
+    return trim_unicode(content.substr(0, content.find('\n')));
+}
+
+std::optional<std::int64_t> integer_of(std::string_view content) {
+    const std::string_view line = first_line_of(content);
+    if (line.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (error != std::errc() || end != line.data() + line.size()) return std::nullopt;
+    return value;
+}
+
+KeptFile::KeptFile(KeptFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      check_removal_(other.check_removal_),
+      fd_(std::exchange(other.fd_, -1)),
+      absent_(other.absent_),
+      buffer_(std::move(other.buffer_)) {}
+
+KeptFile& KeptFile::operator=(KeptFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        path_ = std::move(other.path_);
+        check_removal_ = other.check_removal_;
+        fd_ = std::exchange(other.fd_, -1);
+        absent_ = other.absent_;
+        buffer_ = std::move(other.buffer_);
+    }
+    return *this;
+}
+
+KeptFile::~KeptFile() { close(); }
+
+void KeptFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+HalResult<std::string_view> KeptFile::read() {
+    absent_ = false;
+    const auto failed = [&](FileReadError error) -> HalResult<std::string_view> {
+        close();
+        absent_ = error.kind == FileReadError::NotFound;
+        return std::unexpected(unreadable(path_, error));
+    };
+    struct stat info {};
+    if (fd_ < 0) {
+        // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer.
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0) return failed(system_read_error(errno));
+        if (::fstat(fd_, &info) != 0) return failed(system_read_error(errno));
+        if (S_ISDIR(info.st_mode)) return failed(system_read_error(EISDIR));
+        if (!S_ISREG(info.st_mode)) return failed(FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"});
+    } else if (check_removal_ && (::fstat(fd_, &info) != 0 || info.st_nlink == 0)) {
+        return failed(system_read_error(ENOENT));  // removed while kept open
+    }
+    // The kernel gives a /proc or /sys file whole when the buffer holds it, so a short read
+    // ends it; the buffer keeps the size of the largest content, for one read the next time.
+    if (buffer_.size() < 4096) buffer_.resize(4096);
+    std::size_t length = 0;
+    for (;;) {
+        const std::size_t room = buffer_.size() - length;
+        const ssize_t got = ::pread(fd_, buffer_.data() + length, room, static_cast<off_t>(length));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failed(system_read_error(errno));
+        }
+        length += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < room) break;
+        if (length >= kMaxSysfsFileBytes + 1)
+            return failed(FileReadError{FileReadError::TooLarge, file_too_large_message(kMaxSysfsFileBytes)});
+        buffer_.resize(std::min(buffer_.size() * 2, kMaxSysfsFileBytes + 1));
+    }
+    if (length > kMaxSysfsFileBytes)
+        return failed(FileReadError{FileReadError::TooLarge, file_too_large_message(kMaxSysfsFileBytes)});
+    return std::string_view(buffer_.data(), length);
+}
+
+std::optional<std::string_view> KeptFile::line() {
+    const auto content = read();
+    if (!content || content->empty()) return std::nullopt;
+    return first_line_of(*content);
+}
+
+std::optional<std::int64_t> KeptFile::integer() {
+    const auto content = read();
+    if (!content) return std::nullopt;
+    return integer_of(*content);
 }
 
 std::optional<std::string> read_line(const std::filesystem::path& path) {
     const auto content = read_regular_file(path, kMaxSysfsFileBytes);
     if (!content || content->empty()) return std::nullopt;
-    return std::string(trim_unicode(std::string_view(*content).substr(0, content->find('\n'))));
+    return std::string(first_line_of(*content));
 }
 
 HalResult<void> write_file_text(const std::filesystem::path& path, std::string_view text) {
@@ -55,12 +159,9 @@ HalResult<void> write_file_text(const std::filesystem::path& path, std::string_v
 }
 
 std::optional<std::int64_t> read_integer(const std::filesystem::path& path) {
-    const auto line = read_line(path);
-    if (!line || line->empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), value);
-    if (error != std::errc() || end != line->data() + line->size()) return std::nullopt;
-    return value;
+    const auto content = read_regular_file(path, kMaxSysfsFileBytes);
+    if (!content) return std::nullopt;
+    return integer_of(*content);
 }
 
 std::vector<std::filesystem::path> sorted_entries(const std::filesystem::path& folder) {

@@ -32,6 +32,57 @@ std::optional<std::int64_t> read_integer(const std::filesystem::path& path);
 // The entries of a folder sorted by name; empty when it cannot be listed.
 std::vector<std::filesystem::path> sorted_entries(const std::filesystem::path& folder);
 
+// The first line of `content`, trimmed.
+std::string_view first_line_of(std::string_view content);
+
+// `content`'s first line as a decimal integer; absent when empty or not a whole number.
+std::optional<std::int64_t> integer_of(std::string_view content);
+
+// A file of /proc or /sys opened at its first read and kept open: every later read takes it
+// again from its start with pread, which makes the kernel produce fresh content. Only a regular
+// file is kept, read without blocking and never past kMaxSysfsFileBytes. A read that fails
+// closes the file, so that the next one opens the path again (a device that went away and came
+// back is found again). One thread at a time.
+class KeptFile {
+public:
+    // Whether each read first checks that the file is still linked: a sysfs file whose device
+    // went away fails its reads by itself, but a plain file (a fixture tree) would go on giving
+    // its last content. Files that never go while they are listed (those of /proc, a listed
+    // processor's clock) skip the check, which costs a system call.
+    enum class Removal : bool { Checked, Unchecked };
+
+    KeptFile() = default;
+    explicit KeptFile(std::filesystem::path path, Removal removal = Removal::Checked)
+        : path_(std::move(path)), check_removal_(removal == Removal::Checked) {}
+    KeptFile(KeptFile&& other) noexcept;
+    KeptFile& operator=(KeptFile&& other) noexcept;
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+    ~KeptFile();
+
+    // The whole content, valid until the next read; the errors of read_file_text. A file that
+    // was deleted while kept open counts as unreadable.
+    HalResult<std::string_view> read();
+    // The content's first line, trimmed; absent when unreadable or empty.
+    std::optional<std::string_view> line();
+    // The first line as a decimal integer; absent when unreadable or not a whole number.
+    std::optional<std::int64_t> integer();
+
+    bool is_open() const { return fd_ >= 0; }
+    // The last read found nothing at the path (or a file removed while kept open).
+    bool absent() const { return absent_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void close();
+
+    std::filesystem::path path_;
+    bool check_removal_ = true;
+    int fd_ = -1;
+    bool absent_ = false;
+    std::string buffer_;
+};
+
 // `absolute` (such as "/proc/stat") under the stand-in's root folder.
 std::filesystem::path under_root(const std::filesystem::path& root, std::string_view absolute);
 

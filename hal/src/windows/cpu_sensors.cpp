@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
@@ -49,10 +51,6 @@ private:
     HANDLE held_ = nullptr;
 };
 
-PawnIoSensors platform_sensors() {
-    return PawnIoSensors(cpuid_vendor(), pawnio_call, steady_measure_clock(), access_pci_lock());
-}
-
 }  // namespace
 
 PciBusLock& access_pci_lock() {
@@ -60,7 +58,23 @@ PciBusLock& access_pci_lock() {
     return lock;
 }
 
-HalResult<double> read_cpu_temperature() { return platform_sensors().read_cpu_temperature(); }
-HalResult<double> read_package_power() { return platform_sensors().read_package_power(); }
+// Made on the first reading, so that the bus lock is the reading thread's own.
+struct PlatformCpuSensors::State {
+    std::optional<PawnIoSensors> sensors;
+
+    PawnIoSensors& get() {
+        if (!sensors) sensors.emplace(cpuid_vendor(), pawnio_call, steady_measure_clock(), access_pci_lock());
+        return *sensors;
+    }
+};
+
+PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
+PlatformCpuSensors::~PlatformCpuSensors() = default;
+HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->get().read_cpu_temperature(); }
+PowerReading PlatformCpuSensors::read_package_power() { return state_->get().read_package_power(); }
+
+HalResult<double> read_cpu_temperature() {
+    return PawnIoSensors(cpuid_vendor(), pawnio_call, steady_measure_clock(), access_pci_lock()).read_cpu_temperature();
+}
 
 }  // namespace velarin::hal

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "fixture_tree.hpp"
 
@@ -103,4 +105,100 @@ TEST(LinuxProbe, PowerSupplyVariants) {
     tree.write("sys/class/power_supply/BAT1/current_now", "0\n");
     EXPECT_EQ(probe.battery_state().error(),
               HalError::unavailable("batterie sur secteur : consommation non mesurée par Windows"));
+}
+
+// The files stay open between readings; a battery that goes away, reports itself absent or
+// comes back is still seen.
+TEST(LinuxProbe, BatteryThatComesAndGoes) {
+    FixtureTree tree;
+    tree.copy_from(kSampleMachine);
+    LinuxProbe probe(tree.root());
+    const auto battery = tree.root() / "sys/class/power_supply/BAT0";
+    ASSERT_EQ(probe.battery_state().value(), (BatteryPower{6.84, 71, 134, false}));
+    tree.write("sys/class/power_supply/BAT0/capacity", "70\n");
+    EXPECT_EQ(probe.power_status().value(), (PowerStatus{AcLineStatus::Offline, BatteryPresence::Present, 70}));
+
+    std::filesystem::remove_all(battery);
+    EXPECT_EQ(probe.battery_state().error(),
+              HalError::unavailable("aucune batterie : la puissance secteur n'est pas exposée par Windows"));
+    EXPECT_EQ(probe.power_status().value(), (PowerStatus{AcLineStatus::Offline, BatteryPresence::Absent, std::nullopt}));
+
+    std::filesystem::copy(kSampleMachine / "sys/class/power_supply/BAT0", battery, std::filesystem::copy_options::recursive);
+    EXPECT_EQ(probe.battery_state().value(), (BatteryPower{6.84, 71, 134, false}));
+
+    tree.write("sys/class/power_supply/BAT0/present", "0\n");
+    EXPECT_FALSE(probe.battery_state().has_value());
+    EXPECT_EQ(probe.power_status().value().battery, BatteryPresence::Absent);
+    tree.write("sys/class/power_supply/BAT0/present", "1\n");
+    EXPECT_EQ(probe.power_status().value().battery, BatteryPresence::Present);
+}
+
+// /proc/stat is read once for the processor times and the per-core counters of one step.
+TEST(LinuxProbe, OneReadOfProcStatPerStep) {
+    FixtureTree tree;
+    LinuxProbe probe(tree.root());
+    const std::uint64_t unit = 10'000'000u / static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK));
+    tree.write("proc/stat", "cpu  10 0 10 80 0 0 0 0\ncpu0 10 0 10 80 0 0 0 0\n");
+    ASSERT_EQ(probe.cpu_times().value().user, 10 * unit);
+    tree.write("proc/stat", "cpu  20 0 10 80 0 0 0 0\ncpu0 20 0 10 80 0 0 0 0\n");
+    EXPECT_EQ(probe.per_core_counters().value().at(0).user, 10 * unit);  // the step's reading
+    EXPECT_EQ(probe.per_core_counters().value().at(0).user, 20 * unit);  // a new step reads again
+    EXPECT_EQ(probe.cpu_times().value().user, 20 * unit);
+}
+
+// A machine with many processors: /proc/stat longer than one page, a clock per processor, and
+// processors that go offline and come back.
+TEST(LinuxProbe, ManyProcessorsAndTheirClocks) {
+    FixtureTree tree;
+    LinuxProbe probe(tree.root());
+    const auto write_stat = [&](int processors, int skipped) {
+        std::string stat = "cpu  1 2 3 4 5 6 7 8 0 0\n";
+        for (int i = 0; i < processors; ++i) {
+            if (i == skipped) continue;
+            stat += "cpu" + std::to_string(i) + " 1 2 3 4 5 6 7 8 0 0\n";
+        }
+        stat += "intr 1" + std::string(20000, ' ') + "2\nctxt 3\n";
+        tree.write("proc/stat", stat);
+    };
+    for (int i = 0; i < 64; ++i) {
+        tree.write("sys/devices/system/cpu/cpu" + std::to_string(i) + "/cpufreq/scaling_cur_freq",
+                   std::to_string(1'000'000 + i * 1000) + "\n");
+    }
+    write_stat(64, -1);
+    auto cores = probe.per_core_counters().value();
+    ASSERT_EQ(cores.size(), 64u);
+    EXPECT_EQ(cores[63].mhz, 1063u);
+
+    write_stat(64, 3);  // cpu3 offline
+    cores = probe.per_core_counters().value();
+    ASSERT_EQ(cores.size(), 63u);
+    EXPECT_EQ(cores[3].mhz, 1004u);
+
+    // A clock that appears for a processor that had none is found once the processors change.
+    std::filesystem::remove(tree.root() / "sys/devices/system/cpu/cpu3/cpufreq/scaling_cur_freq");
+    write_stat(64, -1);
+    EXPECT_EQ(probe.per_core_counters().value()[3].mhz, std::nullopt);
+    tree.write("sys/devices/system/cpu/cpu3/cpufreq/scaling_cur_freq", "2000000\n");
+    write_stat(64, 7);
+    write_stat(64, -1);
+    (void)probe.per_core_counters();
+    EXPECT_EQ(probe.per_core_counters().value()[3].mhz, std::nullopt);  // same processors: not tried again
+    write_stat(64, 7);
+    EXPECT_EQ(probe.per_core_counters().value()[3].mhz, 2000u);
+}
+
+TEST(LinuxProbe, GraphicsCardThatGoesAway) {
+    FixtureTree tree;
+    LinuxProbe probe(tree.root());
+    tree.write("sys/class/drm/card0/device/gpu_busy_percent", "12\n");
+    tree.write("sys/class/drm/card1/device/gpu_busy_percent", "30\n");
+    EXPECT_EQ(probe.gpu_utilisation().value(), 30.0);
+    tree.write("sys/class/drm/card0/device/gpu_busy_percent", "45\n");
+    EXPECT_EQ(probe.gpu_utilisation().value(), 45.0);
+    std::filesystem::remove_all(tree.root() / "sys/class/drm/card0");
+    EXPECT_EQ(probe.gpu_utilisation().value(), 30.0);
+    std::filesystem::remove_all(tree.root() / "sys/class/drm/card1");
+    EXPECT_EQ(probe.gpu_utilisation().error(), HalError::unavailable("aucun moteur GPU actif"));
+    tree.write("sys/class/drm/card2/device/gpu_busy_percent", "5\n");
+    EXPECT_EQ(probe.gpu_utilisation().value(), 5.0);
 }

@@ -12,11 +12,17 @@ using namespace velarin::hal;
 
 TEST(WindowsCpuSensors, WithoutTheDriverEachReadingIsUnavailable) {
     const std::string vendor = cpuid_vendor();
-    for (const auto& reading : {read_cpu_temperature(), read_package_power()}) {
-        ASSERT_FALSE(reading.has_value());
-        EXPECT_EQ(reading.error().kind, HalError::Unavailable);
+    PlatformCpuSensors sensors;
+    const auto temperature = sensors.read_cpu_temperature();
+    const auto power = sensors.read_package_power();
+    const auto one_off = read_cpu_temperature();
+    ASSERT_FALSE(temperature.has_value());
+    ASSERT_FALSE(power.has_value());
+    ASSERT_FALSE(one_off.has_value());
+    for (const HalError& error : {temperature.error(), power.error(), one_off.error()}) {
+        EXPECT_EQ(error.kind, HalError::Unavailable);
         if (vendor == "GenuineIntel" || vendor == "AuthenticAMD") {
-            EXPECT_TRUE(reading.error().message.starts_with("PawnIO absent ou arrêté (erreur ")) << reading.error().message;
+            EXPECT_TRUE(error.message.starts_with("PawnIO absent ou arrêté (erreur ")) << error.message;
         }
     }
 }

@@ -40,6 +40,9 @@ constexpr std::size_t kHealthReportLabel = 249;
 
 constexpr std::chrono::seconds kTick{1};
 constexpr std::chrono::seconds kLowBatteryTick{15};
+// The interface's beat comes this long after each of the sampler's steps, which run on the
+// thermal history's whole seconds, so that every beat finds that second's sample waiting.
+constexpr std::chrono::milliseconds kBeatAfterSample{250};
 
 void write_global(QObject* global, const char* name, const QVariant& value) {
     if (global->metaObject()->indexOfProperty(name) < 0) qFatal("the window globals have no %s", name);
@@ -169,11 +172,12 @@ void App::apply_preferences() {
 }
 
 // The thermal history and the monitoring threads; the first status and monitoring passes, so that
-// the window is filled when it first appears, then their timers (each fires first one period
-// after it starts).
+// the window is filled when it first appears, then the one-second beat that runs both again, on
+// the sampler's rhythm.
 std::expected<void, QString> App::start_monitoring() {
-    thermal_history.borrow()->start = services_.monitor.clock->now();
-    runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, thermal_history.borrow()->start);
+    const MonitorTimePoint history_start = services_.monitor.clock->now();
+    thermal_history.borrow()->start = history_start;
+    runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
     if (auto started = runtime_->start_report_and_sampler(); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
@@ -182,9 +186,6 @@ std::expected<void, QString> App::start_monitoring() {
     status_inputs_.table = table_;
     status_inputs_.battery_health = startup_report_.battery;
     status_pass(*window_sink_, status_inputs_, *thermal_history.borrow(), true, *services_.probe);
-    status_timer_.setInterval(kTick);
-    QObject::connect(&status_timer_, &QTimer::timeout, &timers_owner_, [this] { status_tick(); });
-    status_timer_.start();
 
     {
         const auto state = monitor_state_.borrow();
@@ -192,9 +193,18 @@ std::expected<void, QString> App::start_monitoring() {
         state->captions = monitor_card_captions(*table_, startup_report_);
     }
     monitor_tick();
-    monitoring_timer_.setInterval(kTick);
-    QObject::connect(&monitoring_timer_, &QTimer::timeout, &timers_owner_, [this] { monitor_tick(); });
-    monitoring_timer_.start();
+
+    // The first beat waits for the sampler's next step; then the beat keeps a one-second period.
+    const MonitorTimePoint now = services_.monitor.clock->now();
+    const MonitorTimePoint first = next_step(now, history_start, kTick) + kBeatAfterSample;
+    heartbeat_timer_.setTimerType(Qt::PreciseTimer);
+    heartbeat_timer_.setInterval(std::chrono::ceil<std::chrono::milliseconds>(first - now));
+    QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
+        if (heartbeat_timer_.intervalAsDuration() != kTick) heartbeat_timer_.setInterval(kTick);
+        status_tick();
+        monitor_tick();
+    });
+    heartbeat_timer_.start();
 
     MainWindowSink& window = *window_sink_;
     window.set(main_window::export_profile_label, texts()[kExportProfileLabel]);
@@ -378,8 +388,7 @@ void App::shutdown() {
     overlay_.reset();
     tray_sink_.reset();
     tray_.reset();
-    monitoring_timer_.stop();
-    status_timer_.stop();
+    heartbeat_timer_.stop();
     stop_monitoring();
     window_sink_.reset();
     main_window_.reset();

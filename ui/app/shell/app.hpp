@@ -111,7 +111,8 @@ public:
     // Moves the shown overlay to its corner of the monitor that holds it.
     void place_overlay(bool top, bool left);
 
-    // One pass of each timer's work (the timers call these once a second).
+    // One pass of each timer's work (the status and monitoring passes share one beat, once a
+    // second; the overlay's timer has its own).
     void monitor_tick();
     void status_tick();
     void overlay_tick();
@@ -182,8 +183,7 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    QTimer monitoring_timer_;
-    QTimer status_timer_;
+    QTimer heartbeat_timer_;  // the status and monitoring passes
     QTimer overlay_timer_;
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;

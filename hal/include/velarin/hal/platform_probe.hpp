@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/sysfs_root.hpp"
@@ -34,10 +35,17 @@ using PlatformProbe = WindowsProbe;
 #else
 
 // Reads /proc/meminfo, /proc/stat, cpufreq, /sys/class/power_supply and the graphics busy
-// counters of /sys/class/drm under `root`.
+// counters of /sys/class/drm under `root`. The files it reads stay open from one reading to
+// the next; the power_supply and drm folders are listed at the first reading and again only
+// when a kept file fails or nothing was found (a battery that comes or goes is still seen).
+// /proc/stat is read once for a cpu_times() and the per_core_counters() that follows it in the
+// same monitoring step. Safe to call from several threads.
 class LinuxProbe final : public SystemProbe {
 public:
-    explicit LinuxProbe(std::filesystem::path root = default_sysfs_root()) : root_(std::move(root)) {}
+    explicit LinuxProbe(std::filesystem::path root = default_sysfs_root());
+    ~LinuxProbe() override;
+    LinuxProbe(LinuxProbe&&) noexcept;
+    LinuxProbe& operator=(LinuxProbe&&) noexcept;
     HalResult<MemoryStatus> memory_status() override;
     HalResult<CpuTimes> cpu_times() override;
     HalResult<std::vector<CoreCounters>> per_core_counters() override;
@@ -54,7 +62,9 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
+    struct Kept;
     std::filesystem::path root_;
+    std::unique_ptr<Kept> kept_;
 };
 using PlatformProbe = LinuxProbe;
 

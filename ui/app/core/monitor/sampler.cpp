@@ -101,7 +101,8 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
     sample.performance_percent = means.performance_percent;
 
     // -0.0 is not below 0 and counts as a reading.
-    if (readings.power && std::isfinite(*readings.power) && !(*readings.power < 0.0)) sample.package_power_w = *readings.power;
+    if (readings.power && *readings.power && std::isfinite(**readings.power) && !(**readings.power < 0.0))
+        sample.package_power_w = **readings.power;
 
     if (report && report->battery_status) {
         sample.discharge_rate_mw = report->battery_status->discharge_rate_mw;
@@ -127,6 +128,12 @@ std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now - start).count());
 }
 
+MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period) {
+    if (period <= std::chrono::nanoseconds::zero()) return started;
+    if (started < history_start) return history_start;
+    return history_start + ((started - history_start) / period + 1) * period;
+}
+
 void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
                       std::chrono::nanoseconds period, MonitorTimePoint history_start) {
@@ -140,7 +147,8 @@ void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, Report
         readings = {};  // the step's copy of the report goes now
         leave_failures(failures, std::move(composed.failures));
         if (!samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(history_start, started)})) return;
-        if (!stop.sleep_until(started + period)) return;
+        // On the history's own seconds, so that a late wake-up does not push the next ones back.
+        if (!stop.sleep_until(next_step(started, history_start, period))) return;
     }
 }
 

@@ -6,8 +6,11 @@ namespace {
 
 class PlatformSensors final : public ProcessorSensors {
 public:
-    hal::HalResult<double> read_cpu_temperature() override { return hal::read_cpu_temperature(); }
-    hal::HalResult<double> read_package_power() override { return hal::read_package_power(); }
+    hal::HalResult<double> read_cpu_temperature() override { return sensors_.read_cpu_temperature(); }
+    hal::PowerReading read_package_power() override { return sensors_.read_package_power(); }
+
+private:
+    hal::PlatformCpuSensors sensors_;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ using testing::ScriptedSensors;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-hal::HalResult<double> failed(hal::HalError error) { return std::unexpected(std::move(error)); }
+std::unexpected<hal::HalError> failed(hal::HalError error) { return std::unexpected(std::move(error)); }
 
 hal::LogicalProcessorInfo logical(std::optional<double> utilization, std::optional<std::uint32_t> mhz,
                                   std::optional<double> performance) {
@@ -35,7 +35,7 @@ SharedReport report_with(std::optional<std::vector<hal::ProcessorTemperature>> t
     return report;
 }
 
-SamplerReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::HalResult<double> power,
+SamplerReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::PowerReading power,
                          hal::HalResult<std::vector<hal::CoreCounters>> cores = std::vector<hal::CoreCounters>{}) {
     return {std::move(report), std::move(temperature), std::move(power), std::move(cores)};
 }
@@ -83,10 +83,11 @@ TEST(ComposeSample, TemperatureFallsBackToTheHottestFiniteReportSensor) {
 TEST(ComposeSample, PowerMustBeFiniteAndNotBelowZero) {
     struct Case {
         const char* name;
-        hal::HalResult<double> read;
+        hal::PowerReading read;
         std::optional<double> power;
         std::optional<std::string> failure;
     } cases[] = {
+        {"first reading of the counter", std::optional<double>(), std::nullopt, std::nullopt},
         {"negative", -3.0, std::nullopt, std::nullopt},
         {"zero", 0.0, 0.0, std::nullopt},
         {"negative zero", -0.0, -0.0, std::nullopt},
@@ -223,6 +224,48 @@ TEST(SamplerLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheRecei
     EXPECT_EQ(clock->waits[0], MonitorTimePoint{} + 101s);
     // The first step's failure was replaced by nothing when the next step read a value.
     EXPECT_EQ(take_failures(failures), FailureTexts{});
+}
+
+// Steps keep to the history's whole seconds: a wake-up that is always late does not push the
+// later steps back until a second is skipped.
+TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
+    auto clock = std::make_shared<JumpingClock>();
+    StopSignal stop(clock);
+    ScriptedProbe probe;
+    ScriptedSensors sensors;
+    sensors.temperatures = {50.0};
+    sensors.powers = {std::optional<double>(), 5.0};
+    ReportSnapshot snapshot;
+    ReadingFailures failures;
+    auto [sender, receiver] = make_channel<ThermalSample>();
+    std::vector<std::uint64_t> seconds;
+    clock->on_wait = [&] {
+        clock->at = clock->waits.back() + 60ms;
+        for (auto& s : receiver.drain()) seconds.push_back(s.elapsed_s);
+        if (seconds.size() >= 40) stop.request_stop();
+    };
+    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
+    ASSERT_EQ(seconds.size(), 40u);
+    for (std::uint64_t i = 0; i < seconds.size(); ++i) ASSERT_EQ(seconds[i], i);
+    EXPECT_EQ(clock->waits[1], MonitorTimePoint{} + 2s);
+}
+
+TEST(NextStep, IsTheNextWholePeriodOfTheHistory) {
+    const MonitorTimePoint start{100s};
+    struct Case {
+        const char* name;
+        MonitorTimePoint started;
+        MonitorTimePoint next;
+    } cases[] = {
+        {"on time", start + 3s, start + 4s},
+        {"late wake-up", start + 3s + 999ms, start + 4s},
+        {"before the history", start - 2s, start},
+        {"at the history's start", start, start + 1s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(next_step(c.started, start, 1s), c.next);
+    }
 }
 
 TEST(SamplerLoop, LeavesTheFailureTextsOfTheLastStep) {

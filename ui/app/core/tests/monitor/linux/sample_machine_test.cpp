@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "../fakes.hpp"
-#include "stepped_clock.hpp"
 #include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/ui/monitor/cards.hpp"
@@ -16,18 +15,25 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kSample = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
 
-// The sysfs sensors, measuring the package power on a clock that does not wait.
+// The sysfs sensors, measuring the package power on the workers' clock.
 struct SampleSensors final : ProcessorSensors {
-    SteppedClock measure;
+    struct WorkerMeasure final : hal::MeasureClock {
+        std::shared_ptr<WorkerClock> clock;
+        std::chrono::steady_clock::time_point now() override {
+            return clock ? clock->now() : std::chrono::steady_clock::time_point{};
+        }
+    };
+    explicit SampleSensors(std::shared_ptr<WorkerClock> clock = nullptr) { measure.clock = std::move(clock); }
+    WorkerMeasure measure;
     hal::SysfsSensors sensors{kSample, measure};
     hal::HalResult<double> read_cpu_temperature() override { return sensors.read_cpu_temperature(); }
-    hal::HalResult<double> read_package_power() override { return sensors.read_package_power(); }
+    hal::PowerReading read_package_power() override { return sensors.read_package_power(); }
 };
 
 TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     auto clock = std::make_shared<testing::DrivenClock>();
     MonitorSources sources{std::make_shared<hal::LinuxProbe>(kSample), std::make_shared<hal::LinuxProbe>(kSample),
-                           std::make_shared<SampleSensors>(), {}, clock};
+                           std::make_shared<SampleSensors>(clock), {}, clock};
     ThermalHistory history;
     history.start = clock->now();
     MonitorRuntime runtime(std::move(sources), history.start);
@@ -57,7 +63,7 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     ASSERT_GT(cores, 0);
     EXPECT_EQ(sample.frequency_mhz, mhz / cores);
     EXPECT_TRUE(sample.performance_percent.has_value());  // from the report's processors
-    // The fixture's energy counter does not move between the two readings.
+    // The fixture's energy counter does not move between the two samples' readings.
     EXPECT_EQ(sample.package_power_w, std::nullopt);
     EXPECT_TRUE(runtime.take_failures(history));
     EXPECT_EQ(history.power_failure, "données invalides : compteur d'énergie figé entre deux lectures");

@@ -1,7 +1,9 @@
 // The two worker threads of the monitoring: the report thread keeps the latest system report in
 // the shared ReportSnapshot every five seconds; the sampler thread takes one MonitorSample a
-// second from the processor sensors, the per-core counters and a copy of that report, sends it
-// on a channel and leaves the texts of its sensor failures in ReadingFailures. The loops are
+// second, on the whole seconds of the thermal history, from the processor sensors, the per-core
+// counters and a copy of that report, sends it on a channel and leaves the texts of its sensor
+// failures in ReadingFailures. It wakes once a second: package power comes from the energy
+// counter's successive readings, one per sample. The loops are
 // kept apart from their steps (compose_sample, store_report) so that the steps are tested alone.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
@@ -42,7 +45,8 @@ class ProcessorSensors {
 public:
     virtual ~ProcessorSensors() = default;
     virtual hal::HalResult<double> read_cpu_temperature() = 0;
-    virtual hal::HalResult<double> read_package_power() = 0;  // takes some 400 ms
+    // The mean power since the previous reading; no value at the first (hal::PowerReading).
+    virtual hal::PowerReading read_package_power() = 0;
 };
 
 // This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
@@ -68,7 +72,7 @@ void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSign
 struct SamplerReadings {
     SharedReport report;  // the snapshot's copy, null when there is none
     hal::HalResult<double> temperature;
-    hal::HalResult<double> power;
+    hal::PowerReading power;
     hal::HalResult<std::vector<hal::CoreCounters>> cores;
 };
 
@@ -83,8 +87,8 @@ struct ComposedSample {
 //  - frequency: the mean current clock of the per-core entries that have one when it is
 //    finite and above 0, else the mean of the report's logical processors' frequencies;
 //  - load and performance: means over the report's logical processors that have them;
-//  - power: the package power when finite and not below 0; the failure text only when the read
-//    failed;
+//  - power: the package power when there is one, finite and not below 0; the failure text only
+//    when the read failed;
 //  - discharge rate and discharging: the report's battery status.
 ComposedSample compose_sample(const SamplerReadings& readings);
 
@@ -97,10 +101,15 @@ FailureTexts take_failures(ReadingFailures& failures);
 // Whole seconds from `start` to `now` (0 when `now` is earlier).
 std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now);
 
-// Once a `period`, measured from the start of each step: copies the report, reads the
-// temperature, the package power and the per-core counters, leaves the failure texts and sends
-// the sample stamped with the whole seconds since `history_start`. Ends when a send finds the
-// receiver gone or a stop is requested.
+// The start of the step after one that started at `started`: the next whole `period` after
+// `history_start` (`history_start` itself when `started` is before it).
+MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period);
+
+// A step at once, then one at every whole `period` after `history_start` (a step that runs past
+// the next one is followed at once by a step): copies the report, reads the temperature, the
+// package power and the per-core counters, leaves the failure texts and sends the sample
+// stamped with the whole seconds since `history_start`. Ends when a send finds the receiver
+// gone or a stop is requested.
 void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
                       std::chrono::nanoseconds period, MonitorTimePoint history_start);
