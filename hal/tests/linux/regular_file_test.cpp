@@ -66,25 +66,28 @@ TEST(RegularFile, SpecialProfileFilesFailTheLoadNamingTheFile) {
     }
 }
 
-TEST(RegularFile, SpecialOrHugeFirmwareTablesAreRefusedNamingTheFile) {
+TEST(RegularFile, SpecialOrHugeFirmwareTablesAreRefusedAsWhatTheyAre) {
+    // Named as invalid data with the file and its fault, never as an access refused.
     const std::string table = "sys/firmware/dmi/tables/DMI";
-    const auto refused = [&](const FixtureTree& tree, const std::string& why) {
-        return HalError::access_denied("lecture de la table RSMB refusée : " + (tree.root() / table).string() + " : " + why);
+    const struct {
+        const char* what;
+        void (*make)(const FixtureTree&, const std::string&);
+        const char* why;
+    } cases[] = {
+        {"fifo", make_fifo, "pas un fichier ordinaire"},
+        {"link to /dev/zero", make_zero_link, "pas un fichier ordinaire"},
+        {"folder", [](const FixtureTree& tree, const std::string& at) { fs::create_directories(tree.root() / at); },
+         "Is a directory"},
+        {"over 16 MiB",
+         [](const FixtureTree& tree, const std::string& at) { tree.write(at, std::string(kMaxFirmwareTableBytes + 1, '\0')); },
+         "fichier de plus de 16 Mio"},
     };
-    {
+    for (const auto& c : cases) {
         FixtureTree tree;
-        make_fifo(tree, table);
-        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(), refused(tree, "pas un fichier ordinaire"));
-    }
-    {
-        FixtureTree tree;
-        make_zero_link(tree, table);
-        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(), refused(tree, "pas un fichier ordinaire"));
-    }
-    {
-        FixtureTree tree;
-        tree.write(table, std::string(kMaxFirmwareTableBytes + 1, '\0'));
-        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(), refused(tree, "fichier de plus de 16 Mio"));
+        c.make(tree, table);
+        EXPECT_EQ(LinuxFirmwareSource(tree.root()).read_firmware_table().error(),
+                  HalError::invalid_data("table RSMB illisible : " + (tree.root() / table).string() + " : " + c.why))
+            << c.what;
     }
 }
 
