@@ -126,13 +126,15 @@ TEST(Preferences, WritersFailWithoutAFolderOrWhenItCannotBeMade) {
     const auto blocked = dir / "file" / "Velarin";
     EXPECT_FALSE(save_preferences(Preferences{}, blocked).has_value());
     EXPECT_FALSE(write_notice_accepted(blocked).has_value());
-    // A failed save leaves the previous file as it was.
-    ASSERT_TRUE(save_preferences(Preferences{}, dir.path()).has_value());
-    std::filesystem::create_directory(dir / "preferences.tmp");
+    // A save that cannot replace what is there (a folder with a file in it) fails, leaving it as
+    // it was and no temporary file behind.
+    const auto taken = dir / "taken";
+    testing::write_file(taken / "preferences" / "kept", "x");
     Preferences changed;
     changed.dark_mode = false;
-    EXPECT_FALSE(save_preferences(changed, dir.path()).has_value());
-    EXPECT_EQ(load_preferences(dir.path()), Preferences{});
+    EXPECT_FALSE(save_preferences(changed, taken).has_value());
+    EXPECT_EQ(testing::read_file(taken / "preferences" / "kept"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(taken), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Preferences, WithoutAnyFolderTheEnvironmentReadersGiveDefaults) {
