@@ -137,6 +137,20 @@ TEST(Preferences, WritersFailWithoutAFolderOrWhenItCannotBeMade) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(taken), std::filesystem::directory_iterator()), 1);
 }
 
+TEST(Preferences, SaveGoesThroughATemporaryFileOfItsOwn) {
+    // Whatever was left at a fixed temporary name (here a folder with a file in it) is neither
+    // used nor touched, and no temporary file stays behind.
+    testing::TempDir dir;
+    testing::write_file(dir / "preferences.tmp" / "kept", "x");
+    Preferences changed;
+    changed.overlay = true;
+    const auto saved = save_preferences(changed, dir.path());
+    ASSERT_TRUE(saved.has_value()) << saved.error();
+    EXPECT_EQ(load_preferences(dir.path()), changed);
+    EXPECT_EQ(testing::read_file(dir / "preferences.tmp" / "kept"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
 TEST(Preferences, WithoutAnyFolderTheEnvironmentReadersGiveDefaults) {
     testing::ScopedEnv appdata("APPDATA", std::nullopt);
     testing::ScopedEnv home("HOME", std::nullopt);
