@@ -57,13 +57,15 @@ void ResetEverything::reset_backlight(MainWindowSink& window, Counts& counts) {
     const ChangeJournal journal = context_.journal();
     if (!window.get(main_window::backlight_available)) {
         ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::not_applied("interface non détectée")));
+        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
+                                   JournalResult::not_applied("interface non détectée")));
         return;
     }
     const auto written = context_.probe.keyboard_write(0);
     if (!written) {
         ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::failed(error_text(written.error()))));
+        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
+                                   JournalResult::failed(error_text(written.error()))));
         return;
     }
     backlight_.show_state(written);
@@ -76,7 +78,8 @@ void ResetEverything::restore_plan(Counts& counts) {
     const std::optional<std::string> remembered = quiet_mode_.get().remembered_plan;
     if (!remembered) {
         ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kPlanSubject, "aucun plan mémorisé", JournalResult::not_applied("rien à restaurer")));
+        counts.note(journal.record(JournalActor::User, kPlanSubject, "aucun plan mémorisé",
+                                   JournalResult::not_applied("rien à restaurer")));
         return;
     }
     const std::string detail = "retour au plan " + *remembered;
@@ -84,7 +87,8 @@ void ResetEverything::restore_plan(Counts& counts) {
     if (!switched) {
         // The plan stays remembered: quiet mode tries again on its next tick.
         ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::failed(error_text(switched.error()))));
+        counts.note(journal.record(JournalActor::User, kPlanSubject, detail,
+                                   JournalResult::failed(error_text(switched.error()))));
         return;
     }
     {
@@ -103,7 +107,8 @@ void ResetEverything::remove_autostart(Counts& counts) {
     const ChangeJournal journal = context_.journal();
     if (!context_.system.autostart_enabled()) {
         ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run", JournalResult::not_applied("déjà absente")));
+        counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run",
+                                   JournalResult::not_applied("déjà absente")));
         return;
     }
     IoResult<void> removed = std::unexpected(std::string("chemin de l'exécutable inconnu"));
@@ -112,7 +117,8 @@ void ResetEverything::remove_autostart(Counts& counts) {
     }
     if (!removed) {
         ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::failed(removed.error())));
+        counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée",
+                                   JournalResult::failed(removed.error())));
         return;
     }
     ++counts.applied;
@@ -125,11 +131,12 @@ bool ResetEverything::write_default_preferences(Counts& counts) {
     const auto saved = save_preferences(defaults, context_.config_folder);
     if (saved) {
         ++counts.applied;
-        counts.note(context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut", JournalResult::ok()));
+        counts.note(context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut",
+                                              JournalResult::ok()));
     } else {
         ++counts.skipped;
         counts.note(context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut",
-                                  JournalResult::failed(saved.error())));
+                                              JournalResult::failed(saved.error())));
     }
     preferences_.set(defaults);
     return defaults.start_with_windows;
