@@ -94,6 +94,12 @@ TEST_F(RequestHandlerTest, MalformedRequestsGetTheirErrorReply) {
         {"{\"op\":\"keyboard_write\",\"level\":null}", "niveau manquant"},
         {"{\"op\":\"keyboard_write\",\"level\":true}", "niveau manquant"},
         {"{\"op\":\"keyboard_write\",\"level\":18446744073709551616}", "niveau manquant"},
+        // A key given twice is refused whatever it is: never the last one taken.
+        {"{\"op\":\"keyboard_read\",\"op\":\"keyboard_write\",\"level\":0}",
+         "requête illisible : duplicate field `op` at line 1 column 26"},
+        {"{\"op\":\"keyboard_write\",\"level\":0,\"level\":1}",
+         "requête illisible : duplicate field `level` at line 1 column 40"},
+        {"{\"op\":\"keyboard_read\",\"x\":1,\"x\":2}", "requête illisible : duplicate field `x` at line 1 column 31"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);

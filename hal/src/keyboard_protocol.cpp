@@ -1,5 +1,7 @@
 #include "velarin/hal/keyboard_protocol.hpp"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "velarin/hal/json_record.hpp"
@@ -80,7 +82,11 @@ std::expected<KeyboardRequest, std::string> decode_keyboard_request(std::string_
     const json::Value& root = doc->root();
     const json::Value* op = nullptr;
     const json::Value* level = nullptr;
+    std::set<std::string_view> keys;
     for (const json::Member& member : root.members) {
+        // A key given twice makes the request ambiguous: refused, never the last one taken.
+        if (!keys.insert(member.key).second)
+            return std::unexpected("requête illisible : " + doc->located("duplicate field `" + member.key + "`", member.key_end));
         if (member.key == "op") op = &member.value;
         if (member.key == "level") level = &member.value;
     }

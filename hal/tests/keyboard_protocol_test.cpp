@@ -94,6 +94,10 @@ TEST(KeyboardProtocol, ServerDecodesRequests) {
         {"{\"op\":\"keyboard_read\"", std::unexpected("requête illisible : EOF while parsing an object at line 1 column 21")},
         {"{\"op\":\"keyboard_read\"}\n{}", std::unexpected("requête illisible : trailing characters at line 2 column 1")},
         {"{\"op\":\"\xff\"}", std::unexpected("requête non UTF-8")},
+        {R"({"op":"keyboard_read","op":"keyboard_write","level":0})",
+         std::unexpected("requête illisible : duplicate field `op` at line 1 column 26")},
+        {R"({"op":"keyboard_write","level":0,"level":1})",
+         std::unexpected("requête illisible : duplicate field `level` at line 1 column 40")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decode_keyboard_request(c.bytes), c.result) << c.bytes;

@@ -60,16 +60,11 @@ HalResult<void> PlatformProfilePlans::set_power_plan(std::string_view guid) cons
         }
     }
     const auto path = under_root(root_, "/sys/firmware/acpi/platform_profile");
-    // Written in one call and never created: the file is the kernel's.
-    const std::string line = std::string(chosen->profile) + "\n";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    const bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!written) {
-        std::string message = "platform_profile indisponible : " + path.string() + " : " + std::strerror(error);
-        if (error == EACCES || error == EPERM) return std::unexpected(HalError::access_denied(std::move(message)));
-        return std::unexpected(HalError::unavailable(std::move(message)));
+    // Never created (the file is the kernel's), never waited on, never written through a link.
+    if (auto written = write_file_text(path, std::string(chosen->profile) + "\n"); !written) {
+        HalError error = std::move(written.error());
+        error.message = "platform_profile indisponible : " + error.message;
+        return std::unexpected(std::move(error));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,8 @@ std::optional<SystemEvents> run_journalctl(const std::filesystem::path& root, st
     arguments.push_back("--since=@" + std::to_string(std::time(nullptr) - 7 * 24 * 3600));
     if (root != std::filesystem::path("/")) {
         const auto journal = root / "var/log/journal";
-        if (!std::filesystem::is_directory(journal)) return std::nullopt;
+        std::error_code error;
+        if (!std::filesystem::is_directory(journal, error)) return std::nullopt;
         arguments.push_back("--directory=" + journal.string());
     }
     const auto program = system_program_path("journalctl");

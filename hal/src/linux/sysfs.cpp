@@ -136,17 +136,29 @@ std::optional<std::string> read_line(const std::filesystem::path& path) {
 }
 
 HalResult<void> write_file_text(const std::filesystem::path& path, std::string_view text) {
-    // O_NONBLOCK: a FIFO without a reader fails at once instead of waiting for one.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    const auto failed = [&](int error) {
-        std::string message = path.string() + " : " + std::strerror(error);
+    // O_NONBLOCK: a FIFO fails at once (or is refused below) instead of waiting for a reader;
+    // O_NOFOLLOW: a link in the file's place is refused, never written through. O_TRUNC leaves
+    // the kernel's attribute files as they are and makes a plain file hold the text alone.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    const auto failed = [&](std::string why, int error) {
+        std::string message = path.string() + " : " + why;
         if (error == EACCES || error == EPERM) return std::unexpected(HalError::access_denied(std::move(message)));
         return std::unexpected(HalError::unavailable(std::move(message)));
     };
-    if (fd < 0) return failed(errno);
+    const auto not_regular = [&] { return failed("pas un fichier ordinaire", 0); };
+    if (fd < 0) {
+        const int error = errno;
+        struct stat there {};
+        if (error != EISDIR && ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISDIR(there.st_mode))
+            return not_regular();  // a link (ELOOP), a FIFO without reader (ENXIO), a socket…
+        return failed(std::strerror(error), error);
+    }
     struct stat info {};
     int error = ::fstat(fd, &info) != 0 ? errno : 0;
-    if (error == 0 && !S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (error == 0 && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return not_regular();
+    }
     for (std::size_t done = 0; error == 0 && done < text.size();) {
         const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
@@ -154,7 +166,7 @@ HalResult<void> write_file_text(const std::filesystem::path& path, std::string_v
         else done += static_cast<std::size_t>(wrote);
     }
     ::close(fd);
-    if (error != 0) return failed(error);
+    if (error != 0) return failed(std::strerror(error), error);
     return {};
 }
 

@@ -22,8 +22,9 @@ HalResult<std::string> read_file_text(const std::filesystem::path& path);
 // The file's first line, trimmed; absent when the file cannot be read or is empty.
 std::optional<std::string> read_line(const std::filesystem::path& path);
 
-// Writes `text` to an existing regular file (a sysfs attribute), never waiting on a FIFO;
-// HalError::Unavailable (AccessDenied when refused) "{path} : {system text}".
+// Writes `text` as the content of an existing regular file (a sysfs attribute), never waiting
+// on a FIFO nor writing through a link; HalError::Unavailable (AccessDenied when refused)
+// "{path} : {system text}", or "{path} : pas un fichier ordinaire" when something else is there.
 HalResult<void> write_file_text(const std::filesystem::path& path, std::string_view text);
 
 // The file's first line as a decimal integer; absent when unreadable or not a whole number.

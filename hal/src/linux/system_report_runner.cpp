@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "linux/report_events.hpp"
 #include "linux/report_load.hpp"
@@ -115,7 +116,8 @@ void add_processor(const fs::path& root, SystemReport& report) {
 
 void add_thermal_zones(const fs::path& root, SystemReport& report) {
     const fs::path folder = under_root(root, "/sys/class/thermal");
-    if (!fs::is_directory(folder)) return;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;
     std::vector<ThermalZone> zones;
     for (const auto& path : sorted_entries(folder)) {
         if (path.filename().string().rfind("thermal_zone", 0) != 0) continue;
@@ -198,7 +200,8 @@ void add_battery(const fs::path& root, SystemReport& report) {
 
 void add_devices(const fs::path& root, SystemReport& report) {
     const fs::path bus = under_root(root, "/sys/bus");
-    if (!fs::is_directory(bus)) return;
+    std::error_code error;
+    if (!fs::is_directory(bus, error)) return;
     std::uint64_t total = 0;
     for (const auto& kind : sorted_entries(bus)) total += sorted_entries(kind / "devices").size();
     report.devices = PnpDevices{static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu)), {}};
@@ -303,14 +306,15 @@ void add_gpus(const fs::path& root, SystemReport& report) {
 
 void add_disks(const fs::path& root, SystemReport& report) {
     const fs::path folder = under_root(root, "/sys/block");
-    if (!fs::is_directory(folder)) return;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;
     static constexpr std::string_view kVirtual[] = {"loop", "ram", "zram", "dm-", "md", "sr", "fd", "nbd"};
     std::vector<Disk> disks;
     for (const auto& block : sorted_entries(folder)) {
         const std::string name = block.filename().string();
         if (std::any_of(std::begin(kVirtual), std::end(kVirtual), [&](std::string_view p) { return name.rfind(p, 0) == 0; }))
             continue;
-        if (!fs::exists(block / "device")) continue;
+        if (!fs::exists(block / "device", error)) continue;
         Disk disk;
         disk.model = read_line(block / "device/model").value_or(name);
         disk.size_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(read_integer(block / "size").value_or(0), 0)) * 512;
@@ -342,22 +346,33 @@ void add_power_plan(const fs::path& root, SystemReport& report) {
     else report.power_plan = *guid;
 }
 
+// One section: a section whose reading throws (a path the library cannot take, memory running
+// out) stops there, like one whose source cannot be read, and the sections after it are built
+// all the same. Each section sets its fields once it has read them.
+template <class Add>
+void add_section(SystemReport& report, Add add) {
+    try {
+        add(report);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 HalResult<SystemReport> run_system_report(const SystemReportOptions& options) {
     const fs::path root = options.root.empty() ? default_sysfs_root() : options.root;
     SystemReport report;
     const ProcessorTimes times_at_start = read_processor_times(root);
-    add_processor(root, report);
-    add_power_plan(root, report);
-    add_thermal_zones(root, report);
-    add_battery(root, report);
-    add_devices(root, report);
-    report.events = read_system_events(root, options.time_limit);
-    add_smbios(root, report);
-    add_gpus(root, report);
-    add_disks(root, report);
-    add_processor_load(root, times_at_start, report);
+    add_section(report, [&](SystemReport& r) { add_processor(root, r); });
+    add_section(report, [&](SystemReport& r) { add_power_plan(root, r); });
+    add_section(report, [&](SystemReport& r) { add_thermal_zones(root, r); });
+    add_section(report, [&](SystemReport& r) { add_battery(root, r); });
+    add_section(report, [&](SystemReport& r) { add_devices(root, r); });
+    add_section(report, [&](SystemReport& r) { r.events = read_system_events(root, options.time_limit); });
+    add_section(report, [&](SystemReport& r) { add_smbios(root, r); });
+    add_section(report, [&](SystemReport& r) { add_gpus(root, r); });
+    add_section(report, [&](SystemReport& r) { add_disks(root, r); });
+    add_section(report, [&](SystemReport& r) { add_processor_load(root, times_at_start, r); });
     return report;
 }
 

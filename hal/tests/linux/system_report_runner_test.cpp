@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../src/linux/report_events.hpp"  // the journal reader is internal to the library
+#include "fixture_tree.hpp"
 
 using namespace velarin::hal;
 namespace fs = std::filesystem;
@@ -79,6 +80,42 @@ TEST(LinuxSystemReport, EmptyRootGivesOnlyTheAlwaysWrittenSection) {
     SystemReport expected;
     expected.gpus.emplace();
     EXPECT_EQ(*report, expected);
+}
+
+TEST(LinuxSystemReport, AFolderThatCannotBeExaminedLeavesOnlyItsSectionOut) {
+    // A folder replaced by a link to itself: examining it fails with a loop of links.
+    struct Case {
+        const char* folder;
+        bool (*left_out)(const SystemReport&);
+    };
+    const Case cases[] = {
+        {"sys/class/thermal", [](const SystemReport& r) { return !r.thermal_zones && !r.processor_temperatures; }},
+        {"sys/block", [](const SystemReport& r) { return !r.disks; }},
+        {"sys/bus", [](const SystemReport& r) { return !r.devices; }},
+        {"sys/class/power_supply", [](const SystemReport& r) { return !r.battery && !r.battery_status; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        FixtureTree tree;
+        tree.copy_from(kSample);
+        const fs::path folder = tree.root() / c.folder;
+        fs::remove_all(folder);
+        fs::create_symlink(folder.filename(), folder);
+        const auto report = run_system_report({.root = tree.root()});
+        ASSERT_TRUE(report) << report.error().message;
+        EXPECT_TRUE(c.left_out(*report));
+        EXPECT_TRUE(report->cpu);  // the other sections are there
+        EXPECT_TRUE(report->memory);
+        EXPECT_TRUE(report->gpus);
+    }
+}
+
+TEST(LinuxSystemReport, AJournalFolderThatCannotBeExaminedGivesNoEvents) {
+    FixtureTree tree;
+    const fs::path journal = tree.root() / "var/log/journal";
+    fs::create_directories(journal.parent_path());
+    fs::create_symlink("journal", journal);
+    EXPECT_FALSE(read_system_events(tree.root(), std::chrono::seconds(5)));
 }
 
 TEST(LinuxSystemReport, JournalLinesBecomeSystemEvents) {

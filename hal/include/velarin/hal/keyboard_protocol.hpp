@@ -73,10 +73,10 @@ struct KeyboardRequest {
     std::uint8_t level = 0;  // for writes, already lowered to kMaxKeyboardLevel
     friend bool operator==(const KeyboardRequest&, const KeyboardRequest&) = default;
 };
-// The error is the reason of the error reply: "requête non UTF-8", "requête illisible : {}",
-// "niveau manquant" or "opération inconnue : {}". "op" is read when the request is an object holding
-// it as a string (when given twice, the last one counts, as for "level"); for writes, "level"
-// must be a non-negative whole number written without fraction or exponent.
+// The error is the reason of the error reply: "requête non UTF-8", "requête illisible : {}" (also
+// for an object giving a key twice), "niveau manquant" or "opération inconnue : {}". "op" is read
+// when the request is an object holding it as a string; for writes, "level" must be a
+// non-negative whole number written without fraction or exponent.
 std::expected<KeyboardRequest, std::string> decode_keyboard_request(std::string_view bytes);
 
 // Success reply for a state (keys sorted, compact, "applied" and "available" true, "reason" empty),

@@ -114,8 +114,8 @@ void BacklightHandlers::keyboard_backlight_step() {
         next_backlight_level(window->get(main_window::backlight_level), window->get(main_window::backlight_max_level));
     if (context_.read_only) {
         window->set(main_window::backlight_note, context_.text(kChangeRefusedEntry));
-        context_.journal().record(JournalActor::User, kSubject, "niveau " + std::to_string(next),
-                                  JournalResult::not_applied(std::string(kReadOnlyReason)));
+        show_journal_failure(context_.journal().record(JournalActor::User, kSubject, "niveau " + std::to_string(next),
+                                                       JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
     window->set(main_window::backlight_level_text, context_.text(kReading));
@@ -145,11 +145,20 @@ void BacklightHandlers::write_backlight_level(std::uint8_t level) {
     const std::string detail = "niveau " + std::to_string(level);
     if (written) {
         show_state(written);
-        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok());
+        show_journal_failure(context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
         return;
     }
     show_failure(written.error());
-    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(error_text(written.error())));
+    show_journal_failure(
+        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(error_text(written.error()))));
+}
+
+void BacklightHandlers::show_journal_failure(const IoResult<void>& journaled) {
+    if (journaled) return;
+    if (MainWindowSink* window = context_.main_window.live()) {
+        window->set(main_window::backlight_note,
+                    with_journal_failure(window->get(main_window::backlight_note), journaled, context_.table));
+    }
 }
 
 void BacklightHandlers::show_state(const hal::HalResult<hal::KeyboardState>& answer) {

@@ -31,12 +31,23 @@ public:
 
 std::unique_ptr<HandlerSystem> platform_handler_system() { return std::make_unique<PlatformHandlerSystem>(); }
 
-void ChangeJournal::record(JournalActor actor, std::string_view subject, std::string_view detail,
-                           const JournalResult& result) const {
+IoResult<void> ChangeJournal::record(JournalActor actor, std::string_view subject, std::string_view detail,
+                                     const JournalResult& result) const {
     const JournalEntry entry{unix_now_ ? unix_now_() : 0, actor, std::string(subject), std::string(detail), result};
-    if (const auto appended = append_journal(entry, folder_); !appended && warn_) {
-        warn_("journal non écrit : " + appended.error());
-    }
+    const auto appended = append_journal(entry, folder_);
+    if (appended) return {};
+    if (warn_) warn_("journal non écrit : " + appended.error());
+    return std::unexpected(appended.error());
+}
+
+std::string with_journal_failure(std::string_view status, const IoResult<void>& journaled, const TextTable& table) {
+    std::string text(status);
+    if (journaled) return text;
+    if (!text.empty()) text += " \u2014 ";
+    text += table[kFailedWordEntry];
+    text += "journal.log : ";
+    text += journaled.error();
+    return text;
 }
 
 std::string fill_placeholder(std::string_view text, std::string_view value) { return fill_all(text, "{}", value); }

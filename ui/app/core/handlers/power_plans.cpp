@@ -65,53 +65,59 @@ void PlanHandlers::apply_usage_mode(std::int32_t index) {
     if (plan == nullptr) return;
     const std::string label(context_.text(plan->label_entry));
     const std::string detail = "mode " + label;
-    if (context_.read_only) {
+    // The status line, with the journal's failure after it when the line could not be written.
+    const auto show_status = [this](std::string_view status, const IoResult<void>& journaled) {
         if (auto* window = context_.main_window.live()) {
-            window->set(main_window::plan_status, context_.text(kChangeRefusedEntry));
+            window->set(main_window::plan_status, with_journal_failure(status, journaled, context_.table));
         }
-        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::not_applied(std::string(kReadOnlyReason)));
+    };
+    if (context_.read_only) {
+        show_status(context_.text(kChangeRefusedEntry),
+                    context_.journal().record(JournalActor::User, kSubject, detail,
+                                              JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
     const auto switched = context_.system.set_power_plan(plan->guid);
     if (switched) {
-        if (auto* window = context_.main_window.live()) {
-            window->set(main_window::usage_mode, plan->index);
-            window->set(main_window::plan_status, fill_placeholder(context_.text(kPlanApplied), label));
-        }
+        if (auto* window = context_.main_window.live()) window->set(main_window::usage_mode, plan->index);
         active_plan_label_.set(label);
         user_chose_plan();
-        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok());
+        show_status(fill_placeholder(context_.text(kPlanApplied), label),
+                    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
         return;
     }
     const std::string message = error_text(switched.error());
-    if (auto* window = context_.main_window.live()) {
-        window->set(main_window::plan_status, fill_placeholder(context_.text(kPlanNotApplied), message));
-    }
-    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message));
+    show_status(fill_placeholder(context_.text(kPlanNotApplied), message),
+                context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message)));
 }
 
 void PlanHandlers::apply_power_profile(std::int32_t index) {
     const PlanChoice* plan = plan_choice(index);
     if (plan == nullptr || context_.tray.live() == nullptr) return;
+    // The icon's text, with the journal's failure after it when the line could not be written.
+    const auto show_status = [this](std::string_view status, const IoResult<void>& journaled) {
+        if (auto* tray = context_.tray.live()) {
+            tray->set(tray_icon::tray_text, with_journal_failure(status, journaled, context_.table));
+        }
+    };
     if (context_.read_only) {
-        if (auto* tray = context_.tray.live()) tray->set(tray_icon::tray_text, context_.text(kTrayReadOnly));
-        context_.journal().record(JournalActor::User, kSubject, "profil " + std::to_string(plan->index),
-                                  JournalResult::not_applied(std::string(kReadOnlyReason)));
+        show_status(context_.text(kTrayReadOnly),
+                    context_.journal().record(JournalActor::User, kSubject, "profil " + std::to_string(plan->index),
+                                              JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
     const std::string detail = "profil " + std::string(plan->journal_name);
     const auto switched = context_.system.set_power_plan(plan->guid);
     if (switched) {
-        if (auto* tray = context_.tray.live()) tray->set(tray_icon::tray_text, kProductName);
         active_plan_label_.set(std::string(context_.text(plan->label_entry)));
         user_chose_plan();
-        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok());
+        show_status(kProductName, context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
         return;
     }
     const std::string message = error_text(switched.error());
     context_.warn("profil de performance non appliqué : " + message);
-    if (auto* tray = context_.tray.live()) tray->set(tray_icon::tray_text, context_.text(kTrayNotApplied));
-    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message));
+    show_status(context_.text(kTrayNotApplied),
+                context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message)));
 }
 
 }  // namespace velarin::ui

@@ -23,9 +23,10 @@ void ResetEverything::reset_everything() {
     if (window == nullptr) return;
     const ChangeJournal journal = context_.journal();
     if (context_.read_only) {
-        window->set(main_window::reset_everything_status, context_.text(kResetRefused));
-        journal.record(JournalActor::User, kResetSubject, "tout remettre à zéro",
-                       JournalResult::not_applied(std::string(kReadOnlyReason)));
+        const auto journaled = journal.record(JournalActor::User, kResetSubject, "tout remettre à zéro",
+                                              JournalResult::not_applied(std::string(kReadOnlyReason)));
+        window->set(main_window::reset_everything_status,
+                    with_journal_failure(context_.text(kResetRefused), journaled, context_.table));
         return;
     }
     window->set(main_window::reset_everything_status, context_.text(kResetting));
@@ -35,6 +36,10 @@ void ResetEverything::reset_everything() {
     restore_plan(counts);
     remove_autostart(counts);
     const bool sign_in = write_default_preferences(counts);
+    counts.note(journal.record(JournalActor::User, kResetSubject,
+                               std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) +
+                                   " ignorée(s)",
+                               JournalResult::ok()));
 
     if (MainWindowSink* shown = context_.main_window.live()) {
         shown->set(main_window::run_in_background, true);
@@ -43,29 +48,29 @@ void ResetEverything::reset_everything() {
         context_.main_window.set_dark(true);
         const std::string status = fill_first(fill_first(context_.text(kResetDone), "{}", std::to_string(counts.applied)),
                                               "{}", std::to_string(counts.skipped));
-        shown->set(main_window::reset_everything_status, status);
+        // A journal line that could not be written (the first one) follows the summary.
+        shown->set(main_window::reset_everything_status, with_journal_failure(status, counts.journaled, context_.table));
     }
-    journal.record(JournalActor::User, kResetSubject,
-                   std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) + " ignorée(s)",
-                   JournalResult::ok());
 }
 
 void ResetEverything::reset_backlight(MainWindowSink& window, Counts& counts) {
     const ChangeJournal journal = context_.journal();
     if (!window.get(main_window::backlight_available)) {
         ++counts.skipped;
-        journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::not_applied("interface non détectée"));
+        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
+                                   JournalResult::not_applied("interface non détectée")));
         return;
     }
     const auto written = context_.probe.keyboard_write(0);
     if (!written) {
         ++counts.skipped;
-        journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::failed(error_text(written.error())));
+        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
+                                   JournalResult::failed(error_text(written.error()))));
         return;
     }
     backlight_.show_state(written);
     ++counts.applied;
-    journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::ok());
+    counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::ok()));
 }
 
 void ResetEverything::restore_plan(Counts& counts) {
@@ -73,7 +78,8 @@ void ResetEverything::restore_plan(Counts& counts) {
     const std::optional<std::string> remembered = quiet_mode_.get().remembered_plan;
     if (!remembered) {
         ++counts.skipped;
-        journal.record(JournalActor::User, kPlanSubject, "aucun plan mémorisé", JournalResult::not_applied("rien à restaurer"));
+        counts.note(journal.record(JournalActor::User, kPlanSubject, "aucun plan mémorisé",
+                                   JournalResult::not_applied("rien à restaurer")));
         return;
     }
     const std::string detail = "retour au plan " + *remembered;
@@ -81,7 +87,8 @@ void ResetEverything::restore_plan(Counts& counts) {
     if (!switched) {
         // The plan stays remembered: quiet mode tries again on its next tick.
         ++counts.skipped;
-        journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::failed(error_text(switched.error())));
+        counts.note(journal.record(JournalActor::User, kPlanSubject, detail,
+                                   JournalResult::failed(error_text(switched.error()))));
         return;
     }
     {
@@ -90,7 +97,7 @@ void ResetEverything::restore_plan(Counts& counts) {
         state->restore_failing = false;
     }
     ++counts.applied;
-    journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok());
+    counts.note(journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok()));
     if (MainWindowSink* window = context_.main_window.live()) {
         refresh_power_plan(*window, context_.table, context_.system, active_plan_label_);
     }
@@ -100,7 +107,8 @@ void ResetEverything::remove_autostart(Counts& counts) {
     const ChangeJournal journal = context_.journal();
     if (!context_.system.autostart_enabled()) {
         ++counts.skipped;
-        journal.record(JournalActor::User, kAutostartSubject, "entrée Run", JournalResult::not_applied("déjà absente"));
+        counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run",
+                                   JournalResult::not_applied("déjà absente")));
         return;
     }
     IoResult<void> removed = std::unexpected(std::string("chemin de l'exécutable inconnu"));
@@ -109,11 +117,12 @@ void ResetEverything::remove_autostart(Counts& counts) {
     }
     if (!removed) {
         ++counts.skipped;
-        journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::failed(removed.error()));
+        counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée",
+                                   JournalResult::failed(removed.error())));
         return;
     }
     ++counts.applied;
-    journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::ok());
+    counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::ok()));
 }
 
 bool ResetEverything::write_default_preferences(Counts& counts) {
@@ -122,11 +131,12 @@ bool ResetEverything::write_default_preferences(Counts& counts) {
     const auto saved = save_preferences(defaults, context_.config_folder);
     if (saved) {
         ++counts.applied;
-        context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut", JournalResult::ok());
+        counts.note(context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut",
+                                              JournalResult::ok()));
     } else {
         ++counts.skipped;
-        context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut",
-                                  JournalResult::failed(saved.error()));
+        counts.note(context_.journal().record(JournalActor::User, kPreferencesSubject, "valeurs par défaut",
+                                              JournalResult::failed(saved.error())));
     }
     preferences_.set(defaults);
     return defaults.start_with_windows;

@@ -52,10 +52,16 @@ void UndervoltHandlers::confirm_undervolt() {
     if (window == nullptr) return;
     window->set(main_window::undervolt_confirming, false);
     const std::int32_t offset = window->get(main_window::undervolt_offset_mv);
+    // The status line, with the journal's failure after it when the line could not be written.
+    const auto show_status = [this](std::string_view status, const IoResult<void>& journaled) {
+        if (MainWindowSink* shown = context_.main_window.live()) {
+            shown->set(main_window::undervolt_status, with_journal_failure(status, journaled, context_.table));
+        }
+    };
     if (context_.read_only) {
-        window->set(main_window::undervolt_status, context_.text(kChangeRefusedEntry));
-        context_.journal().record(JournalActor::User, kSubject, offset_detail(offset),
-                                  JournalResult::not_applied(std::string(kReadOnlyReason)));
+        show_status(context_.text(kChangeRefusedEntry),
+                    context_.journal().record(JournalActor::User, kSubject, offset_detail(offset),
+                                              JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
     if (!window->get(main_window::undervolt_available)) {
@@ -64,13 +70,13 @@ void UndervoltHandlers::confirm_undervolt() {
     }
     const auto applied = try_voltage_offset(offset);
     if (applied) {
-        window->set(main_window::undervolt_status, context_.text(kOffsetApplied));
-        context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::ok());
+        show_status(context_.text(kOffsetApplied),
+                    context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::ok()));
         return;
     }
     const std::string message = error_text(applied.error());
-    window->set(main_window::undervolt_status, std::string(context_.text(kFailedPrefix)) + message);
-    context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::failed(message));
+    show_status(std::string(context_.text(kFailedPrefix)) + message,
+                context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::failed(message)));
 }
 
 }  // namespace velarin::ui

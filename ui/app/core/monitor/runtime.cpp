@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "velarin/hal/platform_probe.hpp"
+#include "velarin/ui/monitor/guarded_sources.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 
 namespace velarin::ui {
@@ -39,7 +40,12 @@ MonitorRuntime::MonitorRuntime(MonitorSources sources, MonitorTimePoint history_
     : sources_(std::move(sources)),
       history_start_(history_start),
       timing_(timing),
-      stop_(std::make_shared<StopSignal>(sources_.clock ? sources_.clock : std::make_shared<SteadyWorkerClock>())) {}
+      stop_(std::make_shared<StopSignal>(sources_.clock ? sources_.clock : std::make_shared<SteadyWorkerClock>())) {
+    // An exception from one run is that run's failure: the thread goes on to its next period.
+    sources_.report_probe = guarded_probe(std::move(sources_.report_probe));
+    sources_.sampler_probe = guarded_probe(std::move(sources_.sampler_probe));
+    sources_.sensors = guarded_sensors(std::move(sources_.sensors));
+}
 
 MonitorRuntime::~MonitorRuntime() { stop(); }
 

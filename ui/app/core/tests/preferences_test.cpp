@@ -126,13 +126,29 @@ TEST(Preferences, WritersFailWithoutAFolderOrWhenItCannotBeMade) {
     const auto blocked = dir / "file" / "Velarin";
     EXPECT_FALSE(save_preferences(Preferences{}, blocked).has_value());
     EXPECT_FALSE(write_notice_accepted(blocked).has_value());
-    // A failed save leaves the previous file as it was.
-    ASSERT_TRUE(save_preferences(Preferences{}, dir.path()).has_value());
-    std::filesystem::create_directory(dir / "preferences.tmp");
+    // A save that cannot replace what is there (a folder with a file in it) fails, leaving it as
+    // it was and no temporary file behind.
+    const auto taken = dir / "taken";
+    testing::write_file(taken / "preferences" / "kept", "x");
     Preferences changed;
     changed.dark_mode = false;
-    EXPECT_FALSE(save_preferences(changed, dir.path()).has_value());
-    EXPECT_EQ(load_preferences(dir.path()), Preferences{});
+    EXPECT_FALSE(save_preferences(changed, taken).has_value());
+    EXPECT_EQ(testing::read_file(taken / "preferences" / "kept"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(taken), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Preferences, SaveGoesThroughATemporaryFileOfItsOwn) {
+    // Whatever was left at a fixed temporary name (here a folder with a file in it) is neither
+    // used nor touched, and no temporary file stays behind.
+    testing::TempDir dir;
+    testing::write_file(dir / "preferences.tmp" / "kept", "x");
+    Preferences changed;
+    changed.overlay = true;
+    const auto saved = save_preferences(changed, dir.path());
+    ASSERT_TRUE(saved.has_value()) << saved.error();
+    EXPECT_EQ(load_preferences(dir.path()), changed);
+    EXPECT_EQ(testing::read_file(dir / "preferences.tmp" / "kept"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(Preferences, WithoutAnyFolderTheEnvironmentReadersGiveDefaults) {

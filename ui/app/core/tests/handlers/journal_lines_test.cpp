@@ -8,6 +8,7 @@
 #include "velarin/ui/handlers/preference_handlers.hpp"
 #include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/handlers/reset_everything.hpp"
+#include "velarin/ui/handlers/undervolt.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -67,6 +68,53 @@ TEST_F(JournalLinesTest, AScriptedSessionLeavesOneLinePerChange) {
     EXPECT_EQ(from, text.size()) << "every line ends with a line feed";
     EXPECT_EQ(lines, expected);
     for (const std::string& line : lines) EXPECT_EQ(std::ranges::count(line, '\t'), 4) << line;
+}
+
+TEST_F(JournalLinesTest, AJournalLineThatCannotBeWrittenIsShownInTheStatusOfItsChange) {
+    // A folder in the journal's place: every line fails, and each change says so where the user
+    // looks, after its own status; the change itself stands.
+    std::filesystem::create_directories(config / "journal.log");
+    const std::string failed = " \u2014 Échec : journal.log : ";
+    struct Case {
+        const char* change;
+        bool read_only;
+        std::function<void(const HandlerContext&)> act;
+        std::function<std::optional<std::string>()> shown;
+        std::string status;  // the status the change shows, before the journal's failure
+    };
+    Cell<QuietModeState> quiet;
+    Cell<std::string> label{std::string("—")};
+    const Case cases[] = {
+        {"plan applied", false, [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(1); },
+         [&] { return window.properties.written(main_window::plan_status); }, "Plan appliqué : Performant"},
+        {"plan refused in read-only mode", true,
+         [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(1); },
+         [&] { return window.properties.written(main_window::plan_status); }, std::string(french_texts()[239])},
+        {"profile from the tray", false,
+         [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_power_profile(2); },
+         [&] { return tray.properties.written(tray_icon::tray_text); }, "Velarin"},
+        {"undervolt refused in read-only mode", true,
+         [&](const HandlerContext& c) { UndervoltHandlers(c).confirm_undervolt(); },
+         [&] { return window.properties.written(main_window::undervolt_status); }, std::string(french_texts()[239])},
+        {"backlight written", false,
+         [&](const HandlerContext& c) {
+             BacklightHandlers backlight(c);
+             backlight.keyboard_backlight_step();
+             scheduler.advance(std::chrono::milliseconds(20));
+         },
+         [&] { return window.properties.written(main_window::backlight_note); }, std::string(french_texts()[190])},
+    };
+    probe.keyboard = hal::KeyboardState{true, hal::KeyboardSource::LenovoWmi, 1, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        warnings.clear();
+        const HandlerContext ctx = context(c.read_only);
+        c.act(ctx);
+        const std::string shown = c.shown().value_or("");
+        EXPECT_TRUE(shown.starts_with(c.status + failed)) << shown;
+        EXPECT_GT(shown.size(), c.status.size() + failed.size()) << "the system's text ends it";
+        EXPECT_EQ(warnings.size(), 1u) << "standard error has it too";
+    }
 }
 
 }  // namespace

@@ -106,8 +106,11 @@ TEST_F(ResetTest, FailuresAreSkippedAndTheUnrestoredPlanStaysRemembered) {
     EXPECT_EQ(window.properties.written(main_window::start_with_windows), true) << "the entry is still there";
     EXPECT_TRUE(preferences.get().run_in_background) << "the defaults are in force for the run";
     EXPECT_FALSE(preferences.get().auto_quiet);
-    EXPECT_EQ(window.properties.written(main_window::reset_everything_status),
-              "Réinitialisation terminée : 0 action(s) appliquée(s), 4 ignorée(s).");
+    // The summary, then the journal's failure: the status line is where the user sees it.
+    const std::string status = window.properties.written(main_window::reset_everything_status).value_or("");
+    EXPECT_TRUE(status.starts_with(
+        "Réinitialisation terminée : 0 action(s) appliquée(s), 4 ignorée(s). \u2014 Échec : journal.log : "))
+        << status;
     EXPECT_EQ(warnings.size(), 5u) << "five journal lines could not be written";
 }
 

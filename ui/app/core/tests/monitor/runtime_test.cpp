@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "fakes.hpp"
@@ -109,6 +110,45 @@ TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
     EXPECT_EQ(m.report_probe->report_runs.load(), 2);
     ASSERT_NE(copy_report(*runtime.snapshot()), nullptr);
     runtime.stop();
+}
+
+TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
+    Machine m;
+    // The first report run and the first power reading throw; the later ones answer.
+    m.report_probe->on_report = [probe = m.report_probe.get()] {
+        if (probe->report_runs.load() == 1) throw std::runtime_error("dossier illisible");
+    };
+    m.report_probe->reports = {report_at(50.0)};
+    auto power_reads = std::make_shared<std::atomic<int>>(0);
+    m.sensors->on_power = [power_reads] {
+        if (++*power_reads == 1) throw std::runtime_error("compteur perdu");
+    };
+    m.sensors->temperatures = {42.0};
+    m.sensors->powers = {7.5};
+    ThermalHistory history;
+    history.start = m.clock->now();
+    MonitorRuntime runtime(m.sources(), history.start);
+    ASSERT_TRUE(runtime.start_report_and_sampler());
+
+    ASSERT_TRUE(m.clock->await_waits(2));  // both threads finished their first run and wait
+    EXPECT_EQ(copy_report(*runtime.snapshot()), nullptr);
+    EXPECT_TRUE(runtime.drain_samples(history));
+    ASSERT_EQ(history.samples.size(), 1u);
+    EXPECT_FALSE(history.samples[0].sample.package_power_w);
+    EXPECT_TRUE(runtime.take_failures(history));
+    EXPECT_EQ(history.power_failure, "ressource non disponible : erreur inattendue : compteur perdu");
+
+    for (int second = 1; second <= 5; ++second) {
+        m.clock->advance(1s);
+        ASSERT_TRUE(m.clock->await_waits(2 + second + (second == 5 ? 1 : 0)));
+    }
+    EXPECT_EQ(m.report_probe->report_runs.load(), 2);
+    EXPECT_NE(copy_report(*runtime.snapshot()), nullptr);  // the next run went through
+    EXPECT_TRUE(runtime.drain_samples(history));
+    EXPECT_EQ(history.samples.back().sample.package_power_w, 7.5);
+    const auto outcome = runtime.stop();
+    EXPECT_TRUE(outcome.report_joined);
+    EXPECT_TRUE(outcome.sampler_joined);
 }
 
 TEST(MonitorRuntime, StopLeavesAReportRunInProgressToFinishOnItsOwn) {

@@ -24,14 +24,22 @@ IoResult<void> create_folders(const std::filesystem::path& folder);
 // folder, a FIFO, a device: never waited on) or holds more than `max_bytes`.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes);
 
+// The writers open a file without blocking (a FIFO is never waited on) and without following a
+// link in its place (on Windows, a reparse point is not followed), and write only to a regular
+// file: anything else there fails with "pas un fichier ordinaire".
+
 // Writes the contents as the whole file, creating or truncating it.
 IoResult<void> write_whole_file(const std::filesystem::path& path, std::string_view contents);
 
-// Writes the contents to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, so that a crash leaves either the old file or the new one, never half a file.
+// Writes the contents to a temporary file of its own beside `path` (a unique name, created
+// exclusively), flushes it to disk and renames it over `path`, so that a crash leaves either the
+// old file or the new one, never half a file. Whatever lies at `path` is replaced, never written
+// through.
 IoResult<void> replace_file_atomically(const std::filesystem::path& path, std::string_view contents);
 
-// Appends the contents at the end of the file, creating it when it is missing.
+// Appends the contents at the end of the file, creating it when it is missing. Written whole or
+// not at all: when the write fails part-way (a full disk), the file is cut back to its former
+// length.
 IoResult<void> append_to_file(const std::filesystem::path& path, std::string_view contents);
 
 }  // namespace velarin::ui

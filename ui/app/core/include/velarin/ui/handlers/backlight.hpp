@@ -69,6 +69,8 @@ public:
 private:
     void show(const BacklightDisplay& display);
     void show_failure(const hal::HalError& error);
+    // A journal line that could not be written: its failure after the note.
+    void show_journal_failure(const IoResult<void>& journaled);
 
     const HandlerContext& context_;
 };

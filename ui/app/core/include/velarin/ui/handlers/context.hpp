@@ -94,15 +94,16 @@ public:
 };
 
 // One line per attempted change of machine state, in journal.log of the configuration folder.
-// Best effort: a failure is printed ("journal non écrit : {}") and the caller goes on.
+// A failure is printed ("journal non écrit : {}") and given back, so that a handler with a
+// status line shows it there (with_journal_failure); the change itself stands.
 class ChangeJournal {
 public:
     ChangeJournal(std::optional<std::filesystem::path> folder, std::function<std::uint64_t()> unix_now,
                   std::function<void(std::string_view)> warn)
         : folder_(std::move(folder)), unix_now_(std::move(unix_now)), warn_(std::move(warn)) {}
 
-    void record(JournalActor actor, std::string_view subject, std::string_view detail,
-                const JournalResult& result) const;
+    IoResult<void> record(JournalActor actor, std::string_view subject, std::string_view detail,
+                          const JournalResult& result) const;
 
 private:
     std::optional<std::filesystem::path> folder_;
@@ -134,6 +135,13 @@ struct HandlerContext {
 inline constexpr std::string_view kReadOnlyReason = "mode lecture seule";
 // Entry 239: "Mode lecture seule : modification refusée." / "Read-only mode: change refused."
 inline constexpr std::size_t kChangeRefusedEntry = 239;
+// Entry 170: "Échec : " / "Failed: " (with its space).
+inline constexpr std::size_t kFailedWordEntry = 170;
+
+// A status line followed by the failure of the journal line of its change:
+// "{status} — Échec : journal.log : {error}" (entry 170 as the "failed" word); the status alone
+// when the journal was written.
+std::string with_journal_failure(std::string_view status, const IoResult<void>& journaled, const TextTable& table);
 
 // The template with every "{}" replaced by the value, left to right; the value is inserted as it
 // is, and a template without "{}" comes back unchanged.

@@ -29,6 +29,10 @@ private:
     struct Counts {
         int applied = 0;
         int skipped = 0;
+        IoResult<void> journaled;  // the first journal line that could not be written
+        void note(IoResult<void> line) {
+            if (journaled && !line) journaled = std::move(line);
+        }
     };
     void reset_backlight(MainWindowSink& window, Counts& counts);
     void restore_plan(Counts& counts);
