@@ -153,6 +153,7 @@ void BacklightHandlers::write_backlight_level(std::uint8_t level) {
 }
 
 void BacklightHandlers::show_state(const hal::HalResult<hal::KeyboardState>& answer) {
+    detected_ = true;
     if (answer) {
         show(backlight_display(*answer, context_.table));
         return;

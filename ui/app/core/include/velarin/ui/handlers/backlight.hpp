@@ -65,12 +65,16 @@ public:
     void write_backlight_level(std::uint8_t level);
     // The answer of a read or a write: the state, or (with a line on standard error) unavailable.
     void show_state(const hal::HalResult<hal::KeyboardState>& answer);
+    // Whether an answer of the interface has been shown yet (the Devices page reads it on its
+    // first visit only).
+    bool detected() const { return detected_; }
 
 private:
     void show(const BacklightDisplay& display);
     void show_failure(const hal::HalError& error);
 
     const HandlerContext& context_;
+    bool detected_ = false;
 };
 
 }  // namespace velarin::ui
