@@ -8,6 +8,7 @@
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/components/fonts.hpp"
+#include "velarin/ui/components/surface.hpp"
 #include "velarin/ui/config.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStringList>
 
 #include <chrono>
@@ -394,6 +397,11 @@ int run_desktop_program(int argc, char** argv) {
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     register_fonts();
+    // Multisampled windows where a graphics processor draws, none on a software rasteriser; the
+    // renderer is asked before the first window is made.
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software) {
+        use_surface_samples(surface_samples_for_renderer(opengl_renderer()));
+    }
 
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
