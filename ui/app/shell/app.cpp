@@ -51,6 +51,20 @@ void write_global(QObject* global, const char* name, const QVariant& value) {
 
 }  // namespace
 
+// The overlay as the handlers reach it: the application's, made when shown and released when
+// hidden.
+class App::HandlersOverlay final : public OverlayTarget {
+public:
+    explicit HandlersOverlay(App& app) : app_(app) {}
+    void show() override { app_.show_overlay(true); }
+    void hide() override { app_.show_overlay(false); }
+    void place(bool top, bool left) override { app_.place_overlay(top, left); }
+    void set_dark(bool dark) override { app_.set_overlay_dark(dark); }
+
+private:
+    App& app_;
+};
+
 AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
@@ -215,7 +229,25 @@ std::expected<void, QString> App::create_tray() {
     return {};
 }
 
+// The overlay's switches; the overlay itself, its window and its timer, only when its preference
+// is on. The icon's tooltip is filled now either way.
 std::expected<void, QString> App::create_overlay() {
+    const Preferences current = preferences.get();
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::overlay_enabled, current.overlay);
+    window.set(main_window::overlay_top, current.overlay_top);
+    window.set(main_window::overlay_left, current.overlay_left);
+    if (current.overlay) {
+        if (auto opened = open_overlay(); !opened) return opened;
+    }
+    runtime_->start_frame_counter();
+    overlay_tick();
+    return {};
+}
+
+// The overlay window with its appearance and texts, shown in its corner, and its timer.
+std::expected<void, QString> App::open_overlay() {
+    if (overlay_) return {};
     auto created = OverlayWindow::create();
     if (!created) return std::unexpected(created.error());
     overlay_ = std::move(*created);
@@ -224,19 +256,23 @@ std::expected<void, QString> App::create_overlay() {
     write_global(overlay_->globals().theme, "dark", current.dark_mode);
     const QStringList missing = fill_overlay_texts(*overlay_, *table_);
     if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
+    // Its readings are there when it first appears.
+    if (runtime_) overlay_tick();
 
-    MainWindowSink& window = *window_sink_;
-    window.set(main_window::overlay_enabled, current.overlay);
-    window.set(main_window::overlay_top, current.overlay_top);
-    window.set(main_window::overlay_left, current.overlay_left);
-    if (current.overlay) show_overlay(true);
-
-    runtime_->start_frame_counter();
-    overlay_tick();
-    overlay_timer_.setInterval(kTick);
-    QObject::connect(&overlay_timer_, &QTimer::timeout, &timers_owner_, [this] { overlay_tick(); });
-    overlay_timer_.start();
+    overlay_->window()->show();
+    place_overlay(current.overlay_top, current.overlay_left);
+    overlay_timer_ = std::make_unique<QTimer>();
+    overlay_timer_->setInterval(kTick);
+    QObject::connect(overlay_timer_.get(), &QTimer::timeout, &timers_owner_, [this] { overlay_tick(); });
+    overlay_timer_->start();
     return {};
+}
+
+// The timer first, then the window and the engine that made it.
+void App::close_overlay() {
+    overlay_timer_.reset();
+    overlay_sink_.reset();
+    overlay_.reset();
 }
 
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
@@ -257,6 +293,7 @@ void App::wire_handlers() {
     const PageSections sections = page_sections.get();
     DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
     if (startup_report_.cpu) detection.cpu_name = startup_report_.cpu->name;
+    overlay_target_ = std::make_unique<HandlersOverlay>(*this);
     handlers_ = std::make_unique<DesktopHandlers>(DesktopHandlerSetup{
         .table = *table_,
         .english = options_.english,
@@ -271,7 +308,7 @@ void App::wire_handlers() {
         .main_sink = *window_sink_,
         .tray = *tray_,
         .tray_sink = *tray_sink_,
-        .overlay = *overlay_,
+        .overlay = *overlay_target_,
         .preferences = preferences,
         .thermal_history = thermal_history,
         .active_plan_label = active_plan_label,
@@ -332,15 +369,18 @@ void App::show_main_window() {
 }
 
 void App::show_overlay(bool on) {
-    if (!overlay_) return;
-    QQuickWindow* window = overlay_->window();
     if (!on) {
-        window->hide();
+        close_overlay();
         return;
     }
-    window->show();
-    const Preferences current = preferences.get();
-    place_overlay(current.overlay_top, current.overlay_left);
+    if (overlay_) return;
+    if (auto opened = open_overlay(); !opened) {
+        services_.warn("overlay indisponible : " + opened.error().toStdString());
+    }
+}
+
+void App::set_overlay_dark(bool dark) {
+    if (overlay_) write_global(overlay_->globals().theme, "dark", dark);
 }
 
 void App::place_overlay(bool top, bool left) {
@@ -355,6 +395,8 @@ void App::monitor_tick() {
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
                     window_sink_ ? window_sink_->live() : nullptr);
+    // While the overlay and its timer are gone, the icon's tooltip follows the readings here.
+    if (!overlay_timer_) overlay_tick();
 }
 
 void App::overlay_tick() {
@@ -375,10 +417,8 @@ void App::shutdown() {
     low_battery_timer_.stop();
     if (handlers_) handlers_->restore_at_exit();
     handlers_.reset();
-    overlay_timer_.stop();
     later_starts_.reset();
-    overlay_sink_.reset();
-    overlay_.reset();
+    close_overlay();
     tray_sink_.reset();
     tray_.reset();
     monitoring_timer_.stop();

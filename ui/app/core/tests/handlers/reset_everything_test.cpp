@@ -117,7 +117,9 @@ TEST_F(ResetTest, TheBacklightIsDetectedWhenTheDevicesPageHasNotReadIt) {
         EXPECT_EQ(probe.reads, c.reads);
         EXPECT_EQ(probe.writes, c.writes);
         EXPECT_EQ(fresh_window.properties.written(main_window::backlight_available), c.keyboard.has_value());
-        if (c.keyboard) EXPECT_EQ(fresh_window.properties.written(main_window::backlight_level_text), "Off");
+        if (c.keyboard) {
+            EXPECT_EQ(fresh_window.properties.written(main_window::backlight_level_text), "Off");
+        }
         ASSERT_FALSE(journal().empty());
         EXPECT_EQ(journal().front(), c.journal_line);
     }
