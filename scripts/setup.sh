@@ -14,7 +14,7 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qtqml qml6-module-qtqml-models
   fonts-inter fonts-jetbrains-mono
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick openbox libx11-dev libxext-dev
   chromium
 )
 missing=()
@@ -36,7 +36,7 @@ commands=(
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
   wine wineserver wineboot
   clang-16 clang++-16
-  xvfb-run Xvfb xauth import
+  xvfb-run Xvfb xauth import openbox
   chromium
   mkfifo mktemp diff
 )

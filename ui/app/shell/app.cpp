@@ -8,6 +8,7 @@
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/components/fonts.hpp"
+#include "velarin/ui/components/surface.hpp"
 #include "velarin/ui/config.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStringList>
 
 #include <chrono>
@@ -50,6 +53,20 @@ void write_global(QObject* global, const char* name, const QVariant& value) {
 }
 
 }  // namespace
+
+// The overlay as the handlers reach it: the application's, made when shown and released when
+// hidden.
+class App::HandlersOverlay final : public OverlayTarget {
+public:
+    explicit HandlersOverlay(App& app) : app_(app) {}
+    void show() override { app_.show_overlay(true); }
+    void hide() override { app_.show_overlay(false); }
+    void place(bool top, bool left) override { app_.place_overlay(top, left); }
+    void set_dark(bool dark) override { app_.set_overlay_dark(dark); }
+
+private:
+    App& app_;
+};
 
 AppServices platform_services() {
     AppServices services;
@@ -222,7 +239,25 @@ std::expected<void, QString> App::create_tray() {
     return {};
 }
 
+// The overlay's switches; the overlay itself, its window, only when its preference
+// is on; the beat updates it. The icon's tooltip is filled now either way.
 std::expected<void, QString> App::create_overlay() {
+    const Preferences current = preferences.get();
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::overlay_enabled, current.overlay);
+    window.set(main_window::overlay_top, current.overlay_top);
+    window.set(main_window::overlay_left, current.overlay_left);
+    if (current.overlay) {
+        if (auto opened = open_overlay(); !opened) return opened;
+    }
+    runtime_->start_frame_counter();
+    overlay_tick();
+    return {};
+}
+
+// The overlay window with its appearance and texts, shown in its corner; the beat updates it.
+std::expected<void, QString> App::open_overlay() {
+    if (overlay_) return {};
     auto created = OverlayWindow::create();
     if (!created) return std::unexpected(created.error());
     overlay_ = std::move(*created);
@@ -231,19 +266,18 @@ std::expected<void, QString> App::create_overlay() {
     write_global(overlay_->globals().theme, "dark", current.dark_mode);
     const QStringList missing = fill_overlay_texts(*overlay_, *table_);
     if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
+    // Its readings are there when it first appears.
+    if (runtime_) overlay_tick();
 
-    MainWindowSink& window = *window_sink_;
-    window.set(main_window::overlay_enabled, current.overlay);
-    window.set(main_window::overlay_top, current.overlay_top);
-    window.set(main_window::overlay_left, current.overlay_left);
-    if (current.overlay) show_overlay(true);
-
-    runtime_->start_frame_counter();
-    overlay_tick();
-    overlay_timer_.setInterval(kTick);
-    QObject::connect(&overlay_timer_, &QTimer::timeout, &timers_owner_, [this] { overlay_tick(); });
-    overlay_timer_.start();
+    overlay_->window()->show();
+    place_overlay(current.overlay_top, current.overlay_left);
     return {};
+}
+
+// The sink first, then the window and the engine that made it.
+void App::close_overlay() {
+    overlay_sink_.reset();
+    overlay_.reset();
 }
 
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
@@ -264,6 +298,7 @@ void App::wire_handlers() {
     const PageSections sections = page_sections.get();
     DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
     if (startup_report_.cpu) detection.cpu_name = startup_report_.cpu->name;
+    overlay_target_ = std::make_unique<HandlersOverlay>(*this);
     handlers_ = std::make_unique<DesktopHandlers>(DesktopHandlerSetup{
         .table = *table_,
         .english = options_.english,
@@ -278,7 +313,7 @@ void App::wire_handlers() {
         .main_sink = *window_sink_,
         .tray = *tray_,
         .tray_sink = *tray_sink_,
-        .overlay = *overlay_,
+        .overlay = *overlay_target_,
         .preferences = preferences,
         .thermal_history = thermal_history,
         .active_plan_label = active_plan_label,
@@ -339,15 +374,18 @@ void App::show_main_window() {
 }
 
 void App::show_overlay(bool on) {
-    if (!overlay_) return;
-    QQuickWindow* window = overlay_->window();
     if (!on) {
-        window->hide();
+        close_overlay();
         return;
     }
-    window->show();
-    const Preferences current = preferences.get();
-    place_overlay(current.overlay_top, current.overlay_left);
+    if (overlay_) return;
+    if (auto opened = open_overlay(); !opened) {
+        services_.warn("overlay indisponible : " + opened.error().toStdString());
+    }
+}
+
+void App::set_overlay_dark(bool dark) {
+    if (overlay_) write_global(overlay_->globals().theme, "dark", dark);
 }
 
 void App::place_overlay(bool top, bool left) {
@@ -362,6 +400,8 @@ void App::monitor_tick() {
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
                     window_sink_ ? window_sink_->live() : nullptr);
+    // The overlay (while it is shown) and the icon's tooltip follow the same beat.
+    overlay_tick();
 }
 
 void App::overlay_tick() {
@@ -373,8 +413,7 @@ MonitorRuntime::StopOutcome App::stop_monitoring() {
     return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
 }
 
-// The low-battery check and the handlers (the replaced plan put back), the timers (the overlay's
-// before the windows go), then the monitoring threads (a bounded wait), then the windows, then
+// The low-battery check and the handlers (the replaced plan put back), the overlay, the timers, then the monitoring threads (a bounded wait), then the windows, then
 // the hold.
 void App::shutdown() {
     if (shut_down_) return;
@@ -382,10 +421,8 @@ void App::shutdown() {
     low_battery_timer_.stop();
     if (handlers_) handlers_->restore_at_exit();
     handlers_.reset();
-    overlay_timer_.stop();
     later_starts_.reset();
-    overlay_sink_.reset();
-    overlay_.reset();
+    close_overlay();
     tray_sink_.reset();
     tray_.reset();
     heartbeat_timer_.stop();
@@ -403,6 +440,11 @@ int run_desktop_program(int argc, char** argv) {
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     register_fonts();
+    // Multisampled windows where a graphics processor draws, none on a software rasteriser; the
+    // renderer is asked before the first window is made.
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software) {
+        use_surface_samples(surface_samples_for_renderer(opengl_renderer()));
+    }
 
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());

@@ -7,8 +7,9 @@
 // the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
 // sections, hardware rows, identity and preferences (the appearance among them, before anything
 // is shown); the active plan and the low-battery check; the thermal history and the monitoring
-// threads, the first status and monitoring passes and their timers; the icon; the overlay, shown
-// and placed when its preference is on; the frame counter and the overlay feed; the handlers and
+// threads, the first status and monitoring passes and their one-second beat; the icon; the overlay,
+// made, shown and placed only when its preference is on; the frame counter and the
+// icon's tooltip; the handlers and
 // the close hook. Then the main window is shown, or with --background (and the background
 // preference on) the program starts in the notification area on the Supervision page. After the
 // event loop the replaced plan is put back, the timers stop, the monitoring threads are stopped
@@ -106,8 +107,12 @@ public:
     // The program's reaction to "Open Velarin" and to a later start: the main window restored
     // when minimised, shown and raised.
     void show_main_window();
-    // Shows the overlay in the corner of the preferences, or hides it.
+    // Shows the overlay in the corner of the preferences, or hides it. The overlay's window
+    // exists only while it is shown: hiding it releases it, showing it makes it
+    // anew (its appearance from the preferences).
     void show_overlay(bool on);
+    // The shown overlay's own Theme.dark.
+    void set_overlay_dark(bool dark);
     // Moves the shown overlay to its corner of the monitor that holds it.
     void place_overlay(bool top, bool left);
 
@@ -123,10 +128,10 @@ public:
     bool start_hidden() const { return start_hidden_; }
     MainWindow& main_window() const { return *main_window_; }
     TrayIcon& tray() const { return *tray_; }
-    OverlayWindow& overlay() const { return *overlay_; }
+    // The overlay window while it is shown; null otherwise.
+    OverlayWindow* overlay() const { return overlay_.get(); }
     QtMainWindowSink& window_sink() const { return *window_sink_; }
     QtTraySink& tray_sink() const { return *tray_sink_; }
-    QtOverlaySink& overlay_sink() const { return *overlay_sink_; }
     Scheduler& scheduler() { return scheduler_; }
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
@@ -154,6 +159,8 @@ private:
     std::expected<void, QString> start_monitoring();
     std::expected<void, QString> create_tray();
     std::expected<void, QString> create_overlay();
+    std::expected<void, QString> open_overlay();
+    void close_overlay();
     void start_quiet_mode();
     void wire_handlers();
     void listen_for_later_starts();
@@ -179,12 +186,13 @@ private:
     std::unique_ptr<QtTraySink> tray_sink_;
     std::unique_ptr<OverlayWindow> overlay_;
     std::unique_ptr<QtOverlaySink> overlay_sink_;
+    class HandlersOverlay;
+    std::unique_ptr<HandlersOverlay> overlay_target_;
     std::unique_ptr<DesktopHandlers> handlers_;
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
     QTimer heartbeat_timer_;  // the status and monitoring passes
-    QTimer overlay_timer_;
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };

@@ -1,9 +1,6 @@
 #include "desktop_handlers.hpp"
 
-#include "overlay_placement.hpp"
-
 #include "velarin/ui/components/main_window.hpp"
-#include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/unix_time.hpp"
 
@@ -46,26 +43,6 @@ private:
     QPointer<QObject> theme_;
 };
 
-class DesktopHandlers::QtOverlay final : public OverlayTarget {
-public:
-    explicit QtOverlay(OverlayWindow& overlay) : window_(overlay.window()), theme_(overlay.globals().theme) {}
-
-    void show() override {
-        if (window_) window_->show();
-    }
-    void hide() override {
-        if (window_) window_->hide();
-    }
-    void place(bool top, bool left) override {
-        if (window_ && window_->isVisible()) place_in_corner(*window_, top, left);
-    }
-    void set_dark(bool dark) override { write_dark(theme_, dark); }
-
-private:
-    QPointer<QQuickWindow> window_;
-    QPointer<QObject> theme_;
-};
-
 class DesktopHandlers::QtTray final : public TrayTarget {
 public:
     explicit QtTray(QtTraySink& sink) : sink_(sink) {}
@@ -80,7 +57,6 @@ DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
       tray_(setup.tray),
       scheduler_(setup.scheduler),
       main_target_(std::make_unique<QtMain>(setup.main_window, setup.main_sink)),
-      overlay_target_(std::make_unique<QtOverlay>(setup.overlay)),
       tray_target_(std::make_unique<QtTray>(setup.tray_sink)),
       context_{.table = setup.table,
                .english = setup.english,
@@ -93,7 +69,7 @@ DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
                .unix_now = [] { return unix_seconds_now(); },
                .warn = setup.warn,
                .main_window = *main_target_,
-               .overlay = *overlay_target_,
+               .overlay = setup.overlay,
                .tray = *tray_target_},
       preferences_(context_, setup.preferences),
       plans_(context_, setup.active_plan_label, setup.quiet_mode),

@@ -35,7 +35,6 @@
 namespace velarin::ui {
 
 class MainWindow;
-class OverlayWindow;
 class TrayIcon;
 
 // What the handlers are built from.
@@ -54,7 +53,7 @@ struct DesktopHandlerSetup {
     QtMainWindowSink& main_sink;
     TrayIcon& tray;
     QtTraySink& tray_sink;
-    OverlayWindow& overlay;
+    OverlayTarget& overlay;  // made and released by the application as it is shown and hidden
 
     Cell<Preferences> preferences;
     Cell<ThermalHistory> thermal_history;
@@ -102,14 +101,12 @@ private:
     };
 
     class QtMain;
-    class QtOverlay;
     class QtTray;
 
     MainWindow& main_window_;
     TrayIcon& tray_;
     OwnScheduler scheduler_;
     std::unique_ptr<QtMain> main_target_;
-    std::unique_ptr<QtOverlay> overlay_target_;
     std::unique_ptr<QtTray> tray_target_;
     HandlerContext context_;
 

@@ -1,6 +1,7 @@
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/surface.hpp"
 
+#include <QGuiApplication>
 #include <QSurfaceFormat>
 
 namespace velarin::ui {
@@ -19,6 +20,12 @@ std::expected<std::unique_ptr<OverlayWindow>, QString> OverlayWindow::create() {
     QSurfaceFormat format = window->requestedFormat();
     format.setAlphaBufferSize(8);
     window->setFormat(format);
+    // An X11 window manager puts a managed window in a frame window of its own, which takes the
+    // clicks that pass through the overlay (its input region is empty) and can raise and focus
+    // it. Unmanaged, the overlay has no frame, and stays above the managed windows.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window->setFlag(Qt::X11BypassWindowManagerHint);
+    }
     self->window_ = window;
     return self;
 }

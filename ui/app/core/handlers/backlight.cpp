@@ -162,6 +162,7 @@ void BacklightHandlers::show_journal_failure(const IoResult<void>& journaled) {
 }
 
 void BacklightHandlers::show_state(const hal::HalResult<hal::KeyboardState>& answer) {
+    detected_ = true;
     if (answer) {
         show(backlight_display(*answer, context_.table));
         return;

@@ -35,17 +35,24 @@ void ResetEverything::reset_everything() {
     reset_backlight(*window, counts);
     restore_plan(counts);
     remove_autostart(counts);
-    const bool sign_in = write_default_preferences(counts);
+    const Preferences defaults = write_default_preferences(counts);
     counts.note(journal.record(JournalActor::User, kResetSubject,
                                std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) +
                                    " ignorée(s)",
                                JournalResult::ok()));
 
+    // The overlay follows the defaults now, as its switch and the saved preference do: hidden,
+    // dark, back to its default corner when it is next shown.
+    context_.overlay.hide();
+    context_.overlay.set_dark(defaults.dark_mode);
     if (MainWindowSink* shown = context_.main_window.live()) {
-        shown->set(main_window::run_in_background, true);
-        shown->set(main_window::start_with_windows, sign_in);
-        shown->set(main_window::auto_quiet, false);
-        context_.main_window.set_dark(true);
+        shown->set(main_window::run_in_background, defaults.run_in_background);
+        shown->set(main_window::start_with_windows, defaults.start_with_windows);
+        shown->set(main_window::auto_quiet, defaults.auto_quiet);
+        shown->set(main_window::overlay_enabled, defaults.overlay);
+        shown->set(main_window::overlay_top, defaults.overlay_top);
+        shown->set(main_window::overlay_left, defaults.overlay_left);
+        context_.main_window.set_dark(defaults.dark_mode);
         const std::string status = fill_first(fill_first(context_.text(kResetDone), "{}", std::to_string(counts.applied)),
                                               "{}", std::to_string(counts.skipped));
         // A journal line that could not be written (the first one) follows the summary.
@@ -55,6 +62,11 @@ void ResetEverything::reset_everything() {
 
 void ResetEverything::reset_backlight(MainWindowSink& window, Counts& counts) {
     const ChangeJournal journal = context_.journal();
+    if (!window.get(main_window::backlight_available) && !backlight_.detected()) {
+        // The Devices page has not been opened yet: the interface is read now, and shown as that
+        // page would show it.
+        backlight_.show_state(context_.probe.keyboard_read());
+    }
     if (!window.get(main_window::backlight_available)) {
         ++counts.skipped;
         counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
@@ -125,7 +137,7 @@ void ResetEverything::remove_autostart(Counts& counts) {
     counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run retirée", JournalResult::ok()));
 }
 
-bool ResetEverything::write_default_preferences(Counts& counts) {
+Preferences ResetEverything::write_default_preferences(Counts& counts) {
     Preferences defaults;
     defaults.start_with_windows = context_.system.autostart_enabled();
     const auto saved = save_preferences(defaults, context_.config_folder);
@@ -139,7 +151,7 @@ bool ResetEverything::write_default_preferences(Counts& counts) {
                                               JournalResult::failed(saved.error())));
     }
     preferences_.set(defaults);
-    return defaults.start_with_windows;
+    return defaults;
 }
 
 }  // namespace velarin::ui

@@ -201,7 +201,8 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_NE(window->handle(), nullptr) << "the native window exists before it shows";
     EXPECT_EQ(window->title(), QStringLiteral("Velarin"));
     EXPECT_FALSE(app->main_window().globals().theme->property("dark").toBool()) << "the saved appearance";
-    EXPECT_FALSE(app->overlay().globals().theme->property("dark").toBool());
+    ASSERT_NE(app->overlay(), nullptr) << "its preference is on";
+    EXPECT_FALSE(app->overlay()->globals().theme->property("dark").toBool());
 
     EXPECT_TRUE(app->main_window().get("read_only").toBool());
     EXPECT_TRUE(app->main_window().get("auto_quiet").toBool());
@@ -247,7 +248,7 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     // The icon's tooltip is the overlay feed's from the start, and the overlay stands in its corner.
     EXPECT_TRUE(app->tray().tray_visible());
     EXPECT_EQ(app->tray().tray_text().toStdString(), "Velarin · —\nCPU — · Memory 34 %\nGPU 7 % · — · 6.8 W · —");
-    QQuickWindow* overlay = app->overlay().window();
+    QQuickWindow* overlay = app->overlay()->window();
     ASSERT_TRUE(overlay->isVisible());
     EXPECT_EQ(overlay->property("power_text").toString(), QStringLiteral("6.8 W"));
     EXPECT_EQ(overlay->property("fps_text").toString(), QStringLiteral("—"));
@@ -262,7 +263,7 @@ TEST_F(AppTest, BackgroundStartStaysInTheNotificationAreaOnTheSupervisionPage) {
     EXPECT_TRUE(app->start_hidden());
     EXPECT_TRUE(app->main_window().get("start_hidden").toBool());
     EXPECT_EQ(app->main_window().get("page_index").toInt(), 2);
-    EXPECT_FALSE(app->overlay().window()->isVisible()) << "the overlay preference is off";
+    EXPECT_EQ(app->overlay(), nullptr) << "the overlay preference is off";
 
     bool shown_while_running = true;
     run_and_quit(*app, [&] {
@@ -332,8 +333,9 @@ TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
     EXPECT_EQ(text(*app, "battery_time_text"), QStringLiteral("—"));
 
     // The overlay's power falls back to nothing once the battery gives no power.
+    app->show_overlay(true);
     app->overlay_tick();
-    EXPECT_EQ(app->overlay().window()->property("power_text").toString(), QStringLiteral("—"));
+    EXPECT_EQ(app->overlay()->window()->property("power_text").toString(), QStringLiteral("—"));
 }
 
 // The sampler's seconds arrive as the clock moves; the status and monitoring passes then show
@@ -415,8 +417,9 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "Alert");
 
     // The overlay and the tooltip follow the same readings.
+    app->show_overlay(true);
     app->overlay_tick();
-    QQuickWindow* overlay = app->overlay().window();
+    QQuickWindow* overlay = app->overlay()->window();
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
     EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "50 %");
@@ -450,19 +453,40 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     release->open();  // the left threads end on their own
 }
 
+// The overlay's window exists only while it is shown: none while its preference is off, one in its
+// corner (with its readings) when it is turned on, none again once it is turned off.
 TEST_F(AppTest, OverlayShowsInItsCornerAndHides) {
-    write_preferences("overlay=false\noverlay_top=true\noverlay_left=false\n");
-    auto app = started({});
-    QQuickWindow* overlay = app->overlay().window();
-    EXPECT_FALSE(overlay->isVisible());
-    app->show_overlay(true);
-    ASSERT_TRUE(overlay->isVisible());
-    const QRect work = overlay->screen()->availableGeometry();
-    EXPECT_EQ(overlay->position(), QPoint(work.right() + 1 - 236 - 16, work.y() + 16)) << "top right";
-    app->place_overlay(false, false);
-    EXPECT_EQ(overlay->position(), QPoint(work.right() + 1 - 236 - 16, work.bottom() + 1 - 208 - 16));
-    app->show_overlay(false);
-    EXPECT_FALSE(overlay->isVisible());
+    write_preferences("dark_mode=false\noverlay=false\noverlay_top=true\noverlay_left=false\n");
+    auto app = started({"--lang", "en"});
+    const auto overlay_windows = [] {
+        int count = 0;
+        for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == QLatin1String("overlay_window")) ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(app->overlay(), nullptr);
+    EXPECT_EQ(overlay_windows(), 0);
+    const std::string tooltip = app->tray().tray_text().toStdString();
+    EXPECT_TRUE(tooltip.starts_with("Velarin · ")) << "the tooltip is filled without the overlay: " << tooltip;
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        app->show_overlay(true);
+        ASSERT_NE(app->overlay(), nullptr);
+        EXPECT_EQ(overlay_windows(), 1);
+        QQuickWindow* overlay = app->overlay()->window();
+        ASSERT_TRUE(overlay->isVisible());
+        EXPECT_FALSE(app->overlay()->globals().theme->property("dark").toBool()) << "the saved appearance";
+        EXPECT_EQ(overlay->property("power_text").toString(), QStringLiteral("6.8 W")) << "filled when it appears";
+        const QRect work = overlay->screen()->availableGeometry();
+        EXPECT_EQ(overlay->position(), QPoint(work.right() + 1 - 236 - 16, work.y() + 16)) << "top right";
+        app->place_overlay(false, false);
+        EXPECT_EQ(overlay->position(), QPoint(work.right() + 1 - 236 - 16, work.bottom() + 1 - 208 - 16));
+        app->show_overlay(false);
+        EXPECT_EQ(app->overlay(), nullptr);
+        EXPECT_EQ(overlay_windows(), 0);
+    }
 }
 
 }  // namespace

@@ -76,7 +76,13 @@ TEST_F(DesktopHandlersTest, SettingsSwitches) {
         EXPECT_EQ(system->autostart, !read_only);
         EXPECT_EQ(testing::read_file(config / "preferences").find("auto_quiet=true") != std::string::npos, !read_only);
         EXPECT_FALSE(app->main_window().globals().theme->property("dark").toBool());
-        EXPECT_FALSE(app->overlay().globals().theme->property("dark").toBool());
+        EXPECT_EQ(app->overlay(), nullptr) << "the overlay is off";
+        QMetaObject::invokeMethod(&window(*app), "overlay_changed", Q_ARG(bool, true));
+        ASSERT_NE(app->overlay(), nullptr);
+        EXPECT_FALSE(app->overlay()->globals().theme->property("dark").toBool()) << "made with the saved appearance";
+        QMetaObject::invokeMethod(&window(*app), "dark_mode_changed", Q_ARG(bool, true));
+        EXPECT_TRUE(app->overlay()->globals().theme->property("dark").toBool()) << "and follows it";
+        QMetaObject::invokeMethod(&window(*app), "dark_mode_changed", Q_ARG(bool, false));
         EXPECT_NE(journal().find(read_only ? "activation : true\tnon appliqué : mode lecture seule"
                                            : "activation : true\tok"),
                   std::string::npos);
@@ -86,12 +92,13 @@ TEST_F(DesktopHandlersTest, SettingsSwitches) {
 TEST_F(DesktopHandlersTest, OverlaySwitchShowsAndHidesTheOverlay) {
     auto app = start(false);
     QMetaObject::invokeMethod(&window(*app), "overlay_changed", Q_ARG(bool, true));
-    EXPECT_TRUE(app->overlay().window()->isVisible());
+    ASSERT_NE(app->overlay(), nullptr);
+    EXPECT_TRUE(app->overlay()->window()->isVisible());
     EXPECT_TRUE(app->main_window().get("overlay_enabled").toBool());
     QMetaObject::invokeMethod(&window(*app), "overlay_corner_changed", Q_ARG(bool, false), Q_ARG(bool, true));
     EXPECT_FALSE(app->main_window().get("overlay_top").toBool());
     QMetaObject::invokeMethod(&window(*app), "overlay_changed", Q_ARG(bool, false));
-    EXPECT_FALSE(app->overlay().window()->isVisible());
+    EXPECT_EQ(app->overlay(), nullptr) << "released when hidden";
 }
 
 TEST_F(DesktopHandlersTest, PowerPlans) {

@@ -1,7 +1,10 @@
-// The reset of every change: its four steps, the counts, the five journal lines and the window.
+// The reset of every change: its four steps, the counts, the five journal lines, the window and the
+// overlay.
 #include "velarin/ui/handlers/reset_everything.hpp"
 
 #include "handler_fixture.hpp"
+
+#include "velarin/ui/handlers/preference_handlers.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -56,11 +59,7 @@ TEST_F(ResetTest, EverythingToUndo) {
     EXPECT_EQ(window.properties.written(main_window::auto_quiet), false);
     EXPECT_EQ(window.properties.written(main_window::reset_everything_status),
               "Reset complete: 4 action(s) applied, 0 skipped.");
-    // The overlay stays as it is until the next start.
-    EXPECT_TRUE(overlay.shown);
     EXPECT_EQ(std::ranges::count(events, std::string("main dark=true")), 1);
-    EXPECT_EQ(std::ranges::count_if(events, [](const std::string& e) { return e.starts_with("overlay"); }), 0);
-    EXPECT_FALSE(window.properties.written(main_window::overlay_enabled));
 
     EXPECT_EQ(journal(), (std::vector<std::string>{
                              "utilisateur\trétroéclairage\tniveau 0\tok",
@@ -69,6 +68,91 @@ TEST_F(ResetTest, EverythingToUndo) {
                              "utilisateur\tpréférences\tvaleurs par défaut\tok",
                              "utilisateur\tréinitialisation\t4 appliquée(s), 0 ignorée(s)\tok",
                          }));
+}
+
+// The backlight is reset even when the Devices page, which reads it on its first visit, has not
+// been opened: the reset reads it itself, once, and only when no answer has been shown yet.
+TEST_F(ResetTest, TheBacklightIsDetectedWhenTheDevicesPageHasNotReadIt) {
+    const hal::KeyboardState lit{true, hal::KeyboardSource::ThinkPadPm, 2, 2};
+    struct Case {
+        const char* name;
+        hal::HalResult<hal::KeyboardState> keyboard;
+        bool devices_page_read_it;
+        int reads;
+        std::vector<std::uint8_t> writes;
+        std::string journal_line;
+    };
+    const Case cases[] = {
+        {"not read yet, present", lit, false, 1, {0}, "utilisateur\trétroéclairage\tniveau 0\tok"},
+        {"not read yet, absent", std::unexpected(test::ScriptedProbe::none()), false, 1, {},
+         "utilisateur\trétroéclairage\tniveau 0\tnon appliqué : interface non détectée"},
+        {"read as absent by the page", std::unexpected(test::ScriptedProbe::none()), true, 1, {},
+         "utilisateur\trétroéclairage\tniveau 0\tnon appliqué : interface non détectée"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(config);
+        probe.keyboard = c.keyboard;
+        probe.reads = 0;
+        probe.writes.clear();
+        test::FakeMainWindow fresh_window{events};
+        const HandlerContext ctx{.table = text_table(true),
+                                 .probe = probe,
+                                 .system = system,
+                                 .scheduler = scheduler,
+                                 .config_folder = config,
+                                 .executable = executable,
+                                 .unix_now = [] { return test::kTestTime; },
+                                 .warn = [this](std::string_view line) { warnings.emplace_back(line); },
+                                 .main_window = fresh_window,
+                                 .overlay = overlay,
+                                 .tray = tray};
+        BacklightHandlers backlight(ctx);
+        if (c.devices_page_read_it) {
+            backlight.refresh_backlight_state();
+            scheduler.advance(std::chrono::milliseconds(30));
+        }
+        ResetEverything(ctx, preferences, quiet, label, backlight).reset_everything();
+
+        EXPECT_EQ(probe.reads, c.reads);
+        EXPECT_EQ(probe.writes, c.writes);
+        EXPECT_EQ(fresh_window.properties.written(main_window::backlight_available), c.keyboard.has_value());
+        if (c.keyboard) {
+            EXPECT_EQ(fresh_window.properties.written(main_window::backlight_level_text), "Off");
+        }
+        ASSERT_FALSE(journal().empty());
+        EXPECT_EQ(journal().front(), c.journal_line);
+    }
+}
+
+// After a reset the overlay, its switch and the saved preference agree (off), and a later change
+// of corner leaves the hidden overlay where it is until it is turned on again.
+TEST_F(ResetTest, TheOverlayFollowsTheDefaults) {
+    Preferences changed = preferences.get();
+    changed.overlay_top = false;
+    changed.overlay_left = true;
+    preferences.set(changed);
+    overlay.shown = true;
+    window.properties.start_with(main_window::overlay_enabled, true);
+    reset();
+
+    EXPECT_FALSE(overlay.shown);
+    EXPECT_EQ(window.properties.written(main_window::overlay_enabled), false);
+    EXPECT_EQ(window.properties.written(main_window::overlay_top), true);
+    EXPECT_EQ(window.properties.written(main_window::overlay_left), false);
+    EXPECT_TRUE(saved_preferences().find("\noverlay=false\n") != std::string::npos) << saved_preferences();
+    EXPECT_EQ(std::ranges::count(events, std::string("overlay dark=true")), 1) << "the overlay's appearance too";
+
+    const HandlerContext ctx = context();
+    PreferenceHandlers handlers(ctx, preferences);
+    events.clear();
+    handlers.overlay_corner_changed(false, false);
+    EXPECT_FALSE(overlay.shown);
+    EXPECT_EQ(std::ranges::count_if(events, [](const std::string& e) { return e.starts_with("overlay placed"); }), 0);
+    handlers.overlay_changed(true);
+    EXPECT_TRUE(overlay.shown);
+    EXPECT_EQ(events.back(), "overlay_enabled=true");
+    EXPECT_EQ(std::ranges::count(events, std::string("overlay placed bottom-right")), 1);
 }
 
 TEST_F(ResetTest, NothingToUndoAndASecondReset) {

@@ -1,7 +1,8 @@
 #pragma once
 // The monitoring overlay as the shell holds it: OverlayWindow.qml loaded by an engine of its own
 // (its Theme and Texts are its own), with a surface that keeps its transparent corners. Not shown
-// when created.
+// when created. On X11 it bypasses the window manager, whose frame would take the clicks that pass
+// through it.
 
 #include "velarin/ui/components/window_globals.hpp"
 

@@ -65,6 +65,9 @@ public:
     void write_backlight_level(std::uint8_t level);
     // The answer of a read or a write: the state, or (with a line on standard error) unavailable.
     void show_state(const hal::HalResult<hal::KeyboardState>& answer);
+    // Whether an answer of the interface has been shown yet (the Devices page reads it on its
+    // first visit only).
+    bool detected() const { return detected_; }
 
 private:
     void show(const BacklightDisplay& display);
@@ -73,6 +76,7 @@ private:
     void show_journal_failure(const IoResult<void>& journaled);
 
     const HandlerContext& context_;
+    bool detected_ = false;
 };
 
 }  // namespace velarin::ui

@@ -1,8 +1,9 @@
 // The Diagnostics page's reset button: undoes, in a fixed order, every change the program can
 // have made — the keyboard backlight off, the plan that quiet mode replaced put back, the
 // start-at-sign-in entry removed, the default preferences written. Each step is journaled on its
-// own line and counted as applied or skipped; a summary line and a summary status end it. Refused
-// as a whole in read-only mode.
+// own line and counted as applied or skipped; a summary line and a summary status end it. The
+// backlight is read first when the Devices page has not read it yet. The window's switches and the
+// overlay then follow the defaults (the overlay hidden). Refused as a whole in read-only mode.
 #pragma once
 
 #include "velarin/ui/cell.hpp"
@@ -37,7 +38,8 @@ private:
     void reset_backlight(MainWindowSink& window, Counts& counts);
     void restore_plan(Counts& counts);
     void remove_autostart(Counts& counts);
-    bool write_default_preferences(Counts& counts);
+    // The defaults, written and in force for the run whether or not they could be saved.
+    Preferences write_default_preferences(Counts& counts);
 
     const HandlerContext& context_;
     Cell<Preferences> preferences_;
