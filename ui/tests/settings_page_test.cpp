@@ -279,6 +279,58 @@ TEST_F(SettingsPageTest, PositionChoicesWriteTheirCornerThenReportBothCoordinate
     EXPECT_TRUE(corner.isEmpty());
 }
 
+// A keyboard user reaches every control of the page with Tab, in reading order, each choice once
+// at its selected option, and changes the appearance and the overlay corner with the arrows or
+// Space.
+TEST_F(SettingsPageTest, TabReachesEveryChoiceAndSwitchAndKeysPickTheChoices) {
+    main().set("overlay_top", true);
+    main().set("overlay_left", false);
+    show_page(10);
+    QQuickItem* appearance = at("appearance_choice");
+    QQuickItem* vertical = inside(at("vertical_row"), "position_choice");
+    QQuickItem* horizontal = inside(at("horizontal_row"), "position_choice");
+    // The sample is dark: the appearance choice's stop is Dark; the corner is top right.
+    const QList<QQuickItem*> stops = {inside(appearance, "second_option"),
+                                      inside(at("run_in_background_switch"), "focus_area"),
+                                      inside(at("start_with_windows_switch"), "focus_area"),
+                                      inside(at("auto_quiet_switch"), "focus_area"),
+                                      inside(at("overlay_switch"), "focus_area"),
+                                      inside(vertical, "first_option"),
+                                      inside(horizontal, "second_option"),
+                                      inside(at("hide_now_button"), "button_focus")};
+    stops.first()->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    for (int i = 1; i < stops.size(); ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(window()->activeFocusItem(), stops[i]) << i;
+    }
+    for (int i = stops.size() - 2; i >= 0; --i) {
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(window()->activeFocusItem(), stops[i]) << i;
+    }
+
+    QSignalSpy dark(window(), SIGNAL(dark_mode_changed(bool)));
+    key(Qt::Key_Left);
+    key(Qt::Key_Space);
+    key(Qt::Key_Right);
+    ASSERT_EQ(dark.size(), 3);
+    EXPECT_FALSE(dark.at(0).at(0).toBool());
+    EXPECT_FALSE(dark.at(1).at(0).toBool());
+    EXPECT_TRUE(dark.at(2).at(0).toBool());
+
+    QSignalSpy corner(window(), SIGNAL(overlay_corner_changed(bool, bool)));
+    stops[5]->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    ASSERT_EQ(corner.size(), 1);
+    EXPECT_EQ(corner.at(0), (QList<QVariant>{false, false}));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(window()->activeFocusItem(), inside(horizontal, "second_option"));
+    key(Qt::Key_Left);
+    ASSERT_EQ(corner.size(), 2);
+    EXPECT_EQ(corner.at(1), (QList<QVariant>{false, true}));
+    EXPECT_EQ(selected("horizontal_row"), 0);
+}
+
 TEST_F(SettingsPageTest, HideNowRespondsToClicksSpaceAndReturn) {
     show_page(10);
     QSignalSpy hide(window(), SIGNAL(hide_now()));
