@@ -25,6 +25,8 @@ import QtQuick
 // - the position choices write overlay_top or overlay_left (true for Top, Left), then raise
 //   overlay_corner_changed with both, also when the option was already selected;
 // - the button raises hide_now on a click, or on Space or Return while it has keyboard focus.
+// Tab visits the appearance choice, the four switches, the two position choices and the button in
+// that order; a choice is picked with the arrows or Space as with a click (OptionRow).
 PageScaffold {
     id: page
     objectName: "settings_page"
