@@ -202,17 +202,19 @@ TEST_F(PageKitTest, AHeldKeyRepeatsTheActivationOnlyWhereTheButtonAllowsIt) {
     }
 }
 
-// The events of one key: a press or a release, its timestamp, and whether it is flagged as
-// auto-repeated.
+// The events of one key: a press or a release, its timestamp, whether it is flagged as
+// auto-repeated, and its scan code (0 for an event a program makes, as QTest does).
 struct KeyStep {
     bool press;
     quint64 time;
     bool flagged = false;
+    quint32 scan_code = 65;
 };
 
 void send_steps(QQuickWindow& window, Qt::Key key, const QString& text, const std::vector<KeyStep>& steps) {
     for (const KeyStep& step : steps) {
-        QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text, step.flagged);
+        QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, step.scan_code, 0, 0,
+                        text, step.flagged);
         event.setTimestamp(step.time);
         QGuiApplication::sendEvent(&window, &event);
     }
@@ -241,10 +243,13 @@ TEST_F(PageKitTest, AHeldKeyIsOnePressInEveryFormTheWindowSystemGivesIt) {
          1, 4},
         // Two presses by hand: each release is followed by a press at a later time.
         {"two taps", {{true, 1000}, {false, 1090}, {true, 1200}, {false, 1290}}, 2, 2},
-        // Synthetic clicks sent back to back within one millisecond still count one each.
-        {"clicks in one ms", {{true, 1000}, {false, 1000}, {true, 1000}, {false, 1000}}, 2, 2},
+        // Clicks a program sends (no scan code) back to back, even within one millisecond and after
+        // a long press, count one each.
+        {"program clicks in one ms",
+         {{true, 1000, false, 0}, {false, 1500, false, 0}, {true, 1500, false, 0}, {false, 1500, false, 0}},
+         2, 2},
         // No timestamps at all (0): every release ends the press.
-        {"no timestamps", {{true, 0}, {false, 0}, {true, 0}, {false, 0}}, 2, 2},
+        {"no timestamps", {{true, 0, false, 0}, {false, 0, false, 0}, {true, 0, false, 0}, {false, 0, false, 0}}, 2, 2},
     };
     for (const Case& c : cases) {
         for (const bool repeats : {false, true}) {

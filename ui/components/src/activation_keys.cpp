@@ -4,28 +4,26 @@
 
 namespace velarin::ui {
 
-bool HeldKey::press(int key, quint64 timestamp, bool auto_repeat) {
+bool HeldKey::press(int key, quint64 timestamp, bool auto_repeat, quint32 scan_code) {
     // A flagged press repeats whatever came before, and tells nothing of the key's state.
     if (auto_repeat) {
         return true;
     }
-    // So does a press of the held key with no release since, or one that carries the timestamp
-    // of the release just before it once the key has been held a while.
-    const bool repeat = key == key_ && (!released_ || (timestamp != 0 && timestamp == released_at_ &&
-                                                       released_at_ - pressed_at_ >= kShortestHold));
-    if (!repeat) {
-        key_ = key;
-        pressed_at_ = timestamp;
-    }
+    // So does a press of the held key with no release since, or one from the window system that
+    // carries the timestamp of the release just before it.
+    const bool repeat =
+        key == key_ && (!released_ || (pairable_ && scan_code != 0 && timestamp == released_at_));
+    key_ = key;
     released_ = false;
     return repeat;
 }
 
-void HeldKey::release(int key, quint64 timestamp, bool auto_repeat) {
+void HeldKey::release(int key, quint64 timestamp, bool auto_repeat, quint32 scan_code) {
     if (key != key_ || auto_repeat) {
         return;
     }
     released_ = true;
+    pairable_ = scan_code != 0;
     released_at_ = timestamp;
 }
 
@@ -69,7 +67,7 @@ void ActivationKeys::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    const bool repeat = held_.press(event->key(), event->timestamp(), event->isAutoRepeat());
+    const bool repeat = held_.press(event->key(), event->timestamp(), event->isAutoRepeat(), event->nativeScanCode());
     if (!repeat || repeats_) {
         emit activated(event->key());
     }
@@ -81,7 +79,7 @@ void ActivationKeys::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    held_.release(event->key(), event->timestamp(), event->isAutoRepeat());
+    held_.release(event->key(), event->timestamp(), event->isAutoRepeat(), event->nativeScanCode());
 }
 
 void ActivationKeys::focusOutEvent(QFocusEvent* event) {

@@ -181,7 +181,8 @@ void hold_key_as_x11(QWindow& window, Qt::Key key, const QString& text, int held
     static quint64 clock = 1'000'000;
     clock += 5'000;
     const auto send = [&](QEvent::Type type, quint64 timestamp) {
-        QKeyEvent event(type, key, Qt::NoModifier, text);
+        // As the window system sends it, with the key's scan code (any will do).
+        QKeyEvent event(type, key, Qt::NoModifier, 65, 0, 0, text);
         event.setTimestamp(timestamp);
         QGuiApplication::sendEvent(&window, &event);
     };

@@ -7,9 +7,9 @@
 // - presses alone, not flagged, with no release in between;
 // - an unflagged release followed by a press of the same key carrying the release's timestamp,
 //   as the X11 server reports a held key when the window system does not pair them up. A key
-//   released by a hand and pressed again never shares the release's millisecond; a release that
-//   came less than `kShortestHold` ms after the press it ends is not taken for a repeat, so that
-//   synthetic clicks sent back to back still count one each.
+//   released by a hand and pressed again never shares the release's millisecond. Only events
+//   from the window system (they carry the key's scan code) are paired so: events a program
+//   makes (tests, assistive tools) have no scan code and may share a millisecond.
 // A press flagged as auto-repeated never activates again, even when the item did not see the key
 // go down (the focus came while it was held). Losing the focus forgets the held key: back in
 // focus, the next press activates.
@@ -30,26 +30,22 @@
 
 namespace velarin::ui {
 
-// What the item knows of the activating key now held down. Pure, so that it is tested apart
-// from any window.
+// What the item knows of the activating key now held down.
 class HeldKey {
 public:
-    // The shortest hold, in ms, after which a release paired with a press of the same timestamp
-    // is taken for a repeat.
-    static constexpr quint64 kShortestHold = 10;
-
-    // A press of `key` at `timestamp` (0: unknown), flagged or not: true when it repeats the key
-    // held down rather than starting a new press.
-    bool press(int key, quint64 timestamp, bool auto_repeat);
+    // A press of `key` at `timestamp`, flagged as auto-repeated or not, `scan_code` 0 when the
+    // event does not come from the window system: true when it repeats the key held down rather
+    // than starting a new press.
+    bool press(int key, quint64 timestamp, bool auto_repeat, quint32 scan_code);
     // A release of `key`; an auto-repeated release keeps the key held.
-    void release(int key, quint64 timestamp, bool auto_repeat);
+    void release(int key, quint64 timestamp, bool auto_repeat, quint32 scan_code);
     // The key is no longer ours to follow (focus left).
     void forget() { *this = HeldKey{}; }
 
 private:
-    int key_ = 0;              // 0: none held
-    quint64 pressed_at_ = 0;   // the physical press
-    bool released_ = false;    // an unflagged release came since the last press
+    int key_ = 0;               // 0: none held
+    bool released_ = false;     // an unflagged release came since the last press
+    bool pairable_ = false;     // that release came from the window system
     quint64 released_at_ = 0;
 };
 
