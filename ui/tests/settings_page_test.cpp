@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -298,11 +299,23 @@ TEST_F(SettingsPageTest, TabReachesEveryChoiceAndSwitchAndKeysPickTheChoices) {
                                       inside(vertical, "first_option"),
                                       inside(horizontal, "second_option"),
                                       inside(at("hide_now_button"), "button_focus")};
+    // A choice with the focus is ringed as a whole.
+    const std::map<int, std::pair<const char*, QQuickItem*>> rings = {
+        {0, {"AppearanceFocusRing", appearance}},
+        {5, {"OverlayVerticalFocusRing", vertical}},
+        {6, {"OverlayHorizontalFocusRing", horizontal}}};
     stops.first()->forceActiveFocus(Qt::TabFocusReason);
     settle();
-    for (int i = 1; i < stops.size(); ++i) {
-        key(Qt::Key_Tab);
+    for (int i = 0; i < stops.size(); ++i) {
+        if (i > 0) key(Qt::Key_Tab);
         EXPECT_EQ(window()->activeFocusItem(), stops[i]) << i;
+        for (const auto& [stop, ring] : rings) {
+            ASSERT_EQ(all(ring.first).size(), stop == i ? 1 : 0) << i << " " << ring.first;
+            if (stop == i) {
+                EXPECT_EQ(rect_in(at(ring.first), ring.second),
+                          QRectF(-2, -2, ring.second->width() + 4, 36)) << ring.first;
+            }
+        }
     }
     for (int i = stops.size() - 2; i >= 0; --i) {
         key(Qt::Key_Backtab);
