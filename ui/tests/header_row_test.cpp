@@ -170,8 +170,14 @@ TEST_F(HeaderRowTest, InfoRowLongTextsAreElidedOnOneLineAndShownWholeOnHover) {
     row->setProperty("source", QStringLiteral("Device Manager"));
     h.find("elision_hint")->setProperty("delay", 0);
     const auto tooltip = [&] { return row->findChild<QObject*>(QStringLiteral("elision_tooltip")); };
-    QTest::mouseMove(&h.window(), row->mapToScene(QPointF(60, 24)).toPoint());
-    h.settle();
+    // The pointer comes from outside the row onto its label.
+    const auto hover = [&] {
+        QTest::mouseMove(&h.window(), QPoint(460, 300));
+        h.settle();
+        QTest::mouseMove(&h.window(), row->mapToScene(QPointF(60, 24)).toPoint());
+        h.settle();
+    };
+    hover();
     QObject* tip = tooltip();
     ASSERT_TRUE(tip);
     EXPECT_TRUE(tip->property("visible").toBool());
@@ -179,9 +185,8 @@ TEST_F(HeaderRowTest, InfoRowLongTextsAreElidedOnOneLineAndShownWholeOnHover) {
     QTest::mouseMove(&h.window(), QPoint(460, 300));
     h.settle();
     row->setProperty("label", QStringLiteral("Status"));
-    h.settle();
-    QTest::mouseMove(&h.window(), row->mapToScene(QPointF(60, 24)).toPoint());
-    h.settle();
+    hover();
+    EXPECT_FALSE(h.find("elision_hint")->property("needed").toBool());
     EXPECT_EQ(tooltip(), nullptr) << "nothing is cut";
 }
 
