@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The push button of the pages: 36 px high, corners of 10, its label (13 px, weight 600, one
 // line, elided when squeezed) centred between 16 px paddings. Its natural width is the label's
@@ -18,14 +19,14 @@ import QtQuick
 // click raises it twice; Space or Return (either Enter key) while focused raises it too and is
 // consumed; every other key travels on to the enclosing items. While `available` is false clicks
 // are swallowed and keys travel on, but the button still takes focus. Nothing is animated.
-// With `repeat_activates: false` a held Space or Return activates once: the key's auto-repeats
-// are consumed without raising `clicked` (for a button whose action starts a process). A repeat
-// is a press flagged as auto-repeated, or a second press of the key before its release (as a
-// window system that reports a held key as presses alone, without the flag, sends it).
+// With `repeat_activates: false` a held Space or Return activates once: the key's repeats are
+// consumed without raising `clicked` (for a button whose action changes the machine or starts a
+// process), whatever form the window system gives them (ActivationKeys).
 //
 // The button is a focus scope: giving it focus (forceActiveFocus) gives it to its focus area.
 //
-// Accessibility: only the label, a static text named by the label; the button itself has no role.
+// Accessibility: a button named by its label, whose press action acts as a click (nothing while
+// `available` is false); the label itself is not exposed again.
 //
 // Tests find its parts by objectName: `button_shadow`, `button_body`, `button_label` (a button
 // that must keep other names sets `shadow_name`, `body_name`, `label_name`).
@@ -92,6 +93,7 @@ FocusScope {
         x: (button.width - width) / 2
         y: (button.height - height) / 2
         text: button.text
+        Accessible.ignored: true
         font.pixelSize: 13
         font.weight: 600
         elide: Text.ElideRight
@@ -101,35 +103,22 @@ FocusScope {
                               : Theme.accent_text
     }
 
-    Item {
+    ActivationKeys {
         id: focus_area
         objectName: "button_focus"
         width: button.width
         height: button.height
         focus: true
         activeFocusOnTab: true
+        available: button.available
+        repeats: button.repeat_activates
+        onActivated: button.clicked()
 
-        // The activating key now held down (0 for none).
-        property int held_key: 0
-
-        Keys.onPressed: event => {
-            const activating = event.key === Qt.Key_Space || event.key === Qt.Key_Return
-                               || event.key === Qt.Key_Enter;
-            event.accepted = activating && button.available;
-            if (!event.accepted)
-                return;
-            const repeated = event.isAutoRepeat || focus_area.held_key === event.key;
-            focus_area.held_key = event.key;
-            if (button.repeat_activates || !repeated)
+        Accessible.role: Accessible.Button
+        Accessible.name: button.text
+        Accessible.onPressAction: {
+            if (button.available)
                 button.clicked();
-        }
-        Keys.onReleased: event => {
-            if (event.key === focus_area.held_key && !event.isAutoRepeat)
-                focus_area.held_key = 0;
-        }
-        onActiveFocusChanged: {
-            if (!activeFocus)
-                focus_area.held_key = 0;
         }
     }
 

@@ -132,6 +132,7 @@ Rectangle {
             available: card.available
             text: card.action_text
             ring_name: "BacklightActionFocusRing"
+            repeat_activates: false
             readonly property real minimum_width: 32 + Math.ceil(Math.min(level_metrics.advanceWidth, ellipsis.advanceWidth))
             onClicked: card.step_clicked()
         }

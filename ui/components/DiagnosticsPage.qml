@@ -161,6 +161,7 @@ PageScaffold {
                         Layout.alignment: Qt.AlignTop
                         text: page.w ? page.w.reset_everything_label : ""
                         ring_name: "ResetEverythingFocusRing"
+                        repeat_activates: false
                         onClicked: {
                             if (page.w)
                                 page.w.reset_everything();

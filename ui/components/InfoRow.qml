@@ -3,8 +3,9 @@ import QtQuick.Layouts
 
 // One labelled value of a list, with where it was read under it and a divider line under the
 // row. The row is 48 px high while it has a source and 32 px without one, whatever its content
-// asks for; inside a layout it takes the width it is given. A value or source cut with an ellipsis
-// shows in full in a tooltip while the pointer rests on the row.
+// asks for; inside a layout it takes the width it is given. A label, value or source cut with an
+// ellipsis shows in full in a tooltip while the pointer rests on the row (and is named in full to
+// assistive technology).
 Item {
     id: row
 
@@ -25,19 +26,21 @@ Item {
         anchors.fill: parent
         spacing: 12
 
-        // A label longer than its 132 px cell is cut at the cell's edge; it neither wraps nor
+        // A label longer than its 132 px cell is cut with an ellipsis; it neither wraps nor
         // widens the cell.
         StaticText {
+            id: label_text
             objectName: "label"
             Layout.preferredWidth: 132
             Layout.minimumWidth: 132
             Layout.maximumWidth: 132
             Layout.fillHeight: true
-            clip: true
             text: row.label
             font.pixelSize: 11
             color: Theme.text_muted
             verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
 
         // Value and source, centred together in the row's height.
@@ -75,9 +78,10 @@ Item {
         }
     }
 
+    // The label joins the tooltip only when it is cut itself.
     ElisionHint {
         objectName: "elision_hint"
-        texts: [value_text, source_text]
+        texts: label_text.truncated ? [label_text, value_text, source_text] : [value_text, source_text]
     }
 
     Rectangle {

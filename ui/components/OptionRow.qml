@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // A choice between two options: a rounded track 32 px high holding the two labels side by side,
 // with a pill in the fixed accent colour under the selected one. The owner gives its width and
@@ -13,8 +14,14 @@ import QtQuick
 // - The selected label is drawn at weight 700 in Theme.on_accent, the other at 500 in
 //   Theme.text_muted. Each label is centred in its cell; the two cells share the row less 3 px at
 //   either end, each getting its label's natural width and half of what is left.
-// - Pointer only: no hover or pressed look, no keyboard focus. Only the two labels are exposed
-//   to assistive technology (static text named by their text).
+// - No hover or pressed look; a click does not take the keyboard focus.
+// - Keyboard: Tab reaches the row once, at the selected option (the left one while neither is);
+//   Left or Up raises `option_clicked(0)` and moves the focus to the left option, Right or Down
+//   the same for the right one, Space raises it for the option that has the focus; once per
+//   press, however long the key is held. Other keys travel on. While an option has the focus a
+//   FocusRing named `ring_name` surrounds the row.
+// - Assistive technology sees the two options as radio buttons named by their labels, the
+//   selected one checked; their press action acts as a click on their half.
 //
 //     OptionRow {
 //         width: 180
@@ -30,6 +37,7 @@ Rectangle {
     property string first_label: ""
     property string second_label: ""
     property int selected_index: 0
+    property string ring_name: "OptionRowFocusRing"
 
     signal option_clicked(int index)
 
@@ -91,6 +99,7 @@ Rectangle {
         width: row.first_cell
         height: 32
         text: row.first_label
+        Accessible.ignored: true
         font.pixelSize: 13
         font.weight: row.selected_index === 0 ? 700 : 500
         color: row.selected_index === 0 ? Theme.on_accent : Theme.text_muted
@@ -107,6 +116,7 @@ Rectangle {
         width: Math.max(0, row.width - 6 - row.first_cell)
         height: 32
         text: row.second_label
+        Accessible.ignored: true
         font.pixelSize: 13
         font.weight: row.selected_index === 1 ? 700 : 500
         color: row.selected_index === 1 ? Theme.on_accent : Theme.text_muted
@@ -114,6 +124,57 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         maximumLineCount: 1
         elide: Text.ElideRight
+    }
+
+    // One keyboard stop and one radio button per option, over its half of the row; Tab stops at
+    // the selected one.
+    readonly property int tab_stop: selected_index === 1 ? 1 : 0
+
+    function key_activated(index, key) {
+        if (key === Qt.Key_Space) {
+            row.option_clicked(index);
+            return;
+        }
+        const picked = key === Qt.Key_Left || key === Qt.Key_Up ? 0 : 1;
+        const from = index === 0 ? first_option : second_option;
+        const to = picked === 0 ? first_option : second_option;
+        to.take_held_key(from);
+        to.forceActiveFocus(Qt.TabFocusReason);
+        row.option_clicked(picked);
+    }
+
+    ActivationKeys {
+        id: first_option
+        objectName: "first_option"
+        x: 0
+        width: row.width / 2
+        height: 32
+        activeFocusOnTab: row.tab_stop === 0
+        keys: [Qt.Key_Space, Qt.Key_Left, Qt.Key_Up, Qt.Key_Right, Qt.Key_Down]
+        onActivated: key => row.key_activated(0, key)
+
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: row.first_label
+        Accessible.checkable: true
+        Accessible.checked: row.selected_index === 0
+        Accessible.onPressAction: row.option_clicked(0)
+    }
+
+    ActivationKeys {
+        id: second_option
+        objectName: "second_option"
+        x: row.width / 2
+        width: row.width / 2
+        height: 32
+        activeFocusOnTab: row.tab_stop === 1
+        keys: [Qt.Key_Space, Qt.Key_Left, Qt.Key_Up, Qt.Key_Right, Qt.Key_Down]
+        onActivated: key => row.key_activated(1, key)
+
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: row.second_label
+        Accessible.checkable: true
+        Accessible.checked: row.selected_index === 1
+        Accessible.onPressAction: row.option_clicked(1)
     }
 
     MouseArea {
@@ -129,5 +190,10 @@ Rectangle {
         width: row.width / 2
         height: 32
         onClicked: row.option_clicked(1)
+    }
+
+    FocusRing {
+        shown: first_option.activeFocus || second_option.activeFocus
+        name: row.ring_name
     }
 }

@@ -25,6 +25,8 @@ import QtQuick
 // - the position choices write overlay_top or overlay_left (true for Top, Left), then raise
 //   overlay_corner_changed with both, also when the option was already selected;
 // - the button raises hide_now on a click, or on Space or Return while it has keyboard focus.
+// Tab visits the appearance choice, the four switches, the two position choices and the button in
+// that order; a choice is picked with the arrows or Space as with a click (OptionRow).
 PageScaffold {
     id: page
     objectName: "settings_page"
@@ -61,6 +63,7 @@ PageScaffold {
         property alias first_label: position_choice.first_label
         property alias second_label: position_choice.second_label
         property alias selected_index: position_choice.selected_index
+        property alias ring_name: position_choice.ring_name
 
         signal option_clicked(int index)
 
@@ -136,6 +139,7 @@ PageScaffold {
                 first_label: page.w ? page.w.light_label : ""
                 second_label: page.w ? page.w.dark_label : ""
                 selected_index: Theme.dark ? 1 : 0
+                ring_name: "AppearanceFocusRing"
                 onOption_clicked: index => {
                     if (page.w)
                         page.w.dark_mode_changed(Math.abs(index - 1) < 0.000001);
@@ -234,6 +238,7 @@ PageScaffold {
                 PositionRow {
                     objectName: "vertical_row"
                     width: overlay_rows.width
+                    ring_name: "OverlayVerticalFocusRing"
                     top_padding: 8
                     text: Texts.vertical_label
                     first_label: Texts.corner_top_label
@@ -249,6 +254,7 @@ PageScaffold {
                 PositionRow {
                     objectName: "horizontal_row"
                     width: overlay_rows.width
+                    ring_name: "OverlayHorizontalFocusRing"
                     text: Texts.horizontal_label
                     first_label: Texts.corner_left_label
                     second_label: Texts.corner_right_label

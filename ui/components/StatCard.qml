@@ -14,9 +14,12 @@ import QtQuick.Shapes
 // green, anything else amber; the line follows the appearance, the area's gradient (the dark
 // colour at 35 % at the top of the chart and 8 % at its bottom, whatever its height) does not.
 //
-// The title is drawn whole, even where the value leaves it too little room. With `fit_title` it
-// stops 8 px short of the value instead, cut with an ellipsis, and shows in full in a tooltip
-// under the pointer: for cards that share a narrow row (the Thermal page's three).
+// The title is drawn whole, even where the value leaves it too little room. With `fit_title` (for
+// cards that share a narrow row, the Thermal page's three) the value gives way first: it is drawn
+// smaller, down to 12 px and centred in its usual height, so that the title shows whole on one
+// line 8 px short of it. A title still too long beside the smallest value wraps onto a second
+// line (the header grows, the chart gives up the height), and what the two lines cannot hold is
+// cut with an ellipsis and shows in full in a tooltip under the pointer.
 Rectangle {
     id: root
 
@@ -26,6 +29,38 @@ Rectangle {
     function field(name) {
         const v = card ? card[name] : undefined;
         return v === undefined || v === null ? "" : String(v);
+    }
+
+    // With fit_title: the value's smallest size, and its width (from its natural width at 28 px
+    // down to its width at that size) leaving the title its natural width.
+    readonly property int value_floor: 12
+    FontMetrics {
+        id: value_metrics
+        font: value_text.font
+    }
+    TextMetrics {
+        id: value_advance
+        font: value_text.font
+        text: value_text.text
+    }
+    readonly property real value_width: {
+        const natural = Math.ceil(value_advance.advanceWidth);
+        const smallest = Math.ceil(value_advance.advanceWidth * value_floor / 28);
+        // Whole pixels, as the row lays its cells out.
+        const beside_title = Math.floor(width - 36 - Math.ceil(title_advance.advanceWidth) - 8);
+        return Math.min(natural, Math.max(smallest, beside_title));
+    }
+    // The title wraps when it does not fit beside the value at its smallest; its height is given
+    // here, since a text that elides lays itself out in the height it is given.
+    readonly property bool title_wraps: fit_title && Math.ceil(title_advance.advanceWidth) > width - 36 - value_width - 8
+    FontMetrics {
+        id: title_metrics
+        font: title_text.font
+    }
+    TextMetrics {
+        id: title_advance
+        font: title_text.font
+        text: title_text.text
     }
 
     readonly property string kind: field("kind")
@@ -70,21 +105,32 @@ Rectangle {
                 Layout.minimumWidth: 0
                 spacing: 3
 
-                StaticText {
-                    id: title_text
-                    objectName: "title"
+                // The title's cell: one line, or two while the title wraps (with fit_title).
+                Item {
+                    objectName: "title_cell"
                     Layout.fillWidth: true
                     Layout.rightMargin: root.fit_title ? 8 : 0
-                    text: root.field("title")
-                    font.pixelSize: 10
-                    font.weight: 600
-                    font.letterSpacing: 1.5
-                    color: Theme.text_muted
-                    elide: root.fit_title ? Text.ElideRight : Text.ElideNone
-                    maximumLineCount: 1
+                    implicitWidth: title_text.implicitWidth
+                    implicitHeight: !root.fit_title ? title_text.implicitHeight
+                                                    : (root.title_wraps ? 2 : 1) * Math.ceil(title_metrics.height)
 
-                    ElisionHint {
-                        texts: [title_text]
+                    StaticText {
+                        id: title_text
+                        objectName: "title"
+                        width: parent.width
+                        height: parent.height
+                        text: root.field("title")
+                        font.pixelSize: 10
+                        font.weight: 600
+                        font.letterSpacing: 1.5
+                        color: Theme.text_muted
+                        elide: root.fit_title ? Text.ElideRight : Text.ElideNone
+                        wrapMode: root.title_wraps ? Text.WordWrap : Text.NoWrap
+                        maximumLineCount: root.title_wraps ? 2 : 1
+
+                        ElisionHint {
+                            texts: [title_text]
+                        }
                     }
                 }
                 StaticText {
@@ -99,16 +145,29 @@ Rectangle {
                     maximumLineCount: 1
                 }
             }
-            StaticText {
-                objectName: "value"
+            // The value's cell: its natural width, or with fit_title the width left to it, in
+            // which the value is drawn smaller when it must, centred in its usual height.
+            Item {
+                objectName: "value_cell"
                 Layout.alignment: Qt.AlignTop
-                text: root.field("value")
-                font.family: Theme.mono_font_family
-                font.pixelSize: 28
-                font.weight: 600
-                color: Theme.contrast
-                horizontalAlignment: Text.AlignRight
-                verticalAlignment: Text.AlignTop
+                implicitWidth: root.fit_title ? root.value_width : value_text.implicitWidth
+                implicitHeight: root.fit_title ? Math.ceil(value_metrics.height) : value_text.implicitHeight
+
+                StaticText {
+                    id: value_text
+                    objectName: "value"
+                    width: parent.width
+                    height: parent.height
+                    text: root.field("value")
+                    font.family: Theme.mono_font_family
+                    font.pixelSize: 28
+                    font.weight: 600
+                    fontSizeMode: root.fit_title ? Text.HorizontalFit : Text.FixedSize
+                    minimumPixelSize: root.value_floor
+                    color: Theme.contrast
+                    horizontalAlignment: Text.AlignRight
+                    verticalAlignment: root.fit_title ? Text.AlignVCenter : Text.AlignTop
+                }
             }
         }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // An on/off switch with its label: the label on the left, a 50 × 30 px track with a sliding knob
 // on the right. A click on the track inverts `checked` and then raises `toggled` with the new
@@ -6,7 +7,8 @@ import QtQuick
 //
 // Keyboard and assistive technology: the track takes keyboard focus by Tab, by a click and when a
 // page gives the switch focus (forceActiveFocus), and then shows a 2 px ring around it; Space there
-// (not its auto-repeat) acts as a click, every other key travels on. The track is exposed as a check box named by the label, with its state and a
+// acts as a click, once per press however long the key is held (ActivationKeys), every other key
+// travels on. The track is exposed as a check box named by the label, with its state and a
 // toggle action that acts as a click.
 //
 // `enabled` is the switch's own property, not the item's: while it is false clicks on the track
@@ -123,7 +125,7 @@ FocusScope {
 
             // Keyboard focus and the check box that assistive technology sees. The item's own
             // `enabled` follows the switch's, so a disabled switch neither keeps nor takes focus.
-            Item {
+            ActivationKeys {
                 id: focus_area
                 objectName: "focus_area"
                 width: 50
@@ -131,6 +133,8 @@ FocusScope {
                 enabled: control.enabled
                 focus: true
                 activeFocusOnTab: true
+                keys: [Qt.Key_Space]
+                onActivated: control.activate()
 
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: control.text
@@ -138,16 +142,6 @@ FocusScope {
                 Accessible.checked: control.checked
                 Accessible.onToggleAction: control.activate()
                 Accessible.onPressAction: control.activate()
-
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Space) {
-                        event.accepted = true;
-                        if (!event.isAutoRepeat)
-                            control.activate();
-                    } else {
-                        event.accepted = false;
-                    }
-                }
             }
 
             // Always enabled, so that it takes the clicks of a disabled switch too.

@@ -33,6 +33,7 @@ ColumnLayout {
             primary: true
             text: panel.main_window ? panel.main_window.undervolt_confirm_label : ""
             ring_name: "UndervoltConfirmFocusRing"
+            repeat_activates: false
             onClicked: {
                 if (panel.main_window)
                     panel.main_window.confirm_undervolt();

@@ -10,7 +10,8 @@ import QtQuick.Layouts
 // The minus button is available while the offset is above -100, the plus button while it is
 // below 0; neither is while the confirmation of an offset is shown (`undervolt_confirming`), so
 // that the offset confirmed is the one the warning was shown for. An unavailable button is drawn
-// disabled and ignores clicks, Space and Return, but Tab still reaches it and shows its ring.
+// disabled and ignores clicks, Space and Return, but Tab still reaches it and shows its ring. A held
+// Space or Return steps once.
 RowLayout {
     id: stepper
 
@@ -26,6 +27,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         text: stepper.main_window ? stepper.main_window.undervolt_minus_label : ""
         ring_name: "UndervoltMinusFocusRing"
+        repeat_activates: false
         available: stepper.offset_mv > -100 && !stepper.confirming
         onClicked: {
             if (stepper.main_window)
@@ -38,6 +40,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         text: stepper.main_window ? stepper.main_window.undervolt_plus_label : ""
         ring_name: "UndervoltPlusFocusRing"
+        repeat_activates: false
         available: stepper.offset_mv < 0 && !stepper.confirming
         onClicked: {
             if (stepper.main_window)

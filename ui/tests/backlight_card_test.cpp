@@ -143,6 +143,22 @@ TEST_F(BacklightCardTest, LevelButtonStepsOnlyWhileAvailableRefreshAlways) {
     }
 }
 
+// A key held as an X11 server reports it (unflagged releases, each followed by a press with its
+// timestamp) steps the backlight once; Refresh, which changes nothing, follows every repeat.
+TEST_F(BacklightCardTest, AHeldKeyStepsTheBacklightOnce) {
+    QuickHarness h(904, 520);
+    QQuickItem* root = load(h);
+    ASSERT_TRUE(root);
+    h.click(h.find("level_button"));
+    hold_key_as_x11(h.window(), Qt::Key_Space, QStringLiteral(" "));
+    hold_key_as_x11(h.window(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(root->property("steps").toInt(), 1 + 2);
+    h.click(h.find("refresh_button"));
+    hold_key_as_x11(h.window(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_GT(root->property("refreshes").toInt(), 2);
+    EXPECT_EQ(root->property("steps").toInt(), 3);
+}
+
 TEST_F(BacklightCardTest, InterfaceLineHidesWithoutMovingAnything) {
     QuickHarness h(904, 520);
     ASSERT_TRUE(load(h));
@@ -255,7 +271,8 @@ TEST_F(BacklightCardTest, AccessibilitySeesTheTextsInOrder) {
     ASSERT_TRUE(load(h));
     QStringList names;
     for (const AccessibleNode& node : accessible_tree(h.window())) {
-        EXPECT_EQ(node.role, QAccessible::StaticText) << node.name.toStdString();
+        const bool button = node.name == "Brighter" || node.name == "Refresh";
+        EXPECT_EQ(node.role, button ? QAccessible::Button : QAccessible::StaticText) << node.name.toStdString();
         names.append(node.name);
     }
     ASSERT_EQ(names.size(), 3 + 64 + 5);

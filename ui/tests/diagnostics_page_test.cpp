@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velarin::ui::test {
 namespace {
@@ -384,6 +385,44 @@ TEST_F(DiagnosticsPageTest, EveryButtonRaisesItsCallbackByClickSpaceAndReturn) {
         key(Qt::Key_Escape);
         EXPECT_EQ(raised.size(), 6) << c.button;
         EXPECT_TRUE(inside(button, "button_focus")->hasActiveFocus()) << c.button;
+    }
+}
+
+// A key held as an X11 server reports it (unflagged releases, each followed by a press with its
+// timestamp): the buttons that change the machine act once, the copy button on every repeat.
+TEST_F(DiagnosticsPageTest, AHeldKeyActsOnceOnTheButtonsThatChangeTheMachine) {
+    resize(1000, 1400);
+    struct Case {
+        const char* button;
+        const char* signal;
+        bool confirming;
+        bool once;
+    };
+    const Case cases[] = {
+        {"reset_everything_button", SIGNAL(reset_everything()), false, true},
+        {"undervolt_minus_button", SIGNAL(undervolt_step(int)), false, true},
+        {"undervolt_plus_button", SIGNAL(undervolt_step(int)), false, true},
+        {"undervolt_confirm_button", SIGNAL(confirm_undervolt()), true, true},
+        {"copy_diagnostics_button", SIGNAL(copy_diagnostics()), false, false},
+    };
+    // No handler is connected here: the window's state stays as the case sets it.
+    main().set("read_only", true);
+    for (const Case& c : cases) {
+        set_undervolt(true, c.confirming, -50);
+        show_page(11);
+        QQuickItem* button = at(c.button);
+        ASSERT_TRUE(button) << c.button;
+        inside(button, "button_focus")->forceActiveFocus(Qt::TabFocusReason);
+        QSignalSpy raised(window(), c.signal);
+        for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_Return, "\r"}}) {
+            raised.clear();
+            hold_key_as_x11(*window(), key, QString::fromLatin1(text));
+            if (c.once) {
+                EXPECT_EQ(raised.size(), 1) << c.button << " " << key;
+            } else {
+                EXPECT_GT(raised.size(), 1) << c.button << " " << key;
+            }
+        }
     }
 }
 

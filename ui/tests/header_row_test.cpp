@@ -2,7 +2,15 @@
 // elision, colours in both appearances.
 #include "quick_harness.hpp"
 
+#include <QAccessible>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace velarin::ui::test {
 namespace {
@@ -130,24 +138,90 @@ TEST_F(HeaderRowTest, InfoRowGeometry) {
     EXPECT_EQ(value_font.family(), "SF Pro Text");
 }
 
-TEST_F(HeaderRowTest, InfoRowLongTextsAreElidedOrCutOnOneLine) {
+// Each of the three texts stays on one line in its cell and ends with an ellipsis when cut; the
+// row shows them whole in a tooltip under the pointer, and names them whole to assistive
+// technology.
+TEST_F(HeaderRowTest, InfoRowLongTextsAreElidedOnOneLineAndShownWholeOnHover) {
+    QAccessible::setActive(true);
+    const QString label = QStringLiteral("Synaptics FP Sensors (WBF) (PID=0017) in error");
+    const QString value = QStringLiteral("A value far too long for the one hundred and fifty-six pixels of the column");
+    const QString source = QStringLiteral("A source line far too long for the one hundred and fifty-six pixels");
     QuickHarness h;
-    QQuickItem* row = h.load(QStringLiteral(
-        "InfoRow { width: 300; label: 'A label far longer than its one hundred and thirty-two pixels'; "
-        "value: 'A value far too long for the one hundred and fifty-six pixels of the column'; "
-        "source: 'A source line far too long for the one hundred and fifty-six pixels' }"));
+    QQuickItem* row = h.load(QStringLiteral("InfoRow { x: 20; y: 20; width: 300; label: '%1'; value: '%2'; source: '%3' }")
+                                 .arg(label, value, source));
     ASSERT_TRUE(row);
-    for (const char* name : {"value", "source"}) {
+    for (const char* name : {"label", "value", "source"}) {
         QQuickItem* text = h.find(name);
         EXPECT_TRUE(text->property("truncated").toBool()) << name;
         EXPECT_EQ(text->property("lineCount").toInt(), 1) << name;
-        EXPECT_DOUBLE_EQ(text->width(), 300 - 144) << name;
+        EXPECT_LE(text->property("contentWidth").toDouble(), text->width()) << name;
     }
-    QQuickItem* label = h.find("label");
-    EXPECT_DOUBLE_EQ(label->width(), 132);
-    EXPECT_EQ(label->property("lineCount").toInt(), 1);
-    EXPECT_TRUE(label->clip());
+    for (const char* name : {"value", "source"}) EXPECT_DOUBLE_EQ(h.find(name)->width(), 300 - 144) << name;
+    EXPECT_DOUBLE_EQ(h.find("label")->width(), 132);
     EXPECT_DOUBLE_EQ(rect_in(h.find("value"), row).left(), 144) << "the label does not widen its cell";
+
+    std::vector<QString> names;
+    for (const AccessibleNode& node : accessible_tree(h.window())) names.push_back(node.name);
+    EXPECT_EQ(names, (std::vector<QString>{label, value, source}));
+
+    // A cut label alone is enough for the tooltip, which then holds every text of the row (a cut
+    // value or source alone shows without the label).
+    row->setProperty("value", QStringLiteral("Error"));
+    row->setProperty("source", QStringLiteral("Device Manager"));
+    h.find("elision_hint")->setProperty("delay", 0);
+    const auto tooltip = [&] { return row->findChild<QObject*>(QStringLiteral("elision_tooltip")); };
+    // The pointer comes from outside the row onto its label.
+    const auto hover = [&] {
+        QTest::mouseMove(&h.window(), QPoint(460, 300));
+        h.settle();
+        QTest::mouseMove(&h.window(), row->mapToScene(QPointF(60, 24)).toPoint());
+        h.settle();
+    };
+    hover();
+    QObject* tip = tooltip();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(), label + "\nError\nDevice Manager");
+    QTest::mouseMove(&h.window(), QPoint(460, 300));
+    h.settle();
+    row->setProperty("label", QStringLiteral("Status"));
+    hover();
+    EXPECT_FALSE(h.find("elision_hint")->property("needed").toBool());
+    EXPECT_EQ(tooltip(), nullptr) << "nothing is cut";
+}
+
+// Register addresses, identifiers and versions show as typed: the interface font would draw an x
+// between figures as a multiplication sign. The x of each text is drawn exactly as in its prefix
+// alone (where nothing follows the x to change it), and the row names the text as typed.
+TEST_F(HeaderRowTest, InfoRowDrawsAddressesAndIdentifiersAsTyped) {
+    QAccessible::setActive(true);
+    struct Case {
+        const char* typed;
+        const char* prefix; // up to the x
+    };
+    const Case cases[] = {{"0x1A2", "0x"}, {"MSR 0x19C (Intel)", "MSR 0x"}, {"1920x1080", "1920x"}, {"2 x 8 GB", "2 x"}};
+    for (const Case& c : cases) {
+        QuickHarness h(480, 120);
+        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 120\n"
+                                          "  InfoRow { objectName: 'typed'; width: 400; label: 'L'; value: '%1' }\n"
+                                          "  InfoRow { objectName: 'prefix'; y: 40; width: 400; label: 'L'; value: '%2' } }")
+                               .arg(QLatin1String(c.typed), QLatin1String(c.prefix))));
+        const QImage frame = h.settle();
+        QQuickItem* typed = h.find("typed");
+        QQuickItem* value = typed->findChild<QQuickItem*>(QStringLiteral("value"));
+        ASSERT_TRUE(value);
+        const QRectF box = rect_in(value);
+        const double advance =
+            QFontMetricsF(value->property("font").value<QFont>()).horizontalAdvance(QString::fromLatin1(c.prefix));
+        const QRect typed_part(int(box.x()), int(box.y()), int(advance) - 1, int(std::ceil(box.height())));
+        ASSERT_GT(typed_part.width(), 4) << c.typed;
+        EXPECT_EQ(frame.copy(typed_part), frame.copy(typed_part.translated(0, 40))) << c.typed;
+
+        std::vector<std::string> names;
+        for (const AccessibleNode& node : accessible_tree(h.window())) names.push_back(node.name.toStdString());
+        EXPECT_EQ(names, (std::vector<std::string>{"L", c.typed, "L", c.prefix}));
+        EXPECT_EQ(value->property("text").toString(), QLatin1String(c.typed));
+    }
 }
 
 TEST_F(HeaderRowTest, InfoRowKeepsItsHeightInsideALayoutWithSpareRoom) {

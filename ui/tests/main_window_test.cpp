@@ -434,8 +434,9 @@ TEST_F(MainWindowTest, EntriesAndCaptionButtonsAreButtonsWithAPressAction) {
         return std::pair(names, found);
     };
     const auto [names, found] = buttons();
+    // Then the action buttons of the page shown (the System page's two, with no label here).
     EXPECT_EQ(names, QStringList({QStringLiteral("Minimize"), QStringLiteral("Maximize"), QStringLiteral("Close")}) +
-                         kNavLabels);
+                         kNavLabels + QStringList({QString(), QString()}));
     const auto press = [&](const QString& name) {
         ASSERT_TRUE(found.contains(name)) << name.toStdString();
         found.value(name)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

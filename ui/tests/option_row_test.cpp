@@ -5,6 +5,9 @@
 #include "quick_harness.hpp"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QEasingCurve>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,7 +135,87 @@ TEST_F(OptionRowTest, ThePillSlidesIn160MsAndAWidthChangeMovesItAtOnce) {
     EXPECT_DOUBLE_EQ(pill->width(), 102);
 }
 
-TEST_F(OptionRowTest, OnlyTheLabelsAreExposedAndNothingTakesTheKeyboard) {
+// A row that follows its clicks, between two other keyboard stops, on a scene that records the
+// keys reaching it.
+constexpr auto kKeyboardScene =
+    "Item { id: scene; width: 400; height: 200; property var keys_seen: []\n"
+    "  Keys.onPressed: event => { scene.keys_seen = scene.keys_seen.concat([event.key]) }\n"
+    "  ActionButton { objectName: 'before'; x: 20; y: 100; text: 'Before' }\n"
+    "  OptionRow { id: row; objectName: 'row'; x: 20; y: 20; width: 210; height: 32; first_label: 'Light';\n"
+    "              second_label: 'Dark'; selected_index: 1; ring_name: 'AppearanceRing'\n"
+    "              onOption_clicked: index => row.selected_index = index }\n"
+    "  ActionButton { objectName: 'after'; x: 200; y: 100; text: 'After' } }";
+
+TEST_F(OptionRowTest, TabReachesTheSelectedOptionAndArrowsOrSpacePickOncePerPress) {
+    QuickHarness h;
+    QQuickItem* scene = h.load(QString::fromLatin1(kKeyboardScene));
+    ASSERT_TRUE(scene);
+    QQuickItem* row = h.find("row");
+    QQuickItem* first = h.find("first_option");
+    QQuickItem* second = h.find("second_option");
+    QSignalSpy clicked(row, SIGNAL(option_clicked(int)));
+    const auto focused = [&] { return h.window().activeFocusItem(); };
+
+    // The row is one stop between the buttons, at its selected option, and rings the whole track.
+    h.find("before")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    h.settle();
+    EXPECT_EQ(focused(), second);
+    ASSERT_EQ(h.find_all("AppearanceRing").size(), 1);
+    EXPECT_EQ(rect_in(h.find("AppearanceRing"), row), QRectF(-2, -2, 214, 36));
+
+    struct Step {
+        Qt::Key key;
+        int index;              // the option reported
+        QQuickItem* then_focus; // where the focus is afterwards
+    };
+    const Step steps[] = {{Qt::Key_Left, 0, first},  {Qt::Key_Space, 0, first}, {Qt::Key_Right, 1, second},
+                          {Qt::Key_Right, 1, second}, {Qt::Key_Up, 0, first},    {Qt::Key_Down, 1, second},
+                          {Qt::Key_Space, 1, second}};
+    for (const Step& step : steps) {
+        QTest::keyClick(&h.window(), step.key);
+        ASSERT_EQ(clicked.size(), 1) << step.key;
+        EXPECT_EQ(clicked.takeFirst().at(0).toInt(), step.index) << step.key;
+        EXPECT_EQ(focused(), step.then_focus) << step.key;
+    }
+    EXPECT_EQ(row->property("selected_index").toInt(), 1);
+
+    // A held arrow or Space picks once, whatever form its repeats take.
+    hold_key_as_x11(h.window(), Qt::Key_Left, QString());
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(focused(), first);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), i > 0);
+        QGuiApplication::sendEvent(&h.window(), &repeat);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString());
+    QGuiApplication::sendEvent(&h.window(), &release);
+    EXPECT_EQ(clicked.size(), 2);
+    EXPECT_EQ(focused(), second);
+    hold_key_as_x11(h.window(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(clicked.size(), 3);
+
+    // Other keys travel on; Tab leaves the row for the next stop.
+    QTest::keyClick(&h.window(), Qt::Key_A);
+    QTest::keyClick(&h.window(), Qt::Key_Return);
+    EXPECT_EQ(clicked.size(), 3);
+    EXPECT_EQ(scene->property("keys_seen").toList(), QVariantList({int(Qt::Key_A), int(Qt::Key_Return)}));
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    h.settle();
+    EXPECT_EQ(focused(), h.find("after")->findChild<QQuickItem*>("button_focus"));
+    EXPECT_TRUE(h.find_all("AppearanceRing").isEmpty());
+
+    // With the left option selected, Tab stops there; a click takes no focus.
+    row->setProperty("selected_index", 0);
+    QTest::keyClick(&h.window(), Qt::Key_Backtab);
+    EXPECT_EQ(focused(), first);
+    h.find("before")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::mouseClick(&h.window(), Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 16)).toPoint());
+    EXPECT_NE(focused(), second);
+    EXPECT_NE(focused(), first);
+}
+
+TEST_F(OptionRowTest, OptionsAreExposedAsRadioButtonsNamedByTheirLabels) {
     QAccessible::setActive(true);
     QuickHarness h;
     QQuickItem* scene = h.load(QStringLiteral(
@@ -140,21 +223,28 @@ TEST_F(OptionRowTest, OnlyTheLabelsAreExposedAndNothingTakesTheKeyboard) {
         "  OptionRow { objectName: 'row'; x: 20; y: 20; width: 180; height: 32; first_label: 'Light';"
         " second_label: 'Dark'; selected_index: 1 } }"));
     ASSERT_TRUE(scene);
-    QStringList exposed;
-    for (const AccessibleNode& node : accessible_tree(h.window())) {
-        if (node.role == QAccessible::StaticText) exposed.append(node.name);
-        EXPECT_TRUE(node.role == QAccessible::StaticText || node.role == QAccessible::Window ||
-                    node.role == QAccessible::Client)
-            << "role " << node.role << " " << node.name.toStdString();
-        EXPECT_FALSE(node.actions.contains(QStringLiteral("Press"))) << node.name.toStdString();
-    }
-    EXPECT_EQ(exposed, QStringList({QStringLiteral("Light"), QStringLiteral("Dark")}));
-
-    QTest::keyClick(&h.window(), Qt::Key_Tab);
-    h.settle();
-    QQuickItem* focused = h.window().activeFocusItem();
-    for (QQuickItem* item = focused; item; item = item->parentItem()) {
-        EXPECT_NE(item, h.find("row")) << "Tab moved the focus into the row";
+    QQuickItem* row = h.find("row");
+    QSignalSpy clicked(row, SIGNAL(option_clicked(int)));
+    for (const int selected : {1, 0, -1}) {
+        row->setProperty("selected_index", selected);
+        h.settle();
+        QStringList names;
+        for (const AccessibleNode& node : accessible_tree(h.window())) {
+            if (node.role == QAccessible::Window || node.role == QAccessible::Client) continue;
+            EXPECT_EQ(node.role, QAccessible::RadioButton) << node.name.toStdString();
+            names.append(node.name);
+        }
+        EXPECT_EQ(names, QStringList({QStringLiteral("Light"), QStringLiteral("Dark")})) << selected;
+        for (const int index : {0, 1}) {
+            QAccessibleInterface* option =
+                QAccessible::queryAccessibleInterface(h.find(index == 0 ? "first_option" : "second_option"));
+            ASSERT_TRUE(option && option->actionInterface());
+            EXPECT_TRUE(option->state().checkable);
+            EXPECT_EQ(bool(option->state().checked), index == selected) << selected << " " << index;
+            option->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            ASSERT_EQ(clicked.size(), 1);
+            EXPECT_EQ(clicked.takeFirst().at(0).toInt(), index);
+        }
     }
 }
 

@@ -3,12 +3,17 @@
 #include "animation_clock.hpp"
 #include "quick_harness.hpp"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QEasingCurve>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <utility>
+#include <vector>
 
 namespace velarin::ui::test {
 namespace {
@@ -197,6 +202,72 @@ TEST_F(PageKitTest, AHeldKeyRepeatsTheActivationOnlyWhereTheButtonAllowsIt) {
     }
 }
 
+// The events of one key: a press or a release, its timestamp, whether it is flagged as
+// auto-repeated, and its scan code (0 for an event a program makes, as QTest does).
+struct KeyStep {
+    bool press;
+    quint64 time;
+    bool flagged = false;
+    quint32 scan_code = 65;
+};
+
+void send_steps(QQuickWindow& window, Qt::Key key, const QString& text, const std::vector<KeyStep>& steps) {
+    for (const KeyStep& step : steps) {
+        QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, step.scan_code, 0, 0,
+                        text, step.flagged);
+        event.setTimestamp(step.time);
+        QGuiApplication::sendEvent(&window, &event);
+    }
+}
+
+// However the window system reports a held key, a button that acts once acts once per press; one
+// that repeats acts on every repeat.
+TEST_F(PageKitTest, AHeldKeyIsOnePressInEveryFormTheWindowSystemGivesIt) {
+    struct Case {
+        const char* form;
+        std::vector<KeyStep> steps;
+        int once;    // activations of a button that acts once per press
+        int repeats; // of one that repeats
+    };
+    const Case cases[] = {
+        // X11 when Qt cannot pair the events: unflagged releases, each followed by a press with
+        // its timestamp.
+        {"x11 pairs",
+         {{true, 1000}, {false, 1500}, {true, 1500}, {false, 1533}, {true, 1533}, {false, 1566}, {true, 1566},
+          {false, 1580}},
+         1, 4},
+        // The same, where Qt paired some of them and flagged both events.
+        {"x11 pairs, some flagged",
+         {{true, 1000}, {false, 1500, true}, {true, 1500, true}, {false, 1533}, {true, 1533}, {false, 1566, true},
+          {true, 1566, true}, {false, 1580}},
+         1, 4},
+        // Two presses by hand: each release is followed by a press at a later time.
+        {"two taps", {{true, 1000}, {false, 1090}, {true, 1200}, {false, 1290}}, 2, 2},
+        // Clicks a program sends (no scan code) back to back, even within one millisecond and after
+        // a long press, count one each.
+        {"program clicks in one ms",
+         {{true, 1000, false, 0}, {false, 1500, false, 0}, {true, 1500, false, 0}, {false, 1500, false, 0}},
+         2, 2},
+        // No timestamps at all (0): every release ends the press.
+        {"no timestamps", {{true, 0, false, 0}, {false, 0, false, 0}, {true, 0, false, 0}, {false, 0, false, 0}}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool repeats : {false, true}) {
+            for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_Return, "\r"}}) {
+                QuickHarness h;
+                ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                                  "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
+                                       .arg(repeats ? "true" : "false")));
+                QQuickItem* button = h.find("button");
+                QSignalSpy clicked(button, SIGNAL(clicked()));
+                button->forceActiveFocus();
+                send_steps(h.window(), key, QString::fromLatin1(text), c.steps);
+                EXPECT_EQ(clicked.size(), repeats ? c.repeats : c.once) << c.form << ", repeats " << repeats << ", " << text;
+            }
+        }
+    }
+}
+
 // A key held while focus leaves the button releases elsewhere: back on the button, the next press
 // of that key activates.
 TEST_F(PageKitTest, AKeyReleasedElsewhereDoesNotStayHeld) {
@@ -259,17 +330,32 @@ TEST_F(PageKitTest, AnUnavailableButtonSwallowsClicksAndLetsKeysThrough) {
     EXPECT_EQ(clicked.size(), 1);
 }
 
-TEST_F(PageKitTest, ButtonExposesOnlyItsLabelToAccessibility) {
+// Assistive technology sees each button once, as a button named by its label whose press action
+// acts as a click (nothing while unavailable); the label is not exposed again beside it.
+TEST_F(PageKitTest, ButtonIsExposedAsAButtonNamedByItsLabel) {
     QAccessible::setActive(true);
     QuickHarness h;
     ASSERT_TRUE(h.load(QString::fromLatin1(kButtonScene)));
     h.click(h.find("first")); // with its ring shown
     std::vector<std::string> names;
     for (const AccessibleNode& node : accessible_tree(h.window())) {
-        EXPECT_EQ(node.role, QAccessible::StaticText) << node.name.toStdString();
+        EXPECT_EQ(node.role, QAccessible::Button) << node.name.toStdString();
+        EXPECT_TRUE(node.actions.contains(QAccessibleActionInterface::pressAction())) << node.name.toStdString();
         names.push_back(node.name.toStdString());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Export profile (JSON)", "Health report (HTML)"}));
+
+    for (const bool available : {true, false}) {
+        QQuickItem* second = h.find("second");
+        second->setProperty("available", available);
+        QSignalSpy clicked(second, SIGNAL(clicked()));
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(second->findChild<QQuickItem*>("button_focus"));
+        ASSERT_TRUE(button && button->actionInterface());
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), "Health report (HTML)");
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicked.size(), available ? 1 : 0) << available;
+    }
 }
 
 // A page frame in a bare window surface 1000 px wide (so 764 px of content), `height` px high, with

@@ -436,6 +436,23 @@ TEST_F(PerformancePageTest, KeysActivateOncePerPressAndTabVisitsTheButtonsInOrde
     }
 }
 
+// Held for two seconds as an X11 server reports it (unflagged releases, each followed by a press
+// with its timestamp), Space or Return switches the plan once.
+TEST_F(PerformancePageTest, AKeyHeldAsX11ReportsItSwitchesThePlanOnce) {
+    show_page(3);
+    QSignalSpy applied(window(), SIGNAL(apply_usage_mode(int)));
+    const int plans[] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        inside(buttons()[i], "button_focus")->forceActiveFocus(Qt::TabFocusReason);
+        for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_Return, "\r"}}) {
+            applied.clear();
+            hold_key_as_x11(*window(), key, QString::fromLatin1(text));
+            ASSERT_EQ(applied.size(), 1) << i << " " << key;
+            EXPECT_EQ(applied.at(0).at(0).toInt(), plans[i]);
+        }
+    }
+}
+
 TEST_F(PerformancePageTest, DetailsListAndNote) {
     resize(1000, 1400);
     show_page(3);
@@ -515,7 +532,7 @@ TEST_F(PerformancePageTest, HeaderAndFrenchTexts) {
     EXPECT_EQ(inside(header, "eyebrow")->property("text").toString(), "PERFORMANCE");
 }
 
-TEST_F(PerformancePageTest, OnlyTextsAreExposedEachNamedByWhatItShows) {
+TEST_F(PerformancePageTest, TextsAndButtonsAreExposedEachNamedByWhatItShows) {
     QAccessible::setActive(true);
     show_page(3);
     click(at("eco_button")); // with a focus ring
@@ -524,32 +541,42 @@ TEST_F(PerformancePageTest, OnlyTextsAreExposedEachNamedByWhatItShows) {
         if (!text->isVisible()) continue;
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
         ASSERT_TRUE(node);
+        if (text->objectName() == "button_label") continue; // named by its button
         EXPECT_EQ(node->role(), QAccessible::StaticText) << text->objectName().toStdString();
         EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString());
         EXPECT_TRUE(node->text(QAccessible::Description).isEmpty());
         names.append(node->text(QAccessible::Name));
     }
     for (const char* expected : {"PERFORMANCE", "Per-core load and frequencies reported by Windows", "USAGE MODE",
-                                 "Eco", "Balanced", "Performance", "Active plan: Balanced", "Core 0 · 92 %",
-                                 "18.4 W", "Core 3", "92 %", "2.79 GHz", "DETAILS"}) {
+                                 "Active plan: Balanced", "Core 0 · 92 %", "18.4 W", "Core 3", "92 %", "2.79 GHz",
+                                 "DETAILS"}) {
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
     }
-    // Through the window's accessibility tree the buttons and cards show only as these texts: no
-    // node of another role, and no action, carries their names.
+    // Through the window's accessibility tree each mode button is one button named by its label,
+    // with a press action (its label is not exposed again); the cards show only as their texts,
+    // with no action of their own.
+    QStringList buttons;
     QStringList seen;
     for (const AccessibleNode& node : accessible_tree(*window())) {
-        for (const char* name : {"Eco", "Balanced", "Active plan: Balanced", "Core 0", "2.79 GHz"}) {
+        QStringList own = node.actions;
+        own.removeAll(QAccessibleActionInterface::setFocusAction());
+        if (node.role == QAccessible::Button && (node.name == "Eco" || node.name == "Balanced")) {
+            buttons.append(node.name);
+            EXPECT_TRUE(own.contains(QAccessibleActionInterface::pressAction())) << node.name.toStdString();
+            continue;
+        }
+        EXPECT_NE(node.name, "Eco") << node.role;
+        for (const char* name : {"Active plan: Balanced", "Core 0", "2.79 GHz"}) {
             if (node.name != QString::fromUtf8(name)) continue;
             seen.append(node.name);
             EXPECT_EQ(node.role, QAccessible::StaticText) << name;
             // Qt itself offers "set focus" on every text; the page adds no action.
-            QStringList own = node.actions;
-            own.removeAll(QAccessibleActionInterface::setFocusAction());
             EXPECT_TRUE(own.isEmpty()) << name;
         }
     }
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("Eco"), QStringLiteral("Balanced")}));
     seen.removeDuplicates();
-    EXPECT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen.size(), 3);
 }
 
 } // namespace

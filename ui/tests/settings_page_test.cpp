@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -277,6 +278,70 @@ TEST_F(SettingsPageTest, PositionChoicesWriteTheirCornerThenReportBothCoordinate
     EXPECT_EQ(selected("vertical_row"), 1);
     EXPECT_EQ(selected("horizontal_row"), 1);
     EXPECT_TRUE(corner.isEmpty());
+}
+
+// A keyboard user reaches every control of the page with Tab, in reading order, each choice once
+// at its selected option, and changes the appearance and the overlay corner with the arrows or
+// Space.
+TEST_F(SettingsPageTest, TabReachesEveryChoiceAndSwitchAndKeysPickTheChoices) {
+    main().set("overlay_top", true);
+    main().set("overlay_left", false);
+    show_page(10);
+    QQuickItem* appearance = at("appearance_choice");
+    QQuickItem* vertical = inside(at("vertical_row"), "position_choice");
+    QQuickItem* horizontal = inside(at("horizontal_row"), "position_choice");
+    // The sample is dark: the appearance choice's stop is Dark; the corner is top right.
+    const QList<QQuickItem*> stops = {inside(appearance, "second_option"),
+                                      inside(at("run_in_background_switch"), "focus_area"),
+                                      inside(at("start_with_windows_switch"), "focus_area"),
+                                      inside(at("auto_quiet_switch"), "focus_area"),
+                                      inside(at("overlay_switch"), "focus_area"),
+                                      inside(vertical, "first_option"),
+                                      inside(horizontal, "second_option"),
+                                      inside(at("hide_now_button"), "button_focus")};
+    // A choice with the focus is ringed as a whole.
+    const std::map<int, std::pair<const char*, QQuickItem*>> rings = {
+        {0, {"AppearanceFocusRing", appearance}},
+        {5, {"OverlayVerticalFocusRing", vertical}},
+        {6, {"OverlayHorizontalFocusRing", horizontal}}};
+    stops.first()->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    for (int i = 0; i < stops.size(); ++i) {
+        if (i > 0) key(Qt::Key_Tab);
+        EXPECT_EQ(window()->activeFocusItem(), stops[i]) << i;
+        for (const auto& [stop, ring] : rings) {
+            ASSERT_EQ(all(ring.first).size(), stop == i ? 1 : 0) << i << " " << ring.first;
+            if (stop == i) {
+                EXPECT_EQ(rect_in(at(ring.first), ring.second),
+                          QRectF(-2, -2, ring.second->width() + 4, 36)) << ring.first;
+            }
+        }
+    }
+    for (int i = stops.size() - 2; i >= 0; --i) {
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(window()->activeFocusItem(), stops[i]) << i;
+    }
+
+    QSignalSpy dark(window(), SIGNAL(dark_mode_changed(bool)));
+    key(Qt::Key_Left);
+    key(Qt::Key_Space);
+    key(Qt::Key_Right);
+    ASSERT_EQ(dark.size(), 3);
+    EXPECT_FALSE(dark.at(0).at(0).toBool());
+    EXPECT_FALSE(dark.at(1).at(0).toBool());
+    EXPECT_TRUE(dark.at(2).at(0).toBool());
+
+    QSignalSpy corner(window(), SIGNAL(overlay_corner_changed(bool, bool)));
+    stops[5]->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    ASSERT_EQ(corner.size(), 1);
+    EXPECT_EQ(corner.at(0), (QList<QVariant>{false, false}));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(window()->activeFocusItem(), inside(horizontal, "second_option"));
+    key(Qt::Key_Left);
+    ASSERT_EQ(corner.size(), 2);
+    EXPECT_EQ(corner.at(1), (QList<QVariant>{false, true}));
+    EXPECT_EQ(selected("horizontal_row"), 0);
 }
 
 TEST_F(SettingsPageTest, HideNowRespondsToClicksSpaceAndReturn) {

@@ -5,9 +5,13 @@
 #include "sample_window_fixture.hpp"
 
 #include <QAccessible>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+
+#include <string>
 
 namespace velarin::ui::test {
 namespace {
@@ -226,8 +230,9 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
         bool title_cut; // at W = 1200
     };
     // The monitoring's source line shows under the title, its maximum at the card's foot.
-    const Expected expected[] = {{"Processor temperature", "91.3 °C", "max 91.3 °C", "green", true},
-                                 {"Processor frequency", "1780 MHz", "max 3006 MHz", "azure", true},
+    // The values give way to the titles, which all show whole.
+    const Expected expected[] = {{"Processor temperature", "91.3 °C", "max 91.3 °C", "green", false},
+                                 {"Processor frequency", "1780 MHz", "max 3006 MHz", "azure", false},
                                  {"Processor power", "14.6 W", "max 25.6 W", "amber", false}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(inside(cards[i], "title")->property("text").toString(), expected[i].title);
@@ -264,6 +269,41 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
     cards = all("ThermalCard");
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(rect_in(cards[1], at("history_cards")), QRectF(458, 0, 446, 230));
+}
+
+// The big figure gives way first: at the window's default width every title shows whole on one
+// line in both languages, the figure drawn smaller (never under 12 px) in the room left to it; at
+// the smallest width each title still shows whole, on two lines at most, beside a 12 px figure.
+TEST_F(ThermalPageTest, TitlesShowWholeAtTheDefaultWidthAndReadableAtTheSmallest) {
+    for (const bool english : {true, false}) {
+        fill(english);
+        for (const int w : {1120, 860}) {
+            resize(w, 1400);
+            show_page(4);
+            const QList<QQuickItem*> cards = all("ThermalCard");
+            ASSERT_EQ(cards.size(), 3);
+            for (QQuickItem* card : cards) {
+                QQuickItem* title = inside(card, "title");
+                QQuickItem* value = inside(card, "value");
+                const std::string what = (english ? "en " : "fr ") + std::to_string(w) + " " +
+                                         title->property("text").toString().toStdString();
+                EXPECT_FALSE(title->property("truncated").toBool()) << what;
+                EXPECT_EQ(title->property("lineCount").toInt() == 1, w == 1120) << what;
+                EXPECT_LE(title->property("lineCount").toInt(), 2) << what;
+                EXPECT_LE(rect_in(title, card).right() + 8, rect_in(value, card).left() + 1e-6) << what;
+                // The figure fits its cell, at 12 px or more.
+                const double drawn = value->property("contentWidth").toDouble();
+                const QFont font = value->property("font").value<QFont>();
+                QFont smallest = font;
+                smallest.setPixelSize(12);
+                const double floor = QFontMetricsF(smallest).horizontalAdvance(value->property("text").toString());
+                EXPECT_LE(drawn, value->width() + 0.5) << what;
+                EXPECT_GE(drawn, floor - 0.5) << what;
+                EXPECT_FALSE(inside(card, "detail")->property("text").toString().isEmpty());
+                EXPECT_GT(inside(card, "detail")->width(), 40) << what;
+            }
+        }
+    }
 }
 
 TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {

@@ -166,6 +166,22 @@ TEST_F(ToggleSwitchTest, SpaceActsAsAClickOtherKeysTravelOn) {
     EXPECT_FALSE(toggled.at(1).at(0).toBool());
 }
 
+// Space held as an X11 server reports it (unflagged releases, each followed by a press with its
+// timestamp) toggles once per hold.
+TEST_F(ToggleSwitchTest, SpaceHeldAsX11ReportsItTogglesOnce) {
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QString::fromLatin1(kTwoSwitches)));
+    QQuickItem* first = h.find("first");
+    QSignalSpy toggled(first, SIGNAL(toggled(bool)));
+    QTest::keyClick(&h.window(), Qt::Key_Tab);
+    hold_key_as_x11(h.window(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_TRUE(first->property("checked").toBool());
+    hold_key_as_x11(h.window(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(toggled.size(), 2);
+    EXPECT_FALSE(first->property("checked").toBool());
+}
+
 TEST_F(ToggleSwitchTest, DisabledSwitchIsSkippedByTabAndGivesUpItsFocus) {
     QuickHarness h;
     QQuickItem* scene = h.load(QString::fromLatin1(kTwoSwitches));

@@ -3,6 +3,8 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPixmap>
@@ -173,6 +175,25 @@ QList<QQuickItem*> text_items(QQuickItem* root) {
         walk(root);
     }
     return found;
+}
+
+void hold_key_as_x11(QWindow& window, Qt::Key key, const QString& text, int held_ms) {
+    static quint64 clock = 1'000'000;
+    clock += 5'000;
+    const auto send = [&](QEvent::Type type, quint64 timestamp) {
+        // As the window system sends it, with the key's scan code (any will do).
+        QKeyEvent event(type, key, Qt::NoModifier, 65, 0, 0, text);
+        event.setTimestamp(timestamp);
+        QGuiApplication::sendEvent(&window, &event);
+    };
+    const quint64 pressed = clock;
+    send(QEvent::KeyPress, pressed);
+    for (quint64 t = pressed + 500; t < pressed + static_cast<quint64>(held_ms); t += 33) {
+        send(QEvent::KeyRelease, t);
+        send(QEvent::KeyPress, t);
+    }
+    clock = pressed + static_cast<quint64>(held_ms);
+    send(QEvent::KeyRelease, clock);
 }
 
 QImage grab_presented(QQuickWindow& window) {

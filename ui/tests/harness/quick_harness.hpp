@@ -92,6 +92,13 @@ private:
 // pixel, not the smoothed image that is shown. Null when no frame came within five seconds.
 QImage grab_presented(QQuickWindow& window);
 
+// A key held down for about `held_ms` as an X11 server reports it when the window system does not
+// pair the events up: a press, then, after a 500 ms delay and every 33 ms, an unflagged release
+// followed by a press carrying the release's timestamp, and at last the release; every event with
+// the key's scan code, as the window system sends it. Each call starts later than the one before,
+// as a hand's next press does.
+void hold_key_as_x11(QWindow& window, Qt::Key key, const QString& text, int held_ms = 2000);
+
 // A colour as "#aarrggbb", lower case.
 std::string argb(const QColor& colour);
 // The colour property `name` of `object` as "#aarrggbb".
