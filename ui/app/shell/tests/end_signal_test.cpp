@@ -72,7 +72,11 @@ public:
     fs::path home() const { return root_.path() / "home"; }
     fs::path runtime() const { return root_.path() / "runtime"; }
     fs::path config() const { return home() / ".config" / "Velarin"; }
-    std::string plan() const { return read_text(machine() / "sys/firmware/acpi/platform_profile"); }
+    std::string plan() const {
+        std::string text = read_text(machine() / "sys/firmware/acpi/platform_profile");
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        return text;
+    }
     bool socket_present() const {
         for (const auto& entry : fs::directory_iterator(runtime())) {
             if (entry.path().extension() == ".sock") return true;
