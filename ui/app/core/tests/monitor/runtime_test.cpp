@@ -132,7 +132,7 @@ TEST(MonitorRuntime, StopLeavesAReportRunInProgressToFinishOnItsOwn) {
     finish->open();
 }
 
-TEST(MonitorRuntime, EachThreadHasItsOwnWaitAtTheStop) {
+TEST(MonitorStop, EachThreadHasItsOwnWait) {
     Machine m;
     // The sampler is stuck in its first reading for the whole stop.
     auto sampling = std::make_shared<Gate>();
