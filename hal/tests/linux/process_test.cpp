@@ -133,6 +133,10 @@ bool process_gone(pid_t pid) {
 }  // namespace
 
 TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefusesNewOnes) {
+    // Whatever happens here, the tests after this one may start children.
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
     char folder_pattern[] = "/tmp/velarin-ending-XXXXXX";
     const std::string folder = ::mkdtemp(folder_pattern);
     const std::string fifo = folder + "/started";

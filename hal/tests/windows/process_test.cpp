@@ -126,6 +126,10 @@ TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
 
 
 TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
+    // Whatever happens here, the tests after this one may start children.
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
     const std::filesystem::path id_file =
         std::filesystem::temp_directory_path() / ("velarin-ending-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::remove(id_file);
