@@ -73,6 +73,8 @@ std::string time_limit_message(std::chrono::milliseconds limit) {
     return buffer;
 }
 
+std::string ended_message() { return "programme en cours d'arrêt : processus arrêté"; }
+
 std::string output_limit_message(std::size_t limit) {
     return "sortie de plus de " + byte_size_text(limit) + " : processus arrêté";
 }

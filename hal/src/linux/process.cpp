@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 extern char** environ;
@@ -92,7 +94,39 @@ std::uint32_t exit_code_of(int status) {
     return 255u;
 }
 
+// The children that runs are waiting for, so that the end of the program can end them. A child
+// is taken out under the lock before it is reaped, so its process group cannot have been reused
+// when it is killed from here.
+struct RunningChildren {
+    std::mutex mutex;
+    std::set<pid_t> groups;
+    bool ending = false;
+};
+
+RunningChildren& running_children() {
+    static auto* const children = new RunningChildren();  // never destroyed: workers may outlive exit
+    return *children;
+}
+
+void kill_group(pid_t pid) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+}
+
 }  // namespace
+
+void end_child_processes() {
+    RunningChildren& children = running_children();
+    std::lock_guard lock(children.mutex);
+    children.ending = true;
+    for (const pid_t pid : children.groups) kill_group(pid);
+}
+
+void allow_child_processes() {
+    RunningChildren& children = running_children();
+    std::lock_guard lock(children.mutex);
+    children.ending = false;
+}
 
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                                                        std::span<const std::string> arguments,
@@ -110,6 +144,12 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+
+    {
+        RunningChildren& children = running_children();
+        std::lock_guard lock(children.mutex);
+        if (children.ending) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+    }
 
     Fd out_read, out_write, err_read, err_write, in_read, in_write;
     if ((options.capture_output && (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write))) ||
@@ -162,6 +202,16 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(spawn_error), spawn_error == ENOENT});
     }
 
+    // Known to the end of the program from now until it is reaped; ended at once when the end
+    // came while it was starting.
+    RunningChildren& children = running_children();
+    bool ended_by_program = false;
+    {
+        std::lock_guard lock(children.mutex);
+        children.groups.insert(pid);
+        if (children.ending) kill_group(pid);
+    }
+
     // A descriptor that becomes readable when the child ends; without it, poll in short steps.
     Fd exit_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 
@@ -182,8 +232,25 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     std::optional<ProcessError> failure;
 
     const auto reap = [&](int flags) {
+        if (flags == 0) {  // only after a kill: it cannot take long
+            {
+                std::lock_guard lock(children.mutex);
+                children.groups.erase(pid);
+                ended_by_program = ended_by_program || children.ending;
+            }
+            pid_t done;
+            while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+            }
+            if (done == pid) exited = true;
+            return done;
+        }
+        std::lock_guard lock(children.mutex);
         const pid_t done = ::waitpid(pid, &status, flags);
-        if (done == pid) exited = true;
+        if (done == pid) {
+            exited = true;
+            children.groups.erase(pid);
+            ended_by_program = children.ending;
+        }
         return done;
     };
 
@@ -258,7 +325,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                     in_write.reset();
                 }
             } else if (fd == exit_fd.get()) {
-                reap(0);
+                reap(WNOHANG);
             }
         }
         if (failure) {  // too much output: end it all, keep nothing
@@ -272,6 +339,10 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         }
     }
     if (!exited) reap(0);
+    // A child the end of the program killed gives no answer of its own.
+    if (ended_by_program && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+    }
     if (failure) return std::unexpected(*failure);
     output.exit_code = exit_code_of(status);
     return output;

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "velarin/hal/text.hpp"
@@ -98,11 +100,81 @@ Handle null_device(DWORD access) {
                              FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// The children that runs are waiting for, so that the end of the program can end them. An entry
+// is taken out before its handles are closed.
+struct RunningChild {
+    HANDLE process = nullptr;
+    HANDLE job = nullptr;  // null when the system refused a job
+    bool ended = false;    // ended by the end of the program
+};
+
+struct RunningChildren {
+    std::mutex mutex;
+    std::list<RunningChild> children;
+    bool ending = false;
+};
+
+RunningChildren& running_children() {
+    static auto* const children = new RunningChildren();  // never destroyed: workers may outlive exit
+    return *children;
+}
+
+void end_child(RunningChild& child) {
+    if (child.job != nullptr) TerminateJobObject(child.job, 1);
+    TerminateProcess(child.process, 1);
+    child.ended = true;
+}
+
+// A run's entry in the list, from the start of its child until the run returns.
+class ChildEntry {
+public:
+    ChildEntry(HANDLE process, HANDLE job) {
+        RunningChildren& all = running_children();
+        std::lock_guard lock(all.mutex);
+        entry_ = all.children.insert(all.children.end(), RunningChild{process, job});
+        if (all.ending) end_child(*entry_);
+    }
+    ~ChildEntry() {
+        RunningChildren& all = running_children();
+        std::lock_guard lock(all.mutex);
+        all.children.erase(entry_);
+    }
+    ChildEntry(const ChildEntry&) = delete;
+    ChildEntry& operator=(const ChildEntry&) = delete;
+
+    bool ended() const {
+        RunningChildren& all = running_children();
+        std::lock_guard lock(all.mutex);
+        return entry_->ended;
+    }
+
+private:
+    std::list<RunningChild>::iterator entry_;
+};
+
 }  // namespace
+
+void end_child_processes() {
+    RunningChildren& all = running_children();
+    std::lock_guard lock(all.mutex);
+    all.ending = true;
+    for (RunningChild& child : all.children) end_child(child);
+}
+
+void allow_child_processes() {
+    RunningChildren& all = running_children();
+    std::lock_guard lock(all.mutex);
+    all.ending = false;
+}
 
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                                                        std::span<const std::string> arguments,
                                                        const ProcessOptions& options) {
+    {
+        RunningChildren& all = running_children();
+        std::lock_guard lock(all.mutex);
+        if (all.ending) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+    }
     auto line = windows_command_line(program, arguments);
     if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
     std::wstring command_line = widen(*line);
@@ -174,6 +246,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     }
     Handle process(info.hProcess);
     if (job && !AssignProcessToJobObject(job.get(), process.get())) job.reset();
+    const ChildEntry entry(process.get(), job.get());
     ResumeThread(info.hThread);
     CloseHandle(info.hThread);
 
@@ -290,6 +363,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     out.close();
     err.close();
     in.close();
+    if (entry.ended()) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
     if (failure) return std::unexpected(*failure);
 
     DWORD code = 0;
@@ -300,6 +374,11 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
 
 std::expected<void, ProcessError> start_detached_process(std::string_view program,
                                                         std::span<const std::string> arguments) {
+    {
+        RunningChildren& all = running_children();
+        std::lock_guard lock(all.mutex);
+        if (all.ending) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+    }
     auto line = windows_command_line(program, arguments);
     if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
     std::wstring command_line = widen(*line);

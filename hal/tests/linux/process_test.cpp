@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 #include <string>
 #include <vector>
@@ -114,6 +117,72 @@ TEST(PosixProcess, OnlyTheStandardDescriptorsAreInherited) {
     ::close(leaked);
     ASSERT_TRUE(listing.has_value()) << listing.error().message;
     EXPECT_EQ(listing->standard_output, "0\n1\n2\n");
+}
+
+namespace {
+
+// Whether the process is gone (or a zombie nobody has reaped yet).
+bool process_gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+}  // namespace
+
+TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefusesNewOnes) {
+    // Whatever happens here, the tests after this one may start children.
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    char folder_pattern[] = "/tmp/velarin-ending-XXXXXX";
+    const std::string folder = ::mkdtemp(folder_pattern);
+    const std::string fifo = folder + "/started";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    // A child that started one of its own, both sleeping far past the test.
+    ProcessOptions options;
+    options.time_limit = std::chrono::minutes(5);
+    auto run = std::async(std::launch::async, [&] {
+        return shell("sleep 300 & echo $! > \"$1\"; wait", {fifo}, options);
+    });
+    std::string started;
+    while (started.find('\n') == std::string::npos) {
+        pollfd ready{reader, POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 20000), 1);
+        char buffer[64];
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        ASSERT_GT(got, 0);
+        started.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
+    const pid_t grandchild = std::stoi(started);
+
+    end_child_processes();
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const auto ended = run.get();
+    ASSERT_FALSE(ended.has_value());
+    EXPECT_EQ(ended.error(), (ProcessError{ProcessError::Ended, "programme en cours d'arrêt : processus arrêté"}));
+    bool gone = false;
+    for (int i = 0; i < 2000 && !gone; ++i) {
+        gone = process_gone(grandchild);
+        if (!gone) ::usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "the child's own child outlived it";
+
+    // Nothing new starts until children are allowed again.
+    const auto refused = shell("exit 0");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, ProcessError::Ended);
+    allow_child_processes();
+    const auto allowed = shell("exit 4");
+    ASSERT_TRUE(allowed.has_value());
+    EXPECT_EQ(allowed->exit_code, 4u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PosixProcess, DetachedStartOutlivesTheCallerInASessionOfItsOwn) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,42 @@ TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
     ASSERT_TRUE(left.has_value()) << left.error().message;
     EXPECT_EQ(left->exit_code, 0u);
     EXPECT_TRUE(grandchild_ended(id_file));
+    std::filesystem::remove(id_file);
+}
+
+
+TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
+    // Whatever happens here, the tests after this one may start children.
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    const std::filesystem::path id_file =
+        std::filesystem::temp_directory_path() / ("velarin-ending-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::remove(id_file);
+    ProcessOptions options;
+    options.time_limit = std::chrono::minutes(5);
+    auto run = std::async(std::launch::async, [&] { return child({"spawn", id_file.string(), "hang"}, options); });
+    // The child has started its own once it has written that one's identifier.
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    DWORD id = 0;
+    while (id == 0 && GetTickCount64() < deadline) {
+        std::ifstream in(id_file);
+        if (!(in >> id)) Sleep(20);
+    }
+    ASSERT_NE(id, 0u);
+
+    end_child_processes();
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const auto ended = run.get();
+    ASSERT_FALSE(ended.has_value());
+    EXPECT_EQ(ended.error(), (ProcessError{ProcessError::Ended, "programme en cours d'arrêt : processus arrêté"}));
+    EXPECT_TRUE(grandchild_ended(id_file));
+
+    const auto refused = child({"exit", "0"});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, ProcessError::Ended);
+    allow_child_processes();
+    EXPECT_TRUE(child({"exit", "0"}).has_value());
     std::filesystem::remove(id_file);
 }
 

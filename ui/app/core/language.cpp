@@ -51,11 +51,11 @@ std::expected<TextTable, std::string> TextTable::parse(std::string_view data) {
         if (number != next)
             return std::unexpected("ligne " + std::to_string(line_number) + " : entrée " +
                                    std::to_string(number) + " au lieu de " + std::to_string(next));
-        if (next >= kSize) return std::unexpected(std::string("plus de 256 entrées"));
+        if (next >= kSize) return std::unexpected("plus de " + std::to_string(kSize) + " entrées");
         table.entries_[next++] = std::string(line.substr(tab + 1));
     }
     if (next != kSize)
-        return std::unexpected(std::to_string(next) + " entrées au lieu de 256");
+        return std::unexpected(std::to_string(next) + " entrées au lieu de " + std::to_string(kSize));
     return table;
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t kProfileSaved = 247;
 constexpr std::size_t kExportFailed = 248;
-constexpr std::size_t kReportDownloaded = 250;
 constexpr std::size_t kReportFailed = 251;
+constexpr std::size_t kReportSavedIn = 256;
 
 // The file's name as text, invalid characters replaced; the whole path when it has no name.
 std::string shown_name(const std::filesystem::path& path) {
@@ -60,7 +60,9 @@ std::string save_health_report(const HealthReportInput& input, bool english, con
                                const ReportWriter& write, const FileOpener& open) {
     const auto written = write(build_health_report(input, english));
     if (!written) return filled(texts, kReportFailed, written.error());
-    std::string status = filled(texts, kReportDownloaded, shown_name(*written));
+    // The folder as written, so that the line never claims one the report is not in.
+    const std::string folder = hal::utf8_lossy(path_to_utf8(written->parent_path()));
+    std::string status = fill_first(filled(texts, kReportSavedIn, shown_name(*written)), "{}", folder);
     if (const auto opened = open(*written); !opened) {
         status += " \u2014 ";
         status += opened.error();

@@ -6,6 +6,8 @@
 
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
+#include "velarin/hal/process.hpp"
+#include "velarin/ui/end_requests.hpp"
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/surface.hpp"
@@ -42,6 +44,8 @@ constexpr std::size_t kExportProfileLabel = 246;
 constexpr std::size_t kHealthReportLabel = 249;
 
 constexpr std::chrono::seconds kTick{1};
+// How long the shutdown waits for background work (its tools are ended first).
+constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
 constexpr std::chrono::seconds kLowBatteryTick{15};
 // The interface's beat comes this long after each of the sampler's steps, which run on the
 // thermal history's whole seconds, so that every beat finds that second's sample waiting.
@@ -83,8 +87,46 @@ AppServices platform_services() {
     return services;
 }
 
+QtScheduler::QtScheduler(QObject* context) : context_(context), poster_(std::make_shared<Poster>()) {
+    poster_->context = context;
+}
+
+QtScheduler::~QtScheduler() { stop(std::chrono::milliseconds(0)); }
+
 void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> action) {
     QTimer::singleShot(delay, context_, std::move(action));
+}
+
+void QtScheduler::in_background(std::function<std::string()> work, std::function<void(std::string)> done) {
+    std::erase_if(workers_, [](WorkerThread& worker) { return worker.finished() && worker.join_for(std::chrono::milliseconds(0)); });
+    {
+        std::lock_guard lock(poster_->mutex);
+        if (poster_->context == nullptr) return;  // the program is ending
+    }
+    auto worker = WorkerThread::start(
+        "velarin-outil", [work = std::move(work), done = std::move(done), poster = poster_]() mutable {
+            std::string outcome = work();
+            std::lock_guard lock(poster->mutex);
+            if (poster->context == nullptr) return;
+            QMetaObject::invokeMethod(
+                poster->context,
+                [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); },
+                Qt::QueuedConnection);
+        });
+    if (worker) workers_.push_back(std::move(*worker));
+}
+
+void QtScheduler::stop(std::chrono::milliseconds limit) {
+    {
+        std::lock_guard lock(poster_->mutex);
+        poster_->context = nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (WorkerThread& worker : workers_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        worker.join_for(std::max(left, std::chrono::milliseconds(0)));
+    }
+    workers_.clear();
 }
 
 App::App(AppServices services, std::optional<InstanceGuard> guard)
@@ -96,6 +138,8 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
 App::~App() { shutdown(); }
 
 std::expected<void, QString> App::start(std::span<const std::string> arguments) {
+    // Children may run again after an earlier App of this process ended them.
+    hal::allow_child_processes();
     options_ = read_start_options(arguments, services_.executable);
     table_ = &text_table(options_.english);
 
@@ -413,8 +457,15 @@ MonitorRuntime::StopOutcome App::stop_monitoring() {
     return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
 }
 
-// The low-battery check and the handlers (the replaced plan put back), the overlay, the timers, then the monitoring threads (a bounded wait), then the windows, then
-// the hold.
+void App::end_now() {
+    shutdown();
+    QCoreApplication::quit();
+}
+
+// The low-battery check and the handlers (the replaced plan put back), the overlay, the beat,
+// then the children that worker threads wait for (a report's journalctl, a clipboard tool: ended
+// with what they started, none outlives the program), the background work and the monitoring
+// threads (bounded waits), then the windows, then the hold.
 void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
@@ -426,6 +477,9 @@ void App::shutdown() {
     tray_sink_.reset();
     tray_.reset();
     heartbeat_timer_.stop();
+    if (runtime_) runtime_->request_stop();
+    hal::end_child_processes();
+    scheduler_.stop(kBackgroundStopLimit);
     stop_monitoring();
     window_sink_.reset();
     main_window_.reset();
@@ -436,6 +490,14 @@ int run_desktop_program(int argc, char** argv) {
     InstanceCheck instance = ensure_single_instance();
     if (!instance.proceed) return 0;
 
+    // From here a signal or the end of the session ends the program as Quit does. A request that
+    // comes before the event loop runs is kept and honoured as soon as it runs.
+    App* running = nullptr;
+    EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
+                              .end_now = [&running] {
+                                  if (running != nullptr) running->end_now();
+                              }});
+
     QApplication qt(argc, argv);
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -445,11 +507,18 @@ int run_desktop_program(int argc, char** argv) {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software) {
         use_surface_samples(surface_samples_for_renderer(opengl_renderer()));
     }
+    std::unique_ptr<QSocketNotifier> end_watch;
+    if (end_requests.wake_socket() >= 0) {
+        end_watch = std::make_unique<QSocketNotifier>(end_requests.wake_socket(), QSocketNotifier::Read);
+        QObject::connect(end_watch.get(), &QSocketNotifier::activated, end_watch.get(),
+                         [&end_requests] { end_requests.take_requests(); });
+    }
 
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
 
     App app(platform_services(), std::move(instance.guard));
+    running = &app;
     auto outcome = app.start(arguments);
     if (outcome) outcome = app.run();
     if (!outcome) {

@@ -36,6 +36,7 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"
 #include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/worker.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"
@@ -52,6 +53,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,14 +78,30 @@ struct AppServices {
 // standard error.
 AppServices platform_services();
 
-// Deferred actions on the event loop's thread, by the toolkit's single-shot timers.
+// Deferred actions on the event loop's thread, by the toolkit's single-shot timers; background
+// work on worker threads, whose outcomes are posted back to the event loop's thread.
 class QtScheduler final : public Scheduler {
 public:
-    explicit QtScheduler(QObject* context) : context_(context) {}
+    explicit QtScheduler(QObject* context);
+    ~QtScheduler() override;
+    QtScheduler(const QtScheduler&) = delete;
+    QtScheduler& operator=(const QtScheduler&) = delete;
+
     void after(std::chrono::milliseconds delay, std::function<void()> action) override;
+    void in_background(std::function<std::string()> work, std::function<void(std::string)> done) override;
+    // Drops the outcomes still to come and waits for the background work, `limit` at most in
+    // all; work still running then is left to end on its own. Later work is refused.
+    void stop(std::chrono::milliseconds limit);
 
 private:
+    // What a worker reaches to post its outcome: cleared, under the lock, before the context goes.
+    struct Poster {
+        std::mutex mutex;
+        QObject* context = nullptr;
+    };
     QObject* context_;
+    std::shared_ptr<Poster> poster_;
+    std::vector<WorkerThread> workers_;
 };
 
 class App {
@@ -100,9 +118,12 @@ public:
     // of the main window while the background preference is off, then shuts down.
     std::expected<void, QString> run();
 
-    // Asks the monitoring threads to stop and waits for them, two seconds at most in all (the
-    // shutdown does it; exposed for the tests).
+    // Asks the monitoring threads to stop and waits for them, two seconds at most for each and
+    // two and a half in all (the shutdown does it; exposed for the tests).
     MonitorRuntime::StopOutcome stop_monitoring();
+    // The whole shutdown at once, for an end that cannot wait for the event loop (the session
+    // ends); the event loop is asked to end too. Doing it again does nothing.
+    void end_now();
 
     // The program's reaction to "Open Velarin" and to a later start: the main window restored
     // when minimised, shown and raised.
@@ -197,9 +218,11 @@ private:
     std::unique_ptr<QSocketNotifier> later_starts_;
 };
 
-// velarin-ui's entry: the single-instance check, the toolkit, the application, the event loop.
-// The exit status: 0 after Quit and when another instance was asked to show itself, 1 when the
-// toolkit fails ("Error: " and its description on standard error).
+// velarin-ui's entry: the single-instance check, the requests to end from outside (signals, the
+// end of the session), the toolkit, the application, the event loop. Such a request ends the
+// program as Quit does. The exit status: 0 after Quit, after a request to end and when another
+// instance was asked to show itself, 1 when the toolkit fails ("Error: " and its description on
+// standard error).
 int run_desktop_program(int argc, char** argv);
 
 }  // namespace velarin::ui

@@ -94,6 +94,11 @@ private:
                 if (*alive) action();
             });
         }
+        void in_background(std::function<std::string()> work, std::function<void(std::string)> done) override {
+            inner_.in_background(std::move(work), [alive = alive_, done = std::move(done)](std::string outcome) {
+                if (*alive) done(std::move(outcome));
+            });
+        }
 
     private:
         Scheduler& inner_;

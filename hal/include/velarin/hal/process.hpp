@@ -50,6 +50,7 @@ struct ProcessError {
         TimedOut,        // it ran past the time limit and was ended; message says so
         IoFailed,        // its output could not be read or waiting for it failed; system's text
         OutputTooLarge,  // it wrote more than the limit and was ended; message says so
+        Ended,           // the program is ending: the child was ended, or never started; message says so
     };
     Kind kind = StartFailed;
     std::string message;
@@ -68,6 +69,18 @@ struct ProcessError {
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                                                        std::span<const std::string> arguments,
                                                        const ProcessOptions& options = {});
+
+// For the end of the program, whose worker threads may be waiting for children: ends every child
+// that run_process is waiting for, with everything it started (its process group on POSIX, its
+// job on Windows), so that each of those runs returns at once with ProcessError::Ended; and from
+// then on refuses every new run with ProcessError::Ended, until allow_child_processes().
+// Detached processes are not concerned. Safe from any thread.
+void end_child_processes();
+// Lets run_process start children again after end_child_processes().
+void allow_child_processes();
+
+// "programme en cours d'arrêt : processus arrêté", the message of ProcessError::Ended.
+std::string ended_message();
 
 // Starts `program` with `arguments` and returns once it has started, keeping nothing of it: it
 // inherits no handle, its standard streams are the null device, and it outlives the caller (on

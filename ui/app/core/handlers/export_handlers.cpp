@@ -37,12 +37,18 @@ void ExportHandlers::save_health_report() {
     input.serial_number = inputs_.serial_number;
     input.generated_at = context_.unix_now();
     if (const auto status = context_.probe.power_status()) input.battery_presence = status->battery;
+    // The Downloads folder is asked of a tool: written off the interface thread.
     HandlerSystem& system = context_.system;
-    const std::string status = ui::save_health_report(
-        input, context_.english, context_.table,
-        [&system](std::string_view html) { return system.write_health_report_file(html); },
-        [&system](const std::filesystem::path& path) { return system.open_file(path); });
-    window->set(main_window::health_report_status, status);
+    MainWindowTarget& target = context_.main_window;
+    context_.scheduler.in_background(
+        [input = std::move(input), english = context_.english, &table = context_.table, &system] {
+            return ui::save_health_report(
+                input, english, table, [&system](std::string_view html) { return system.write_health_report_file(html); },
+                [&system](const std::filesystem::path& path) { return system.open_file(path); });
+        },
+        [&target](const std::string& status) {
+            if (MainWindowSink* live = target.live()) live->set(main_window::health_report_status, status);
+        });
 }
 
 void ExportHandlers::export_thermal_csv() {
@@ -67,10 +73,19 @@ void ExportHandlers::reset_thermal_history() {
 void ExportHandlers::copy_diagnostics() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
-    const auto copied = context_.system.copy_to_clipboard(diagnostics_text_lines(inputs_.diagnostics_rows));
-    window->set(main_window::copy_diagnostics_status,
-                copied ? fill_placeholder(context_.text(kCopied), std::to_string(inputs_.diagnostics_rows.size()))
-                       : fill_placeholder(context_.text(kCopyFailed), copied.error()));
+    // The clipboard tool runs off the interface thread.
+    HandlerSystem& system = context_.system;
+    MainWindowTarget& target = context_.main_window;
+    context_.scheduler.in_background(
+        [text = diagnostics_text_lines(inputs_.diagnostics_rows), rows = inputs_.diagnostics_rows.size(),
+         copied_text = std::string(context_.text(kCopied)), failed_text = std::string(context_.text(kCopyFailed)),
+         &system] {
+            const auto copied = system.copy_to_clipboard(text);
+            return copied ? fill_placeholder(copied_text, std::to_string(rows)) : fill_placeholder(failed_text, copied.error());
+        },
+        [&target](const std::string& status) {
+            if (MainWindowSink* live = target.live()) live->set(main_window::copy_diagnostics_status, status);
+        });
 }
 
 }  // namespace velarin::ui

@@ -7,6 +7,7 @@
 
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/environment.hpp"
+#include "velarin/ui/exports.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -21,6 +22,7 @@ std::optional<IoResult<void>> run_tool(const Tool& tool, std::string_view text) 
     hal::ProcessOptions options;
     options.input = std::string(text);
     options.capture_output = false;
+    options.time_limit = kToolTimeLimit;
     const auto run = hal::run_process(tool.name, tool.arguments, options);
     if (!run) {
         if (run.error().not_found) return std::nullopt;

@@ -1,17 +1,20 @@
 #include "velarin/ui/single_instance.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -21,8 +24,13 @@ namespace velarin::ui {
 namespace {
 
 constexpr std::string_view kShowRequest = "show\n";
-// How long the running instance waits for the words of a request that has connected.
-constexpr int kRequestReadMs = 500;
+// How long the running instance waits for the words of a request that has connected, each
+// connection on its own, without ever waiting on the user-interface thread.
+constexpr std::chrono::milliseconds kRequestLimit{500};
+// The most connections whose words are awaited at once; past it the oldest one is dropped.
+constexpr std::size_t kMaxPending = 16;
+
+using Clock = std::chrono::steady_clock;
 
 class Fd {
 public:
@@ -102,29 +110,26 @@ void ask_to_show(const std::filesystem::path& socket_path, const SingleInstanceO
     }
 }
 
-// A request of this user that says "show" and nothing else.
-bool is_show_request(int connection) {
+bool from_this_user(int connection) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) return false;
-    std::string words;
-    char buffer[16];
-    while (words.size() < kShowRequest.size()) {
-        pollfd ready{connection, POLLIN, 0};
-        if (::poll(&ready, 1, kRequestReadMs) <= 0) return false;
-        const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-        if (got <= 0) break;
-        words.append(buffer, static_cast<std::size_t>(got));
-    }
-    return words == kShowRequest;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
 }  // namespace
 
+// The listening socket, the connections whose words have not all come, and a timer for the
+// earliest of their limits, all watched through one epoll descriptor: readable when a start
+// connects, when a connection's words come, and when a connection's limit is reached.
 class InstanceGuard::Impl {
 public:
     Impl(Fd lock, Fd listener, std::filesystem::path socket_path)
-        : lock_(std::move(lock)), listener_(std::move(listener)), socket_path_(std::move(socket_path)) {}
+        : lock_(std::move(lock)), listener_(std::move(listener)), socket_path_(std::move(socket_path)) {
+        if (!listener_) return;
+        watch_ = Fd(::epoll_create1(EPOLL_CLOEXEC));
+        timer_ = Fd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
+        if (!watch_ || !timer_ || !add(listener_.get()) || !add(timer_.get())) watch_.reset();
+    }
     ~Impl() {
         if (listener_) {
             listener_.reset();
@@ -135,12 +140,100 @@ public:
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    int listener() const { return listener_.get(); }
+    int watch() const { return watch_.get(); }
+
+    int take_show_requests() {
+        if (!watch_) return 0;
+        std::uint64_t expirations = 0;
+        while (::read(timer_.get(), &expirations, sizeof expirations) > 0) {
+        }
+        const auto now = Clock::now();
+        int shows = 0;
+        // Whatever waits is taken; a request that wrote its words at once is decided here.
+        for (;;) {
+            Fd connection(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (!connection) break;
+            if (!from_this_user(connection.get())) continue;
+            Pending arrived{std::move(connection), {}, now + kRequestLimit};
+            if (const auto verdict = read_words(arrived); verdict != Verdict::Waiting) {
+                if (verdict == Verdict::Show) ++shows;
+                continue;
+            }
+            if (pending_.size() >= kMaxPending) drop(pending_.begin());
+            if (add(arrived.connection.get())) pending_.push_back(std::move(arrived));
+        }
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            const auto verdict = read_words(*it);
+            if (verdict == Verdict::Waiting && now < it->deadline) {
+                ++it;
+                continue;
+            }
+            if (verdict == Verdict::Show) ++shows;
+            it = drop(it);
+        }
+        arm_timer();
+        return shows;
+    }
 
 private:
+    struct Pending {
+        Fd connection;
+        std::string words;
+        Clock::time_point deadline;
+    };
+    enum class Verdict { Waiting, Show, Other };
+
+    bool add(int fd) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        return ::epoll_ctl(watch_.get(), EPOLL_CTL_ADD, fd, &event) == 0;
+    }
+
+    std::deque<Pending>::iterator drop(std::deque<Pending>::iterator it) {
+        ::epoll_ctl(watch_.get(), EPOLL_CTL_DEL, it->connection.get(), nullptr);
+        return pending_.erase(it);
+    }
+
+    // Reads what has come without waiting: a show request is "show" and a line feed, nothing else.
+    static Verdict read_words(Pending& pending) {
+        char buffer[16];
+        while (pending.words.size() < kShowRequest.size()) {
+            const ssize_t got = ::recv(pending.connection.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                pending.words.append(buffer, static_cast<std::size_t>(got));
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return Verdict::Waiting;
+            } else {
+                break;  // the peer has finished, or the connection failed
+            }
+        }
+        return pending.words == kShowRequest ? Verdict::Show : Verdict::Other;
+    }
+
+    // The timer rings at the earliest limit of the connections still awaited.
+    void arm_timer() {
+        itimerspec when{};
+        if (!pending_.empty()) {
+            const auto earliest = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
+                                      return a.deadline < b.deadline;
+                                  })->deadline;
+            const auto left = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(earliest - Clock::now()),
+                                       std::chrono::nanoseconds(1));
+            when.it_value.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+            when.it_value.tv_nsec = static_cast<long>(left.count() % 1000000000);
+        }
+        ::timerfd_settime(timer_.get(), 0, &when, nullptr);
+    }
+
     Fd lock_;
     Fd listener_;
     std::filesystem::path socket_path_;
+    Fd watch_;
+    Fd timer_;
+    std::deque<Pending> pending_;
 };
 
 InstanceGuard::InstanceGuard(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -148,17 +241,9 @@ InstanceGuard::~InstanceGuard() = default;
 InstanceGuard::InstanceGuard(InstanceGuard&&) noexcept = default;
 InstanceGuard& InstanceGuard::operator=(InstanceGuard&&) noexcept = default;
 
-int InstanceGuard::request_socket() const { return impl_ ? impl_->listener() : -1; }
+int InstanceGuard::request_socket() const { return impl_ ? impl_->watch() : -1; }
 
-int InstanceGuard::take_show_requests() {
-    int shows = 0;
-    if (request_socket() < 0) return shows;
-    for (;;) {
-        Fd connection(::accept4(request_socket(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!connection) return shows;  // none waiting
-        if (is_show_request(connection.get())) ++shows;
-    }
-}
+int InstanceGuard::take_show_requests() { return impl_ ? impl_->take_show_requests() : 0; }
 
 InstanceCheck ensure_single_instance(const SingleInstanceOptions& options) {
     const auto folder = options.folder ? options.folder : runtime_folder();

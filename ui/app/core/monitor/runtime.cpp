@@ -130,6 +130,8 @@ std::optional<std::uint32_t> MonitorRuntime::latest_frame_rate() {
     return latest;
 }
 
+void MonitorRuntime::request_stop() { stop_->request_stop(); }
+
 MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     StopOutcome outcome;
     if (stopped_) return outcome;
@@ -138,15 +140,16 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     // Released first, so that a sampler blocked nowhere but in its send ends there too.
     samples_.release();
     frame_rates_.release();
-    // One deadline for the three: a stuck thread does not add its wait to the next one's.
-    const auto deadline = std::chrono::steady_clock::now() + timing_.join_limit;
-    const auto time_left = [&] {
+    // Each thread has its own limit, so that one stuck thread does not take the time of a
+    // report run that is just finishing; the three waits together stay within the stop limit.
+    const auto deadline = std::chrono::steady_clock::now() + timing_.stop_limit;
+    const auto join = [&](WorkerThread& thread) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        return std::max(left, std::chrono::milliseconds(0));
+        return thread.join_for(std::clamp(left, std::chrono::milliseconds(0), timing_.join_limit));
     };
-    outcome.sampler_joined = sampler_thread_.join_for(time_left());
-    outcome.report_joined = report_thread_.join_for(time_left());
-    outcome.frames_joined = frame_thread_.join_for(time_left());
+    outcome.sampler_joined = join(sampler_thread_);
+    outcome.report_joined = join(report_thread_);
+    outcome.frames_joined = join(frame_thread_);
     return outcome;
 }
 

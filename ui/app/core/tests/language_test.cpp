@@ -56,7 +56,7 @@ TEST(Language, ReadsVelarinLangFromTheEnvironment) {
 
 TEST(Language, ParseReadsNumberedLinesAndKeepsBytes) {
     std::string data = "# comment\n";
-    for (int i = 0; i < 256; ++i) data += std::to_string(i) + "\t " + std::to_string(i) + " \xc2\xa0«»\n";
+    for (std::size_t i = 0; i < TextTable::kSize; ++i) data += std::to_string(i) + "\t " + std::to_string(i) + " \xc2\xa0«»\n";
     const auto table = TextTable::parse(data);
     ASSERT_TRUE(table.has_value()) << table.error();
     EXPECT_EQ((*table)[7], " 7 \xc2\xa0«»");
@@ -64,12 +64,12 @@ TEST(Language, ParseReadsNumberedLinesAndKeepsBytes) {
 
 TEST(Language, ParseRejectsDamagedTables) {
     std::string good;
-    for (int i = 0; i < 256; ++i) good += std::to_string(i) + "\tx\n";
+    for (std::size_t i = 0; i < TextTable::kSize; ++i) good += std::to_string(i) + "\tx\n";
     std::string missing_line_end = good;
     missing_line_end.pop_back();
     std::string gap = good;
     gap.replace(gap.find("5\tx\n"), 4, "");
-    std::string extra = good + "256\tx\n";
+    std::string extra = good + std::to_string(TextTable::kSize) + "\tx\n";
     std::string no_tab = good;
     no_tab.replace(no_tab.find("\n9\tx\n") + 1, 4, "9 x\n");
     std::string short_table = "0\tx\n";
@@ -92,11 +92,11 @@ std::vector<std::string> placeholders(std::string_view text) {
 TEST(Language, CompiledTablesAreParallel) {
     const auto& fr = french_texts();
     const auto& en = english_texts();
-    ASSERT_EQ(fr.size(), 256u);
-    ASSERT_EQ(en.size(), 256u);
+    ASSERT_EQ(fr.size(), 257u);
+    ASSERT_EQ(en.size(), 257u);
     EXPECT_EQ(fr[0], "Velarin");
     EXPECT_EQ(en[0], "Velarin");
-    for (std::size_t i = 0; i < 256; ++i) {
+    for (std::size_t i = 0; i < TextTable::kSize; ++i) {
         EXPECT_EQ(placeholders(fr[i]), placeholders(en[i])) << "entry " << i;
         EXPECT_FALSE(fr[i].empty()) << i;
         EXPECT_FALSE(en[i].empty()) << i;

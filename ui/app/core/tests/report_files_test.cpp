@@ -65,12 +65,11 @@ TEST(SaveHealthReport, WritesIntoDownloadsAndReportsAnOpeningFailure) {
         opened = path;
         return IoResult<void>(std::unexpected(std::string("explorer.exe introuvable")));
     });
-    const std::string name = filled_part(status, "Rapport téléchargé : ",
-                                         " \u00b7 dossier Téléchargements, ouvert dans le navigateur");
+    // The line names the file and the folder it was written in.
+    const std::string name = path_to_utf8(opened.filename());
     ASSERT_EQ(name.rfind("sante-", 0), 0u) << status;
-    EXPECT_EQ(status.substr(status.size() - std::string(" \u2014 explorer.exe introuvable").size()),
-              " \u2014 explorer.exe introuvable");
-    EXPECT_EQ(opened.filename(), path_from_utf8(name));
+    EXPECT_EQ(status, "Rapport téléchargé : " + name + " \u00b7 dossier " + path_to_utf8(opened.parent_path()) +
+                          ", ouvert dans le navigateur \u2014 explorer.exe introuvable");
     EXPECT_EQ(read_file(opened), build_health_report(input, false));
     std::filesystem::remove(opened);
 }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "velarin/hal/process.hpp"
+#include "velarin/ui/exports.hpp"
 
 namespace velarin::ui {
 
@@ -13,6 +14,7 @@ IoResult<void> copy_to_clipboard(std::string_view text) {
     hal::ProcessOptions options;
     options.input = clipboard_utf16le(text);
     options.no_window = false;
+    options.time_limit = kToolTimeLimit;
     const auto output = hal::run_process(*program, std::span<const std::string>(), options);
     if (!output) return std::unexpected(output.error().message);
     if (output->exit_code != 0) return std::unexpected(clipboard_tool_failure("clip.exe", output->exit_code));

@@ -20,6 +20,7 @@ std::optional<std::filesystem::path> downloads_folder() {
                                                    std::string(kDownloadsValueName)};
         hal::ProcessOptions options;
         options.no_window = false;
+        options.time_limit = kToolTimeLimit;
         const auto output = hal::run_process(*reg, arguments, options);
         if (output && output->exit_code == 0) {
             if (auto folder = downloads_folder_from_registry(output->standard_output)) return folder;

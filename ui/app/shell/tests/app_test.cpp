@@ -8,11 +8,13 @@
 
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
+#include "velarin/hal/process.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScreen>
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace velarin::ui::test {
 namespace {
@@ -444,13 +447,69 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     ASSERT_TRUE(report_probe->hanging->wait());
     ASSERT_TRUE(stuck->wait());
 
-    // The bounded wait gives both up (two seconds at most in all) and the end goes on.
+    // The bounded waits give both up (two seconds for each, two and a half in all) and the end
+    // goes on.
     const auto outcome = app->stop_monitoring();
     app.reset();
     EXPECT_FALSE(outcome.report_joined);
     EXPECT_FALSE(outcome.sampler_joined);
     EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     release->open();  // the left threads end on their own
+}
+
+// Work that waits on a tool runs on a thread of its own; its outcome comes back to the
+// interface thread through the event loop.
+TEST_F(AppTest, BackgroundWorkRunsOffTheInterfaceThreadAndItsOutcomeComesBack) {
+    auto app = started({});
+    const auto interface_thread = std::this_thread::get_id();
+    auto work_thread = std::make_shared<std::thread::id>();
+    std::optional<std::string> outcome;
+    std::thread::id done_thread;
+    QEventLoop loop;
+    app->scheduler().in_background(
+        [work_thread] {
+            *work_thread = std::this_thread::get_id();
+            return std::string("fait");
+        },
+        [&](std::string text) {
+            outcome = std::move(text);
+            done_thread = std::this_thread::get_id();
+            loop.quit();
+        });
+    QTimer::singleShot(20s, &loop, &QEventLoop::quit);  // the bound
+    loop.exec();
+    ASSERT_EQ(outcome, "fait");
+    EXPECT_NE(*work_thread, interface_thread);
+    EXPECT_EQ(done_thread, interface_thread);
+}
+
+// A child that background work waits for is ended with what it started when the program ends,
+// and the outcome that comes too late is dropped.
+TEST_F(AppTest, TheEndEndsTheChildrenThatWorkWaitsFor) {
+    auto app = started({});
+    auto running = std::make_shared<Gate>();
+    auto finished = std::make_shared<Gate>();
+    auto result = std::make_shared<std::optional<hal::ProcessError>>();
+    bool done_called = false;
+    app->scheduler().in_background(
+        [running, finished, result] {
+            const std::vector<std::string> arguments = {"-c", "sleep 300 & echo started; wait"};
+            hal::ProcessOptions options;
+            options.time_limit = std::chrono::minutes(5);
+            running->open();
+            const auto run = hal::run_process("/bin/sh", arguments, options);
+            if (!run) *result = run.error();
+            finished->open();
+            return std::string();
+        },
+        [&](std::string) { done_called = true; });
+    ASSERT_TRUE(running->wait());
+    app.reset();  // the end, as after Quit
+    ASSERT_TRUE(finished->wait());
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->kind, hal::ProcessError::Ended);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(done_called);
 }
 
 // The overlay's window exists only while it is shown: none while its preference is off, one in its

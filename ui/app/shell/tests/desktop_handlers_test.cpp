@@ -145,10 +145,13 @@ TEST_F(DesktopHandlersTest, ExportsWorkInBothModes) {
         EXPECT_TRUE(text(*app, "thermal_status").startsWith(QStringLiteral("CSV enregistré : "))) << text(*app, "thermal_status").toStdString();
         QMetaObject::invokeMethod(&window(*app), "export_profile");
         EXPECT_TRUE(text(*app, "export_profile_status").startsWith(QStringLiteral("Profil enregistré : profil-")));
+        // These two wait on a tool: their status comes from the background, through the event loop.
         QMetaObject::invokeMethod(&window(*app), "save_health_report");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !text(*app, "health_report_status").isEmpty(); }, 20000));
         EXPECT_EQ(system->opened.size(), 1u);
         QMetaObject::invokeMethod(&window(*app), "copy_diagnostics");
         const auto rows = app->page_sections.get()[kDiagnosticsPage].rows.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !text(*app, "copy_diagnostics_status").isEmpty(); }, 20000));
         EXPECT_EQ(text(*app, "copy_diagnostics_status"),
                   QStringLiteral("Diagnostic copié dans le presse-papiers (%1 lignes).").arg(rows));
         EXPECT_FALSE(std::filesystem::exists(config / "journal.log"));

@@ -4,6 +4,7 @@
 #include "handler_fixture.hpp"
 #include "velarin/ui/health_report.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/paths.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -72,20 +73,27 @@ TEST_F(ExportHandlersTest, HealthReportIsWrittenOpenedAndNamed) {
     const HandlerContext ctx = context();
     ExportHandlers handlers = make(ctx);
     handlers.save_health_report();
+    // The Downloads folder is asked of a tool: nothing is written on the interface thread.
     const auto path = system.report_folder / "sante-1709208000.html";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(window.properties.written(main_window::health_report_status), std::nullopt);
+    scheduler.run_background();
     EXPECT_EQ(system.opened, std::vector<std::filesystem::path>{path});
+    const std::string folder = path_to_utf8(system.report_folder);
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
-              "Rapport téléchargé : sante-1709208000.html · dossier Téléchargements, ouvert dans le navigateur");
+              "Rapport téléchargé : sante-1709208000.html · dossier " + folder + ", ouvert dans le navigateur");
     HealthReportInput expected{inputs.summary, inputs.report, std::nullopt, test::kTestTime, hal::BatteryPresence::Absent};
     EXPECT_EQ(testing::read_file(path), build_health_report(expected, false));
 
     system.open_failure = "explorer.exe introuvable";
     handlers.save_health_report();
+    scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
-              "Rapport téléchargé : sante-1709208000.html · dossier Téléchargements, ouvert dans le navigateur — "
+              "Rapport téléchargé : sante-1709208000.html · dossier " + folder + ", ouvert dans le navigateur — "
               "explorer.exe introuvable");
     system.report_failure = "dossier Téléchargements introuvable";
     handlers.save_health_report();
+    scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
               "Rapport impossible : dossier Téléchargements introuvable");
 }
@@ -94,13 +102,29 @@ TEST_F(ExportHandlersTest, CopyCountsTheDiagnosticRows) {
     const HandlerContext ctx = context(false, true);
     ExportHandlers handlers = make(ctx);
     handlers.copy_diagnostics();
+    // The clipboard tool runs in the background.
+    EXPECT_FALSE(system.clipboard);
+    scheduler.run_background();
     EXPECT_EQ(system.clipboard, "Processeur : Intel Core i5-6300U (Win32_Processor)\r\nMémoire : 8 Go\r\n"
                                 "Disque : SSD 256 Go (MSFT_PhysicalDisk)");
     EXPECT_EQ(window.properties.written(main_window::copy_diagnostics_status),
               "Diagnostics copied to the clipboard (3 rows).");
     system.clipboard_failure = "clip.exe a renvoyé exit code: 1";
     handlers.copy_diagnostics();
+    scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::copy_diagnostics_status), "Copy failed: clip.exe a renvoyé exit code: 1");
+}
+
+TEST_F(ExportHandlersTest, AnOutcomeThatComesAfterTheWindowWentIsDropped) {
+    const HandlerContext ctx = context();
+    ExportHandlers handlers = make(ctx);
+    handlers.save_health_report();
+    handlers.copy_diagnostics();
+    window.gone = true;
+    scheduler.run_background();
+    EXPECT_TRUE(system.clipboard);  // the work itself was done
+    EXPECT_EQ(window.properties.written(main_window::health_report_status), std::nullopt);
+    EXPECT_EQ(window.properties.written(main_window::copy_diagnostics_status), std::nullopt);
 }
 
 TEST_F(ExportHandlersTest, NothingHappensOnceTheWindowIsGone) {
@@ -112,6 +136,7 @@ TEST_F(ExportHandlersTest, NothingHappensOnceTheWindowIsGone) {
     handlers.export_thermal_csv();
     handlers.reset_thermal_history();
     handlers.copy_diagnostics();
+    EXPECT_TRUE(scheduler.background.empty());
     EXPECT_FALSE(std::filesystem::exists(config));
     EXPECT_FALSE(system.clipboard);
     EXPECT_EQ(thermal.get().samples.size(), 2u);

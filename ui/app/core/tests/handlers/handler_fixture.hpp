@@ -239,12 +239,24 @@ public:
     std::optional<std::string> open_failure;
 };
 
-// Deferred actions kept until the test runs them, earliest first.
+// Deferred actions kept until the test runs them, earliest first; background work kept until
+// the test runs it.
 class ManualScheduler final : public Scheduler {
 public:
     void after(std::chrono::milliseconds delay, std::function<void()> action) override {
         pending.push_back({now + delay, std::move(action)});
         std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
+    }
+    void in_background(std::function<std::string()> work, std::function<void(std::string)> done) override {
+        background.push_back({std::move(work), std::move(done)});
+    }
+    // Runs the waiting background work in order, each followed by its outcome.
+    void run_background() {
+        while (!background.empty()) {
+            Work next = std::move(background.front());
+            background.pop_front();
+            next.done(next.work());
+        }
     }
     // Runs every action due within `elapsed` from now, in order.
     void advance(std::chrono::milliseconds elapsed) {
@@ -267,8 +279,13 @@ public:
         std::chrono::milliseconds due;
         std::function<void()> action;
     };
+    struct Work {
+        std::function<std::string()> work;
+        std::function<void(std::string)> done;
+    };
     std::chrono::milliseconds now{0};
     std::deque<Pending> pending;
+    std::deque<Work> background;
 };
 
 // 2024-02-29T12:00:00Z.

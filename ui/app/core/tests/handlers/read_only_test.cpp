@@ -95,6 +95,7 @@ TEST_F(ReadOnlyTest, ReadingAndTheProgramsOwnFilesStillWork) {
     exports.export_thermal_csv();
     exports.save_health_report();
     exports.copy_diagnostics();
+    scheduler.run_background();
     exports.reset_thermal_history();
     PreferenceHandlers(ctx, preferences).dark_mode_changed(false);
     EXPECT_TRUE(window.properties.written(main_window::export_profile_status)->starts_with("Profil enregistré"));

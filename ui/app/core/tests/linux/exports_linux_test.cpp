@@ -4,6 +4,8 @@
 
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
+#include "velarin/hal/process.hpp"
+#include "velarin/ui/clipboard.hpp"
 #include "velarin/ui/exports.hpp"
 #include "velarin/ui/launch.hpp"
 
@@ -35,9 +37,35 @@ TEST(ExportsLinux, FallbackFolderIsCreatedWhenMissing) {
     testing::ScopedEnv config("XDG_CONFIG_HOME", (home / "no-config").string());
     const auto report = write_health_report_file("r");
     ASSERT_TRUE(report.has_value()) << report.error();
-    // Without user-dirs.dirs xdg-user-dir names HOME itself, an existing folder.
-    const auto expected = have_xdg_user_dir() ? home.path() : home / "Downloads";
-    EXPECT_EQ(report->parent_path(), expected);
+    // Without user-dirs.dirs xdg-user-dir names HOME itself: the report goes to HOME/Downloads,
+    // created for it, never into HOME.
+    EXPECT_EQ(report->parent_path(), home / "Downloads");
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Downloads"));
+}
+
+TEST(ExportsLinux, HangingToolsAreEndedWithinTheirLimit) {
+    testing::TempDir bin;
+    testing::TempDir home;
+    for (const char* tool : {"xdg-user-dir", "xclip"}) {
+        const auto script = bin / tool;
+        testing::write_file(script, "#!/bin/sh\nexec sleep 120\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    testing::ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+    testing::ScopedEnv env("HOME", home.path().string());
+    testing::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    testing::ScopedEnv display("DISPLAY", ":99");
+    const auto bound = kToolTimeLimit + std::chrono::seconds(15);
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(downloads_folder(), home / "Downloads");  // the fallback once the tool is ended
+    EXPECT_LT(std::chrono::steady_clock::now() - started, bound);
+
+    started = std::chrono::steady_clock::now();
+    const auto copied = copy_to_clipboard("x");
+    ASSERT_FALSE(copied.has_value());
+    EXPECT_EQ(copied.error(), hal::time_limit_message(kToolTimeLimit));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, bound);
 }
 
 TEST(ExportsLinux, NoHomeMeansNoDownloadsFolder) {

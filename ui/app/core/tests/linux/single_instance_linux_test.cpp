@@ -150,6 +150,70 @@ TEST(SingleInstanceLinux, OnlyAShowRequestCounts) {
     }
 }
 
+// A connection to the running instance's socket, as a later start (or anything else) makes it.
+int connect_to(const std::filesystem::path& socket_path) {
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.native().size() + 1);
+    if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+// Whether the instance has closed its end, within `limit`.
+bool closed_by_instance(int connection, int limit_ms) {
+    pollfd ready{connection, POLLIN, 0};
+    char c = 0;
+    return ::poll(&ready, 1, limit_ms) == 1 && ::recv(connection, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST(SingleInstanceLinux, SilentConnectionsNeverHoldTheRunningInstance) {
+    TempDir dir;
+    auto first = ensure_single_instance(options_in(dir));
+    ASSERT_TRUE(first.guard);
+    const auto socket_path = dir / "velarin-alice.sock";
+
+    // Twenty connections that say nothing, each taken as it comes: the running instance keeps
+    // sixteen of them waiting for their words, drops the oldest, and answers a real request at
+    // once, never waiting for a peer.
+    std::vector<int> silent;
+    const auto before = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(connect_to(socket_path));
+        ASSERT_GE(silent.back(), 0);
+        EXPECT_EQ(first.guard->take_show_requests(), 0);
+    }
+    EXPECT_FALSE(ensure_single_instance(options_in(dir)).proceed);  // a later start: "show"
+    EXPECT_EQ(first.guard->take_show_requests(), 1);
+    // Far below the half second that even one silent connection would cost if it were awaited.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(closed_by_instance(silent[static_cast<std::size_t>(i)], 0)) << i;
+    EXPECT_FALSE(closed_by_instance(silent[4], 0));
+
+    // A request whose words come in two parts is heard when the second part comes.
+    const int slow = connect_to(socket_path);
+    ASSERT_GE(slow, 0);
+    ASSERT_EQ(::send(slow, "sh", 2, MSG_NOSIGNAL), 2);
+    pollfd ready{first.guard->request_socket(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+    EXPECT_EQ(first.guard->take_show_requests(), 0);
+    ASSERT_EQ(::send(slow, "ow\n", 3, MSG_NOSIGNAL), 3);
+    int shows = 0;
+    while (shows == 0 && ::poll(&ready, 1, 10000) == 1) shows = first.guard->take_show_requests();
+    EXPECT_EQ(shows, 1);
+    ::close(slow);
+
+    // Each silent connection is dropped after its own limit, the instance woken for it.
+    for (std::size_t i = 4; i < silent.size(); ++i) {
+        while (!closed_by_instance(silent[i], 0) && ::poll(&ready, 1, 10000) == 1) first.guard->take_show_requests();
+        EXPECT_TRUE(closed_by_instance(silent[i], 0)) << i;
+    }
+    for (const int connection : silent) ::close(connection);
+}
+
 TEST(SingleInstanceLinux, LeftoversAndFailures) {
     TempDir dir;
     // A socket file left by an instance that crashed does not stop the next one.

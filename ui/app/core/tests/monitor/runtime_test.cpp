@@ -172,6 +172,44 @@ TEST(MonitorRuntime, StopLeavesAReportRunInProgressToFinishOnItsOwn) {
     finish->open();
 }
 
+TEST(MonitorStop, EachThreadHasItsOwnWait) {
+    Machine m;
+    // The sampler is stuck in its first reading for the whole stop.
+    auto sampling = std::make_shared<Gate>();
+    auto unstick = std::make_shared<Gate>();
+    m.sensors->on_power = [sampling, unstick] {
+        sampling->open();
+        unstick->wait(60s);
+    };
+    // The report run in progress ends a while after the sampler's own wait has run out.
+    auto reporting = std::make_shared<Gate>();
+    auto report_done = std::make_shared<Gate>();
+    m.report_probe->on_report = [reporting, report_done] {
+        reporting->open();
+        report_done->wait(60s);
+    };
+    m.report_probe->reports = {report_at(50.0)};
+    MonitorTiming timing;
+    timing.join_limit = 2s;
+    timing.stop_limit = 20s;
+    auto runtime = std::make_unique<MonitorRuntime>(m.sources(), m.clock->now(), timing);
+    ASSERT_TRUE(runtime->start_report_and_sampler());
+    ASSERT_TRUE(sampling->wait());
+    ASSERT_TRUE(reporting->wait());
+
+    std::thread slow_report([report_done] {
+        std::this_thread::sleep_for(3s);  // the report run's own length, not a synchronisation
+        report_done->open();
+    });
+    const auto outcome = runtime->stop();
+    slow_report.join();
+    EXPECT_FALSE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.report_joined);  // joined within its own two seconds
+    EXPECT_TRUE(outcome.frames_joined);
+    runtime.reset();
+    unstick->open();
+}
+
 TEST(MonitorRuntime, FrameRatesReachTheOverlayAndTheCounterStops) {
     Machine m;
     auto sent = std::make_shared<Gate>();

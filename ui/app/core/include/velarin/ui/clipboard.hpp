@@ -23,7 +23,8 @@ std::string clipboard_utf16le(std::string_view text);
 // "clip.exe a renvoyé {}" with the exit status text.
 std::string clipboard_tool_failure(std::string_view tool, std::uint32_t exit_code);
 
-// Puts the text on the clipboard; the error is a text for the caller to show.
+// Puts the text on the clipboard; the error is a text for the caller to show. The tool runs
+// within kToolTimeLimit and is waited for: never call this on the user-interface thread.
 IoResult<void> copy_to_clipboard(std::string_view text);
 
 }  // namespace velarin::ui

@@ -3,6 +3,7 @@
 // folder, from where it is opened in the user's default program.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,9 @@
 namespace velarin::ui {
 
 inline constexpr std::string_view kNoDownloadsFolder = "dossier Téléchargements introuvable";
+// How long a tool that answers for the desktop (xdg-user-dir, reg.exe, the clipboard tools) may
+// run before it is ended.
+inline constexpr std::chrono::milliseconds kToolTimeLimit{3000};
 inline constexpr std::string_view kDownloadsValueName = "{374DE290-123F-4565-9164-39C4925E467B}";
 inline constexpr std::string_view kShellFoldersKey =
     "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -56,8 +60,10 @@ std::string expand_environment_references(
 std::optional<std::filesystem::path> downloads_folder_from_registry(std::string_view reg_output);
 
 // The user's Downloads folder. Windows: the shell folder value when it names an existing folder,
-// else USERPROFILE\Downloads. Linux: `xdg-user-dir DOWNLOAD` when it names an existing folder,
-// else HOME/Downloads. Absent when neither can be found.
+// else USERPROFILE\Downloads. Linux: `xdg-user-dir DOWNLOAD` when it names an existing folder
+// other than HOME itself (its answer when no Downloads folder is configured), else
+// HOME/Downloads. Absent when neither can be found. The tool runs within kToolTimeLimit and is
+// waited for: never call this on the user-interface thread.
 std::optional<std::filesystem::path> downloads_folder();
 
 // Writes the report as "sante-{seconds}.html" in the Downloads folder and returns its path.

@@ -42,11 +42,14 @@ public:
     InstanceGuard(InstanceGuard&&) noexcept;
     InstanceGuard& operator=(InstanceGuard&&) noexcept;
 
-    // Linux: the listening socket on which later starts ask for the window (readable when one
-    // waits); -1 on Windows, where a later start finds the window itself.
+    // Linux: a descriptor that is readable when take_show_requests() has work: a later start
+    // has connected, a connection's words have come, or a connection's limit is reached; -1 on
+    // Windows, where a later start finds the window itself.
     int request_socket() const;
-    // Takes every waiting request without waiting for new ones; answers how many were requests
-    // of this user to show the main window. Other connections are closed and ignored.
+    // Takes what has come without ever waiting: answers how many connections were found to be
+    // requests of this user to show the main window. A connection whose words have not all come
+    // is kept for a later call, up to half a second from its arrival and 16 at a time (the
+    // oldest is dropped first); other connections are closed and ignored.
     int take_show_requests();
 
 private:

@@ -1,8 +1,10 @@
 // The buttons that produce files or clipboard text from what the program has read: the profile
 // export and the health report (System page), the CSV export and the history reset (Thermal
 // page), and the diagnostics copy (Diagnostics page). Each resolves the main window first and
-// does nothing when it is gone, and ends by writing one status text. None changes machine state:
-// they all work in read-only mode and none is journaled.
+// does nothing when it is gone, and ends by writing one status text. The health report and the
+// copy wait on a tool (the Downloads folder, the clipboard): they run in the background and their
+// status comes when it is done, if the window is still there. None changes machine state: they
+// all work in read-only mode and none is journaled.
 #pragma once
 
 #include <optional>

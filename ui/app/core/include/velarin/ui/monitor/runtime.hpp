@@ -44,9 +44,12 @@ MonitorSources platform_monitor_sources();
 struct MonitorTiming {
     std::chrono::nanoseconds report_period = std::chrono::seconds(5);
     std::chrono::nanoseconds sample_period = std::chrono::seconds(1);
-    // How long stop() waits for the threads, all of them together, before leaving those still
-    // running to end on their own.
+    // How long stop() waits for each thread, from the moment its own wait begins, before leaving
+    // it to end on its own.
     std::chrono::milliseconds join_limit = std::chrono::seconds(2);
+    // The most stop() waits for the three together, so that the program's end stays short: a
+    // thread whose turn comes later has what is left of it, when that is less than its own limit.
+    std::chrono::milliseconds stop_limit = std::chrono::milliseconds(2500);
 };
 
 // What the status and overlay timers take from the monitoring threads, without waiting.
@@ -92,10 +95,14 @@ public:
         bool report_joined = true;  // false: a report run was still going; it ends in its time limit
         bool frames_joined = true;
     };
-    // Asks every thread to stop, then joins them within one bounded wait (MonitorTiming::
-    // join_limit, for the three together); a thread still running then is left to end on its own, holding only what it owns. The
-    // channels' receiving ends are released. Calling it again does nothing.
+    // Asks every thread to stop, then joins each one with a bounded wait of its own (MonitorTiming::
+    // join_limit, within MonitorTiming::stop_limit for the three); a thread still running then
+    // is left to end on its own, holding only what it owns. The channels' receiving ends are
+    // released. Calling it again does nothing.
     StopOutcome stop();
+    // Asks every thread to stop without waiting for them (stop() follows), so that none starts
+    // a new step, such as a report run, in the meantime.
+    void request_stop();
 
     // The shared slots, for the status tick and tests.
     const std::shared_ptr<ReportSnapshot>& snapshot() const { return snapshot_; }

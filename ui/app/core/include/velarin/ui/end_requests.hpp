@@ -1,0 +1,54 @@
+// Requests from outside the program to end it, turned into the same orderly end as Quit (the
+// replaced power plan put back and journaled, the monitoring threads stopped with their bounded
+// wait, the single-instance hold released).
+//
+// Linux: SIGTERM, SIGINT and SIGHUP (a session ending, `kill`, Ctrl+C) are caught and written to
+// a pipe that the event loop watches (wake_socket); take_requests() then asks the event loop to
+// end. SIGPIPE is ignored, so that a write to a closed pipe or socket fails with an error instead
+// of ending the program.
+//
+// Windows: the end of the session, through a hidden top-level window of the creating thread:
+// WM_QUERYENDSESSION is answered yes, and WM_ENDSESSION ends the program at once (the system
+// ends the process as soon as the message is answered). The closing of a console, sign-out and
+// shutdown as a console sees them (the console control handler, on a thread of its own) are
+// handed to that window's thread and waited for, a bounded time. Ctrl+C and Ctrl+Break ask the
+// event loop to end.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace velarin::ui {
+
+class EndRequests {
+public:
+    struct Actions {
+        // An orderly end is asked for: leave the event loop; the program's shutdown follows it.
+        std::function<void()> quit;
+        // The process is ended as soon as this returns: do the whole shutdown now.
+        std::function<void()> end_now;
+    };
+
+    // Starts listening; one at a time in a program. Nothing is caught when the system refuses
+    // (the program then ends as before on these requests).
+    explicit EndRequests(Actions actions);
+    // Stops listening: the requests get their default handling again.
+    ~EndRequests();
+    EndRequests(const EndRequests&) = delete;
+    EndRequests& operator=(const EndRequests&) = delete;
+
+    // Linux: readable when a request has come (the event loop watches it, then calls
+    // take_requests); -1 on Windows, where the thread's message loop delivers them.
+    int wake_socket() const;
+    // Linux: takes the signals that have come, without waiting, and calls `quit` once when there
+    // was at least one; answers their numbers, oldest first. Nothing on Windows.
+    std::vector<int> take_requests();
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velarin::ui

@@ -1,0 +1,97 @@
+// The signals that end the program, through a pipe written by the handler (the only thing a
+// signal handler may safely do) and read on the event loop's thread.
+#include "velarin/ui/end_requests.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <iterator>
+
+namespace velarin::ui {
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The pipe's writing end for the handler; -1 when nobody listens.
+std::atomic<int> g_wake_write{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void on_end_signal(int signal_number) {
+    const int saved = errno;
+    const int fd = g_wake_write.load();
+    if (fd >= 0) {
+        const auto byte = static_cast<unsigned char>(signal_number);
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);  // a full pipe already wakes the loop
+    }
+    errno = saved;
+}
+
+}  // namespace
+
+class EndRequests::Impl {
+public:
+    explicit Impl(Actions actions) : actions_(std::move(actions)) {
+        // A closed pipe or socket gives an error where the program writes, never its end.
+        ::signal(SIGPIPE, SIG_IGN);
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        read_ = fds[0];
+        write_ = fds[1];
+        g_wake_write.store(write_);
+        struct sigaction action {};
+        action.sa_handler = on_end_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+            struct sigaction& previous = previous_[i];
+            ::sigaction(kEndSignals[i], nullptr, &previous);
+            // A signal the program was started to ignore (nohup) stays ignored.
+            if (previous.sa_handler != SIG_IGN) ::sigaction(kEndSignals[i], &action, nullptr);
+        }
+    }
+    ~Impl() {
+        if (read_ < 0) return;
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
+        g_wake_write.store(-1);
+        ::close(write_);
+        ::close(read_);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    int wake_socket() const { return read_; }
+
+    std::vector<int> take_requests() {
+        std::vector<int> signals;
+        if (read_ < 0) return signals;
+        unsigned char buffer[64];
+        for (;;) {
+            const ssize_t got = ::read(read_, buffer, sizeof buffer);
+            if (got > 0) {
+                signals.insert(signals.end(), buffer, buffer + got);
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+        if (!signals.empty() && actions_.quit) actions_.quit();
+        return signals;
+    }
+
+private:
+    Actions actions_;
+    struct sigaction previous_[std::size(kEndSignals)] {};
+    int read_ = -1;
+    int write_ = -1;
+};
+
+EndRequests::EndRequests(Actions actions) : impl_(std::make_unique<Impl>(std::move(actions))) {}
+EndRequests::~EndRequests() = default;
+int EndRequests::wake_socket() const { return impl_->wake_socket(); }
+std::vector<int> EndRequests::take_requests() { return impl_->take_requests(); }
+
+}  // namespace velarin::ui
