@@ -1,6 +1,7 @@
 #include "app.hpp"
 
 #include "overlay_placement.hpp"
+#include "start_times.hpp"
 #include "window_handlers.hpp"
 #include "window_texts.hpp"
 
@@ -80,15 +81,24 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
     table_ = &text_table(options_.english);
 
     gather_machine();
+    start_times_step("machine");
     build_page_sections();
+    start_times_step("sections");
     if (auto created = create_main_window(); !created) return created;
+    start_times_step("main window");
     apply_preferences();
+    start_times_step("preferences");
     start_quiet_mode();
+    start_times_step("power plan");
     if (auto started = start_monitoring(); !started) return started;
+    start_times_step("monitoring");
     if (auto created = create_tray(); !created) return created;
+    start_times_step("icon");
     if (auto created = create_overlay(); !created) return created;
+    start_times_step("overlay");
     wire_handlers();
     listen_for_later_starts();
+    start_times_step("handlers");
     return {};
 }
 
@@ -297,12 +307,15 @@ namespace {
 
 // With VELARIN_FIRST_FRAME set in the environment, the moment the main window's first frame is on
 // screen, in microseconds since 1970 (UTC), is written on standard error ("premier rendu : …"):
-// bench/desktop.sh measures the start-up from it.
+// bench/desktop.sh measures the start-up from it. It is also the last step of the start-up times.
 void report_first_frame(QQuickWindow& window) {
-    if (qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME")) return;
+    const bool moment = !qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME");
+    if (!moment && qEnvironmentVariableIsEmpty("VELARIN_START_TIMES")) return;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection] {
+    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection, moment] {
         QObject::disconnect(*connection);
+        start_times_step("first frame");
+        if (!moment) return;
         const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::system_clock::now().time_since_epoch());
         std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
@@ -387,13 +400,16 @@ void App::shutdown() {
 }
 
 int run_desktop_program(int argc, char** argv) {
+    start_times_begin();
     InstanceCheck instance = ensure_single_instance();
     if (!instance.proceed) return 0;
+    start_times_step("single instance");
 
     QApplication qt(argc, argv);
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     register_fonts();
+    start_times_step("toolkit and fonts");
 
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
