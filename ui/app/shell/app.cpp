@@ -91,6 +91,7 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
     start_quiet_mode();
     start_times_step("power plan");
     if (auto started = start_monitoring(); !started) return started;
+    follow_page_on_screen();
     start_times_step("monitoring");
     if (auto created = create_tray(); !created) return created;
     start_times_step("icon");
@@ -201,7 +202,8 @@ std::expected<void, QString> App::start_monitoring() {
         state->histories = make_monitor_histories(startup_report_);
         state->captions = monitor_card_captions(*table_, startup_report_);
     }
-    monitor_tick();
+    // Every page's parts, whichever page shows first; the timers then keep the page on screen's.
+    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
     monitoring_timer_.setInterval(kTick);
     QObject::connect(&monitoring_timer_, &QTimer::timeout, &timers_owner_, [this] { monitor_tick(); });
     monitoring_timer_.start();
@@ -294,6 +296,34 @@ void App::wire_handlers() {
     handlers_->install();
 }
 
+// The page on screen changes when the window is shown, hidden, minimised or restored and when
+// page_index moves (the sidebar, or the program); the page that comes on screen is brought up to
+// date at once.
+void App::follow_page_on_screen() {
+    QQuickWindow* window = main_window_->window();
+    QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
+}
+
+void App::page_on_screen_changed() {
+    const std::optional<std::int32_t> page = page_on_screen();
+    if (page == last_page_on_screen_) return;
+    last_page_on_screen_ = page;
+    const LiveParts parts = live_parts_of(page);
+    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
+    if (window == nullptr || !parts.any()) return;
+    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
+}
+
+std::optional<std::int32_t> App::page_on_screen() const {
+    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
+    if (window == nullptr || !main_window_) return std::nullopt;
+    const QQuickWindow* shown = main_window_->window();
+    if (!shown->isVisible() || (shown->windowStates() & Qt::WindowMinimized)) return std::nullopt;
+    return window->get(main_window::page_index);
+}
+
 // A later start asks, through the single-instance hold, for the main window.
 void App::listen_for_later_starts() {
     if (!guard_ || guard_->request_socket() < 0) return;
@@ -359,12 +389,12 @@ void App::place_overlay(bool top, bool left) {
 
 void App::monitor_tick() {
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_,
-                     window_sink_ ? window_sink_->live() : nullptr);
+                     window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
 }
 
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
-                    window_sink_ ? window_sink_->live() : nullptr);
+                    window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
 }
 
 void App::overlay_tick() {

@@ -111,10 +111,15 @@ public:
     // Moves the shown overlay to its corner of the monitor that holds it.
     void place_overlay(bool top, bool left);
 
-    // One pass of each timer's work (the timers call these once a second).
+    // One pass of each timer's work (the timers call these once a second). The cards, curves and
+    // rows are rebuilt for the page on screen only.
     void monitor_tick();
     void status_tick();
     void overlay_tick();
+
+    // The main window's page on screen: page_index while the window is shown and not minimised;
+    // none while it is hidden (in the notification area), minimised or gone.
+    std::optional<std::int32_t> page_on_screen() const;
 
     // Reached by the handlers and the tests; valid after a successful start().
     const StartOptions& options() const { return options_; }
@@ -154,6 +159,8 @@ private:
     std::expected<void, QString> create_tray();
     std::expected<void, QString> create_overlay();
     void start_quiet_mode();
+    void follow_page_on_screen();
+    void page_on_screen_changed();
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
@@ -164,6 +171,8 @@ private:
     const TextTable* table_ = nullptr;
     bool start_hidden_ = false;
     bool shut_down_ = false;
+    // The page whose cards, curves and rows were last brought up to date on its coming on screen.
+    std::optional<std::int32_t> last_page_on_screen_;
 
     IdentityProducts identity_;
     hal::SystemReport startup_report_;

@@ -337,7 +337,8 @@ TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
 }
 
 // The sampler's seconds arrive as the clock moves; the status and monitoring passes then show
-// them: thermal cards, processor power, alerts and machine health, cards, core rows, battery.
+// them: thermal cards, processor power, alerts and machine health, cards, core rows, battery. The
+// cards and rows of a page follow while it is on screen, and are up to date as soon as it shows.
 TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     sensors->temperatures = {55.0, 93.5};
     sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur RAPL absent")), 9.04};
@@ -345,6 +346,10 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     MainWindow& window = app->main_window();
     MainWindow& main = window;
     const auto card = [&](StatCardModel* model, int row) { return model->at(row); };
+    const auto open_page = [&](PageIndex page) {
+        app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(page));
+        ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(page));
+    };
 
     // Before any second: what the first passes made of nothing measured yet.
     ASSERT_EQ(window.thermal_cards()->count(), 3);
@@ -358,6 +363,8 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(window.alert_rows()->at(1).level, 2) << "no temperature yet";
 
     // Second 0: the sampler's first reading (no package power, and why).
+    window.window()->show();
+    open_page(kThermalPage);
     ASSERT_TRUE(clock->await_waits(2));
     app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
@@ -374,7 +381,8 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     app->monitor_tick();
     probe->battery = hal::BatteryPower{12.34, 40, 55, false};
     app->monitor_tick();
-    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "50 %");
+    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "—") << "the Supervision page is not on screen";
+    open_page(kPerformancePage);
     EXPECT_EQ(text(*app, "average_load_text").toStdString(), "50 %");
     EXPECT_EQ(text(*app, "busiest_core_text").toStdString(), "Core 3 · 80 %");
     EXPECT_EQ(window.core_loads()->at(2).load_text.toStdString(), "60 %");
@@ -382,10 +390,12 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(text(*app, "battery_power_text").toStdString(), "12.3 W");
     EXPECT_EQ(text(*app, "battery_percent_text").toStdString(), "40 %");
     EXPECT_EQ(text(*app, "battery_time_text").toStdString(), "55 min");
+    open_page(kBatteryPage);
     EXPECT_EQ(window.get("power_card").toMap().value("value").toString().toStdString(), "12.3 W");
 
     // The Supervision page's first card, as drawn: its record's lines where the card shows them.
-    app->window_sink().set(main_window::page_index, std::int32_t{kSupervisionPage});
+    open_page(kSupervisionPage);
+    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "50 %");
     window.window()->grabWindow();
     const QList<QQuickItem*> shown = items_named(*window.window(), "SupervisionMonitorCard");
     ASSERT_EQ(shown.size(), 4);
@@ -402,6 +412,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
 
     // Second 1: hot, with package power; the temperature alert reaches the machine health.
+    open_page(kThermalPage);
     clock->advance(1s);
     ASSERT_TRUE(clock->await_waits(3));
     app->status_tick();
@@ -421,6 +432,44 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
     EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "50 %");
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
+}
+
+// Hidden in the notification area or minimised, the window's page is off screen: the ticks build
+// none of its cards while the readings go on, and the page is up to date as soon as it shows.
+TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
+    write_preferences("run_in_background=true\n");
+    auto app = started({"--lang", "en", "--background"});
+    MainWindow& window = app->main_window();
+    const auto processor_card = [&] { return window.monitor_cards()->at(0); };
+    const auto settle = [&](std::optional<std::int32_t> page) {
+        for (int turn = 0; turn < 100 && app->page_on_screen() != page; ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return app->page_on_screen() == page;
+    };
+    ASSERT_EQ(app->page_on_screen(), std::nullopt);
+
+    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
+    app->monitor_tick();
+    app->monitor_tick();
+    EXPECT_EQ(processor_card().value.toStdString(), "—") << "the first pass's card, not rebuilt while hidden";
+    EXPECT_EQ(app->latest_readings.get().cpu_percent, 50.0) << "the readings go on";
+
+    app->show_main_window();
+    ASSERT_TRUE(settle(kSupervisionPage));
+    EXPECT_EQ(processor_card().value.toStdString(), "50 %") << "up to date as soon as it shows";
+
+    // Minimised, then restored: the seconds recorded meanwhile are drawn at the restore.
+    window.window()->showMinimized();
+    ASSERT_TRUE(settle(std::nullopt));
+    const QString curve_when_minimised = processor_card().line_path;
+    app->monitor_tick();
+    app->monitor_tick();
+    EXPECT_EQ(processor_card().line_path, curve_when_minimised);
+    app->show_main_window();
+    ASSERT_TRUE(settle(kSupervisionPage));
+    EXPECT_NE(processor_card().line_path, curve_when_minimised);
+    EXPECT_EQ(processor_card().value.toStdString(), "50 %");
 }
 
 // A report run that hangs (its script has a time limit of its own) and a sampler stuck in its
