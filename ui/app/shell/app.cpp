@@ -77,6 +77,11 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
 App::~App() { shutdown(); }
 
 std::expected<void, QString> App::start(std::span<const std::string> arguments) {
+    if (auto begun = start_first_page(arguments); !begun) return begun;
+    return finish_start();
+}
+
+std::expected<void, QString> App::start_first_page(std::span<const std::string> arguments) {
     options_ = read_start_options(arguments, services_.executable);
     table_ = &text_table(options_.english);
 
@@ -85,14 +90,20 @@ std::expected<void, QString> App::start(std::span<const std::string> arguments) 
     build_page_sections();
     start_times_step("sections");
     if (auto created = create_main_window(); !created) return created;
-    start_times_step("main window");
+    start_times_step("main window: filled");
     apply_preferences();
     start_times_step("preferences");
-    start_quiet_mode();
-    start_times_step("power plan");
     if (auto started = start_monitoring(); !started) return started;
     follow_page_on_screen();
     start_times_step("monitoring");
+    return {};
+}
+
+std::expected<void, QString> App::finish_start() {
+    if (finished_start_) return {};
+    finished_start_ = true;
+    start_quiet_mode();
+    start_times_step("power plan");
     if (auto created = create_tray(); !created) return created;
     start_times_step("icon");
     if (auto created = create_overlay(); !created) return created;
@@ -144,9 +155,11 @@ std::expected<void, QString> App::create_main_window() {
     auto created = MainWindow::create();
     if (!created) return std::unexpected(created.error());
     main_window_ = std::move(*created);
+    start_times_step("main window: components");
     window_sink_ = std::make_unique<QtMainWindowSink>(*main_window_->window());
     // The native window exists from now on, shown or not: a later start finds it by its title.
     main_window_->window()->create();
+    start_times_step("main window: native window");
 
     const QStringList missing = apply_texts(*main_window_, *table_);
     if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
@@ -358,13 +371,33 @@ std::expected<void, QString> App::run() {
     QQuickWindow* window = main_window_->window();
     report_first_frame(*window);
     if (start_hidden_) {
+        // Without a window on screen the icon is the program's presence: all of it at once.
+        if (auto finished = finish_start(); !finished) return finished;
         window->hide();
         QCoreApplication::exec();
     } else {
+        finish_after_first_frame();
         main_window_->run();
     }
     shutdown();
+    if (late_failure_) return std::unexpected(*late_failure_);
     return {};
+}
+
+// The rest of the start-up once the main window's first frame is on screen, or first_frame_wait
+// after it was shown should no frame come. A failure ends the event loop; run() then reports it.
+void App::finish_after_first_frame() {
+    if (finished_start_) return;
+    const auto finish = [this] {
+        if (finished_start_) return;
+        if (auto finished = finish_start(); !finished) {
+            late_failure_ = finished.error();
+            QCoreApplication::exit(1);
+        }
+    };
+    QObject::connect(main_window_->window(), &QQuickWindow::frameSwapped, &timers_owner_, finish,
+                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(first_frame_wait, &timers_owner_, finish);
 }
 
 void App::show_main_window() {
@@ -445,7 +478,8 @@ int run_desktop_program(int argc, char** argv) {
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
 
     App app(platform_services(), std::move(instance.guard));
-    auto outcome = app.start(arguments);
+    // The first frame first: run() finishes the start-up once it is on screen.
+    auto outcome = app.start_first_page(arguments);
     if (outcome) outcome = app.run();
     if (!outcome) {
         std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScreen>
@@ -254,6 +255,47 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     const QRect work = overlay->screen()->availableGeometry();
     EXPECT_EQ(overlay->position(), QPoint(work.x() + 16, work.bottom() + 1 - 208 - 16)) << "bottom left";
     EXPECT_TRUE(warnings.empty());
+}
+
+// The main window's first frame comes before the icon, the overlay and the handlers: the start-up
+// finishes once it is on screen.
+TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
+    write_preferences("overlay=true\n");
+    auto app = make_app();
+    app->first_frame_wait = 10min;  // the frame, and nothing else, finishes the start-up here
+    ASSERT_TRUE(app->start_first_page(std::vector<std::string>{"--lang", "en"}));
+    EXPECT_FALSE(app->start_finished());
+    EXPECT_EQ(text(*app, "model_name"), QStringLiteral("ThinkPad X260")) << "the first page is filled";
+    EXPECT_EQ(app->main_window().health_rows()->count(), 3);
+
+    QQuickWindow* window = app->main_window().window();
+    std::optional<bool> finished_at_first_frame;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!finished_at_first_frame) finished_at_first_frame = app->start_finished();
+    }, Qt::DirectConnection);
+    bool finished = false, tray_shown = false, overlay_shown = false;
+    QTimer::singleShot(0, [&] {
+        // The monitoring timers wake the loop every second at least.
+        QElapsedTimer waited;
+        waited.start();
+        while (!app->start_finished() && waited.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        finished = app->start_finished();
+        if (!finished) {
+            QCoreApplication::quit();
+            return;
+        }
+        tray_shown = app->tray().tray_visible();
+        overlay_shown = app->overlay().window()->isVisible();
+        app->tray().entry(TrayIcon::quit_entry).trigger();
+    });
+    EXPECT_TRUE(app->run());
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(finished_at_first_frame.has_value()) << "no frame came";
+    EXPECT_FALSE(*finished_at_first_frame);
+    EXPECT_TRUE(tray_shown);
+    EXPECT_TRUE(overlay_shown);
 }
 
 TEST_F(AppTest, BackgroundStartStaysInTheNotificationAreaOnTheSupervisionPage) {
