@@ -68,9 +68,17 @@ backend_env() {
 # Utime + stime, and the same of the reaped children, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15, $16 + $17}' "/proc/$1/stat"; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
-# The voluntary context switches of every thread of the process (a thread that sleeps and wakes
-# counts one each time).
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ {n += $2} END {print n + 0}'; }
+# The voluntary context switches of each thread of the process, "thread count" a line (a thread
+# that sleeps and wakes counts one each time).
+thread_switches() {
+  { grep -H '^voluntary_ctxt_switches' /proc/"$1"/task/*/status 2>/dev/null || true; } |
+    awk -F'[/:]' '{print $5, $NF + 0}'
+}
+# The wake-ups between two such lists: each thread's increase, a thread started meanwhile whole
+# (one that ended meanwhile is lost: a slight undercount, never a negative figure).
+wakeups_between() {
+  awk 'NR == FNR {before[$1] = $2; next} {n += $2 - (($1 in before) ? before[$1] : 0)} END {print n + 0}' "$1" "$2"
+}
 
 # One start on the sample machine: the milliseconds from start to first frame; the start-up steps
 # of the run go to $work/steps.
@@ -110,18 +118,19 @@ first_frame_ms() {  # backend run
 # Processor time, children's processor time, wake-ups a second and memory of process $1 over
 # $seconds seconds, after $warmup.
 measure() {  # pid
-  local pid="$1" cpu0 cpu1 children0 children1 wake0 wake1 sum=0 max=0 n=0 rss
+  local pid="$1" cpu0 cpu1 children0 children1 woken sum=0 max=0 n=0 rss
   sleep "$warmup"
   read -r cpu0 children0 < <(cpu_ticks "$pid")
-  wake0="$(wakeups "$pid")"
+  thread_switches "$pid" >"$work/switches-before"
   for _ in $(seq "$seconds"); do
     sleep 1
     rss="$(rss_kib "$pid")"
     sum=$((sum + rss)); n=$((n + 1)); (( rss > max )) && max=$rss
   done
   read -r cpu1 children1 < <(cpu_ticks "$pid")
-  wake1="$(wakeups "$pid")"
-  awk -v c=$((cpu1 - cpu0)) -v k=$((children1 - children0)) -v w=$((wake1 - wake0)) -v t="$tick" \
+  thread_switches "$pid" >"$work/switches-after"
+  woken="$(wakeups_between "$work/switches-before" "$work/switches-after")"
+  awk -v c=$((cpu1 - cpu0)) -v k=$((children1 - children0)) -v w="$woken" -v t="$tick" \
       -v s="$seconds" -v mean=$((sum / n)) -v max="$max" \
     'BEGIN { printf "%6.2f %% cpu  %5.2f %% children  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n",
              100 * c / t / s, 100 * k / t / s, w / s, mean / 1024, max / 1024 }'

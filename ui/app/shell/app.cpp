@@ -354,15 +354,17 @@ namespace {
 void report_first_frame(QQuickWindow& window) {
     const bool moment = !qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME");
     if (!moment && qEnvironmentVariableIsEmpty("VELARIN_START_TIMES")) return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection, moment] {
-        QObject::disconnect(*connection);
-        start_times_step("first frame");
-        if (!moment) return;
-        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
-        std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
-    });
+    // Once: with a render thread, a second frame can be swapped before the first call arrives.
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [moment] {
+            start_times_step("first frame");
+            if (!moment) return;
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
+        },
+        Qt::SingleShotConnection);
 }
 
 }  // namespace
