@@ -16,9 +16,9 @@
 #     comparison (it is not part of the set-up).
 #
 # Usage: bash bench/desktop.sh   (after scripts/build.sh native)
-# Settings from the environment: SECONDS_IDLE (30), WARMUP (5), RUNS (5), OVERLAY (0: also show
-# the monitoring overlay when 1), BACKENDS ("software opengl"), VELARIN_UI (the program to
-# measure; build/native's by default).
+# Settings from the environment: SECONDS_IDLE (30; 0 measures the start-up only), WARMUP (5),
+# RUNS (5), OVERLAY (0: also show the monitoring overlay when 1), BACKENDS ("software opengl"),
+# VELARIN_UI (the program to measure; build/native's by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${VELARIN_UI:-$root/build/native/ui/app/shell/velarin-ui}"
@@ -177,6 +177,7 @@ for backend in $backends; do
   echo "$backend: start to first frame (sample machine): median ${median} ms of ${times[*]}"
   echo "$backend: where the last start's time went:"
   cat "$work/steps"
+  (( seconds > 0 )) || continue
   for view in shown hidden; do
     echo "$backend: idle ${seconds} s, Supervision page $view, sample machine: $(idle "$backend" "$sample" "$view")"
     echo "$backend: idle ${seconds} s, Supervision page $view, live sample:    $(idle "$backend" "$live" "$view")"
@@ -185,7 +186,9 @@ for backend in $backends; do
 done
 
 # For comparison, a system monitor of the desktop's own on this computer, where one is installed.
-if command -v gnome-system-monitor >/dev/null; then
+if (( seconds == 0 )); then
+  :
+elif command -v gnome-system-monitor >/dev/null; then
   home="$(fresh_user gnome)"
   env HOME="$home" XDG_RUNTIME_DIR="$home/run" gnome-system-monitor 2>/dev/null &
   gsm=$!
