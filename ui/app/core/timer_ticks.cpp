@@ -6,20 +6,20 @@
 namespace velarin::ui {
 
 void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
-                  const TextTable& table, MainWindowSink* window) {
+                  const TextTable& table, MainWindowSink* window, LiveParts on_screen) {
     const auto timer = state.borrow();
     update_histories(timer->histories, probe);
     latest.set(latest_readings(timer->histories));
     if (window == nullptr) return;
-    show_monitoring(*window, timer->histories, timer->captions, table);
+    show_monitoring(*window, timer->histories, timer->captions, table, on_screen);
     // Without a battery reading (a rate of 0 on mains, or no battery) the power status tells.
     show_battery(*window, read_battery_readout(timer->histories.battery, probe));
 }
 
-void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool new_readings,
+void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool thermal_cards,
                  hal::SystemProbe& probe) {
     const TextTable& table = *inputs.table;
-    if (new_readings) show_thermal_cards(window, history, table);
+    if (thermal_cards) show_thermal_cards(window, history, table);
     const auto power_status = probe.power_status();
     show_power_readings(window, table, history, power_status);
     const AlertsReport alerts = refresh_alerts(inputs.english, inputs.battery_health, history, power_status);
@@ -28,12 +28,18 @@ void status_pass(MainWindowSink& window, const StatusInputs& inputs, const Therm
 }
 
 void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const StatusInputs& inputs,
-                 hal::SystemProbe& probe, MainWindowSink* window) {
+                 hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen) {
     const auto thermal = history.borrow();
     const bool arrived = feed.drain_samples(*thermal);
     const bool moved = feed.take_failures(*thermal);
     if (window == nullptr) return;
-    status_pass(*window, inputs, *thermal, arrived || moved, probe);
+    status_pass(*window, inputs, *thermal, (arrived || moved) && on_screen.thermal_cards, probe);
+}
+
+void show_live_parts(MainWindowSink& window, LiveParts parts, const MonitorTimerState& monitor,
+                     const ThermalHistory& thermal, const TextTable& table) {
+    show_monitoring(window, monitor.histories, monitor.captions, table, parts);
+    if (parts.thermal_cards) show_thermal_cards(window, thermal, table);
 }
 
 void overlay_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const Cell<LatestReadings>& latest,

@@ -111,17 +111,31 @@ std::string busiest_core_text(const MonitorHistories& histories, const TextTable
     return text;
 }
 
+LiveParts live_parts_of(std::optional<std::int32_t> page) {
+    LiveParts parts;
+    if (!page) return parts;
+    const auto is = [&](PageIndex index) { return *page == static_cast<std::int32_t>(index); };
+    parts.usage_cards = is(kSupervisionPage) || is(kDiagnosticsPage);
+    parts.core_rows = is(kPerformancePage);
+    parts.power_card = is(kBatteryPage);
+    parts.thermal_cards = is(kThermalPage);
+    return parts;
+}
+
 void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> captions,
-                     const TextTable& table) {
-    window.set(main_window::monitor_cards, build_usage_cards(histories, table, captions));
-    window.set(main_window::core_loads, core_load_rows(histories, table));
-    const std::size_t cores = histories.cores.size();
-    window.set(main_window::logical_core_count,
-               cores > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) ? 0
-                                                                                          : static_cast<std::int32_t>(cores));
-    window.set(main_window::average_load_text, average_load_text(histories));
-    window.set(main_window::busiest_core_text, busiest_core_text(histories, table));
-    window.set(main_window::power_card, build_power_card(histories, table));
+                     const TextTable& table, LiveParts parts) {
+    if (parts.usage_cards) window.set(main_window::monitor_cards, build_usage_cards(histories, table, captions));
+    if (parts.core_rows) {
+        window.set(main_window::core_loads, core_load_rows(histories, table));
+        const std::size_t cores = histories.cores.size();
+        window.set(main_window::logical_core_count,
+                   cores > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+                       ? 0
+                       : static_cast<std::int32_t>(cores));
+        window.set(main_window::average_load_text, average_load_text(histories));
+        window.set(main_window::busiest_core_text, busiest_core_text(histories, table));
+    }
+    if (parts.power_card) window.set(main_window::power_card, build_power_card(histories, table));
 }
 
 void show_thermal_cards(MainWindowSink& window, const ThermalHistory& history, const TextTable& table) {

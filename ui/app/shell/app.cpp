@@ -1,6 +1,7 @@
 #include "app.hpp"
 
 #include "overlay_placement.hpp"
+#include "start_times.hpp"
 #include "window_handlers.hpp"
 #include "window_texts.hpp"
 
@@ -138,21 +139,42 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
 App::~App() { shutdown(); }
 
 std::expected<void, QString> App::start(std::span<const std::string> arguments) {
+    if (auto begun = start_first_page(arguments); !begun) return begun;
+    return finish_start();
+}
+
+std::expected<void, QString> App::start_first_page(std::span<const std::string> arguments) {
     // Children may run again after an earlier App of this process ended them.
     hal::allow_child_processes();
     options_ = read_start_options(arguments, services_.executable);
     table_ = &text_table(options_.english);
 
     gather_machine();
+    start_times_step("machine");
     build_page_sections();
+    start_times_step("sections");
     if (auto created = create_main_window(); !created) return created;
+    start_times_step("main window: filled");
     apply_preferences();
-    start_quiet_mode();
+    start_times_step("preferences");
     if (auto started = start_monitoring(); !started) return started;
+    follow_page_on_screen();
+    start_times_step("monitoring");
+    return {};
+}
+
+std::expected<void, QString> App::finish_start() {
+    if (finished_start_) return {};
+    finished_start_ = true;
+    start_quiet_mode();
+    start_times_step("power plan");
     if (auto created = create_tray(); !created) return created;
+    start_times_step("icon");
     if (auto created = create_overlay(); !created) return created;
+    start_times_step("overlay");
     wire_handlers();
     listen_for_later_starts();
+    start_times_step("handlers");
     return {};
 }
 
@@ -197,9 +219,11 @@ std::expected<void, QString> App::create_main_window() {
     auto created = MainWindow::create();
     if (!created) return std::unexpected(created.error());
     main_window_ = std::move(*created);
+    start_times_step("main window: components");
     window_sink_ = std::make_unique<QtMainWindowSink>(*main_window_->window());
     // The native window exists from now on, shown or not: a later start finds it by its title.
     main_window_->window()->create();
+    start_times_step("main window: native window");
 
     const QStringList missing = apply_texts(*main_window_, *table_);
     if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
@@ -253,7 +277,8 @@ std::expected<void, QString> App::start_monitoring() {
         state->histories = make_monitor_histories(startup_report_);
         state->captions = monitor_card_captions(*table_, startup_report_);
     }
-    monitor_tick();
+    // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
+    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
 
     // The first beat waits for the sampler's next step; then the beat keeps a one-second period.
     const MonitorTimePoint now = services_.monitor.clock->now();
@@ -373,6 +398,34 @@ void App::wire_handlers() {
     handlers_->install();
 }
 
+// The page on screen changes when the window is shown, hidden, minimised or restored and when
+// page_index moves (the sidebar, or the program); the page that comes on screen is brought up to
+// date at once.
+void App::follow_page_on_screen() {
+    QQuickWindow* window = main_window_->window();
+    QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
+}
+
+void App::page_on_screen_changed() {
+    const std::optional<std::int32_t> page = page_on_screen();
+    if (page == last_page_on_screen_) return;
+    last_page_on_screen_ = page;
+    const LiveParts parts = live_parts_of(page);
+    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
+    if (window == nullptr || !parts.any()) return;
+    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
+}
+
+std::optional<std::int32_t> App::page_on_screen() const {
+    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
+    if (window == nullptr || !main_window_) return std::nullopt;
+    const QQuickWindow* shown = main_window_->window();
+    if (!shown->isVisible() || (shown->windowStates() & Qt::WindowMinimized)) return std::nullopt;
+    return window->get(main_window::page_index);
+}
+
 // A later start asks, through the single-instance hold, for the main window.
 void App::listen_for_later_starts() {
     if (!guard_ || guard_->request_socket() < 0) return;
@@ -386,16 +439,21 @@ namespace {
 
 // With VELARIN_FIRST_FRAME set in the environment, the moment the main window's first frame is on
 // screen, in microseconds since 1970 (UTC), is written on standard error ("premier rendu : …"):
-// bench/desktop.sh measures the start-up from it.
+// bench/desktop.sh measures the start-up from it. It is also the last step of the start-up times.
 void report_first_frame(QQuickWindow& window) {
-    if (qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME")) return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection] {
-        QObject::disconnect(*connection);
-        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
-        std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
-    });
+    const bool moment = !qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME");
+    if (!moment && qEnvironmentVariableIsEmpty("VELARIN_START_TIMES")) return;
+    // Once: with a render thread, a second frame can be swapped before the first call arrives.
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [moment] {
+            start_times_step("first frame");
+            if (!moment) return;
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
+        },
+        Qt::SingleShotConnection);
 }
 
 }  // namespace
@@ -404,13 +462,33 @@ std::expected<void, QString> App::run() {
     QQuickWindow* window = main_window_->window();
     report_first_frame(*window);
     if (start_hidden_) {
+        // Without a window on screen the icon is the program's presence: all of it at once.
+        if (auto finished = finish_start(); !finished) return finished;
         window->hide();
         QCoreApplication::exec();
     } else {
+        finish_after_first_frame();
         main_window_->run();
     }
     shutdown();
+    if (late_failure_) return std::unexpected(*late_failure_);
     return {};
+}
+
+// The rest of the start-up once the main window's first frame is on screen, or first_frame_wait
+// after it was shown should no frame come. A failure ends the event loop; run() then reports it.
+void App::finish_after_first_frame() {
+    if (finished_start_) return;
+    const auto finish = [this] {
+        if (finished_start_) return;
+        if (auto finished = finish_start(); !finished) {
+            late_failure_ = finished.error();
+            QCoreApplication::exit(1);
+        }
+    };
+    QObject::connect(main_window_->window(), &QQuickWindow::frameSwapped, &timers_owner_, finish,
+                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(first_frame_wait, &timers_owner_, finish);
 }
 
 void App::show_main_window() {
@@ -438,12 +516,12 @@ void App::place_overlay(bool top, bool left) {
 
 void App::monitor_tick() {
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_,
-                     window_sink_ ? window_sink_->live() : nullptr);
+                     window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
 }
 
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
-                    window_sink_ ? window_sink_->live() : nullptr);
+                    window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
     // The overlay (while it is shown) and the icon's tooltip follow the same beat.
     overlay_tick();
 }
@@ -487,8 +565,10 @@ void App::shutdown() {
 }
 
 int run_desktop_program(int argc, char** argv) {
+    start_times_begin();
     InstanceCheck instance = ensure_single_instance();
     if (!instance.proceed) return 0;
+    start_times_step("single instance");
 
     // From here a signal or the end of the session ends the program as Quit does. A request that
     // comes before the event loop runs is kept and honoured as soon as it runs.
@@ -502,11 +582,13 @@ int run_desktop_program(int argc, char** argv) {
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     register_fonts();
+    start_times_step("toolkit and fonts");
     // Multisampled windows where a graphics processor draws, none on a software rasteriser; the
     // renderer is asked before the first window is made.
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software) {
         use_surface_samples(surface_samples_for_renderer(opengl_renderer()));
     }
+    start_times_step("renderer");
     std::unique_ptr<QSocketNotifier> end_watch;
     if (end_requests.wake_socket() >= 0) {
         end_watch = std::make_unique<QSocketNotifier>(end_requests.wake_socket(), QSocketNotifier::Read);
@@ -519,7 +601,8 @@ int run_desktop_program(int argc, char** argv) {
 
     App app(platform_services(), std::move(instance.guard));
     running = &app;
-    auto outcome = app.start(arguments);
+    // The first frame first: run() finishes the start-up once it is on screen.
+    auto outcome = app.start_first_page(arguments);
     if (outcome) outcome = app.run();
     if (!outcome) {
         std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));

@@ -6,15 +6,14 @@
 // Start-up, in order: options and language; the machine's identity and profile, one system report,
 // the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
 // sections, hardware rows, identity and preferences (the appearance among them, before anything
-// is shown); the active plan and the low-battery check; the thermal history and the monitoring
-// threads, the first status and monitoring passes and their one-second beat; the icon; the overlay,
-// made, shown and placed only when its preference is on; the frame counter and the
-// icon's tooltip; the handlers and
-// the close hook. Then the main window is shown, or with --background (and the background
-// preference on) the program starts in the notification area on the Supervision page. After the
-// event loop the replaced plan is put back, the timers stop, the monitoring threads are stopped
-// with a bounded wait, and everything is released in the reverse order, the single-instance hold
-// last.
+// is shown); the thermal history and the monitoring threads, the first status and monitoring
+// passes and their one-second beat. Then the main window is shown, and once its first frame is on
+// screen the rest follows: the active plan and the low-battery check; the icon; the overlay, shown
+// and placed when its preference is on; the frame counter and the overlay feed; the handlers and
+// the close hook. With --background (and the background preference on) the program starts in the
+// notification area on the Supervision page, the rest at once. After the event loop the replaced
+// plan is put back, the timers stop, the monitoring threads are stopped with a bounded wait, and
+// everything is released in the reverse order, the single-instance hold last.
 
 #include "desktop_handlers.hpp"
 #include "title_bar_drag.hpp"
@@ -49,6 +48,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -114,8 +114,19 @@ public:
     // Start-up up to the event loop. Fails with the toolkit's description when a window or the
     // icon cannot be created; what exists then is released by the destructor.
     std::expected<void, QString> start(std::span<const std::string> arguments);
-    // Shows the main window (unless starting hidden), runs the event loop until Quit, or a close
-    // of the main window while the background preference is off, then shuts down.
+    // The part of start() that the main window's first page needs: the machine, the main window
+    // filled, the preferences, the monitoring and its first passes. finish_start() does the rest
+    // (the active plan and the low-battery check, the icon, the overlay, the handlers, the later
+    // starts); run() calls it once the first frame is on screen.
+    std::expected<void, QString> start_first_page(std::span<const std::string> arguments);
+    std::expected<void, QString> finish_start();
+    bool start_finished() const { return finished_start_; }
+    // How long run() waits for the first frame before finishing the start-up all the same (a
+    // window started minimised draws none).
+    std::chrono::milliseconds first_frame_wait{std::chrono::seconds(3)};
+    // Shows the main window (unless starting hidden), finishes the start-up after its first
+    // frame (at once when starting hidden), runs the event loop until Quit, or a close of the
+    // main window while the background preference is off, then shuts down.
     std::expected<void, QString> run();
 
     // Asks the monitoring threads to stop and waits for them, two seconds at most for each and
@@ -137,11 +148,15 @@ public:
     // Moves the shown overlay to its corner of the monitor that holds it.
     void place_overlay(bool top, bool left);
 
-    // One pass of each timer's work (the status and monitoring passes share one beat, once a
-    // second; the overlay's timer has its own).
+    // One pass of each beat's work (once a second; the overlay's while it is shown). The cards,
+    // curves and rows are rebuilt for the page on screen only.
     void monitor_tick();
     void status_tick();
     void overlay_tick();
+
+    // The main window's page on screen: page_index while the window is shown and not minimised;
+    // none while it is hidden (in the notification area), minimised or gone.
+    std::optional<std::int32_t> page_on_screen() const;
 
     // Reached by the handlers and the tests; valid after a successful start().
     const StartOptions& options() const { return options_; }
@@ -183,6 +198,9 @@ private:
     std::expected<void, QString> open_overlay();
     void close_overlay();
     void start_quiet_mode();
+    void follow_page_on_screen();
+    void finish_after_first_frame();
+    void page_on_screen_changed();
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
@@ -193,6 +211,10 @@ private:
     const TextTable* table_ = nullptr;
     bool start_hidden_ = false;
     bool shut_down_ = false;
+    bool finished_start_ = false;
+    std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
+    // The page whose cards, curves and rows were last brought up to date on its coming on screen.
+    std::optional<std::int32_t> last_page_on_screen_;
 
     IdentityProducts identity_;
     hal::SystemReport startup_report_;

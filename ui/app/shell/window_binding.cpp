@@ -228,6 +228,18 @@ CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slo
     return relay;
 }
 
+void watch_property(QObject& window, std::string_view name, std::function<void()> action) {
+    const QMetaObject* meta = window.metaObject();
+    const int index = meta->indexOfProperty(bytes(name).constData());
+    if (index < 0 || !meta->property(index).hasNotifySignal()) {
+        qFatal("the window has no property %s with a change signal", bytes(name).constData());
+    }
+    auto* relay = new CallbackRelay(&window);
+    relay->none = std::move(action);
+    const int slot = relay->metaObject()->indexOfSlot("relay_none()");
+    QObject::connect(&window, meta->property(index).notifySignal(), relay, relay->metaObject()->method(slot));
+}
+
 }  // namespace detail
 
 }  // namespace velarin::ui

@@ -100,7 +100,18 @@ public slots:
 // use; null (with a warning) when the window has no such callback.
 CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slot);
 
+// Connects the notify signal of property `name` of `window` to `action`.
+void watch_property(QObject& window, std::string_view name, std::function<void()> action);
+
 }  // namespace detail
+
+// Calls `action` after every change of `property` of `window`, whoever makes it (the window's own
+// bindings and handlers, or the program). Stops the program when the window's property has no
+// change signal.
+template <class Surface, class T>
+void on_property_change(QObject& window, Property<Surface, T> property, std::function<void()> action) {
+    detail::watch_property(window, property.name, std::move(action));
+}
 
 // Installs `handler` as the handler of `callback` on `window`, replacing the handler installed
 // before: a callback has one handler at a time. Runs on the thread of the window.

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "recording_sink.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -88,7 +89,7 @@ TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
     const Cell<LatestReadings> latest;
     test::RecordingSink<MainWindowSurface> window;
 
-    monitor_tick(state, probe, latest, english_texts(), &window);
+    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
     EXPECT_EQ(latest.get().cpu_percent, std::nullopt);
     EXPECT_EQ(latest.get().memory_percent, 75.0);
     EXPECT_EQ(latest.get().battery_watts, 6.8);
@@ -101,7 +102,7 @@ TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
     EXPECT_EQ(window.written(main_window::battery_present), true);
     EXPECT_EQ(probe.power_status_calls, 0) << "the battery reading is enough";
 
-    monitor_tick(state, probe, latest, english_texts(), &window);
+    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
     EXPECT_EQ(latest.get().cpu_percent, 50.0);
     EXPECT_EQ(window.written(main_window::average_load_text), "50 %");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "Core 1 · 75 %");
@@ -125,7 +126,7 @@ TEST(MonitorTick, BatteryFromThePowerStatusAndNoBatteryAtAll) {
 
     // On mains with a full battery the rate reads 0 and the battery reading fails.
     probe.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100};
-    monitor_tick(state, probe, latest, english_texts(), &window);
+    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
     EXPECT_EQ(window.written(main_window::battery_present), true);
     EXPECT_EQ(window.written(main_window::battery_charging), true);
     EXPECT_EQ(window.written(main_window::battery_percent), 100.0);
@@ -133,7 +134,7 @@ TEST(MonitorTick, BatteryFromThePowerStatusAndNoBatteryAtAll) {
     EXPECT_EQ(latest.get().battery_watts, std::nullopt);
 
     probe.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Absent, std::nullopt};
-    monitor_tick(state, probe, latest, english_texts(), &window);
+    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
     EXPECT_EQ(window.written(main_window::battery_present), false);
     EXPECT_EQ(window.written(main_window::battery_charging), false);
     EXPECT_EQ(window.written(main_window::battery_percent), 0.0);
@@ -149,17 +150,70 @@ TEST(MonitorTick, WithoutPerCoreCountersOrWindow) {
     const auto state = timer_for(0);
     const Cell<LatestReadings> latest;
     test::RecordingSink<MainWindowSurface> window;
-    monitor_tick(state, probe, latest, english_texts(), &window);
-    monitor_tick(state, probe, latest, english_texts(), &window);
+    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
+    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
     EXPECT_EQ(window.written(main_window::core_loads), std::vector<CoreLoadData>{});
     EXPECT_EQ(window.written(main_window::logical_core_count), 0);
     EXPECT_EQ(window.written(main_window::average_load_text), "—");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "—");
 
     // Hidden or gone, the window is skipped but the histories and the latest readings advance.
-    monitor_tick(state, probe, latest, english_texts(), nullptr);
+    monitor_tick(state, probe, latest, english_texts(), nullptr, LiveParts::all());
     EXPECT_EQ(state.get().histories.cpu_load.size(), 3u);
     EXPECT_EQ(latest.get().cpu_percent, 50.0);
+}
+
+// The monitoring timer rebuilds only what the page on screen draws; the histories advance every
+// second whatever is shown, and a page that comes on screen gets its parts at once.
+TEST(MonitorTick, OnlyThePageOnScreenIsRebuiltAndAPageComingOnScreenAtOnce) {
+    CountingProbe probe;
+    probe.battery = hal::BatteryPower{6.8, 71, 190, false};
+    const auto state = timer_for(2);
+    const Cell<LatestReadings> latest;
+    const Cell<ThermalHistory> thermal;
+    test::RecordingSink<MainWindowSurface> window;
+    const auto written_parts = [&] {
+        return std::vector<bool>{window.written(main_window::monitor_cards).has_value(),
+                                 window.written(main_window::core_loads).has_value(),
+                                 window.written(main_window::logical_core_count).has_value(),
+                                 window.written(main_window::average_load_text).has_value(),
+                                 window.written(main_window::busiest_core_text).has_value(),
+                                 window.written(main_window::power_card).has_value(),
+                                 window.written(main_window::thermal_cards).has_value()};
+    };
+    const std::vector<bool> nothing(7, false);
+
+    // The System page, then the window hidden: no card or row, but the battery and the readings.
+    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(kSystemPage));
+    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(std::nullopt));
+    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(std::nullopt));
+    EXPECT_EQ(written_parts(), nothing);
+    EXPECT_EQ(window.written(main_window::battery_power_text), "6.8 W");
+    EXPECT_EQ(latest.get().cpu_percent, 50.0);
+    EXPECT_EQ(state.get().histories.cpu_load.size(), 3u) << "no second is lost while nothing is shown";
+    EXPECT_EQ(state.get().histories.cores[1].load.size(), 3u);
+
+    // The Performance page comes on screen: its rows at once, with the seconds recorded meanwhile.
+    show_live_parts(window, live_parts_of(kPerformancePage), state.get(), thermal.get(), english_texts());
+    const auto cores = window.written(main_window::core_loads);
+    ASSERT_TRUE(cores);
+    ASSERT_EQ(cores->size(), 2u);
+    EXPECT_EQ((*cores)[1].load_text, "75 %");
+    EXPECT_EQ((*cores)[1].curve, curve_points(state.get().histories.cores[1].load, 0.0, 100.0).line);
+    EXPECT_EQ(window.written(main_window::busiest_core_text), "Core 1 · 75 %");
+    EXPECT_EQ(written_parts(), (std::vector<bool>{false, true, true, true, true, false, false}));
+
+    // Ticks on the Supervision page rebuild its cards and leave the per-core rows alone.
+    window.clear();
+    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(kSupervisionPage));
+    EXPECT_EQ(written_parts(), (std::vector<bool>{true, false, false, false, false, false, false}));
+    EXPECT_EQ(window.written(main_window::monitor_cards)->at(0).value, "50 %");
+
+    // On the Battery page, the power card only.
+    window.clear();
+    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(kBatteryPage));
+    EXPECT_EQ(written_parts(), (std::vector<bool>{false, false, false, false, false, true, false}));
+    EXPECT_EQ(window.written(main_window::power_card)->value, "6.8 W");
 }
 
 StatusInputs english_status() {
@@ -187,7 +241,7 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     const StatusInputs inputs = english_status();
     test::RecordingSink<MainWindowSurface> window;
 
-    status_tick(feed, history, inputs, probe, &window);  // nothing arrived
+    status_tick(feed, history, inputs, probe, &window, LiveParts::all());  // nothing arrived
     EXPECT_FALSE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
     EXPECT_EQ(window.written(main_window::cpu_power_source), "processor power not measurable on this machine");
@@ -199,7 +253,7 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
 
     window.clear();
     feed.samples = {{hot_sample(93.0, 11.0), 0}, {hot_sample(94.0, 12.5), 1}};
-    status_tick(feed, history, inputs, probe, &window);
+    status_tick(feed, history, inputs, probe, &window, LiveParts::all());
     const auto cards = window.written(main_window::thermal_cards);
     ASSERT_TRUE(cards);
     ASSERT_EQ(cards->size(), 3u);
@@ -210,17 +264,52 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     // Only a failure text moved: the cards are rebuilt too, and the power source tells why.
     window.clear();
     feed.samples = {{hot_sample(60.0, std::nullopt), 2}};
-    status_tick(feed, history, inputs, probe, &window);
+    status_tick(feed, history, inputs, probe, &window, LiveParts::all());
     window.clear();
     feed.failures.power = "compteur d'énergie absent";
-    status_tick(feed, history, inputs, probe, &window);
+    status_tick(feed, history, inputs, probe, &window, LiveParts::all());
     EXPECT_TRUE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::cpu_power_source), "compteur d'énergie absent");
 
     // Without a window the samples still reach the history.
     feed.samples = {{hot_sample(61.0, 5.0), 3}};
-    status_tick(feed, history, inputs, probe, nullptr);
+    status_tick(feed, history, inputs, probe, nullptr, LiveParts::all());
     EXPECT_EQ(history.get().samples.size(), 4u);
+}
+
+// Seconds that arrive while the Thermal page is not on screen reach the history without a card
+// being built; the page coming on screen shows them at once, and ticks on it follow new ones.
+TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
+    CountingProbe probe;
+    ScriptedFeed feed;
+    const Cell<ThermalHistory> history;
+    const StatusInputs inputs = english_status();
+    test::RecordingSink<MainWindowSurface> window;
+
+    feed.samples = {{hot_sample(93.0, 11.0), 0}, {hot_sample(94.0, 12.5), 1}};
+    status_tick(feed, history, inputs, probe, &window, live_parts_of(kSupervisionPage));
+    feed.samples = {{hot_sample(95.0, 13.0), 2}};
+    feed.failures.power = "compteur d'énergie absent";
+    status_tick(feed, history, inputs, probe, &window, live_parts_of(std::nullopt));
+    EXPECT_FALSE(window.written(main_window::thermal_cards));
+    EXPECT_EQ(history.get().samples.size(), 3u);
+    EXPECT_EQ(window.written(main_window::alert_rows)->at(1).level, 1) << "the rest of the pass goes on: hot";
+    EXPECT_EQ(window.written(main_window::health_level), 1);
+
+    MonitorTimerState monitor;
+    show_live_parts(window, live_parts_of(kThermalPage), monitor, history.get(), english_texts());
+    const auto cards = window.written(main_window::thermal_cards);
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(*cards, build_thermal_cards(history.get(), english_texts()));
+    EXPECT_EQ(cards->at(0).value, "95.0 °C");
+    EXPECT_EQ(cards->at(0).detail, "max 95.0 °C");
+    EXPECT_FALSE(window.written(main_window::monitor_cards)) << "only what the Thermal page draws";
+
+    window.clear();
+    feed.samples = {{hot_sample(96.0, 14.0), 3}};
+    status_tick(feed, history, inputs, probe, &window, live_parts_of(kThermalPage));
+    ASSERT_TRUE(window.written(main_window::thermal_cards));
+    EXPECT_EQ(window.written(main_window::thermal_cards)->at(0).value, "96.0 °C");
 }
 
 TEST(OverlayTick, FrameRateOfThisSecondOnly) {

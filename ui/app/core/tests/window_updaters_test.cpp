@@ -118,7 +118,7 @@ TEST(Monitoring, CardsCoreRowsCountsAndPowerCard) {
     push_reading(histories.battery_watts, 7.5);
     test::RecordingSink<MainWindowSurface> window;
     const std::vector<std::string> captions = {"Intel Core i5-6300U", "8 Go", "HD Graphics 520"};
-    show_monitoring(window, histories, captions, english_texts());
+    show_monitoring(window, histories, captions, english_texts(), LiveParts::all());
 
     const auto cards = window.written(main_window::monitor_cards);
     ASSERT_TRUE(cards);
@@ -134,6 +134,35 @@ TEST(Monitoring, CardsCoreRowsCountsAndPowerCard) {
     EXPECT_EQ(window.written(main_window::logical_core_count), 2);
     EXPECT_EQ(window.written(main_window::average_load_text), "30 %");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "Core 1 · 40 %");
+}
+
+// Which page draws which of the parts that the timers rebuild.
+TEST(LiveParts, EachPartBelongsToThePagesThatDrawIt) {
+    const LiveParts none{};
+    const struct {
+        std::optional<std::int32_t> page;
+        LiveParts parts;
+    } cases[] = {
+        {std::nullopt, none},
+        {kSystemPage, none},
+        {kBiosPage, none},
+        {kSupervisionPage, {.usage_cards = true}},
+        {kDiagnosticsPage, {.usage_cards = true}},
+        {kPerformancePage, {.core_rows = true}},
+        {kBatteryPage, {.power_card = true}},
+        {kThermalPage, {.thermal_cards = true}},
+        {kSettingsPage, none},
+        {-1, none},
+        {12, none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(live_parts_of(c.page), c.parts) << (c.page ? std::to_string(*c.page) : "no page");
+    }
+
+    // Only the parts asked for are written.
+    test::RecordingSink<MainWindowSurface> window;
+    show_monitoring(window, with_core_loads({20.0}), {}, english_texts(), {.power_card = true});
+    EXPECT_EQ(window.writes(), std::vector<std::string>{"power_card"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -260,6 +261,47 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// The main window's first frame comes before the icon, the overlay and the handlers: the start-up
+// finishes once it is on screen.
+TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
+    write_preferences("overlay=true\n");
+    auto app = make_app();
+    app->first_frame_wait = 10min;  // the frame, and nothing else, finishes the start-up here
+    ASSERT_TRUE(app->start_first_page(std::vector<std::string>{"--lang", "en"}));
+    EXPECT_FALSE(app->start_finished());
+    EXPECT_EQ(text(*app, "model_name"), QStringLiteral("ThinkPad X260")) << "the first page is filled";
+    EXPECT_EQ(app->main_window().health_rows()->count(), 3);
+
+    QQuickWindow* window = app->main_window().window();
+    std::optional<bool> finished_at_first_frame;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!finished_at_first_frame) finished_at_first_frame = app->start_finished();
+    }, Qt::DirectConnection);
+    bool finished = false, tray_shown = false, overlay_shown = false;
+    QTimer::singleShot(0, [&] {
+        // The monitoring timers wake the loop every second at least.
+        QElapsedTimer waited;
+        waited.start();
+        while (!app->start_finished() && waited.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        finished = app->start_finished();
+        if (!finished) {
+            QCoreApplication::quit();
+            return;
+        }
+        tray_shown = app->tray().tray_visible();
+        overlay_shown = app->overlay().window()->isVisible();
+        app->tray().entry(TrayIcon::quit_entry).trigger();
+    });
+    EXPECT_TRUE(app->run());
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(finished_at_first_frame.has_value()) << "no frame came";
+    EXPECT_FALSE(*finished_at_first_frame);
+    EXPECT_TRUE(tray_shown);
+    EXPECT_TRUE(overlay_shown);
+}
+
 TEST_F(AppTest, BackgroundStartStaysInTheNotificationAreaOnTheSupervisionPage) {
     write_preferences("run_in_background=true\n");
     auto app = started({"--background"});
@@ -342,7 +384,8 @@ TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
 }
 
 // The sampler's seconds arrive as the clock moves; the status and monitoring passes then show
-// them: thermal cards, processor power, alerts and machine health, cards, core rows, battery.
+// them: thermal cards, processor power, alerts and machine health, cards, core rows, battery. The
+// cards and rows of a page follow while it is on screen, and are up to date as soon as it shows.
 TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     sensors->temperatures = {55.0, 93.5};
     sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur RAPL absent")), 9.04};
@@ -350,6 +393,10 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     MainWindow& window = app->main_window();
     MainWindow& main = window;
     const auto card = [&](StatCardModel* model, int row) { return model->at(row); };
+    const auto open_page = [&](PageIndex page) {
+        app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(page));
+        ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(page));
+    };
 
     // Before any second: what the first passes made of nothing measured yet.
     ASSERT_EQ(window.thermal_cards()->count(), 3);
@@ -363,6 +410,8 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(window.alert_rows()->at(1).level, 2) << "no temperature yet";
 
     // Second 0: the sampler's first reading (no package power, and why).
+    window.window()->show();
+    open_page(kThermalPage);
     ASSERT_TRUE(clock->await_waits(2));
     app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
@@ -379,7 +428,8 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     app->monitor_tick();
     probe->battery = hal::BatteryPower{12.34, 40, 55, false};
     app->monitor_tick();
-    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "50 %");
+    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "—") << "the Supervision page is not on screen";
+    open_page(kPerformancePage);
     EXPECT_EQ(text(*app, "average_load_text").toStdString(), "50 %");
     EXPECT_EQ(text(*app, "busiest_core_text").toStdString(), "Core 3 · 80 %");
     EXPECT_EQ(window.core_loads()->at(2).load_text.toStdString(), "60 %");
@@ -387,10 +437,12 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(text(*app, "battery_power_text").toStdString(), "12.3 W");
     EXPECT_EQ(text(*app, "battery_percent_text").toStdString(), "40 %");
     EXPECT_EQ(text(*app, "battery_time_text").toStdString(), "55 min");
+    open_page(kBatteryPage);
     EXPECT_EQ(window.get("power_card").toMap().value("value").toString().toStdString(), "12.3 W");
 
     // The Supervision page's first card, as drawn: its record's lines where the card shows them.
-    app->window_sink().set(main_window::page_index, std::int32_t{kSupervisionPage});
+    open_page(kSupervisionPage);
+    EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "50 %");
     window.window()->grabWindow();
     const QList<QQuickItem*> shown = items_named(*window.window(), "SupervisionMonitorCard");
     ASSERT_EQ(shown.size(), 4);
@@ -407,6 +459,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
 
     // Second 1: hot, with package power; the temperature alert reaches the machine health.
+    open_page(kThermalPage);
     clock->advance(1s);
     ASSERT_TRUE(clock->await_waits(3));
     app->status_tick();
@@ -427,6 +480,44 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
     EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "50 %");
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
+}
+
+// Hidden in the notification area or minimised, the window's page is off screen: the ticks build
+// none of its cards while the readings go on, and the page is up to date as soon as it shows.
+TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
+    write_preferences("run_in_background=true\n");
+    auto app = started({"--lang", "en", "--background"});
+    MainWindow& window = app->main_window();
+    const auto processor_card = [&] { return window.monitor_cards()->at(0); };
+    const auto settle = [&](std::optional<std::int32_t> page) {
+        for (int turn = 0; turn < 100 && app->page_on_screen() != page; ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return app->page_on_screen() == page;
+    };
+    ASSERT_EQ(app->page_on_screen(), std::nullopt);
+
+    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
+    app->monitor_tick();
+    app->monitor_tick();
+    EXPECT_EQ(processor_card().value.toStdString(), "—") << "the first pass's card, not rebuilt while hidden";
+    EXPECT_EQ(app->latest_readings.get().cpu_percent, 50.0) << "the readings go on";
+
+    app->show_main_window();
+    ASSERT_TRUE(settle(kSupervisionPage));
+    EXPECT_EQ(processor_card().value.toStdString(), "50 %") << "up to date as soon as it shows";
+
+    // Minimised, then restored: the seconds recorded meanwhile are drawn at the restore.
+    window.window()->showMinimized();
+    ASSERT_TRUE(settle(std::nullopt));
+    const QString curve_when_minimised = processor_card().line_path;
+    app->monitor_tick();
+    app->monitor_tick();
+    EXPECT_EQ(processor_card().line_path, curve_when_minimised);
+    app->show_main_window();
+    ASSERT_TRUE(settle(kSupervisionPage));
+    EXPECT_NE(processor_card().line_path, curve_when_minimised);
+    EXPECT_EQ(processor_card().value.toStdString(), "50 %");
 }
 
 // A report run that hangs (its script has a time limit of its own) and a sampler stuck in its

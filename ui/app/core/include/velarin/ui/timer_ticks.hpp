@@ -1,13 +1,16 @@
 // The work of the desktop program's one-second timers, over the state each timer owns, the cells
 // it shares with the others and the windows' sinks. A window whose sink is null (gone, or reached
-// from another thread) is skipped; the rest of the tick still runs.
+// from another thread) is skipped; the rest of the tick still runs. The cards, curves and rows
+// that only some pages draw (LiveParts, window_updaters.hpp) are rebuilt only for the page on
+// screen, and written at once when a page comes on screen (show_live_parts).
 //
 //   monitoring timer: reads the counters through the probe, advances the one-second histories,
-//                     keeps the newest readings for the overlay, then shows the cards, per-core
-//                     rows, load texts, power card and battery;
+//                     keeps the newest readings for the overlay, then shows the battery and, for
+//                     the page on screen, the cards, per-core rows, load texts and power card;
 //   status timer:     moves what the sampler thread measured into the thermal history, rebuilds
-//                     the thermal cards when something new came, then shows the processor power,
-//                     the alerts of the last 15 seconds and the machine health;
+//                     the thermal cards when something new came while they are on screen, then
+//                     shows the processor power, the alerts of the last 15 seconds and the
+//                     machine health;
 //   overlay timer:    the six overlay readouts and the notification-area tooltip.
 #pragma once
 
@@ -25,6 +28,7 @@
 #include "velarin/ui/monitor/runtime.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window_updaters.hpp"
 
 namespace velarin::ui {
 
@@ -35,8 +39,9 @@ struct MonitorTimerState {
     std::array<std::string, 3> captions;  // processor, memory and graphics cards, computed at start
 };
 
+// `on_screen`: the parts of the page on screen (LiveParts::all() for start-up's first pass).
 void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
-                  const TextTable& table, MainWindowSink* window);
+                  const TextTable& table, MainWindowSink* window, LiveParts on_screen);
 
 // --- Status timer ----------------------------------------------------------------------------------
 
@@ -48,13 +53,21 @@ struct StatusInputs {
     BiosComparison bios;                                // the start-up comparison
 };
 
-// The window part of the status timer: the thermal cards when `new_readings`, then always the
+// The window part of the status timer: the thermal cards when `thermal_cards`, then always the
 // processor power, the alerts and the machine health. Start-up runs it once before the timer.
-void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool new_readings,
+void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool thermal_cards,
                  hal::SystemProbe& probe);
 
+// The thermal cards are rebuilt when something new came and `on_screen` has them.
 void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const StatusInputs& inputs,
-                 hal::SystemProbe& probe, MainWindowSink* window);
+                 hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen);
+
+// --- A page comes on screen ------------------------------------------------------------------------
+
+// The page was chosen, or its window shown or restored: writes its `parts` at once from the
+// histories as they are, so that it never shows what the timers left while it was away.
+void show_live_parts(MainWindowSink& window, LiveParts parts, const MonitorTimerState& monitor,
+                     const ThermalHistory& thermal, const TextTable& table);
 
 // --- Overlay timer ---------------------------------------------------------------------------------
 

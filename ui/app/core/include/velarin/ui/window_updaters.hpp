@@ -42,6 +42,28 @@ MachineHealth machine_health(const TextTable& table, const AlertsReport& report,
 void show_machine_health(MainWindowSink& window, const TextTable& table, const AlertsReport& report,
                          const BiosComparison& bios);
 
+// --- What is on screen ----------------------------------------------------------------------------
+
+// The parts of the main window that the timers rebuild every second, each drawn by a few pages
+// only. The timers rebuild a part only while a page that draws it is on screen, and a page that
+// comes on screen has its parts written at once (show_live_parts, timer_ticks.hpp); the histories
+// behind them advance every second all the same.
+struct LiveParts {
+    bool usage_cards = false;    // monitor_cards: Supervision and Diagnostics pages
+    bool core_rows = false;      // core_loads, logical_core_count and the load texts: Performance page
+    bool power_card = false;     // power_card: Battery page
+    bool thermal_cards = false;  // thermal_cards: Thermal page
+
+    // Every part: what start-up writes, so that whichever page shows first is filled.
+    static constexpr LiveParts all() { return {true, true, true, true}; }
+    bool any() const { return usage_cards || core_rows || power_card || thermal_cards; }
+    friend bool operator==(const LiveParts&, const LiveParts&) = default;
+};
+
+// The parts that page `page` draws; none without a page on screen (the window hidden, minimised
+// or gone) and for a page that draws none of them.
+LiveParts live_parts_of(std::optional<std::int32_t> page);
+
 // --- Monitoring (monitoring timer) ---------------------------------------------------------------
 
 // The mean of the newest load of every logical processor that has one, "{:.0} %"; "—" when none
@@ -51,10 +73,11 @@ std::string average_load_text(const MonitorHistories& histories);
 // "Core 3 · 75 %" for the busiest logical processor (counted from 0); "—" when none has a load.
 std::string busiest_core_text(const MonitorHistories& histories, const TextTable& table);
 
-// monitor_cards, core_loads, logical_core_count, average_load_text, busiest_core_text and
-// power_card, from the one-second histories. `captions`: processor, memory and graphics.
+// The `parts` of monitor_cards, core_loads with logical_core_count, average_load_text and
+// busiest_core_text, and power_card, from the one-second histories. `captions`: processor, memory
+// and graphics.
 void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> captions,
-                     const TextTable& table);
+                     const TextTable& table, LiveParts parts);
 
 // --- Thermal history (status timer, start-up, reset) --------------------------------------------
 

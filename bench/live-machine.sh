@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A copy of a sample machine that lives as a real one does: copies SAMPLE to DIR, then once a
+# second advances its processor times (proc/stat: every logical processor 5 to 55 % busy) and
+# rewrites its temperatures, package energy, battery power and charge, graphics load, core
+# frequencies and available memory, until it is ended (SIGTERM). Each file is replaced whole
+# (written beside DIR, then renamed), so a reader never sees half a file.
+#
+# Usage: bash bench/live-machine.sh SAMPLE DIR   (bench/desktop.sh runs it for its live-tree figures)
+set -euo pipefail
+sample="$1"
+dir="$2"
+scratch="$dir.next"
+rm -rf "$dir" "$scratch"
+mkdir -p "$scratch"
+cp -R "$sample" "$dir"
+
+put() {  # file text
+  printf '%s\n' "$2" >"$scratch/next"
+  mv -f "$scratch/next" "$dir/$1"
+}
+
+# The processor times as the sample has them: user nice system idle iowait irq softirq of each cpuN.
+declare -a user nice system idle iowait irq softirq
+cores=0
+while read -r name u n s i w q sq _; do
+  [[ "$name" =~ ^cpu[0-9]+$ ]] || continue
+  user[cores]=$u nice[cores]=$n system[cores]=$s idle[cores]=$i iowait[cores]=$w irq[cores]=$q softirq[cores]=$sq
+  cores=$((cores + 1))
+done <"$sample/proc/stat"
+tail_lines="$(grep -v '^cpu' "$sample/proc/stat")"
+energy="$(cat "$sample/sys/class/powercap/intel-rapl:0/energy_uj")"
+energy_range="$(cat "$sample/sys/class/powercap/intel-rapl:0/max_energy_range_uj")"
+charge="$(cat "$sample/sys/class/power_supply/BAT0/energy_now")"
+full="$(cat "$sample/sys/class/power_supply/BAT0/energy_full")"
+
+while :; do
+  # Each logical processor gets 100 ticks a second (USER_HZ), 5 to 55 of them busy.
+  total=(0 0 0 0 0 0 0)
+  lines=""
+  for ((c = 0; c < cores; c++)); do
+    busy=$((5 + RANDOM % 51))
+    user[c]=$((user[c] + busy * 2 / 3))
+    system[c]=$((system[c] + busy - busy * 2 / 3))
+    idle[c]=$((idle[c] + 100 - busy))
+    lines+="cpu$c ${user[c]} ${nice[c]} ${system[c]} ${idle[c]} ${iowait[c]} ${irq[c]} ${softirq[c]} 0 0 0"$'\n'
+    total=($((total[0] + user[c])) $((total[1] + nice[c])) $((total[2] + system[c])) $((total[3] + idle[c]))
+           $((total[4] + iowait[c])) $((total[5] + irq[c])) $((total[6] + softirq[c])))
+  done
+  put proc/stat "cpu  ${total[*]} 0 0 0"$'\n'"$lines$tail_lines"
+
+  for sensor in "$dir"/sys/class/hwmon/hwmon*/temp*_input; do
+    put "${sensor#"$dir/"}" "$((45000 + RANDOM % 25000))"
+  done
+  for zone in "$dir"/sys/class/thermal/thermal_zone*/temp; do
+    put "${zone#"$dir/"}" "$((45000 + RANDOM % 25000))"
+  done
+
+  watts=$((4 + RANDOM % 12))
+  energy=$(((energy + watts * 1000000) % energy_range))
+  put sys/class/powercap/intel-rapl:0/energy_uj "$energy"
+  put sys/class/power_supply/BAT0/power_now "$(((5 + RANDOM % 8) * 1000000))"
+  charge=$((charge > 2000000 ? charge - 2000 : full))
+  put sys/class/power_supply/BAT0/energy_now "$charge"
+  put sys/class/power_supply/BAT0/capacity "$((charge * 100 / full))"
+  put sys/class/drm/card0/device/gpu_busy_percent "$((RANDOM % 40))"
+  for freq in "$dir"/sys/devices/system/cpu/cpu*/cpufreq/scaling_cur_freq; do
+    put "${freq#"$dir/"}" "$(((8 + RANDOM % 21) * 100000))"
+  done
+  put proc/meminfo "$(awk -v a=$((9000000 + RANDOM * 50)) '/^MemAvailable:/ {printf "MemAvailable:   %d kB\n", a; next} {print}' \
+    "$sample/proc/meminfo")"
+  sleep 1
+done
