@@ -291,7 +291,7 @@ TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
             return;
         }
         tray_shown = app->tray().tray_visible();
-        overlay_shown = app->overlay().window()->isVisible();
+        overlay_shown = app->overlay() != nullptr && app->overlay()->window()->isVisible();
         app->tray().entry(TrayIcon::quit_entry).trigger();
     });
     EXPECT_TRUE(app->run());
