@@ -63,14 +63,9 @@ endfunction()
 # batch rather than once per file. The files of a batch are one translation unit: helpers in
 # their anonymous namespaces must not share a name. A file that cannot follow this is left out of
 # the batches with set_source_files_properties(FILE PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
-# VELARIN_BATCH_TESTS=OFF compiles every file on its own; the Windows build does so by default
-# (its Windows headers' macros would reach the other files of a batch).
-if(CMAKE_CROSSCOMPILING)
-  set(_batch_default OFF)
-else()
-  set(_batch_default ON)
-endif()
-option(VELARIN_BATCH_TESTS "Compile the test programs' sources in batches (unity build)" ${_batch_default})
+# The Windows headers' macros reach the files after them in a batch, so keep to names they leave
+# alone. VELARIN_BATCH_TESTS=OFF compiles every file on its own.
+option(VELARIN_BATCH_TESTS "Compile the test programs' sources in batches (unity build)" ON)
 function(velarin_batch_sources target)
   if(VELARIN_BATCH_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 4)
