@@ -58,6 +58,24 @@ function(velarin_test_build target)
   endif()
 endfunction()
 
+# velarin_batch_sources(target): compiles a test program's sources a few files to a unit (CMake's
+# unity build), so that the headers they share (GoogleTest, Qt, the library) are parsed once per
+# batch rather than once per file. The files of a batch are one translation unit: helpers in
+# their anonymous namespaces must not share a name. A file that cannot follow this is left out of
+# the batches with set_source_files_properties(FILE PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
+# The Windows headers' macros reach the files after them in a batch, so keep to names they leave
+# alone. VELARIN_BATCH_TESTS=OFF compiles every file on its own.
+option(VELARIN_BATCH_TESTS "Compile the test programs' sources in batches (unity build)" ON)
+function(velarin_batch_sources target)
+  if(VELARIN_BATCH_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 4)
+    # g++ takes the included sources for headers and warns of fixtures in anonymous namespaces.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # velarin_add_gtest(name SOURCES ... LIBS ...): one test program, registered with CTest.
 # Natively every test case is its own CTest test; the Windows build runs the program as one
 # CTest test under Wine (the emulator set by the toolchain file).
@@ -68,6 +86,7 @@ function(velarin_add_gtest name)
   target_compile_definitions(${name} PRIVATE VELARIN_TESTDATA="${VELARIN_TESTDATA}")
   velarin_warnings(${name})
   velarin_test_build(${name})
+  velarin_batch_sources(${name})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "windows")

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the native programs and runs the main job on this machine:
-# the desktop program when a display is available, otherwise the machine identification. When
-# this computer's firmware table cannot be read (containers, some virtual machines), the
-# identification runs again on the sample machine bundled with the tests, and says so.
+# Installs what is missing, builds the two native programs (not the tests) and runs the main job
+# on this machine: the desktop program when a display is available, otherwise the machine
+# identification. When this computer's firmware table cannot be read (containers, some virtual
+# machines), the identification runs again on the sample machine bundled with the tests, and
+# says so.
 # Arguments are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/utf8-locale.sh
 scripts/setup.sh
-scripts/build.sh native
+scripts/build.sh native velarin velarin-ui
 
 ui=build/native/ui/app/shell/velarin-ui
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$ui" ]; then

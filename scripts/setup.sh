@@ -3,7 +3,7 @@
 # checks that every command the scripts and tests call is there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache libc-bin coreutils
   nlohmann-json3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
@@ -38,7 +38,7 @@ commands=(
   clang-16 clang++-16
   xvfb-run Xvfb xauth import openbox
   chromium
-  mkfifo mktemp diff
+  mkfifo mktemp diff timeout locale
 )
 absent=()
 for c in "${commands[@]}"; do

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets and runs every test: native, the monitoring
-# threads under ThreadSanitizer, Windows under Wine, then each fuzz harness for a bounded time.
+# threads under ThreadSanitizer, the library's, console program's and desktop core's tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, Windows under Wine, then each fuzz harness for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/utf8-locale.sh
 scripts/setup.sh
 jobs="${JOBS:-$(nproc)}"
 
@@ -24,6 +27,19 @@ timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
 # The service: its signal handler and socket server, end to end.
 timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
 unset TSAN_OPTIONS
+
+# The library, the console program and the desktop core under AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset native-asan): the first fault or leak ends the program with
+# a report. Each program runs whole, once, within ten minutes.
+scripts/build.sh native-asan
+export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+for program in hal/tests/velarin-hal-tests hal/tests/velarin-hal-platform-tests \
+               cli/tests/velarin-cli-tests cli/tests/velarin-cli-platform-tests \
+               ui/app/core/velarin-ui-core-tests ui/app/core/velarin-ui-monitor-tests; do
+  timeout 600 "build/native-asan/$program" --gtest_brief=1 || { echo "native-asan: $program FAILED"; status=1; }
+done
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # A fresh Wine prefix for this run, created once here so the tests do not race to create it.
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-wine.XXXXXX")"

@@ -113,6 +113,9 @@ TEST_F(AboutPageTest, CardsFollowTheWindowWidth) {
 
 TEST_F(AboutPageTest, ThemeRecoloursTheCardsAndTextsButNotTheLogos) {
     show_page(9);
+    // The logos are decoded on a thread of their own.
+    ASSERT_TRUE(wait_for_images(page())) << "a logo was still loading after ten seconds";
+    settle();
     // Pixels wholly covered by each logo, in each appearance.
     std::vector<int> covered;
     for (const bool dark : {true, false}) {

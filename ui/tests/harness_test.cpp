@@ -1,5 +1,6 @@
-// The harness itself: warnings are caught, and conditional and repeated parts are found exactly
-// while they exist, so page tests can rely on find() and find_all().
+// The harness itself: warnings are caught, conditional and repeated parts are found exactly while
+// they exist, so page tests can rely on find() and find_all(), and images decoded on a thread of
+// their own are waited for.
 #include "quick_harness.hpp"
 
 #include <QStringListModel>
@@ -74,6 +75,24 @@ TEST_F(HarnessTest, LoadsAWindowRootAsItIs) {
     h.set_dark(false);
     EXPECT_EQ(argb(h.window().color()), "#fff4f1ec");
     EXPECT_FALSE(accessible_tree(h.window()).empty());
+}
+
+TEST_F(HarnessTest, WaitsForAnImageDecodedOnItsOwnThread) {
+    QuickHarness h(40, 40);
+    QQuickItem* root = h.load(QStringLiteral(
+        "Item { width: 40; height: 40; property alias source: image.source\n"
+        "  Image { id: image; objectName: 'image'; width: 20; height: 20 } }"));
+    ASSERT_TRUE(root);
+    QQuickItem* image = h.find(QStringLiteral("image"));
+    // A drawing of its own, so that no earlier test left it decoded in the image cache.
+    root->setProperty("source", QStringLiteral("data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' "
+                                               "width='20' height='20'><rect width='20' height='20' fill='%2312ab34'/></svg>"));
+    constexpr int kReady = 1, kLoading = 2;
+    EXPECT_EQ(image->property("status").toInt(), kLoading) << "the decoding thread answers through the event loop";
+    ASSERT_TRUE(wait_for_images(root));
+    EXPECT_EQ(image->property("status").toInt(), kReady);
+    EXPECT_EQ(h.settle().pixel(10, 10) & 0xffffff, 0x12ab34U);
+    EXPECT_TRUE(wait_for_images(root)) << "nothing left to wait for";
 }
 
 } // namespace

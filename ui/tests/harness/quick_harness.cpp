@@ -226,6 +226,27 @@ QImage grab_presented(QQuickWindow& window) {
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
+bool wait_for_images(QQuickItem* root, int timeout_ms) {
+    // QQuickImageBase::Status: Null, Ready, Loading, Error.
+    constexpr int kLoading = 2;
+    const auto none_loading = [root] {
+        bool loading = false;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == kLoading) {
+                loading = true;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        if (root) {
+            walk(root);
+        }
+        return !loading;
+    };
+    return none_loading() || QTest::qWaitFor(none_loading, timeout_ms);
+}
+
 std::string argb(const QColor& colour) {
     return colour.name(QColor::HexArgb).toStdString();
 }

@@ -99,6 +99,11 @@ QImage grab_presented(QQuickWindow& window);
 // as a hand's next press does.
 void hold_key_as_x11(QWindow& window, Qt::Key key, const QString& text, int held_ms = 2000);
 
+// Waits, at most `timeout_ms`, until no image under `root` (root included) is still loading, and
+// answers whether none is. Images given by data: URLs (the SVG logos) load on a thread of their
+// own, so a frame may not show them yet, above all on a busy machine. Settle after it to draw them.
+bool wait_for_images(QQuickItem* root, int timeout_ms = 10000);
+
 // A colour as "#aarrggbb", lower case.
 std::string argb(const QColor& colour);
 // The colour property `name` of `object` as "#aarrggbb".

@@ -136,6 +136,11 @@ bool render(bool english, const Options& options, bool native) {
                 window.window()->resize(options.size.width(), qMax(options.size.height(), content + chrome));
                 QCoreApplication::processEvents();
             }
+            // Images given by data: URLs (the About page's logos) load on a thread of their own.
+            if (page && !velarin::ui::test::wait_for_images(page)) {
+                std::fprintf(stderr, "an image of page %d was still loading after ten seconds\n", index);
+                return false;
+            }
             // With a hardware scene graph only the screen holds the smoothed picture.
             const QImage frame = native ? velarin::ui::test::grab_presented(*window.window())
                                         : window.window()->grabWindow();

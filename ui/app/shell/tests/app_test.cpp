@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -342,10 +343,7 @@ TEST_F(AppTest, LaterStartBringsTheHiddenWindowToTheFront) {
     run_and_quit(*app, [&] {
         EXPECT_FALSE(ensure_single_instance(instance).proceed) << "a later start hands over";
         // The request arrives through the event loop.
-        for (int turn = 0; turn < 100 && !app->main_window().window()->isVisible(); ++turn) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        shown = app->main_window().window()->isVisible();
+        shown = QTest::qWaitFor([&] { return app->main_window().window()->isVisible(); }, 10000);
     });
     EXPECT_TRUE(shown);
 }

@@ -55,7 +55,7 @@ protected:
     static QString text(App& app, const char* name) { return app.main_window().get(name).toString(); }
     static QString entry(std::size_t number) { return QString::fromUtf8(std::string(french_texts()[number]).c_str()); }
     std::string journal() const { return testing::read_file(config / "journal.log"); }
-    static bool wait_for(const std::function<bool()>& done) { return QTest::qWaitFor(done, 2000); }
+    static bool wait_for(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
 
     testing::TempDir folder;
     std::filesystem::path config = folder.path() / "Velarin";

@@ -4,6 +4,8 @@
 #   run_desktop_tests.sh WINE_RUN TEST_EXE
 set -euo pipefail
 wine_run="$1" test_exe="$2"
+# The prefix is made in the UTF-8 locale the programs then run in (paths with accents).
+source "$(dirname "$wine_run")/utf8-locale.sh"
 
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-desktop-test.XXXXXX")"
 export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
