@@ -38,7 +38,7 @@ TEST(UsageCards, EmptyHistoriesShowDashesAndNothingToDraw) {
     EXPECT_EQ(cards[3].title, "Consommation");
 }
 
-TEST(UsageCards, MissingCaptionsAreEmpty) {
+TEST(UsageCards, MissingSubtitlesAreEmpty) {
     const auto cards = build_usage_cards(MonitorHistories{}, english_texts(), {});
     EXPECT_EQ(cards[0].subtitle, "");
     EXPECT_EQ(cards[2].subtitle, "");

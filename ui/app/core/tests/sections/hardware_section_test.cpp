@@ -129,7 +129,7 @@ TEST(HardwareRows, BaseboardPlaceholdersAreDropped) {
     }
 }
 
-TEST(MonitorCardCaptions, ProcessorMemoryAndGraphics) {
+TEST(MonitorCardSubtitles, ProcessorMemoryAndGraphics) {
     const auto full = monitor_card_subtitles(french_texts(), samples::full_report());
     EXPECT_EQ(full[0], "Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz");
     EXPECT_EQ(full[1], "16 Go · 2 barrette(s) · DDR4");
