@@ -28,7 +28,7 @@ using namespace velarin::ui;
 namespace {
 
 const std::filesystem::path kSample = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
-const std::vector<std::string> kCaptions = {"Intel Core i5-6300U", "16 Go DDR4", "Intel HD Graphics 520"};
+const std::vector<std::string> kSubtitles = {"Intel Core i5-6300U", "16 Go DDR4", "Intel HD Graphics 520"};
 
 // The sample machine's counters, moving a little at every read so that loads are computed and
 // the curves are not flat. With `read_files` every read goes to the sample tree as the real
@@ -120,7 +120,7 @@ void monitoring_tick(benchmark::State& state, bool read_files, const std::filesy
     for (int i = 0; i < 60; ++i) update_histories(histories, probe);
     for (auto _ : state) {
         update_histories(histories, probe);
-        benchmark::DoNotOptimize(build_usage_cards(histories, table, kCaptions));
+        benchmark::DoNotOptimize(build_usage_cards(histories, table, kSubtitles));
         benchmark::DoNotOptimize(core_load_rows(histories, table));
         benchmark::DoNotOptimize(build_power_card(histories, table));
     }

@@ -30,7 +30,7 @@ void build_every_section(const TextTable& table, const hal::SystemReport& report
     const std::vector<DetailRow> hardware = build_hardware_rows(table, report);
     if (hardware.size() != 2 + listed(report.memory) + listed(report.gpus) + listed(report.disks)) std::abort();
     require_rows(hardware_section(table, report));
-    (void)monitor_card_captions(table, report);
+    (void)monitor_card_subtitles(table, report);
     require_rows(performance_details_section(table, report));
     require_rows(battery_section(table, hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100},
                                  report.battery));

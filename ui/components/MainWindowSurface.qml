@@ -73,18 +73,8 @@ Window {
     property string battery_power_text: ""
     property string battery_time_text: ""
     property string battery_power_note: ""
-    property var power_card: ({
-            "line_path": "",
-            "caption": "",
-            "detail": "",
-            "area_path": "",
-            "kind": "",
-            "title": "",
-            "scale_top": "",
-            "scale_bottom": "",
-            "value": "",
-            "reading": 0.0
-        })
+    // One metric card record; the window starts with the blank card (record_model.hpp).
+    property var power_card: ({})
 
     // --- Thermal page --------------------------------------------------------------------------
     property StatCardModel thermal_cards: StatCardModel {}

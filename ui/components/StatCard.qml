@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 
-// The card of one live quantity: a small title, a detail line and a large value in its header,
-// a curve with its shaded area over three grid lines and two scale labels in its chart, and a
-// caption at its foot. It shows only what its record says.
+// The card of one live quantity: a small title, a subtitle and a large value in its header, a
+// curve with its shaded area over three grid lines and two scale labels in its chart, and a
+// footnote at its foot. It shows only what its record says.
 //
-// `card` is one metric record, a map or object with the string fields line_path, caption,
-// detail, area_path, kind, title, scale_top, scale_bottom and value (and a number, reading,
-// which the card does not show); a missing field counts as empty. Both paths are SVG path data
+// `card` is one metric record (a StatCard row, row_records.hpp), a map or object with the string
+// fields line_path, subtitle, footnote, area_path, kind, title, scale_top, scale_bottom and value
+// (and a number, reading, which the card does not show); a missing field counts as empty. Both paths are SVG path data
 // in a box 1000 wide and 100 high, y = 0 at the top, mapped onto the chart with x and y scaled
 // apart. `kind` picks the curve colours: "cpu" salmon, "ram" and "freq" azure, "gpu" and "temp"
 // green, anything else amber; the line follows the appearance, the area's gradient (the dark
@@ -73,9 +73,9 @@ Rectangle {
                                       : kind === "gpu" || kind === "temp" ? "35d07f"
                                                                          : "ffb020"
 
-    // The chart takes all the height beyond the header and the caption, at least 54 px.
-    implicitHeight: 18 + header.implicitHeight + 10 + 54 + 10 + caption.implicitHeight + 18
-    implicitWidth: Math.max(header.implicitWidth, caption.implicitWidth) + 36
+    // The chart takes all the height beyond the header and the footnote, at least 54 px.
+    implicitHeight: 18 + header.implicitHeight + 10 + 54 + 10 + footnote.implicitHeight + 18
+    implicitWidth: Math.max(header.implicitWidth, footnote.implicitWidth) + 36
     Layout.minimumHeight: implicitHeight
     Layout.fillHeight: true
     Layout.fillWidth: true
@@ -134,10 +134,10 @@ Rectangle {
                     }
                 }
                 StaticText {
-                    objectName: "detail"
+                    objectName: "subtitle"
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
-                    text: root.field("detail")
+                    text: root.field("subtitle")
                     font.family: Theme.mono_font_family
                     font.pixelSize: 12
                     color: Theme.text
@@ -260,11 +260,11 @@ Rectangle {
         }
 
         StaticText {
-            id: caption
-            objectName: "caption"
+            id: footnote
+            objectName: "footnote"
             Layout.fillWidth: true
             Layout.minimumWidth: 0
-            text: root.field("caption")
+            text: root.field("footnote")
             font.pixelSize: 11
             color: Theme.text_muted
             elide: Text.ElideRight

@@ -36,8 +36,8 @@ const WidgetCase kWidgets[] = {
      {"AVERAGE LOAD", "37 %", "8 logical cores"}},
     {"ToggleSwitch { width: 300; text: 'Run in the background'; checked: true }", {"Run in the background"},
      {"Run in the background"}},
-    {"StatCard { width: 300; height: 200; card: ({ title: 'PROCESSOR', detail: '<b>i7</b>', value: '37 %', "
-     "scale_top: '100 %', scale_bottom: '0 %', caption: 'Load', kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
+    {"StatCard { width: 300; height: 200; card: ({ title: 'PROCESSOR', subtitle: '<b>i7</b>', value: '37 %', "
+     "scale_top: '100 %', scale_bottom: '0 %', footnote: 'Load', kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
      {"PROCESSOR", "<b>i7</b>", "37 %", "100 %", "0 %", "Load"}},
 };
 

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace velarin::ui::test {
@@ -57,6 +58,11 @@ TEST_F(MainWindowTest, FreshWindowHasTheDocumentedDefaults) {
         EXPECT_EQ(model->count(), 0);
     }
     const QVariantMap card = w->property("power_card").toMap();
+    QStringList card_fields;
+    for (std::string_view field : rows::StatCard::kFields) card_fields.append(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())));
+    card_fields.sort();
+    EXPECT_EQ(card.keys().join(' ').toStdString(), card_fields.join(' ').toStdString())
+        << "the blank card holds every field of a card";
     EXPECT_EQ(card.value("kind").toString(), QString());
     EXPECT_EQ(card.value("line_path").toString(), QString());
     EXPECT_EQ(card.value("reading").toDouble(), 0.0);

@@ -510,7 +510,7 @@ TEST_F(PageKitTest, CardGridPlacesCardsInTwoEqualColumnsAtLeast200High) {
             "Item { width: 800; height: 800\n"
             "  ListModel { id: cards }\n"
             "  Component.onCompleted: { for (let i = 0; i < %1; ++i) cards.append({ title: 'CARD ' + i, kind: 'cpu', "
-            "value: i + ' %', detail: '', caption: '', scale_top: '', scale_bottom: '', line_path: '', area_path: '' }) }\n"
+            "value: i + ' %', subtitle: '', footnote: '', scale_top: '', scale_bottom: '', line_path: '', area_path: '' }) }\n"
             "  Column { width: 704; spacing: 16\n"
             "    Rectangle { objectName: 'above'; width: 704; height: 10 }\n"
             "    CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards;\n"
@@ -534,9 +534,9 @@ TEST_F(PageKitTest, ATallerCardMakesItsWholeGridRowTaller) {
     QQuickItem* root = h.load(QStringLiteral(
         "Item { width: 800; height: 900\n"
         "  ListModel { id: cards\n"
-        "    ListElement { kind: 'cpu'; title: 'A'; caption: 'short' }\n"
-        "    ListElement { kind: 'ram'; title: 'B'; caption: 'short' }\n"
-        "    ListElement { kind: 'gpu'; title: 'C'; caption: 'short' } }\n"
+        "    ListElement { kind: 'cpu'; title: 'A'; footnote: 'short' }\n"
+        "    ListElement { kind: 'ram'; title: 'B'; footnote: 'short' }\n"
+        "    ListElement { kind: 'gpu'; title: 'C'; footnote: 'short' } }\n"
         "  CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards; card_name: 'card' } }"));
     ASSERT_TRUE(root);
     QList<QQuickItem*> cards = h.find_all("card");

@@ -83,7 +83,7 @@ TEST_F(RecordModelTest, EveryModelExposesItsFieldsInRecordOrder) {
         {&sections, {"note", "rows"}},
         {&gauges, {"name", "detail", "status", "level"}},
         {&cards,
-         {"line_path", "caption", "detail", "area_path", "kind", "title", "scale_top", "scale_bottom", "value",
+         {"line_path", "subtitle", "footnote", "area_path", "kind", "title", "scale_top", "scale_bottom", "value",
           "reading"}},
         {&cores, {"curve", "frequency", "label", "load_text", "load"}},
     };
@@ -99,7 +99,7 @@ TEST_F(RecordModelTest, EveryModelExposesItsFieldsInRecordOrder) {
         }
     }
 
-    cards.set_rows({{"M 0 0", "caption", "detail", "M 0 0", "cpu", "CPU", "100 %", "0 %", "12 %", 12.5F}});
+    cards.set_rows({{"M 0 0", "subtitle", "footnote", "M 0 0", "cpu", "CPU", "100 %", "0 %", "12 %", 12.5F}});
     const QVariantMap card = cards.get(0);
     EXPECT_EQ(card.value("kind").toString(), "cpu");
     EXPECT_FLOAT_EQ(card.value("reading").toFloat(), 12.5F);

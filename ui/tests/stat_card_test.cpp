@@ -21,8 +21,8 @@ QString card_with(const QString& record, int width = 320, int height = 220) {
         .arg(record);
 }
 
-constexpr auto kFull = "{ title: 'PROCESSOR', detail: 'i7-1260P · 12 cores', value: '37 %', kind: 'cpu', "
-                       "scale_top: '100 %', scale_bottom: '0 %', caption: 'Load over 60 s', "
+constexpr auto kFull = "{ title: 'PROCESSOR', subtitle: 'i7-1260P · 12 cores', value: '37 %', kind: 'cpu', "
+                       "scale_top: '100 %', scale_bottom: '0 %', footnote: 'Load over 60 s', "
                        "line_path: 'M 0 70 L 1000 30', area_path: 'M 0 70 L 1000 30 L 1000 100 L 0 100 Z', "
                        "reading: 37 }";
 
@@ -172,7 +172,7 @@ TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
     ASSERT_TRUE(card);
     const auto rows = [&] {
         return std::vector<QRectF>{rect_in(h.find("header"), card), rect_in(h.find("chart"), card),
-                                   rect_in(h.find("caption"), card)};
+                                   rect_in(h.find("footnote"), card)};
     };
     const std::vector<QRectF> small = rows();
     EXPECT_DOUBLE_EQ(small[0].top(), 18);
@@ -195,7 +195,7 @@ TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
     EXPECT_DOUBLE_EQ(tall[1].height(), small[1].height() + 200);
     EXPECT_EQ(tall[2].height(), small[2].height());
 
-    // The card asks for 18 + header + 10 + 54 + 10 + caption + 18 at least.
+    // The card asks for 18 + header + 10 + 54 + 10 + footnote + 18 at least.
     EXPECT_DOUBLE_EQ(card->implicitHeight(), 18 + small[0].height() + 10 + 54 + 10 + small[2].height() + 18);
 }
 
@@ -203,12 +203,12 @@ TEST_F(StatCardTest, TextsStylesAndElision) {
     QuickHarness h;
     QQuickItem* card = h.load(card_with(
         QStringLiteral("{ title: 'GRAPHICS ADAPTER LOAD OF THE DISCRETE CARD', value: '100 %', "
-                       "detail: 'NVIDIA GeForce RTX 2050 with a name much longer than the column', "
-                       "caption: 'A caption much too long for the foot of this card, which is narrow' }"),
+                       "subtitle: 'NVIDIA GeForce RTX 2050 with a name much longer than the column', "
+                       "footnote: 'A caption much too long for the foot of this card, which is narrow' }"),
         260, 220));
     ASSERT_TRUE(card);
-    EXPECT_TRUE(h.find("detail")->property("truncated").toBool());
-    EXPECT_TRUE(h.find("caption")->property("truncated").toBool());
+    EXPECT_TRUE(h.find("subtitle")->property("truncated").toBool());
+    EXPECT_TRUE(h.find("footnote")->property("truncated").toBool());
     EXPECT_FALSE(h.find("title")->property("truncated").toBool());
     EXPECT_EQ(h.find("title")->property("lineCount").toInt(), 1);
 
@@ -218,8 +218,8 @@ TEST_F(StatCardTest, TextsStylesAndElision) {
         int weight;
         const char* family; // null: the window's default font
     };
-    const Style styles[] = {{"title", 10, 600, nullptr}, {"detail", 12, 400, "Consolas"},
-                            {"value", 28, 600, "Consolas"}, {"caption", 11, 400, nullptr}};
+    const Style styles[] = {{"title", 10, 600, nullptr}, {"subtitle", 12, 400, "Consolas"},
+                            {"value", 28, 600, "Consolas"}, {"footnote", 11, 400, nullptr}};
     for (const Style& s : styles) {
         const QFont font = h.find(s.item)->property("font").value<QFont>();
         EXPECT_EQ(font.pixelSize(), s.size) << s.item;
@@ -248,7 +248,7 @@ TEST_F(StatCardTest, AbsentOrPartialRecordsShowEmptyTexts) {
     QuickHarness h;
     QQuickItem* card = h.load(QStringLiteral("StatCard { width: 300; height: 200 }"));
     ASSERT_TRUE(card);
-    for (const char* name : {"title", "detail", "value", "scale_top", "scale_bottom", "caption"}) {
+    for (const char* name : {"title", "subtitle", "value", "scale_top", "scale_bottom", "footnote"}) {
         EXPECT_EQ(h.find(name)->property("text").toString(), QString()) << name;
     }
     card->setProperty("card", QVariant());
@@ -258,7 +258,7 @@ TEST_F(StatCardTest, AbsentOrPartialRecordsShowEmptyTexts) {
     card->setProperty("card", partial);
     h.settle();
     EXPECT_EQ(h.find("value")->property("text").toString(), "12.4 W");
-    EXPECT_EQ(h.find("caption")->property("text").toString(), QString());
+    EXPECT_EQ(h.find("footnote")->property("text").toString(), QString());
 }
 
 } // namespace

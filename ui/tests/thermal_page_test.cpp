@@ -225,7 +225,7 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
     struct Expected {
         const char* title;
         const char* value;
-        const char* detail;
+        const char* footnote;
         const char* colour;
         bool title_cut; // at W = 1200
     };
@@ -237,8 +237,8 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(inside(cards[i], "title")->property("text").toString(), expected[i].title);
         EXPECT_EQ(inside(cards[i], "value")->property("text").toString(), QString::fromUtf8(expected[i].value));
-        EXPECT_EQ(inside(cards[i], "detail")->property("text").toString(), "Processor");
-        EXPECT_EQ(inside(cards[i], "caption")->property("text").toString(), QString::fromUtf8(expected[i].detail));
+        EXPECT_EQ(inside(cards[i], "subtitle")->property("text").toString(), "Processor");
+        EXPECT_EQ(inside(cards[i], "footnote")->property("text").toString(), QString::fromUtf8(expected[i].footnote));
         QObject* stroke = inside(cards[i], "line")->findChild<QObject*>(QStringLiteral("line_stroke"));
         EXPECT_EQ(argb_of(stroke, "strokeColor"), token(expected[i].colour)) << i;
         // A title too wide for its share is cut before the value, never drawn under it.
@@ -299,8 +299,8 @@ TEST_F(ThermalPageTest, TitlesShowWholeAtTheDefaultWidthAndReadableAtTheSmallest
                 const double floor = QFontMetricsF(smallest).horizontalAdvance(value->property("text").toString());
                 EXPECT_LE(drawn, value->width() + 0.5) << what;
                 EXPECT_GE(drawn, floor - 0.5) << what;
-                EXPECT_FALSE(inside(card, "detail")->property("text").toString().isEmpty());
-                EXPECT_GT(inside(card, "detail")->width(), 40) << what;
+                EXPECT_FALSE(inside(card, "subtitle")->property("text").toString().isEmpty());
+                EXPECT_GT(inside(card, "subtitle")->width(), 40) << what;
             }
         }
     }

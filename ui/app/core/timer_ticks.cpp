@@ -11,7 +11,7 @@ void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe,
     update_histories(timer->histories, probe);
     latest.set(latest_readings(timer->histories));
     if (window == nullptr) return;
-    show_monitoring(*window, timer->histories, timer->captions, table, on_screen);
+    show_monitoring(*window, timer->histories, timer->subtitles, table, on_screen);
     // Without a battery reading (a rate of 0 on mains, or no battery) the power status tells.
     show_battery(*window, read_battery_readout(timer->histories.battery, probe));
 }
@@ -38,7 +38,7 @@ void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const S
 
 void show_live_parts(MainWindowSink& window, LiveParts parts, const MonitorTimerState& monitor,
                      const ThermalHistory& thermal, const TextTable& table) {
-    show_monitoring(window, monitor.histories, monitor.captions, table, parts);
+    show_monitoring(window, monitor.histories, monitor.subtitles, table, parts);
     if (parts.thermal_cards) show_thermal_cards(window, thermal, table);
 }
 

@@ -122,9 +122,9 @@ LiveParts live_parts_of(std::optional<std::int32_t> page) {
     return parts;
 }
 
-void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> captions,
+void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> subtitles,
                      const TextTable& table, LiveParts parts) {
-    if (parts.usage_cards) window.set(main_window::monitor_cards, build_usage_cards(histories, table, captions));
+    if (parts.usage_cards) window.set(main_window::monitor_cards, build_usage_cards(histories, table, subtitles));
     if (parts.core_rows) {
         window.set(main_window::core_loads, core_load_rows(histories, table));
         const std::size_t cores = histories.cores.size();

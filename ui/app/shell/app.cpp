@@ -275,7 +275,7 @@ std::expected<void, QString> App::start_monitoring() {
     {
         const auto state = monitor_state_.borrow();
         state->histories = make_monitor_histories(startup_report_);
-        state->captions = monitor_card_captions(*table_, startup_report_);
+        state->subtitles = monitor_card_subtitles(*table_, startup_report_);
     }
     // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,69 +18,40 @@ QString qstring(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The card component shows its `detail` under the title and its `caption` at its foot: the
-// monitoring's caption (the source or device) goes to the first, its note to the second.
-rows::StatCard card_row(const StatCardData& card) {
-    return {qstring(card.line_path), qstring(card.detail), qstring(card.caption), qstring(card.area_path),
-            qstring(card.kind),      qstring(card.title),  qstring(card.scale_top), qstring(card.scale_bottom),
-            qstring(card.value),     card.reading};
-}
+// Each field of a record to the toolkit's type of its kind.
+QString field_value(const std::string& text) { return qstring(text); }
+bool field_value(bool flag) { return flag; }
+int field_value(std::int32_t number) { return number; }
+float field_value(float number) { return number; }
+std::vector<rows::DetailRow> field_value(const std::vector<DetailRowData>& details);
 
-rows::DetailRow detail_row(const DetailRowData& row) {
-    return {qstring(row.label), qstring(row.source), qstring(row.value)};
-}
-
-std::vector<rows::NavEntry> converted(const std::vector<NavEntry>& entries) {
-    std::vector<rows::NavEntry> out;
-    out.reserve(entries.size());
-    for (const NavEntry& entry : entries) out.push_back({qstring(entry.icon), qstring(entry.label), entry.ready});
-    return out;
-}
-
-std::vector<rows::PageSection> converted(const std::vector<PageSectionData>& sections) {
-    std::vector<rows::PageSection> out;
-    out.reserve(sections.size());
-    for (const PageSectionData& section : sections) {
-        rows::PageSection row{qstring(section.note), {}};
-        row.rows.reserve(section.rows.size());
-        for (const DetailRowData& detail : section.rows) row.rows.push_back(detail_row(detail));
-        out.push_back(std::move(row));
+// The window's row record from the program's, field by field and by name: both are declared
+// from the same field list (row_records.hpp).
+#define VELARIN_COPY_FIELD(kind, name, ...) row.name = field_value(record.name);
+#define VELARIN_ROW_OF(Row, Record, FIELDS)                                                            \
+    Row row_of(const Record& record) {                                                                 \
+        Row row;                                                                                       \
+        FIELDS(VELARIN_COPY_FIELD)                                                                     \
+        return row;                                                                                    \
     }
+VELARIN_ROW_OF(rows::NavEntry, NavEntry, VELARIN_NAV_ENTRY_FIELDS)
+VELARIN_ROW_OF(rows::DetailRow, DetailRowData, VELARIN_DETAIL_ROW_FIELDS)
+VELARIN_ROW_OF(rows::PageSection, PageSectionData, VELARIN_PAGE_SECTION_FIELDS)
+VELARIN_ROW_OF(rows::GaugeRow, GaugeRowData, VELARIN_GAUGE_ROW_FIELDS)
+VELARIN_ROW_OF(rows::StatCard, StatCardData, VELARIN_STAT_CARD_FIELDS)
+VELARIN_ROW_OF(rows::CoreLoad, CoreLoadData, VELARIN_CORE_LOAD_FIELDS)
+#undef VELARIN_ROW_OF
+#undef VELARIN_COPY_FIELD
+
+template <class Record>
+auto converted(const std::vector<Record>& records) {
+    std::vector<decltype(row_of(records.front()))> out;
+    out.reserve(records.size());
+    for (const Record& record : records) out.push_back(row_of(record));
     return out;
 }
 
-std::vector<rows::DetailRow> converted(const std::vector<DetailRowData>& details) {
-    std::vector<rows::DetailRow> out;
-    out.reserve(details.size());
-    for (const DetailRowData& detail : details) out.push_back(detail_row(detail));
-    return out;
-}
-
-std::vector<rows::StatCard> converted(const std::vector<StatCardData>& cards) {
-    std::vector<rows::StatCard> out;
-    out.reserve(cards.size());
-    for (const StatCardData& card : cards) out.push_back(card_row(card));
-    return out;
-}
-
-std::vector<rows::GaugeRow> converted(const std::vector<GaugeRowData>& gauges) {
-    std::vector<rows::GaugeRow> out;
-    out.reserve(gauges.size());
-    for (const GaugeRowData& gauge : gauges) {
-        out.push_back({qstring(gauge.name), qstring(gauge.detail), qstring(gauge.status), gauge.level});
-    }
-    return out;
-}
-
-std::vector<rows::CoreLoad> converted(const std::vector<CoreLoadData>& cores) {
-    std::vector<rows::CoreLoad> out;
-    out.reserve(cores.size());
-    for (const CoreLoadData& core : cores) {
-        out.push_back({qstring(core.curve), qstring(core.frequency), qstring(core.label), qstring(core.load_text),
-                       core.load});
-    }
-    return out;
-}
+std::vector<rows::DetailRow> field_value(const std::vector<DetailRowData>& details) { return converted(details); }
 
 template <class Model>
 Model& model_of(QObject& window, const QMetaProperty& property) {
@@ -95,7 +67,7 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
         [&](const auto& records) {
             using Records = std::decay_t<decltype(records)>;
             if constexpr (std::is_same_v<Records, StatCardData>) {
-                property.write(&window, rows::to_map(card_row(records)));
+                property.write(&window, rows::to_map(row_of(records)));
             } else if constexpr (std::is_same_v<Records, std::vector<NavEntry>>) {
                 model_of<NavEntryModel>(window, property).set_rows(converted(records));
             } else if constexpr (std::is_same_v<Records, std::vector<PageSectionData>>) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's row records written into the window's list models (and the single card record of
-// `power_card`): every text becomes the toolkit's string, field for field, in list order.
+// `power_card`): every field goes to the window's field of the same name (row_records.hpp), every text
+// becoming the toolkit's string.
 
 #include "velarin/ui/window_sink.hpp"
 

@@ -1,5 +1,6 @@
 #include "velarin/ui/components/main_window.hpp"
 
+#include "velarin/ui/components/record_model.hpp"
 #include "velarin/ui/components/surface.hpp"
 
 #include <QCloseEvent>
@@ -45,6 +46,8 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
     QQuickWindow* window = *created;
     self->window_ = window;
     prepare_surface(*window);
+    // The single card record starts blank: every field of the card, empty.
+    window->setProperty("power_card", rows::to_map(rows::StatCard{}));
     window->setIcon(QIcon(QString::fromLatin1(kLogoResource)));
 
     auto filter = std::make_unique<CloseFilter>();

@@ -1,6 +1,8 @@
 #include "velarin/ui/components/record_model.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace velarin::ui {
@@ -9,19 +11,48 @@ namespace {
 
 constexpr int kFirstRole = Qt::UserRole + 1;
 
-QList<QByteArray> nav_fields() { return {"icon", "label", "ready"}; }
-QList<QByteArray> detail_fields() { return {"label", "source", "value"}; }
-QList<QByteArray> section_fields() { return {"note", "rows"}; }
-QList<QByteArray> gauge_fields() { return {"name", "detail", "status", "level"}; }
-QList<QByteArray> card_fields() {
-    return {"line_path", "caption", "detail", "area_path", "kind", "title", "scale_top", "scale_bottom", "value",
-            "reading"};
+QString name_text(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
-QList<QByteArray> core_fields() { return {"curve", "frequency", "label", "load_text", "load"}; }
 
-QList<QVariant> card_values(const rows::StatCard& c) {
-    return {c.line_path, c.caption, c.detail, c.area_path, c.kind, c.title, c.scale_top, c.scale_bottom, c.value,
-            QVariant::fromValue(c.reading)};
+// The role names of `Record`: its field names, in field order.
+template <class Record>
+QList<QByteArray> fields_of() {
+    QList<QByteArray> names;
+    for (std::string_view name : Record::kFields) {
+        names.append(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return names;
+}
+
+// One model row from a record: one value per field, in field order.
+template <class Record>
+QList<QVariant> values_of(const Record& record) {
+    QList<QVariant> values;
+    values.reserve(static_cast<qsizetype>(Record::kFields.size()));
+    Record::visit_fields(record, [&](std::string_view, const auto& field) { values.append(QVariant::fromValue(field)); });
+    return values;
+}
+
+template <class Record>
+std::vector<QList<QVariant>> values_of(const std::vector<Record>& records) {
+    std::vector<QList<QVariant>> rows;
+    rows.reserve(records.size());
+    for (const Record& record : records) {
+        rows.push_back(values_of(record));
+    }
+    return rows;
+}
+
+// The record back from a model row.
+template <class Record>
+Record record_of(const QList<QVariant>& values) {
+    Record record;
+    qsizetype i = 0;
+    Record::visit_fields(record, [&](std::string_view, auto& field) {
+        field = values.at(i++).template value<std::remove_cvref_t<decltype(field)>>();
+    });
+    return record;
 }
 
 } // namespace
@@ -125,53 +156,39 @@ void RecordModel::replace_rows(std::vector<Row> rows) {
 
 QVariantMap rows::to_map(const StatCard& card) {
     QVariantMap map;
-    const QList<QByteArray> fields = card_fields();
-    const QList<QVariant> values = card_values(card);
-    for (int i = 0; i < fields.size(); ++i) {
-        map.insert(QString::fromLatin1(fields.at(i)), values.at(i));
-    }
+    StatCard::visit_fields(card, [&](std::string_view name, const auto& field) {
+        map.insert(name_text(name), QVariant::fromValue(field));
+    });
     return map;
 }
 
 // --- Concrete models -----------------------------------------------------------------------------
 
-NavEntryModel::NavEntryModel(QObject* parent) : RecordModel(nav_fields(), parent) {}
+NavEntryModel::NavEntryModel(QObject* parent) : RecordModel(fields_of<rows::NavEntry>(), parent) {}
 
 void NavEntryModel::set_rows(const std::vector<rows::NavEntry>& entries) {
-    std::vector<Row> values;
-    values.reserve(entries.size());
-    for (const rows::NavEntry& e : entries) {
-        values.push_back({e.icon, e.label, e.ready});
-    }
-    replace_rows(std::move(values));
+    replace_rows(values_of(entries));
 }
 
 rows::NavEntry NavEntryModel::at(int row) const {
-    const Row& v = row_values(row);
-    return {v.at(0).toString(), v.at(1).toString(), v.at(2).toBool()};
+    return record_of<rows::NavEntry>(row_values(row));
 }
 
-DetailRowModel::DetailRowModel(QObject* parent) : RecordModel(detail_fields(), parent) {}
+DetailRowModel::DetailRowModel(QObject* parent) : RecordModel(fields_of<rows::DetailRow>(), parent) {}
 
 void DetailRowModel::set_rows(const std::vector<rows::DetailRow>& details) {
-    std::vector<Row> values;
-    values.reserve(details.size());
-    for (const rows::DetailRow& d : details) {
-        values.push_back({d.label, d.source, d.value});
-    }
-    replace_rows(std::move(values));
+    replace_rows(values_of(details));
 }
 
 rows::DetailRow DetailRowModel::at(int row) const {
-    const Row& v = row_values(row);
-    return {v.at(0).toString(), v.at(1).toString(), v.at(2).toString()};
+    return record_of<rows::DetailRow>(row_values(row));
 }
 
-PageSectionModel::PageSectionModel(QObject* parent) : RecordModel(section_fields(), parent) {}
+PageSectionModel::PageSectionModel(QObject* parent) : RecordModel(fields_of<rows::PageSection>(), parent) {}
 
 void PageSectionModel::set_rows(const std::vector<rows::PageSection>& sections) {
     // A section keeps its rows model while it stays at its index; the models of removed sections
-    // go once the rows that point at them are gone.
+    // go once the rows that point at them are gone. The rows field is held as its model.
     std::vector<DetailRowModel*> dropped;
     while (row_models_.size() > sections.size()) {
         dropped.push_back(row_models_.back());
@@ -183,8 +200,16 @@ void PageSectionModel::set_rows(const std::vector<rows::PageSection>& sections) 
     std::vector<Row> values;
     values.reserve(sections.size());
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        row_models_[i]->set_rows(sections[i].rows);
-        values.push_back({sections[i].note, QVariant::fromValue<QObject*>(row_models_[i])});
+        DetailRowModel* rows_model = row_models_[i];
+        rows_model->set_rows(sections[i].rows);
+        Row& row = values.emplace_back();
+        rows::PageSection::visit_fields(sections[i], [&](std::string_view, const auto& field) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::vector<rows::DetailRow>>) {
+                row.append(QVariant::fromValue<QObject*>(rows_model));
+            } else {
+                row.append(QVariant::fromValue(field));
+            }
+        });
     }
     replace_rows(std::move(values));
     for (DetailRowModel* model : dropped) {
@@ -193,60 +218,41 @@ void PageSectionModel::set_rows(const std::vector<rows::PageSection>& sections) 
 }
 
 QString PageSectionModel::note(int row) const {
-    return row_values(row).at(0).toString();
+    return row_values(row).at(fields().indexOf("note")).toString();
 }
 
 DetailRowModel* PageSectionModel::rows_of(int row) const {
     return row_models_.at(static_cast<std::size_t>(row));
 }
 
-GaugeRowModel::GaugeRowModel(QObject* parent) : RecordModel(gauge_fields(), parent) {}
+GaugeRowModel::GaugeRowModel(QObject* parent) : RecordModel(fields_of<rows::GaugeRow>(), parent) {}
 
 void GaugeRowModel::set_rows(const std::vector<rows::GaugeRow>& gauges) {
-    std::vector<Row> values;
-    values.reserve(gauges.size());
-    for (const rows::GaugeRow& g : gauges) {
-        values.push_back({g.name, g.detail, g.status, g.level});
-    }
-    replace_rows(std::move(values));
+    replace_rows(values_of(gauges));
 }
 
 rows::GaugeRow GaugeRowModel::at(int row) const {
-    const Row& v = row_values(row);
-    return {v.at(0).toString(), v.at(1).toString(), v.at(2).toString(), v.at(3).toInt()};
+    return record_of<rows::GaugeRow>(row_values(row));
 }
 
-StatCardModel::StatCardModel(QObject* parent) : RecordModel(card_fields(), parent) {}
+StatCardModel::StatCardModel(QObject* parent) : RecordModel(fields_of<rows::StatCard>(), parent) {}
 
 void StatCardModel::set_rows(const std::vector<rows::StatCard>& cards) {
-    std::vector<Row> values;
-    values.reserve(cards.size());
-    for (const rows::StatCard& c : cards) {
-        values.push_back(card_values(c));
-    }
-    replace_rows(std::move(values));
+    replace_rows(values_of(cards));
 }
 
 rows::StatCard StatCardModel::at(int row) const {
-    const Row& v = row_values(row);
-    return {v.at(0).toString(), v.at(1).toString(), v.at(2).toString(), v.at(3).toString(), v.at(4).toString(),
-            v.at(5).toString(), v.at(6).toString(), v.at(7).toString(), v.at(8).toString(), v.at(9).toFloat()};
+    return record_of<rows::StatCard>(row_values(row));
 }
 
-CoreLoadModel::CoreLoadModel(QObject* parent) : RecordModel(core_fields(), parent) {}
+CoreLoadModel::CoreLoadModel(QObject* parent) : RecordModel(fields_of<rows::CoreLoad>(), parent) {}
 
 void CoreLoadModel::set_rows(const std::vector<rows::CoreLoad>& cores) {
-    std::vector<Row> values;
-    values.reserve(cores.size());
-    for (const rows::CoreLoad& c : cores) {
-        values.push_back({c.curve, c.frequency, c.label, c.load_text, QVariant::fromValue(c.load)});
-    }
-    replace_rows(std::move(values));
+    replace_rows(values_of(cores));
 }
 
 rows::CoreLoad CoreLoadModel::at(int row) const {
-    const Row& v = row_values(row);
-    return {v.at(0).toString(), v.at(1).toString(), v.at(2).toString(), v.at(3).toString(), v.at(4).toFloat()};
+    return record_of<rows::CoreLoad>(row_values(row));
 }
 
 } // namespace velarin::ui

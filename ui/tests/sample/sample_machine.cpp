@@ -204,7 +204,7 @@ hal::BatteryHealth x260_battery_health() {
 }
 
 rows::StatCard card_row(const StatCardData& c) {
-    return {q(c.line_path), q(c.detail), q(c.caption), q(c.area_path), q(c.kind), q(c.title),
+    return {q(c.line_path), q(c.subtitle), q(c.footnote), q(c.area_path), q(c.kind), q(c.title),
             q(c.scale_top), q(c.scale_bottom), q(c.value), c.reading};
 }
 
@@ -281,9 +281,9 @@ std::vector<rows::DetailRow> sample_hardware_rows(bool english) {
 }
 
 std::vector<rows::StatCard> sample_monitor_cards(bool english) {
-    const auto captions = monitor_card_captions(text_table(english), x260_report());
+    const auto subtitles = monitor_card_subtitles(text_table(english), x260_report());
     std::vector<rows::StatCard> cards;
-    for (const StatCardData& c : build_usage_cards(sample_histories(), text_table(english), captions)) {
+    for (const StatCardData& c : build_usage_cards(sample_histories(), text_table(english), subtitles)) {
         cards.push_back(card_row(c));
     }
     return cards;

@@ -130,7 +130,8 @@ std::vector<GaugeRowData> compatibility_rows_to_model(std::vector<InterfaceRow> 
     model.reserve(rows.size());
     for (InterfaceRow& row : rows) {
         const std::size_t word = kAvailable + std::min<std::size_t>(row.status, 2);
-        model.push_back({std::move(row.name), std::move(row.detail), entry(table, word), row.status});
+        model.push_back(
+            {.name = std::move(row.name), .detail = std::move(row.detail), .status = entry(table, word), .level = row.status});
     }
     return model;
 }

@@ -33,14 +33,14 @@ std::optional<Range> range_of(const ReadingHistory& history) {
     return range;
 }
 
-StatCardData usage_card(const ReadingHistory& history, std::string_view title, std::string caption, std::string_view kind,
-                        std::string detail) {
+StatCardData usage_card(const ReadingHistory& history, std::string_view title, std::string subtitle, std::string_view kind,
+                        std::string footnote) {
     StatCardData card;
     const auto paths = usage_curve(history);
     card.line_path = paths.line;
     card.area_path = paths.area;
-    card.caption = std::move(caption);
-    card.detail = std::move(detail);
+    card.subtitle = std::move(subtitle);
+    card.footnote = std::move(footnote);
     card.kind = kind;
     card.title = title;
     const auto range = range_of(history);
@@ -63,16 +63,16 @@ std::string memory_detail(const MonitorHistories& histories, const TextTable& ta
 }  // namespace
 
 std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
-                                            std::span<const std::string> captions) {
-    const auto caption = [&](std::size_t i) { return i < captions.size() ? captions[i] : std::string(); };
+                                            std::span<const std::string> subtitles) {
+    const auto subtitle = [&](std::size_t i) { return i < subtitles.size() ? subtitles[i] : std::string(); };
     const auto window_note = [&](const ReadingHistory& history) {
         return std::string(newest(history) ? table[65] : table[82]);
     };
     std::vector<StatCardData> cards;
     cards.reserve(4);
-    cards.push_back(usage_card(histories.cpu_load, table[61], caption(0), "cpu", window_note(histories.cpu_load)));
-    cards.push_back(usage_card(histories.memory_used, table[62], caption(1), "ram", memory_detail(histories, table)));
-    cards.push_back(usage_card(histories.gpu_load, table[63], caption(2), "gpu", window_note(histories.gpu_load)));
+    cards.push_back(usage_card(histories.cpu_load, table[61], subtitle(0), "cpu", window_note(histories.cpu_load)));
+    cards.push_back(usage_card(histories.memory_used, table[62], subtitle(1), "ram", memory_detail(histories, table)));
+    cards.push_back(usage_card(histories.gpu_load, table[63], subtitle(2), "gpu", window_note(histories.gpu_load)));
     cards.push_back(build_power_card(histories, table));
     return cards;
 }
@@ -93,14 +93,14 @@ StatCardData build_power_card(const MonitorHistories& histories, const TextTable
         std::string status(battery && battery->charging ? table[67] : table[68]);
         if (battery && battery->minutes) status += " · " + std::string(table[69]) + " " + std::to_string(*battery->minutes) + " min";
         if (battery && battery->percent) status += " · " + std::to_string(*battery->percent) + " %";
-        card.detail = status + " · 0\u2013" + with_unit(top, 0, "W");
+        card.footnote = status + " · 0\u2013" + with_unit(top, 0, "W");
         card.reading = static_cast<float>(*watts);
     } else {
         card.value = kAbsentReading;
-        card.detail = table[70];
+        card.footnote = table[70];
     }
     card.title = table[64];
-    card.caption = table[71];
+    card.subtitle = table[71];
     card.kind = "power";
     return card;
 }

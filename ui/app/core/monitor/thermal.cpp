@@ -214,7 +214,7 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
         card.line_path = paths.line;
         card.area_path = paths.area;
         card.title = table[static_cast<std::size_t>(recipe.title_entry)];
-        card.caption = table[208];
+        card.subtitle = table[208];
         card.kind = recipe.kind;
         card.value = text_or_absent(stats.newest, recipe.decimals, recipe.unit);
         card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
@@ -224,15 +224,15 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
                                     " " + std::string(recipe.unit);
         switch (recipe.series) {
         case ThermalSeries::Temperature:
-            card.detail = stats.newest ? maximum : shorten_label(history.temperature_failure.value_or(std::string(table[102])));
+            card.footnote = stats.newest ? maximum : shorten_label(history.temperature_failure.value_or(std::string(table[102])));
             card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
             break;
         case ThermalSeries::Frequency:
-            card.detail = maximum;
+            card.footnote = maximum;
             card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
             break;
         case ThermalSeries::Power:
-            card.detail = stats.newest ? maximum : shorten_label(history.power_failure.value_or(std::string(table[113])));
+            card.footnote = stats.newest ? maximum : shorten_label(history.power_failure.value_or(std::string(table[113])));
             card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
             break;
         }

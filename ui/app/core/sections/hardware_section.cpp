@@ -159,35 +159,35 @@ PageSection hardware_section(const TextTable& table, const hal::SystemReport& re
     return section;
 }
 
-std::array<std::string, 3> monitor_card_captions(const TextTable& table, const hal::SystemReport& report) {
-    std::array<std::string, 3> captions;
-    captions[0] = report.cpu ? report.cpu->name : section_text::unavailable(table);
+std::array<std::string, 3> monitor_card_subtitles(const TextTable& table, const hal::SystemReport& report) {
+    std::array<std::string, 3> subtitles;
+    subtitles[0] = report.cpu ? report.cpu->name : section_text::unavailable(table);
 
     if (report.memory && !report.memory->empty()) {
         double total = 0;
         for (const hal::MemoryModule& module : *report.memory) total += static_cast<double>(module.capacity_bytes);
-        captions[1] = section_text::gibibytes(total) + std::string(kSeparator) +
+        subtitles[1] = section_text::gibibytes(total) + std::string(kSeparator) +
                       section_text::decimal(report.memory->size()) + " barrette(s)";
         for (const hal::MemoryModule& module : *report.memory) {
             if (has_memory_type(module)) {
-                captions[1] += kSeparator;
-                captions[1] += *module.memory_type;
+                subtitles[1] += kSeparator;
+                subtitles[1] += *module.memory_type;
                 break;
             }
         }
     } else {
-        captions[1] = section_text::unavailable(table);
+        subtitles[1] = section_text::unavailable(table);
     }
 
     if (report.gpus && !report.gpus->empty()) {
         for (std::size_t i = 0; i < report.gpus->size(); ++i) {
-            if (i > 0) captions[2] += " + ";
-            captions[2] += (*report.gpus)[i].name;
+            if (i > 0) subtitles[2] += " + ";
+            subtitles[2] += (*report.gpus)[i].name;
         }
     } else {
-        captions[2] = section_text::unavailable(table);
+        subtitles[2] = section_text::unavailable(table);
     }
-    return captions;
+    return subtitles;
 }
 
 }  // namespace velarin::ui

@@ -5,7 +5,7 @@ namespace velarin::ui {
 std::vector<DetailRowData> detail_rows_to_model(std::span<const DetailRow> rows) {
     std::vector<DetailRowData> model;
     model.reserve(rows.size());
-    for (const DetailRow& row : rows) model.push_back(DetailRowData{row.label, row.source, row.value});
+    for (const DetailRow& row : rows) model.push_back({.label = row.label, .source = row.source, .value = row.value});
     return model;
 }
 
@@ -23,14 +23,18 @@ std::vector<std::string> detail_rows_to_lines(std::span<const DetailRow> rows) {
 std::vector<GaugeRowData> alert_rows_to_model(std::span<const AlertEntry> alerts) {
     std::vector<GaugeRowData> model;
     model.reserve(alerts.size());
-    for (const AlertEntry& alert : alerts) model.push_back(GaugeRowData{alert.name, alert.detail, alert.status, alert.level});
+    for (const AlertEntry& alert : alerts) {
+        model.push_back({.name = alert.name, .detail = alert.detail, .status = alert.status, .level = alert.level});
+    }
     return model;
 }
 
 std::vector<PageSectionData> page_sections_to_model(std::span<const PageSection> sections) {
     std::vector<PageSectionData> model;
     model.reserve(sections.size());
-    for (const PageSection& section : sections) model.push_back(PageSectionData{section.note, detail_rows_to_model(section.rows)});
+    for (const PageSection& section : sections) {
+        model.push_back({.note = section.note, .rows = detail_rows_to_model(section.rows)});
+    }
     return model;
 }
 

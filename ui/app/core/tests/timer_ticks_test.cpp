@@ -78,7 +78,7 @@ struct ScriptedFeed final : MonitorFeed {
 Cell<MonitorTimerState> timer_for(std::size_t cores) {
     MonitorTimerState state;
     state.histories.cores.resize(cores);
-    state.captions = {"CPU caption", "RAM caption", "GPU caption"};
+    state.subtitles = {"CPU subtitle", "RAM subtitle", "GPU subtitle"};
     return Cell<MonitorTimerState>(std::move(state));
 }
 
@@ -114,7 +114,7 @@ TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
     const auto cards = window.written(main_window::monitor_cards);
     ASSERT_TRUE(cards);
     EXPECT_EQ((*cards)[0].value, "50 %");
-    EXPECT_EQ((*cards)[0].caption, "CPU caption");
+    EXPECT_EQ((*cards)[0].subtitle, "CPU subtitle");
     EXPECT_EQ(window.written(main_window::power_card)->value, "6.8 W");
 }
 
@@ -302,7 +302,7 @@ TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
     ASSERT_TRUE(cards);
     EXPECT_EQ(*cards, build_thermal_cards(history.get(), english_texts()));
     EXPECT_EQ(cards->at(0).value, "95.0 °C");
-    EXPECT_EQ(cards->at(0).detail, "max 95.0 °C");
+    EXPECT_EQ(cards->at(0).footnote, "max 95.0 °C");
     EXPECT_FALSE(window.written(main_window::monitor_cards)) << "only what the Thermal page draws";
 
     window.clear();

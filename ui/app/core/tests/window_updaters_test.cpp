@@ -117,12 +117,12 @@ TEST(Monitoring, CardsCoreRowsCountsAndPowerCard) {
     push_reading(histories.cpu_load, 30.0);
     push_reading(histories.battery_watts, 7.5);
     test::RecordingSink<MainWindowSurface> window;
-    const std::vector<std::string> captions = {"Intel Core i5-6300U", "8 Go", "HD Graphics 520"};
-    show_monitoring(window, histories, captions, english_texts(), LiveParts::all());
+    const std::vector<std::string> subtitles = {"Intel Core i5-6300U", "8 Go", "HD Graphics 520"};
+    show_monitoring(window, histories, subtitles, english_texts(), LiveParts::all());
 
     const auto cards = window.written(main_window::monitor_cards);
     ASSERT_TRUE(cards);
-    EXPECT_EQ(*cards, build_usage_cards(histories, english_texts(), captions));
+    EXPECT_EQ(*cards, build_usage_cards(histories, english_texts(), subtitles));
     ASSERT_EQ(cards->size(), 4u);
     EXPECT_EQ(cards->front().value, "30 %");
     EXPECT_EQ(window.written(main_window::power_card), cards->back());

@@ -242,7 +242,7 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_EQ(main.alert_rows()->count(), 3);
     EXPECT_EQ(main.monitor_cards()->count(), 4);
     // The processor card names the processor under its title.
-    EXPECT_EQ(main.monitor_cards()->at(0).detail, main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
+    EXPECT_EQ(main.monitor_cards()->at(0).subtitle, main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
 
     // The sample battery discharges: its figures, from the first monitoring pass.
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
@@ -447,11 +447,11 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     const rows::StatCard processor = card(window.monitor_cards(), 0);
     EXPECT_EQ(line_of(*shown[0], "title"), processor.title.toStdString());
     EXPECT_EQ(line_of(*shown[0], "value"), "50 %");
-    EXPECT_EQ(line_of(*shown[0], "detail"),
+    EXPECT_EQ(line_of(*shown[0], "subtitle"),
               main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0).toStdString())
         << "the processor under the title";
-    EXPECT_EQ(line_of(*shown[0], "caption"), processor.caption.toStdString());
-    EXPECT_FALSE(processor.caption.isEmpty());
+    EXPECT_EQ(line_of(*shown[0], "footnote"), processor.footnote.toStdString());
+    EXPECT_FALSE(processor.footnote.isEmpty());
     QVariant curve;
     QMetaObject::invokeMethod(shown[0], "field", Q_RETURN_ARG(QVariant, curve), Q_ARG(QVariant, QStringLiteral("line_path")));
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();

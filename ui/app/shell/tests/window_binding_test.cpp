@@ -69,25 +69,33 @@ TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {
     tray_sink.set(tray_icon::tray_text, "after");  // does nothing
 }
 
-// Every field of the program's records lands in the window's field of the same name (but for the
-// cards' two text lines, which the card component names the other way round), lists in their
-// order; a second write replaces the whole content.
+// Every field of the program's records lands in the window's field of the same name, lists in
+// their order; a second write replaces the whole content.
 TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
     QtMainWindowSink sink(*window());
-    const StatCardData card{"M 0 1", "source", "note", "M 0 2", "cpu", "TITLE", "top", "bottom", "42 %", 42.0F};
+    const StatCardData card{.line_path = "M 0 1",
+                            .subtitle = "source",
+                            .footnote = "note",
+                            .area_path = "M 0 2",
+                            .kind = "cpu",
+                            .title = "TITLE",
+                            .scale_top = "top",
+                            .scale_bottom = "bottom",
+                            .value = "42 %",
+                            .reading = 42.0F};
     sink.set(main_window::monitor_cards, {card, StatCardData{.value = "second"}});
     ASSERT_EQ(main().monitor_cards()->count(), 2);
     const rows::StatCard shown = main().monitor_cards()->at(0);
-    EXPECT_EQ(QStringList({shown.line_path, shown.caption, shown.detail, shown.area_path, shown.kind, shown.title,
+    EXPECT_EQ(QStringList({shown.line_path, shown.subtitle, shown.footnote, shown.area_path, shown.kind, shown.title,
                            shown.scale_top, shown.scale_bottom, shown.value}),
-              QStringList({"M 0 1", "note", "source", "M 0 2", "cpu", "TITLE", "top", "bottom", "42 %"}));
+              QStringList({"M 0 1", "source", "note", "M 0 2", "cpu", "TITLE", "top", "bottom", "42 %"}));
     EXPECT_EQ(shown.reading, 42.0F);
     EXPECT_EQ(main().monitor_cards()->at(1).value, QStringLiteral("second"));
 
     sink.set(main_window::power_card, card);
     const QVariantMap power = main().get("power_card").toMap();
-    EXPECT_EQ(power.value("caption").toString(), QStringLiteral("note"));
-    EXPECT_EQ(power.value("detail").toString(), QStringLiteral("source"));
+    EXPECT_EQ(power.value("footnote").toString(), QStringLiteral("note"));
+    EXPECT_EQ(power.value("subtitle").toString(), QStringLiteral("source"));
     EXPECT_EQ(power.value("scale_bottom").toString(), QStringLiteral("bottom"));
     EXPECT_EQ(power.value("value").toString(), QStringLiteral("42 %"));
 

@@ -1,4 +1,4 @@
-// The page sections, hardware rows and card captions built from the Linux stand-in's system
+// The page sections, hardware rows and card subtitles built from the Linux stand-in's system
 // report of the sample ThinkPad X260 tree.
 #include <gtest/gtest.h>
 
@@ -56,10 +56,10 @@ TEST(SampleMachineSections, EverySectionFromTheStandInReport) {
                                       "Win32_PhysicalMemory"}));
     EXPECT_EQ(hardware.back(), (DetailRow{"Disk 1", "SAMSUNG MZ7LN256 · 256 Go · SSD", "Get-PhysicalDisk"}));
 
-    const auto captions = monitor_card_captions(english_texts(), start.report);
-    EXPECT_EQ(captions[0], "Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz");
-    EXPECT_EQ(captions[1], "16 Go · 2 barrette(s) · DDR4");
-    EXPECT_EQ(captions[2], "Intel i915 (8086:1916)");
+    const auto subtitles = monitor_card_subtitles(english_texts(), start.report);
+    EXPECT_EQ(subtitles[0], "Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz");
+    EXPECT_EQ(subtitles[1], "16 Go · 2 barrette(s) · DDR4");
+    EXPECT_EQ(subtitles[2], "Intel i915 (8086:1916)");
 }
 
 }  // namespace

@@ -9,12 +9,12 @@ namespace {
 using ::testing::EndsWith;
 
 const std::string kDash = "\u2014";
-const std::vector<std::string> kCaptions = {"Intel Core i5-6300U", "16 Go DDR4", "Intel HD Graphics 520"};
+const std::vector<std::string> kSubtitles = {"Intel Core i5-6300U", "16 Go DDR4", "Intel HD Graphics 520"};
 
 TEST(UsageCards, EmptyHistoriesShowDashesAndNothingToDraw) {
     const MonitorHistories empty;
     const auto& fr = french_texts();
-    const auto cards = build_usage_cards(empty, fr, kCaptions);
+    const auto cards = build_usage_cards(empty, fr, kSubtitles);
     ASSERT_EQ(cards.size(), 4u);
     const char* kinds[] = {"cpu", "ram", "gpu", "power"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -28,46 +28,46 @@ TEST(UsageCards, EmptyHistoriesShowDashesAndNothingToDraw) {
         EXPECT_EQ(cards[i].reading, 0.0F);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(cards[i].detail, fr[82]);
-        EXPECT_EQ(cards[i].caption, kCaptions[i]);
+        EXPECT_EQ(cards[i].footnote, fr[82]);
+        EXPECT_EQ(cards[i].subtitle, kSubtitles[i]);
     }
     EXPECT_EQ(cards[0].title, "Processeur");
     EXPECT_EQ(cards[1].title, "Mémoire");
-    EXPECT_EQ(cards[3].detail, fr[70]);
-    EXPECT_EQ(cards[3].caption, "BatteryState · powrprof");
+    EXPECT_EQ(cards[3].footnote, fr[70]);
+    EXPECT_EQ(cards[3].subtitle, "BatteryState · powrprof");
     EXPECT_EQ(cards[3].title, "Consommation");
 }
 
-TEST(UsageCards, MissingCaptionsAreEmpty) {
+TEST(UsageCards, MissingSubtitlesAreEmpty) {
     const auto cards = build_usage_cards(MonitorHistories{}, english_texts(), {});
-    EXPECT_EQ(cards[0].caption, "");
-    EXPECT_EQ(cards[2].caption, "");
+    EXPECT_EQ(cards[0].subtitle, "");
+    EXPECT_EQ(cards[2].subtitle, "");
 }
 
 TEST(UsageCards, AnAbsentNewestValueKeepsTheRangeOfOlderOnes) {
     MonitorHistories h;
     h.cpu_load = {12.4, 57.6, std::nullopt};
     const auto& en = english_texts();
-    const auto cpu = build_usage_cards(h, en, kCaptions)[0];
+    const auto cpu = build_usage_cards(h, en, kSubtitles)[0];
     EXPECT_EQ(cpu.value, kDash);
-    EXPECT_EQ(cpu.detail, en[82]);
+    EXPECT_EQ(cpu.footnote, en[82]);
     EXPECT_EQ(cpu.scale_bottom, "12 %");
     EXPECT_EQ(cpu.scale_top, "58 %");
     EXPECT_EQ(cpu.reading, 0.0F);
 
     h.cpu_load.push_back(33.5);
-    const auto now = build_usage_cards(h, en, kCaptions)[0];
+    const auto now = build_usage_cards(h, en, kSubtitles)[0];
     EXPECT_EQ(now.value, "34 %");
-    EXPECT_EQ(now.detail, "last 60 seconds");
+    EXPECT_EQ(now.footnote, "last 60 seconds");
     EXPECT_EQ(now.reading, 33.5F);
 }
 
 TEST(UsageCards, MemoryNoteShowsUsedAndTotalGibWheneverTheStatusIsValid) {
     MonitorHistories h;
     h.memory = hal::MemoryStatus{17'022'386'176, 8'540'172'288};
-    EXPECT_EQ(build_usage_cards(h, french_texts(), kCaptions)[1].detail, "7.9 GiB / 15.9 GiB utilisés");
+    EXPECT_EQ(build_usage_cards(h, french_texts(), kSubtitles)[1].footnote, "7.9 GiB / 15.9 GiB utilisés");
     h.memory = hal::MemoryStatus{1024, 4096};  // more available than total: nothing used
-    EXPECT_EQ(build_usage_cards(h, english_texts(), kCaptions)[1].detail, "0.0 GiB / 0.0 GiB used");
+    EXPECT_EQ(build_usage_cards(h, english_texts(), kSubtitles)[1].footnote, "0.0 GiB / 0.0 GiB used");
 }
 
 TEST(PowerCard, ScaleTopIsTheNextMultipleOfTenAtLeastTen) {
@@ -84,7 +84,7 @@ TEST(PowerCard, ScaleTopIsTheNextMultipleOfTenAtLeastTen) {
         MonitorHistories h;
         h.battery_watts = c.watts;
         h.battery = hal::BatteryPower{*c.watts.back(), {}, {}, false};
-        EXPECT_THAT(build_power_card(h, english_texts()).detail, EndsWith(c.scale));
+        EXPECT_THAT(build_power_card(h, english_texts()).footnote, EndsWith(c.scale));
     }
 }
 
@@ -93,7 +93,7 @@ TEST(PowerCard, NoteJoinsStatusRemainingTimeChargeAndScale) {
     h.battery_watts = {4.2, 23.4, 11.0};
     h.battery = hal::BatteryPower{11.0, 87, 42, true};
     const auto card = build_power_card(h, english_texts());
-    EXPECT_EQ(card.detail, "charging · remaining 42 min · 87 % · 0–30 W");
+    EXPECT_EQ(card.footnote, "charging · remaining 42 min · 87 % · 0–30 W");
     EXPECT_EQ(card.value, "11.0 W");
     EXPECT_EQ(card.scale_top, "23.4 W");
     EXPECT_EQ(card.scale_bottom, "4.2 W");
@@ -104,7 +104,7 @@ TEST(PowerCard, NoteJoinsStatusRemainingTimeChargeAndScale) {
 
     h.battery_watts = {3.0, 5.5};
     h.battery = hal::BatteryPower{5.5, 55, std::nullopt, false};
-    EXPECT_EQ(build_power_card(h, french_texts()).detail, "sur batterie · 55 % · 0–10 W");
+    EXPECT_EQ(build_power_card(h, french_texts()).footnote, "sur batterie · 55 % · 0–10 W");
 }
 
 TEST(CoreLoadRows, LabelsFromZeroWithLoadFrequencyAndCurve) {

@@ -180,12 +180,12 @@ TEST(ThermalCards, EmptyHistoryShowsDashesAndTheNoSourceNotes) {
     EXPECT_EQ(cards[0].title, "Température processeur");
     EXPECT_EQ(cards[1].title, "Fréquence processeur");
     EXPECT_EQ(cards[2].title, "Consommation processeur");
-    EXPECT_EQ(cards[0].detail, shorten_label(fr[102]));
-    EXPECT_EQ(cards[1].detail, "max — MHz");
-    EXPECT_EQ(cards[2].detail, shorten_label(fr[113]));
+    EXPECT_EQ(cards[0].footnote, shorten_label(fr[102]));
+    EXPECT_EQ(cards[1].footnote, "max — MHz");
+    EXPECT_EQ(cards[2].footnote, shorten_label(fr[113]));
     const char* kinds[] = {"temp", "freq", "power"};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(cards[i].caption, "Processeur");
+        EXPECT_EQ(cards[i].subtitle, "Processeur");
         EXPECT_EQ(cards[i].kind, kinds[i]);
         EXPECT_EQ(cards[i].value, kDash);
         EXPECT_EQ(cards[i].scale_top, kDash);
@@ -201,15 +201,15 @@ TEST(ThermalCards, ValuesMaximaAndLevelsComeFromTheNewestAndTheWholeHistory) {
     append_thermal_sample(h, at(2, 48.0, 1550.0, 7.0));
     const auto cards = build_thermal_cards(h, english_texts());
     EXPECT_EQ(cards[0].value, "48.0 °C");
-    EXPECT_EQ(cards[0].detail, "max 71.3 °C");
+    EXPECT_EQ(cards[0].footnote, "max 71.3 °C");
     EXPECT_EQ(cards[0].scale_top, "71.3 °C");
     EXPECT_EQ(cards[0].scale_bottom, "48.0 °C");
     EXPECT_FLOAT_EQ(cards[0].reading, 0.48F);
     EXPECT_EQ(cards[1].value, "1550 MHz");
-    EXPECT_EQ(cards[1].detail, "max 3100 MHz");
+    EXPECT_EQ(cards[1].footnote, "max 3100 MHz");
     EXPECT_FLOAT_EQ(cards[1].reading, 0.5F);
     EXPECT_EQ(cards[2].value, "7.0 W");
-    EXPECT_EQ(cards[2].detail, "max 14.0 W");
+    EXPECT_EQ(cards[2].footnote, "max 14.0 W");
     EXPECT_FLOAT_EQ(cards[2].reading, 0.5F);
 }
 
@@ -220,11 +220,11 @@ TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
     h.temperature_failure = "accès refusé : PawnIO exige des droits administrateur (erreur 5)";
     const auto cards = build_thermal_cards(h, english_texts());
     EXPECT_EQ(cards[0].value, kDash);
-    EXPECT_EQ(cards[0].detail, "accès refusé : PawnIO exige des droits…");
+    EXPECT_EQ(cards[0].footnote, "accès refusé : PawnIO exige des droits…");
     EXPECT_EQ(cards[0].scale_top, "120.0 °C");  // the range still covers the whole history
     EXPECT_EQ(cards[0].reading, 0.0F);
-    EXPECT_EQ(cards[1].detail, "max 2000 MHz");
-    EXPECT_EQ(cards[2].detail, "processor power not measurable on this machine");
+    EXPECT_EQ(cards[1].footnote, "max 2000 MHz");
+    EXPECT_EQ(cards[2].footnote, "processor power not measurable on this machine");
 }
 
 TEST(ShortenLabel, CutsAtTheLastSpaceWithinFortyEightCharacters) {

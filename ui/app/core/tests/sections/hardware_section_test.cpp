@@ -129,18 +129,18 @@ TEST(HardwareRows, BaseboardPlaceholdersAreDropped) {
     }
 }
 
-TEST(MonitorCardCaptions, ProcessorMemoryAndGraphics) {
-    const auto full = monitor_card_captions(french_texts(), samples::full_report());
+TEST(MonitorCardSubtitles, ProcessorMemoryAndGraphics) {
+    const auto full = monitor_card_subtitles(french_texts(), samples::full_report());
     EXPECT_EQ(full[0], "Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz");
     EXPECT_EQ(full[1], "16 Go · 2 barrette(s) · DDR4");
     EXPECT_EQ(full[2], "Intel(R) HD Graphics 520 + Microsoft Basic Display Adapter");
 
     // The type is the first module's that gives one; the empty third module still counts.
-    const auto probe = monitor_card_captions(english_texts(), samples::probe_report());
+    const auto probe = monitor_card_subtitles(english_texts(), samples::probe_report());
     EXPECT_EQ(probe[1], "32 Go · 3 barrette(s) · DDR5");
     EXPECT_EQ(probe[2], "not available on this machine");
 
-    const auto none = monitor_card_captions(english_texts(), hal::SystemReport{});
+    const auto none = monitor_card_subtitles(english_texts(), hal::SystemReport{});
     EXPECT_EQ(none, (std::array<std::string, 3>{"not available on this machine", "not available on this machine",
                                                 "not available on this machine"}));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velarin/ui/language.hpp"
+#include "velarin/ui/row_records.hpp"
 
 namespace velarin::ui {
 
@@ -34,15 +35,6 @@ struct TextValue {
     std::string text;
 
     friend bool operator==(const TextValue&, const TextValue&) = default;
-};
-
-// Row of the main window's nav_items model; the row index is the page index it selects.
-struct NavEntry {
-    std::string icon;   // path data in a 24 x 24 box
-    std::string label;  // already in the chosen language
-    bool ready = true;  // every entry is active
-
-    friend bool operator==(const NavEntry&, const NavEntry&) = default;
 };
 
 // The 73 Texts properties and 26 main-window properties filled at start, in filling order.

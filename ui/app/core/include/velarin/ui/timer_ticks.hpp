@@ -36,7 +36,7 @@ namespace velarin::ui {
 
 struct MonitorTimerState {
     MonitorHistories histories;
-    std::array<std::string, 3> captions;  // processor, memory and graphics cards, computed at start
+    std::array<std::string, 3> subtitles;  // processor, memory and graphics cards, computed at start
 };
 
 // `on_screen`: the parts of the page on screen (LiveParts::all() for start-up's first pass).

@@ -74,9 +74,9 @@ std::string average_load_text(const MonitorHistories& histories);
 std::string busiest_core_text(const MonitorHistories& histories, const TextTable& table);
 
 // The `parts` of monitor_cards, core_loads with logical_core_count, average_load_text and
-// busiest_core_text, and power_card, from the one-second histories. `captions`: processor, memory
+// busiest_core_text, and power_card, from the one-second histories. `subtitles`: processor, memory
 // and graphics.
-void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> captions,
+void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> subtitles,
                      const TextTable& table, LiveParts parts);
 
 // --- Thermal history (status timer, start-up, reset) --------------------------------------------

@@ -79,7 +79,7 @@ TEST(SampleMachine, OneMonitoringTickFillsTheCardsAndCoreRows) {
     update_histories(histories, probe);
     const auto& en = english_texts();
     const auto cards = build_usage_cards(histories, en, std::vector<std::string>{"cpu", "ram", "gpu"});
-    EXPECT_EQ(cards[1].detail.find("GiB"), 4u);  // "N.N GiB / …"
+    EXPECT_EQ(cards[1].footnote.find("GiB"), 4u);  // "N.N GiB / …"
     const auto rows = core_load_rows(histories, en);
     ASSERT_EQ(rows.size(), histories.cores.size());
     ASSERT_FALSE(rows.empty());

@@ -26,6 +26,8 @@
 
 #include <vector>
 
+#include "velarin/ui/row_records.hpp"
+
 namespace velarin::ui {
 
 class RecordModel : public QAbstractListModel {
@@ -63,62 +65,29 @@ private:
     std::vector<Row> rows_;
 };
 
-// Row records of the models, as the shell builds them.
+// Row records of the models, as the shell builds them: the records of row_records.hpp with the
+// toolkit's types (QString for text, int for integers).
 namespace rows {
 
-// One navigation entry: its page index is its row index.
-struct NavEntry {
-    QString icon;       // SVG path data in a 24 x 24 box
-    QString label;      // already in the chosen language
-    bool ready = true;  // false draws the entry faint with the "soon" badge and makes it inert
-};
+namespace record_field {
+using Text = QString;
+using Flag = bool;
+using Integer = int;
+using Real = float;
+} // namespace record_field
 
-// One labelled value with the place it was read from (may be empty).
-struct DetailRow {
-    QString label;
-    QString source;
-    QString value;
-};
+VELARIN_DECLARE_RECORD(NavEntry, VELARIN_NAV_ENTRY_FIELDS)
+VELARIN_DECLARE_RECORD(DetailRow, VELARIN_DETAIL_ROW_FIELDS)
+namespace record_field {
+using DetailRows = std::vector<DetailRow>;
+} // namespace record_field
+VELARIN_DECLARE_RECORD(PageSection, VELARIN_PAGE_SECTION_FIELDS)
+VELARIN_DECLARE_RECORD(GaugeRow, VELARIN_GAUGE_ROW_FIELDS)
+VELARIN_DECLARE_RECORD(StatCard, VELARIN_STAT_CARD_FIELDS)
+VELARIN_DECLARE_RECORD(CoreLoad, VELARIN_CORE_LOAD_FIELDS)
 
-// The detail list of one page, with its note (may be empty).
-struct PageSection {
-    QString note;
-    std::vector<DetailRow> rows;
-};
-
-// One alert or compatibility row: a status word and its level (0 good, 1 warning, 2 bad).
-struct GaugeRow {
-    QString name;
-    QString detail;
-    QString status;
-    int level = 0;
-};
-
-// One metric card: the two curve paths (SVG path data in a 1000 x 100 box), its texts and the
-// reading it was built from (not shown).
-struct StatCard {
-    QString line_path;
-    QString caption;
-    QString detail;
-    QString area_path;
-    QString kind;
-    QString title;
-    QString scale_top;
-    QString scale_bottom;
-    QString value;
-    float reading = 0.0F;
-};
-
-// One logical processor of the Performance page.
-struct CoreLoad {
-    QString curve;
-    QString frequency;
-    QString label;
-    QString load_text;
-    float load = 0.0F;
-};
-
-// A metric card as the map that a single record property (`power_card`) holds.
+// A metric card as the map that a single record property (`power_card`) holds; the blank card
+// (every text empty, reading 0) is the property's value until the first card is written.
 QVariantMap to_map(const StatCard& card);
 
 } // namespace rows

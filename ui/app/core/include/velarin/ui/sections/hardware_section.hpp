@@ -1,5 +1,5 @@
 // The machine's hardware from the system report: the System page's HARDWARE list, the
-// Diagnostics page's detail list and the captions of the processor, memory and graphics cards.
+// Diagnostics page's detail list and the subtitles of the processor, memory and graphics cards.
 // Memory sizes are binary ("8 Go" is 8 GiB), disk sizes decimal ("512 Go", "1.0 To").
 #pragma once
 
@@ -20,8 +20,8 @@ std::vector<DetailRow> build_hardware_rows(const TextTable& table, const hal::Sy
 // adapters, disks; empty note.
 PageSection hardware_section(const TextTable& table, const hal::SystemReport& report);
 
-// Processor, memory and graphics captions, in that order.
-std::array<std::string, 3> monitor_card_captions(const TextTable& table, const hal::SystemReport& report);
+// Processor, memory and graphics subtitles, in that order.
+std::array<std::string, 3> monitor_card_subtitles(const TextTable& table, const hal::SystemReport& report);
 
 // "Samsung M471A1K43CB1-CRC · 8 Go · DDR4 · 2400 MHz (max 3200)", each part only when known.
 std::string memory_module_description(const hal::MemoryModule& module);
