@@ -1,23 +1,19 @@
 import QtQuick
 
-// The About page (page 9): fixed texts only. One column 30 px in from the page's edges, blocks
-// 16 px apart and packed from the top:
-// - the page header ("VELARIN", the about title and subtitle);
-// - the notice card (20 px of padding, 12 px between texts): the version line in the monospaced
-//   family, the notice that the project is independent and unofficial, the note on what this
-//   build may change on the machine and the note on where the machine profiles come from, the
-//   last three wrapped to the card;
-// - the contact card (20 px of padding, 12 px between rows): where the source code and where the
-//   issue tracker are found, each line after an 18 px logo drawn in #ef7d63 in both appearances.
-// The page takes no input but scrolling and raises no callback.
+// The About page: fixed texts only. Under the page header, the notice card (the version line in
+// the monospaced family, the notice that the project is independent and unofficial, what this
+// build may change on the machine, where the machine profiles come from) and the contact card
+// (where the source code and the issue tracker are found, each after its logo, drawn in the same
+// colour in both appearances). The page takes no input but scrolling and raises no callback.
 PageScaffold {
     id: page
     objectName: "about_page"
+    index: MainWindowSurface.About
 
     // The language of the window's texts (the shell makes it the engine's uiLanguage).
     readonly property bool english: Qt.uiLanguage.toLowerCase().startsWith("en")
 
-    content_height: column.implicitHeight + 60
+    body: column
 
     // One contact line: an 18 x 18 logo (an SVG drawing on a 24 x 24 grid), 10 px of space, then
     // the text on one line, centred on the row's height.
@@ -58,9 +54,6 @@ PageScaffold {
     Column {
         id: column
         objectName: "content_column"
-        x: 30
-        y: 30
-        width: Math.max(0, page.content_width - 60)
         spacing: 16
 
         PageHeader {
@@ -102,20 +95,16 @@ PageScaffold {
                     color: Theme.text
                     wrapMode: Text.WordWrap
                 }
-                StaticText {
+                NoteText {
                     objectName: "read_only_scope_note"
                     width: notice_texts.width
                     text: Texts.read_only_scope_note
-                    font.pixelSize: 12
-                    color: Theme.text_muted
                     wrapMode: Text.WordWrap
                 }
-                StaticText {
+                NoteText {
                     objectName: "about_profiles_note"
                     width: notice_texts.width
                     text: Texts.about_profiles_note
-                    font.pixelSize: 12
-                    color: Theme.text_muted
                     wrapMode: Text.WordWrap
                 }
             }

@@ -66,14 +66,12 @@ Rectangle {
                 font.weight: 600
                 color: Theme.contrast
             }
-            StaticText {
+            NoteText {
                 id: subtitle_text
                 objectName: "backlight_subtitle_text"
                 y: title_text.height + 4
                 width: title_column.width
                 text: card.subtitle
-                font.pixelSize: 12
-                color: Theme.text_muted
                 wrapMode: Text.WordWrap
             }
         }
@@ -151,16 +149,14 @@ Rectangle {
             implicitHeight: interface_text.implicitHeight
             height: button_row.height
 
-            StaticText {
+            CaptionText {
                 id: interface_text
                 objectName: "interface_line"
                 visible: card.source_shown
                 width: interface_cell.width
                 height: interface_cell.height
                 text: card.interface_text + " · " + card.source
-                font.pixelSize: 11
                 verticalAlignment: Text.AlignVCenter
-                color: Theme.text_muted
             }
         }
     }

@@ -1,43 +1,28 @@
 import QtQuick
 import QtQuick.Layouts
 
-// The Battery page (page 5): the battery's power, charge and health. One column 30 px in from the
-// page's edges, blocks 16 px apart and packed from the top:
-// - the header row: the page header (eyebrow "ENERGY", title the label of navigation entry 5)
-//   and, at its top right, the charge badge ("charging" or "on battery", 30 px high, its text's
-//   width + 24), shown only while a battery is present; the badge's place stays when it hides;
-// - two figure tiles sharing the width 12 px apart: the instantaneous power (amber accent) and
-//   the charge level (green accent); without a battery both captions read "not available on this
-//   machine" while the values stay;
-// - the power card (`power_card`), at least 210 px high;
-// - the charge gauge: an 8 px track as wide as the column, its green fill C x percent / 100 wide
-//   (clamped to the track) and centred in it, so it grows from the middle; track and fill show
-//   only while the percent is above 0 (not at 0, below or not a number), and their 8 px and the
-//   spacing before them stay when they hide;
-// - how the power figure is read, the HEALTH heading and the card of the battery section's detail
-//   rows (BatteryDetailRow); the section's note is not shown.
-// The page only shows the window's properties; it raises no callback.
+// The Battery page: the battery's power, charge and health. The header row carries the charge
+// badge ("charging" or "on battery") while a battery is present, its place kept when it hides;
+// then the power and charge tiles (their captions say "not available" without a battery), the
+// power card, the charge gauge (which grows from the middle and shows only above 0 %, its place
+// kept), how the power figure is read, and the HEALTH card of the battery section's detail rows
+// (BatteryDetailRow; the section's note is not shown). It raises no callback.
 PageScaffold {
     id: page
     objectName: "battery_page"
 
-    readonly property MainWindowSurface w: main_window
-    // Entry 5 of the window's sections (a map with note and rows), or null without one.
-    readonly property var section: w && w.source_rows && w.source_rows.count > 5 ? w.source_rows.records[5] : null
-    readonly property bool present: w ? w.battery_present : false
-    readonly property real percent: w ? w.battery_percent : 0
+    index: MainWindowSurface.Battery
+    body: column
+
+    readonly property bool present: window.battery_present
+    readonly property real percent: window.battery_percent
     // The fill's width on a track as wide as the column: none unless the percent is above 0,
     // never past the track.
     readonly property real fill_width: percent > 0 ? Math.min(column.width, column.width * percent / 100) : 0
 
-    content_height: column.implicitHeight + 60
-
     ColumnLayout {
         id: column
         objectName: "content_column"
-        x: 30
-        y: 30
-        width: Math.max(0, page.content_width - 60)
         height: implicitHeight
         spacing: 16
 
@@ -52,7 +37,7 @@ PageScaffold {
                 Layout.fillHeight: true
                 Layout.minimumWidth: 0
                 eyebrow: Texts.energy_heading
-                title: page.w ? page.w.nav_label(5) : ""
+                title: page.window.nav_label(page.index)
                 subtitle: Texts.battery_subtitle
             }
 
@@ -81,7 +66,7 @@ PageScaffold {
                         x: 12
                         width: Math.max(0, parent.width - 24)
                         height: 30
-                        text: page.w && page.w.battery_charging ? Texts.charging_label : Texts.on_battery_label
+                        text: page.window.battery_charging ? Texts.charging_label : Texts.on_battery_label
                         font.pixelSize: 10
                         font.weight: 600
                         font.letterSpacing: 1
@@ -107,7 +92,7 @@ PageScaffold {
                 Layout.maximumWidth: tiles.tile_width
                 Layout.fillHeight: true
                 label: Texts.instant_power_label
-                value: page.w ? page.w.battery_power_text : ""
+                value: page.window.battery_power_text
                 note: page.present ? Texts.battery_source_value : Texts.not_available_label
                 accent: Theme.amber
             }
@@ -118,8 +103,8 @@ PageScaffold {
                 Layout.maximumWidth: tiles.tile_width
                 Layout.fillHeight: true
                 label: Texts.charge_level_label
-                value: page.w ? page.w.battery_percent_text : ""
-                note: page.present && page.w ? page.w.battery_time_text : Texts.not_available_label
+                value: page.window.battery_percent_text
+                note: page.present ? page.window.battery_time_text : Texts.not_available_label
                 accent: Theme.green
             }
         }
@@ -130,7 +115,7 @@ PageScaffold {
             Layout.minimumHeight: 210
             Layout.preferredHeight: Math.max(210, implicitHeight)
             Layout.fillHeight: false
-            card: page.w ? page.w.power_card : ({})
+            card: page.window.power_card
         }
 
         Item {
@@ -160,12 +145,10 @@ PageScaffold {
             }
         }
 
-        StaticText {
+        CaptionText {
             objectName: "power_explanation"
             Layout.preferredWidth: column.width
             text: Texts.battery_power_explanation
-            font.pixelSize: 11
-            color: Theme.text_muted
             wrapMode: Text.Wrap
         }
 

@@ -11,15 +11,13 @@ CardPanel {
     implicitWidth: text.implicitWidth + 36
     implicitHeight: text.height + 36
 
-    StaticText {
+    NoteText {
         id: text
         objectName: "counters_note_text"
         x: 18
         y: 18
         width: Math.max(0, note.width - 36)
         text: Texts.per_core_unavailable_note
-        font.pixelSize: 12
-        color: Theme.text_muted
         wrapMode: Text.WordWrap
     }
 }

@@ -1,85 +1,75 @@
 import QtQuick
 import QtQuick.Layouts
 
-// The Diagnostics page (page 11). One column 30 px in from the page's edges, blocks 16 px apart
-// and packed from the top:
-// - the page header (eyebrow "DIAGNOSTICS", the label of navigation entry 11, the subtitle);
-// - while the program runs read-only, the ReadOnlyNotice with `read_only_note` (no gap without it);
-// - the grid of live cards, one DiagnosticsMonitorCard (a StatCard) per row of `monitor_cards`,
-//   two columns, each card at least 200 px tall; the cards are updated in place every second;
-// - the compatibility card (20 px padding, 12 px between its parts): the matrix title and note,
-//   the detection status (CompatibilityStatusNote, only while `compatibility_rows` is empty),
-//   one CompatibilityRow (a GaugeRow) per probed interface, a divider, the "Reset everything"
-//   button with its status 12 px to its right, and the journal note;
-// - the card of hardware details: one DiagnosticsDetailRow (an InfoRow) per row of entry 11 of
-//   `source_rows`;
-// - the "Copy diagnostics" button with its status 10 px to its right;
-// - the undervolt card (20 px padding, 14 px between its parts): the title, then either the
-//   read-only note (UndervoltReadOnlyNote, while `undervolt_available` is false, which is how
-//   the program leaves it) or the stepper (UndervoltStepper) followed by the "Apply..." button
-//   (UndervoltApplyBar) or, while `undervolt_confirming`, the confirmation (UndervoltConfirmPanel);
-//   last the undervolt status;
+// The Diagnostics page, from the top:
+// - the page header, then, while the program runs read-only, the ReadOnlyNotice (no gap without it);
+// - the grid of live cards (DiagnosticsMonitorCard), updated in place every second;
+// - the compatibility card: the matrix title and note, the detection status
+//   (CompatibilityStatusNote, only while `compatibility_rows` is empty), one CompatibilityRow per
+//   probed interface, the "Reset everything" button with its status, and the journal note;
+// - the card of hardware details (DiagnosticsDetailRow, the page section's rows);
+// - the "Copy diagnostics" button with its status;
+// - the undervolt card: the read-only note (UndervoltReadOnlyNote, while `undervolt_available` is
+//   false, which is how the program leaves it) or the stepper (UndervoltStepper) followed by the
+//   "Apply..." button (UndervoltApplyBar) or, while `undervolt_confirming`, the confirmation
+//   (UndervoltConfirmPanel); last the undervolt status;
 // - the note on where the values come from.
 //
-// The page shows the window's properties and models and acts only by raising the window's
-// callbacks: `reset_everything`, `copy_diagnostics`, and, from the undervolt card,
-// `undervolt_step`, `request_undervolt`, `confirm_undervolt` and `cancel_undervolt`. Every
-// button stays usable in read-only mode: the handlers answer with a refusal.
+// The page acts only by raising the window's callbacks: `reset_everything`, `copy_diagnostics`,
+// and, from the undervolt card, `undervolt_step`, `request_undervolt`, `confirm_undervolt` and
+// `cancel_undervolt`. Every button stays usable in read-only mode: the handlers answer with a
+// refusal.
 PageScaffold {
     id: page
     objectName: "diagnostics_page"
 
-    readonly property MainWindowSurface w: main_window
-    // The width of the column's blocks and the inner width of its cards.
-    readonly property real block_width: Math.max(0, page.content_width - 60)
-    readonly property real card_inner_width: Math.max(0, block_width - 40)
+    index: MainWindowSurface.Diagnostics
+    body: column
 
-    readonly property bool undervolt_available: w ? w.undervolt_available : false
-    readonly property bool undervolt_confirming: w ? w.undervolt_confirming : false
+    // The inner width of the column's cards.
+    readonly property real card_inner_width: Math.max(0, column_width - 40)
 
-    content_height: column.implicitHeight + 60
+    readonly property bool undervolt_available: window.undervolt_available
+    readonly property bool undervolt_confirming: window.undervolt_confirming
 
     ColumnLayout {
         id: column
         objectName: "content_column"
-        x: 30
-        y: 30
-        width: page.block_width
         height: implicitHeight
         spacing: 16
 
         PageHeader {
             objectName: "page_header"
-            Layout.preferredWidth: page.block_width
+            Layout.preferredWidth: page.column_width
             eyebrow: "DIAGNOSTICS"
-            title: page.w ? page.w.nav_label(11) : ""
+            title: page.window.nav_label(page.index)
             subtitle: Texts.diagnostics_subtitle
         }
 
         // Hidden while inactive, so that it takes neither a cell nor a spacing.
         Loader {
             objectName: "read_only_notice_place"
-            Layout.preferredWidth: page.block_width
-            active: page.w ? page.w.read_only : false
+            Layout.preferredWidth: page.column_width
+            active: page.window.read_only
             visible: active
             sourceComponent: Component {
                 ReadOnlyNotice {
                     objectName: "ReadOnlyNotice"
-                    text: page.w ? page.w.read_only_note : ""
+                    text: page.window.read_only_note
                 }
             }
         }
 
         CardGrid {
             objectName: "monitor_cards_grid"
-            Layout.preferredWidth: page.block_width
-            model: page.w ? page.w.monitor_cards : null
+            Layout.preferredWidth: page.column_width
+            model: page.window.monitor_cards
             card_name: "DiagnosticsMonitorCard"
         }
 
         CardPanel {
             objectName: "compatibility_card"
-            Layout.preferredWidth: page.block_width
+            Layout.preferredWidth: page.column_width
             Layout.preferredHeight: compatibility.implicitHeight + 40
 
             ColumnLayout {
@@ -91,22 +81,17 @@ PageScaffold {
                 height: implicitHeight
                 spacing: 12
 
-                StaticText {
+                CardTitle {
                     objectName: "compatibility_heading"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.compatibility_title : ""
-                    font.pixelSize: 12
-                    font.weight: 600
-                    color: Theme.contrast
+                    text: page.window.compatibility_title
                     wrapMode: Text.WordWrap
                 }
 
-                StaticText {
+                NoteText {
                     objectName: "compatibility_note_text"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.compatibility_note : ""
-                    font.pixelSize: 12
-                    color: Theme.text_muted
+                    text: page.window.compatibility_note
                     wrapMode: Text.WordWrap
                 }
 
@@ -114,14 +99,12 @@ PageScaffold {
                 Loader {
                     objectName: "compatibility_status_place"
                     Layout.fillWidth: true
-                    active: !page.w || !page.w.compatibility_rows || page.w.compatibility_rows.count === 0
+                    active: !page.window.compatibility_rows || page.window.compatibility_rows.count === 0
                     visible: active
                     sourceComponent: Component {
-                        StaticText {
+                        NoteText {
                             objectName: "CompatibilityStatusNote"
-                            text: page.w ? page.w.compatibility_status : ""
-                            font.pixelSize: 12
-                            color: Theme.text_muted
+                            text: page.window.compatibility_status
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
@@ -129,7 +112,7 @@ PageScaffold {
                 }
 
                 Repeater {
-                    model: page.w ? page.w.compatibility_rows : null
+                    model: page.window.compatibility_rows
                     // A GaugeRow's preferred height already holds its padding above and below.
                     delegate: GaugeRow {
                         required name
@@ -159,33 +142,26 @@ PageScaffold {
                     ActionButton {
                         objectName: "reset_everything_button"
                         Layout.alignment: Qt.AlignTop
-                        text: page.w ? page.w.reset_everything_label : ""
+                        text: page.window.reset_everything_label
                         ring_name: "ResetEverythingFocusRing"
                         repeat_activates: false
-                        onClicked: {
-                            if (page.w)
-                                page.w.reset_everything();
-                        }
+                        onClicked: page.window.reset_everything()
                     }
 
-                    StaticText {
+                    NoteText {
                         objectName: "reset_everything_status_text"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        text: page.w ? page.w.reset_everything_status : ""
-                        font.pixelSize: 12
-                        color: Theme.text_muted
+                        text: page.window.reset_everything_status
                         verticalAlignment: Text.AlignVCenter
                         wrapMode: Text.WordWrap
                     }
                 }
 
-                StaticText {
+                FinePrint {
                     objectName: "journal_note_text"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.journal_note : ""
-                    font.pixelSize: 10
-                    color: Theme.text_muted
+                    text: page.window.journal_note
                     wrapMode: Text.WordWrap
                 }
             }
@@ -193,37 +169,29 @@ PageScaffold {
 
         DetailCard {
             objectName: "details_card"
-            Layout.preferredWidth: page.block_width
-            rows: {
-                const sections = page.w && page.w.source_rows ? page.w.source_rows.records : [];
-                return sections.length > 11 ? sections[11].rows : null;
-            }
+            Layout.preferredWidth: page.column_width
+            rows: page.section ? page.section.rows : null
             row_name: "DiagnosticsDetailRow"
         }
 
         RowLayout {
             objectName: "copy_diagnostics_row"
-            Layout.preferredWidth: page.block_width
+            Layout.preferredWidth: page.column_width
             spacing: 10
 
             ActionButton {
                 objectName: "copy_diagnostics_button"
                 Layout.alignment: Qt.AlignTop
-                text: page.w ? page.w.copy_diagnostics_label : ""
+                text: page.window.copy_diagnostics_label
                 ring_name: "CopyDiagnosticsFocusRing"
-                onClicked: {
-                    if (page.w)
-                        page.w.copy_diagnostics();
-                }
+                onClicked: page.window.copy_diagnostics()
             }
 
-            StaticText {
+            NoteText {
                 objectName: "copy_diagnostics_status_text"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                text: page.w ? page.w.copy_diagnostics_status : ""
-                font.pixelSize: 12
-                color: Theme.text_muted
+                text: page.window.copy_diagnostics_status
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.WordWrap
             }
@@ -231,7 +199,7 @@ PageScaffold {
 
         CardPanel {
             objectName: "undervolt_card"
-            Layout.preferredWidth: page.block_width
+            Layout.preferredWidth: page.column_width
             Layout.preferredHeight: undervolt.implicitHeight + 40
 
             ColumnLayout {
@@ -246,7 +214,7 @@ PageScaffold {
                 StaticText {
                     objectName: "undervolt_heading"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.undervolt_title : ""
+                    text: page.window.undervolt_title
                     font.pixelSize: 14
                     color: Theme.contrast
                     wrapMode: Text.WordWrap
@@ -258,11 +226,9 @@ PageScaffold {
                     active: !page.undervolt_available
                     visible: active
                     sourceComponent: Component {
-                        StaticText {
+                        NoteText {
                             objectName: "UndervoltReadOnlyNote"
-                            text: page.w ? page.w.undervolt_note : ""
-                            font.pixelSize: 12
-                            color: Theme.text_muted
+                            text: page.window.undervolt_note
                             wrapMode: Text.WordWrap
                         }
                     }
@@ -276,7 +242,7 @@ PageScaffold {
                     sourceComponent: Component {
                         UndervoltStepper {
                             objectName: "UndervoltStepper"
-                            main_window: page.w
+                            main_window: page.window
                         }
                     }
                 }
@@ -290,12 +256,9 @@ PageScaffold {
                         ActionButton {
                             objectName: "UndervoltApplyBar"
                             primary: true
-                            text: page.w ? page.w.undervolt_apply_label : ""
+                            text: page.window.undervolt_apply_label
                             ring_name: "UndervoltApplyFocusRing"
-                            onClicked: {
-                                if (page.w)
-                                    page.w.request_undervolt();
-                            }
+                            onClicked: page.window.request_undervolt()
                         }
                     }
                 }
@@ -308,28 +271,24 @@ PageScaffold {
                     sourceComponent: Component {
                         UndervoltConfirmPanel {
                             objectName: "UndervoltConfirmPanel"
-                            main_window: page.w
+                            main_window: page.window
                         }
                     }
                 }
 
-                StaticText {
+                NoteText {
                     objectName: "undervolt_status_text"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.undervolt_status : ""
-                    font.pixelSize: 12
-                    color: Theme.text_muted
+                    text: page.window.undervolt_status
                     wrapMode: Text.WordWrap
                 }
             }
         }
 
-        StaticText {
+        CaptionText {
             objectName: "values_note_text"
-            Layout.preferredWidth: page.block_width
+            Layout.preferredWidth: page.column_width
             text: Texts.diagnostics_values_note
-            font.pixelSize: 11
-            color: Theme.text_muted
             wrapMode: Text.WordWrap
         }
     }

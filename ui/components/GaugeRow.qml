@@ -64,12 +64,10 @@ Item {
             }
         }
 
-        StaticText {
+        CaptionText {
             objectName: "detail"
             width: row.width
             text: row.detail
-            font.pixelSize: 11
-            color: Theme.text_muted
             wrapMode: Text.WordWrap
         }
     }

@@ -62,15 +62,13 @@ Item {
                 objectName: "source_place"
                 width: stack.width
                 height: source_text.implicitHeight
-                StaticText {
+                CaptionText {
                     id: source_text
                     objectName: "source"
                     visible: row.has_source
                     Accessible.ignored: !row.has_source
                     width: stack.width
                     text: row.source
-                    font.pixelSize: 11
-                    color: Theme.text_muted
                     wrapMode: Text.Wrap
                 }
             }

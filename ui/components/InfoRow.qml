@@ -28,7 +28,7 @@ Item {
 
         // A label longer than its 132 px cell is cut with an ellipsis; it neither wraps nor
         // widens the cell.
-        StaticText {
+        CaptionText {
             id: label_text
             objectName: "label"
             Layout.preferredWidth: 132
@@ -36,8 +36,6 @@ Item {
             Layout.maximumWidth: 132
             Layout.fillHeight: true
             text: row.label
-            font.pixelSize: 11
-            color: Theme.text_muted
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -63,15 +61,13 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            StaticText {
+            CaptionText {
                 id: source_text
                 objectName: "source"
                 visible: row.has_source
                 Accessible.ignored: !row.has_source
                 width: parent.width
                 text: row.source
-                font.pixelSize: 11
-                color: Theme.text_muted
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

@@ -9,7 +9,7 @@ import Velarin.Components
 // notice.
 //
 // Its properties, models and callbacks are those of MainWindowSurface, the contract with the rest
-// of the program. Pages get the window through their `main_window` property (typed as that
+// of the program. Pages get the window through their required `window` property (typed as that
 // surface) and size themselves to the page area (`content_width` x `content_height`). The close
 // request (title bar or system) goes through the close hook that the shell installs in C++
 // (main_window.hpp).
@@ -76,7 +76,7 @@ MainWindowSurface {
                 id: sidebar
                 objectName: "sidebar"
                 x: 0
-                width: 236
+                width: implicitWidth
                 height: body.height
                 main_window: root
             }
@@ -84,70 +84,71 @@ MainWindowSurface {
             Item {
                 id: page_area
                 objectName: "page_area"
-                x: 236
-                width: Math.max(0, body.width - 236)
+                x: sidebar.width
+                width: Math.max(0, body.width - sidebar.width)
                 height: body.height
 
                 Loader {
                     objectName: "system_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 0
-                    sourceComponent: Component { SystemPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.System
+                    sourceComponent: Component { SystemPage { window: root } }
                 }
                 Loader {
                     objectName: "supervision_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 2
-                    sourceComponent: Component { SupervisionPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Supervision
+                    sourceComponent: Component { SupervisionPage { window: root } }
                 }
                 Loader {
                     objectName: "performance_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 3
-                    sourceComponent: Component { PerformancePage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Performance
+                    sourceComponent: Component { PerformancePage { window: root } }
                 }
                 Loader {
                     objectName: "battery_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 5
-                    sourceComponent: Component { BatteryPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Battery
+                    sourceComponent: Component { BatteryPage { window: root } }
                 }
                 Loader {
                     objectName: "devices_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 6
-                    sourceComponent: Component { DevicesPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Devices
+                    sourceComponent: Component { DevicesPage { window: root } }
                 }
                 Loader {
                     objectName: "thermal_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 4
-                    sourceComponent: Component { ThermalPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Thermal
+                    sourceComponent: Component { ThermalPage { window: root } }
                 }
                 // BIOS, Profiles and Stability share one page, which follows page_index itself.
                 Loader {
                     objectName: "placeholder_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 1 || root.page_index === 7 || root.page_index === 8
-                    sourceComponent: Component { PlaceholderPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Bios || root.page_index === MainWindowSurface.Profiles
+                            || root.page_index === MainWindowSurface.Stability
+                    sourceComponent: Component { PlaceholderPage { window: root } }
                 }
                 Loader {
                     objectName: "diagnostics_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 11
-                    sourceComponent: Component { DiagnosticsPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Diagnostics
+                    sourceComponent: Component { DiagnosticsPage { window: root } }
                 }
                 Loader {
                     objectName: "settings_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 10
-                    sourceComponent: Component { SettingsPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.Settings
+                    sourceComponent: Component { SettingsPage { window: root } }
                 }
                 Loader {
                     objectName: "about_page_place"
                     anchors.fill: parent
-                    active: root.page_index === 9
-                    sourceComponent: Component { AboutPage { main_window: root } }
+                    active: root.page_index === MainWindowSurface.About
+                    sourceComponent: Component { AboutPage { window: root } }
                 }
             }
         }

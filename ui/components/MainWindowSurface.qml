@@ -45,9 +45,23 @@ Window {
     property DetailRowModel health_rows: DetailRowModel {}
 
     // --- Navigation ----------------------------------------------------------------------------
-    // 0 System, 1 BIOS, 2 Supervision, 3 Performance, 4 Thermal, 5 Battery, 6 Devices,
-    // 7 Profiles, 8 Stability, 9 About, 10 Settings, 11 Diagnostics.
-    property int page_index: 0
+    // The pages, by their index in `nav_items`, `source_rows` and `page_index` (the desktop core
+    // numbers them the same way: detail_rows.hpp).
+    enum Page {
+        System,
+        Bios,
+        Supervision,
+        Performance,
+        Thermal,
+        Battery,
+        Devices,
+        Profiles,
+        Stability,
+        About,
+        Settings,
+        Diagnostics
+    }
+    property int page_index: MainWindowSurface.System
     property bool start_hidden: false
     property NavEntryModel nav_items: NavEntryModel {}
     property PageSectionModel source_rows: PageSectionModel {}

@@ -10,39 +10,50 @@ import QtQuick.Controls.Basic
 //   (1 - reveal) x 16 px to the right, so it fades in while sliding into place. Nothing but x
 //   and opacity moves.
 // - Scrolling: the content sits in the toolkit's standard scroll view, vertically only. It is
-//   `content_width` (the window's width less the 236 px sidebar) wide and as tall as the larger of
-//   the page's height and `content_height`. A 14 px bar, drawn over the content's right edge,
+//   `content_width` (the window's page area) wide and as tall as the larger of the page's height
+//   and `content_height`. A 14 px bar, drawn over the content's right edge,
 //   shows exactly while the content is taller than the page. Wheel and bar scroll; keyboard focus
 //   moving to an item out of view scrolls it into view.
 //
-// A page declares its content as children (placed in the scrolled area, which starts at 0, 0)
-// and says how tall it wants to be. Most pages are one column with 30 px of padding:
+// A page declares its content as children (placed in the scrolled area, which starts at 0, 0).
+// Most pages are one column (`body`), which the frame places 30 px in from the page's edges and
+// makes `column_width` wide; the page is then as tall as the column and that padding:
 //
 //     PageScaffold {
 //         id: page
-//         content_height: column.implicitHeight + 60
+//         index: MainWindowSurface.Thermal
+//         body: column
 //         ColumnLayout {
 //             id: column
-//             x: 30
-//             y: 30
-//             width: page.content_width - 60
 //             spacing: 16
 //             PageHeader { Layout.fillWidth: true; eyebrow: ...; title: ...; subtitle: ... }
-//             DetailCard { Layout.fillWidth: true; rows: ...; row_name: "ThermalDetailRow" }
+//             DetailCard { Layout.fillWidth: true; rows: page.section ? page.section.rows : null; ... }
 //         }
 //     }
 //
-// `main_window` is the window (typed as its public surface, MainWindowSurface), given by the
-// window's page loader; every read of it is guarded, so a page whose window is gone shows empty
-// texts and no rows.
+// A page of another shape leaves `body` unset and sets `content_height` itself.
+//
+// `window` is the window (typed as its public surface, MainWindowSurface), given by the window's
+// page loader; `index` is the page's entry (MainWindowSurface.Page), which gives its `section`.
 Item {
     id: page
 
-    property MainWindowSurface main_window: null
+    required property MainWindowSurface window
+    // The page's entry in the window's navigation and sections (MainWindowSurface.Page).
+    property int index: -1
+    // Entry `index` of the window's sections (its note and its rows model), or null without one.
+    readonly property var section: {
+        const sections = window.source_rows;
+        return sections && index >= 0 && index < sections.count ? sections.records[index] : null;
+    }
+
     property real reveal: 0
-    // The preferred height of the content, padding included (set by the page).
-    property real content_height: 0
-    readonly property real content_width: Math.max(0, (main_window ? main_window.width : 0) - 236)
+    readonly property real content_width: window.content_width
+    // The page's column, placed by the frame, or null for a page that places its content itself.
+    property Item body: null
+    readonly property real column_width: Math.max(0, content_width - 60)
+    // The preferred height of the content, padding included.
+    property real content_height: body ? body.implicitHeight + 60 : 0
 
     // The page's content: children of the scrolled area.
     default property alias content: scroll_view.contentData
@@ -63,6 +74,25 @@ Item {
         easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
     }
     Component.onCompleted: entrance.start()
+
+    Binding {
+        target: page.body
+        when: page.body !== null
+        property: "x"
+        value: 30
+    }
+    Binding {
+        target: page.body
+        when: page.body !== null
+        property: "y"
+        value: 30
+    }
+    Binding {
+        target: page.body
+        when: page.body !== null
+        property: "width"
+        value: page.column_width
+    }
 
     ScrollView {
         id: scroll_view

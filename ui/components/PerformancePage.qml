@@ -1,21 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 
-// The Performance page (page 3): load, power plan and power draw of the processor. One column
-// 30 px in from the page's edges (C = the window's width less 296 wide), blocks 16 px apart and
-// packed from the top:
-// - the page header ("PERFORMANCE", the label of navigation entry 3, the subtitle);
-// - the summary row: the average-load and busiest-core tiles, each (C - 12) / 2 wide, 12 px apart,
-//   both captioned with the number of logical cores;
-// - USAGE MODE and its card: the Eco, Balanced and Performance buttons (36 px high, 8 px apart,
-//   sharing the card's inner width), then the plan status line, inside 18 px of padding;
-// - POWER DRAW and its row of two tiles: the processor's power and the battery's (or "not
-//   available" with the reason while there is no battery); a tile's figure too wide for it (that
-//   sentence in a narrow window) is drawn smaller rather than cut;
-// - PER-CORE LOAD: one CoreLoadBar per row of `core_loads`, four to a grid row, 10 px apart; while
-//   the model has no row the CoreCountersNote stands in their place and the grid is flat;
-// - DETAILS: the card of the page section's rows (entry 3 of `source_rows`), then its note,
-//   hidden while empty (its place and the spacing above it stay).
+// The Performance page: load, power plan and power draw of the processor. Under the page header:
+// the average-load and busiest-core tiles (captioned with the number of logical cores), USAGE MODE
+// (the Eco, Balanced and Performance buttons and the plan status), POWER DRAW (the processor's and
+// the battery's power, or "not available" with the reason; a figure too wide for its tile is drawn
+// smaller rather than cut), PER-CORE LOAD (one CoreLoadBar per row of `core_loads`, four to a grid
+// row, or the CoreCountersNote while there is none) and DETAILS (the page section's rows and its
+// note, whose place stays while it is empty).
 //
 // The buttons map the on-screen order to the plan indexes: Eco raises `apply_usage_mode(2)`,
 // Balanced `apply_usage_mode(0)`, Performance `apply_usage_mode(1)`, by click, Space or Return,
@@ -26,26 +18,20 @@ PageScaffold {
     id: page
     objectName: "performance_page"
 
-    readonly property MainWindowSurface w: main_window
-    // C: the column's width.
-    readonly property real column_width: Math.max(0, content_width - 60)
-    // (W - 308) / 2: two tiles and the 12 px between them fill the column.
-    readonly property real tile_width: Math.max(0, (column_width - 12) / 2)
-    readonly property string cores_caption: (w ? w.logical_core_count : 0) + " " + Texts.logical_cores_label
-    readonly property var section: w && w.source_rows && w.source_rows.count > 3 ? w.source_rows.records[3] : null
-    readonly property string details_note_text: section && section.note ? String(section.note) : ""
-    readonly property int core_count: w && w.core_loads ? w.core_loads.count : 0
+    index: MainWindowSurface.Performance
+    body: column
 
-    content_height: column.implicitHeight + 60
+    // Two tiles and the 12 px between them fill the column.
+    readonly property real tile_width: Math.max(0, (column_width - 12) / 2)
+    readonly property string cores_caption: window.logical_core_count + " " + Texts.logical_cores_label
+    readonly property string details_note_text: section && section.note ? String(section.note) : ""
+    readonly property int core_count: window.core_loads ? window.core_loads.count : 0
 
     // A layout, not a positioner: a flat cell (the grid without cards) keeps its place and the
     // spacing around it.
     ColumnLayout {
         id: column
         objectName: "content_column"
-        x: 30
-        y: 30
-        width: page.column_width
         height: implicitHeight
         spacing: 16
 
@@ -53,7 +39,7 @@ PageScaffold {
             objectName: "page_header"
             Layout.preferredWidth: column.width
             eyebrow: "PERFORMANCE"
-            title: page.w ? page.w.nav_label(3) : ""
+            title: page.window.nav_label(page.index)
             subtitle: Texts.performance_subtitle
         }
 
@@ -69,7 +55,7 @@ PageScaffold {
                 width: page.tile_width
                 height: parent.height
                 label: Texts.average_load_label
-                value: page.w ? page.w.average_load_text : ""
+                value: page.window.average_load_text
                 note: page.cores_caption
                 accent: Theme.salmon
                 fit_value: true
@@ -80,7 +66,7 @@ PageScaffold {
                 width: page.tile_width
                 height: parent.height
                 label: Texts.busiest_core_label
-                value: page.w ? page.w.busiest_core_text : ""
+                value: page.window.busiest_core_text
                 note: page.cores_caption
                 accent: Theme.amber
                 fit_value: true
@@ -123,13 +109,10 @@ PageScaffold {
                     x: 0
                     width: mode_button_row.width_of(eco_button)
                     text: Texts.eco_mode_label
-                    primary: page.w !== null && page.w.usage_mode === 2
+                    primary: page.window.usage_mode === 2
                     repeat_activates: false
                     ring_name: "EcoModeFocusRing"
-                    onClicked: {
-                        if (page.w)
-                            page.w.apply_usage_mode(2);
-                    }
+                    onClicked: page.window.apply_usage_mode(2)
                 }
                 ActionButton {
                     id: balanced_button
@@ -137,13 +120,10 @@ PageScaffold {
                     x: eco_button.x + eco_button.width + 8
                     width: mode_button_row.width_of(balanced_button)
                     text: Texts.balanced_mode_label
-                    primary: page.w !== null && page.w.usage_mode === 0
+                    primary: page.window.usage_mode === 0
                     repeat_activates: false
                     ring_name: "BalancedModeFocusRing"
-                    onClicked: {
-                        if (page.w)
-                            page.w.apply_usage_mode(0);
-                    }
+                    onClicked: page.window.apply_usage_mode(0)
                 }
                 ActionButton {
                     id: performance_button
@@ -151,26 +131,21 @@ PageScaffold {
                     x: balanced_button.x + balanced_button.width + 8
                     width: mode_button_row.width_of(performance_button)
                     text: Texts.performance_mode_label
-                    primary: page.w !== null && page.w.usage_mode === 1
+                    primary: page.window.usage_mode === 1
                     repeat_activates: false
                     ring_name: "PerformanceModeFocusRing"
-                    onClicked: {
-                        if (page.w)
-                            page.w.apply_usage_mode(1);
-                    }
+                    onClicked: page.window.apply_usage_mode(1)
                 }
             }
 
             // An empty status still takes one line.
-            StaticText {
+            CaptionText {
                 id: plan_status_text
                 objectName: "plan_status_text"
                 x: 18
                 y: 64
                 width: Math.max(0, column.width - 36)
-                text: page.w ? page.w.plan_status : ""
-                font.pixelSize: 11
-                color: Theme.text_muted
+                text: page.window.plan_status
                 wrapMode: Text.Wrap
             }
         }
@@ -193,20 +168,20 @@ PageScaffold {
                 width: page.tile_width
                 height: parent.height
                 label: Texts.cpu_power_source_label
-                value: page.w ? page.w.cpu_power_text : ""
-                note: page.w ? page.w.cpu_power_source : ""
+                value: page.window.cpu_power_text
+                note: page.window.cpu_power_source
                 accent: Theme.amber
                 fit_value: true
             }
             StatTile {
                 id: battery_power_tile
                 objectName: "battery_power_tile"
-                readonly property bool present: page.w !== null && page.w.battery_present
+                readonly property bool present: page.window.battery_present
                 width: page.tile_width
                 height: parent.height
                 label: Texts.battery_power_source_label
-                value: present ? page.w.battery_power_text : Texts.not_available_label
-                note: present ? page.w.battery_percent_text : page.w ? page.w.battery_power_note : ""
+                value: present ? page.window.battery_power_text : Texts.not_available_label
+                note: present ? page.window.battery_percent_text : page.window.battery_power_note
                 accent: Theme.salmon
                 fit_value: true
             }
@@ -272,7 +247,7 @@ PageScaffold {
 
             Repeater {
                 id: bars
-                model: page.w ? page.w.core_loads : null
+                model: page.window.core_loads
                 onItemAdded: core_grid.revision += 1
                 onItemRemoved: core_grid.revision += 1
                 // The card reads its record's fields from the row's roles.
@@ -310,14 +285,12 @@ PageScaffold {
             Layout.preferredWidth: column.width
             Layout.preferredHeight: details_note.height
 
-            StaticText {
+            CaptionText {
                 id: details_note
                 objectName: "details_note"
                 width: parent.width
                 visible: text !== ""
                 text: page.details_note_text
-                font.pixelSize: 11
-                color: Theme.text_muted
                 wrapMode: Text.Wrap
             }
         }

@@ -1,16 +1,10 @@
 import QtQuick
 
-// The Settings page (page 10): the desktop program's preferences. One column 30 px in from the
-// page's edges, blocks 16 px apart and packed from the top:
-// - the page header ("APPLICATION", the settings title, the settings subtitle);
-// - the appearance card: its label and the Light / Dark choice (210 x 32), 20 px in from the
-//   sides and 14 px from the top and bottom;
-// - the behaviour card (20 px of padding, 14 px between rows): the background, sign-in start and
-//   low-battery power-saver switches, then the note on background mode;
-// - the overlay card (20 px of padding above, 14 px under, 6 px between rows): the overlay switch,
-//   the Vertical (Top / Bottom) and Horizontal (Left / Right) choices, each 180 x 32 with its label
-//   20 px in from its row's edges, and the note on the overlay;
-// - the "Start hidden now" button, 36 px high, as wide as its label needs up to the column.
+// The Settings page: the desktop program's preferences. Under the page header, the appearance card
+// (the Light / Dark choice), the behaviour card (the background, sign-in start and low-battery
+// power-saver switches and the note on background mode), the overlay card (the overlay switch, the
+// Vertical and Horizontal position choices and the note on the overlay) and the "Start hidden now"
+// button.
 //
 // What it changes, and how:
 // - the four switches are linked both ways to the window's booleans run_in_background,
@@ -31,9 +25,8 @@ PageScaffold {
     id: page
     objectName: "settings_page"
 
-    readonly property MainWindowSurface w: main_window
-
-    content_height: column.implicitHeight + 60
+    index: MainWindowSurface.Settings
+    body: column
 
     // A switch linked both ways to one boolean of the window (`linked`): the page writes the
     // boolean and raises its callback in `clicked_to`, then the switch follows the boolean again
@@ -96,16 +89,13 @@ PageScaffold {
     Column {
         id: column
         objectName: "content_column"
-        x: 30
-        y: 30
-        width: Math.max(0, page.content_width - 60)
         spacing: 16
 
         PageHeader {
             objectName: "page_header"
             width: column.width
             eyebrow: "APPLICATION"
-            title: page.w ? page.w.settings_title : ""
+            title: page.window.settings_title
             subtitle: Texts.settings_subtitle
         }
 
@@ -122,7 +112,7 @@ PageScaffold {
                 y: 14
                 width: Math.max(0, appearance_card.width - 40 - 16 - 210)
                 height: appearance_card.height - 28
-                text: page.w ? page.w.appearance_label : ""
+                text: page.window.appearance_label
                 font.pixelSize: 14
                 font.weight: 600
                 color: Theme.contrast
@@ -136,14 +126,11 @@ PageScaffold {
                 y: 14
                 width: 210
                 height: 32
-                first_label: page.w ? page.w.light_label : ""
-                second_label: page.w ? page.w.dark_label : ""
+                first_label: page.window.light_label
+                second_label: page.window.dark_label
                 selected_index: Theme.dark ? 1 : 0
                 ring_name: "AppearanceFocusRing"
-                onOption_clicked: index => {
-                    if (page.w)
-                        page.w.dark_mode_changed(Math.abs(index - 1) < 0.000001);
-                }
+                onOption_clicked: index => page.window.dark_mode_changed(Math.abs(index - 1) < 0.000001)
             }
         }
 
@@ -163,48 +150,40 @@ PageScaffold {
                 LinkedSwitch {
                     objectName: "run_in_background_switch"
                     width: behaviour_rows.width
-                    text: page.w ? page.w.run_in_background_label : ""
-                    enabled: page.w ? !page.w.read_only : true
-                    linked: page.w ? page.w.run_in_background : false
+                    text: page.window.run_in_background_label
+                    enabled: !page.window.read_only
+                    linked: page.window.run_in_background
                     onClicked_to: on => {
-                        if (!page.w)
-                            return;
-                        page.w.run_in_background = on;
-                        page.w.run_in_background_changed(on);
+                        page.window.run_in_background = on;
+                        page.window.run_in_background_changed(on);
                     }
                 }
                 LinkedSwitch {
                     objectName: "start_with_windows_switch"
                     width: behaviour_rows.width
-                    text: page.w ? page.w.start_with_windows_label : ""
-                    enabled: page.w ? !page.w.read_only : true
-                    linked: page.w ? page.w.start_with_windows : false
+                    text: page.window.start_with_windows_label
+                    enabled: !page.window.read_only
+                    linked: page.window.start_with_windows
                     onClicked_to: on => {
-                        if (!page.w)
-                            return;
-                        page.w.start_with_windows = on;
-                        page.w.start_with_windows_changed(on);
+                        page.window.start_with_windows = on;
+                        page.window.start_with_windows_changed(on);
                     }
                 }
                 LinkedSwitch {
                     objectName: "auto_quiet_switch"
                     width: behaviour_rows.width
-                    text: page.w ? page.w.auto_quiet_label : ""
-                    enabled: page.w ? !page.w.read_only : true
-                    linked: page.w ? page.w.auto_quiet : false
+                    text: page.window.auto_quiet_label
+                    enabled: !page.window.read_only
+                    linked: page.window.auto_quiet
                     onClicked_to: on => {
-                        if (!page.w)
-                            return;
-                        page.w.auto_quiet = on;
-                        page.w.auto_quiet_changed(on);
+                        page.window.auto_quiet = on;
+                        page.window.auto_quiet_changed(on);
                     }
                 }
-                StaticText {
+                NoteText {
                     objectName: "background_note"
                     width: behaviour_rows.width
-                    text: page.w ? page.w.background_note : ""
-                    font.pixelSize: 12
-                    color: Theme.text_muted
+                    text: page.window.background_note
                     wrapMode: Text.WordWrap
                 }
             }
@@ -227,12 +206,10 @@ PageScaffold {
                     objectName: "overlay_switch"
                     width: overlay_rows.width
                     text: Texts.overlay_option_label
-                    linked: page.w ? page.w.overlay_enabled : false
+                    linked: page.window.overlay_enabled
                     onClicked_to: on => {
-                        if (!page.w)
-                            return;
-                        page.w.overlay_enabled = on;
-                        page.w.overlay_changed(on);
+                        page.window.overlay_enabled = on;
+                        page.window.overlay_changed(on);
                     }
                 }
                 PositionRow {
@@ -243,12 +220,10 @@ PageScaffold {
                     text: Texts.vertical_label
                     first_label: Texts.corner_top_label
                     second_label: Texts.corner_bottom_label
-                    selected_index: page.w && !page.w.overlay_top ? 1 : 0
+                    selected_index: page.window.overlay_top ? 0 : 1
                     onOption_clicked: index => {
-                        if (!page.w)
-                            return;
-                        page.w.overlay_top = index === 0;
-                        page.w.overlay_corner_changed(page.w.overlay_top, page.w.overlay_left);
+                        page.window.overlay_top = index === 0;
+                        page.window.overlay_corner_changed(page.window.overlay_top, page.window.overlay_left);
                     }
                 }
                 PositionRow {
@@ -258,20 +233,16 @@ PageScaffold {
                     text: Texts.horizontal_label
                     first_label: Texts.corner_left_label
                     second_label: Texts.corner_right_label
-                    selected_index: page.w && page.w.overlay_left ? 0 : 1
+                    selected_index: page.window.overlay_left ? 0 : 1
                     onOption_clicked: index => {
-                        if (!page.w)
-                            return;
-                        page.w.overlay_left = index === 0;
-                        page.w.overlay_corner_changed(page.w.overlay_top, page.w.overlay_left);
+                        page.window.overlay_left = index === 0;
+                        page.window.overlay_corner_changed(page.window.overlay_top, page.window.overlay_left);
                     }
                 }
-                StaticText {
+                NoteText {
                     objectName: "overlay_note"
                     width: overlay_rows.width
                     text: Texts.overlay_option_note
-                    font.pixelSize: 12
-                    color: Theme.text_muted
                     wrapMode: Text.WordWrap
                 }
             }
@@ -286,12 +257,9 @@ PageScaffold {
                 objectName: "hide_now_button"
                 width: Math.max(32, Math.min(implicitWidth, column.width))
                 height: 36
-                text: page.w ? page.w.hide_now_label : ""
+                text: page.window.hide_now_label
                 ring_name: "HideNowFocusRing"
-                onClicked: {
-                    if (page.w)
-                        page.w.hide_now();
-                }
+                onClicked: page.window.hide_now()
             }
         }
     }

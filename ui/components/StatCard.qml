@@ -259,14 +259,12 @@ Rectangle {
             }
         }
 
-        StaticText {
+        CaptionText {
             id: footnote
             objectName: "footnote"
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             text: root.field("footnote")
-            font.pixelSize: 11
-            color: Theme.text_muted
             elide: Text.ElideRight
             maximumLineCount: 1
         }

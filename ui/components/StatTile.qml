@@ -59,13 +59,11 @@ Rectangle {
             minimumPixelSize: 11
             verticalAlignment: Text.AlignVCenter
         }
-        StaticText {
+        CaptionText {
             id: note_text
             objectName: "note"
             width: stack.width
             text: tile.note
-            font.pixelSize: 11
-            color: Theme.text_muted
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -1,25 +1,23 @@
 import QtQuick
 import QtQuick.Layouts
 
-// The System page (page 0): what the program learned about the machine at start. Two columns
-// 30 px in from the page's edges, 20 px apart, each packed from the top:
-// - the main column, 340 px wide, 14 px between its blocks: the page header (the model name as
-//   title), the machine health card, the identity card (six rows: manufacturer, type-model code,
-//   BIOS version and date with the source of each, machine profile, data source), the actions
-//   block (the profile export and health report buttons, 340 x 36 and 10 px apart, then the
-//   result line of each, 6 px apart, empty and flat until the first action) and the note card
-//   (the read-only scope note and the backend line);
-// - the hardware column, taking the rest of the width: the HARDWARE heading and, 10 px under it,
-//   the card of hardware rows.
-// The page only reads the window and raises `export_profile` and `save_health_report`; the
-// handlers write their outcome into `export_profile_status` and `health_report_status`, which the
-// result lines show. Both buttons stay active in every mode, read-only included.
+// The System page: what the program learned about the machine at start, in two columns. The main
+// column holds the page header (the model name as title), the machine health card, the identity
+// card (manufacturer, type-model code, BIOS version and date with the source of each, machine
+// profile, data source), the two action buttons with the result line of each (empty and flat
+// until the first action) and the note card (the read-only scope and the backend); the hardware
+// column, taking the rest of the width, the card of hardware rows.
+//
+// The page raises `export_profile` and `save_health_report`; the handlers write their outcome
+// into `export_profile_status` and `health_report_status`, which the result lines show. Both
+// buttons stay active in every mode, read-only included.
 PageScaffold {
     id: page
     objectName: "system_page"
 
-    readonly property MainWindowSurface w: main_window
-    // W - 656: the page width less 30 + 340 + 20 to the left and 30 to the right.
+    index: MainWindowSurface.System
+
+    // What the main column and the padding leave to the hardware column.
     readonly property real hardware_width: Math.max(0, content_width - 420)
 
     content_height: 30 + Math.max(main_column.implicitHeight, hardware_column.implicitHeight) + 30
@@ -36,7 +34,7 @@ PageScaffold {
             objectName: "page_header"
             width: 340
             eyebrow: "VELARIN"
-            title: page.w ? page.w.model_name : ""
+            title: page.window.model_name
             subtitle: Texts.system_subtitle
         }
 
@@ -44,10 +42,10 @@ PageScaffold {
             objectName: "machine_health_card"
             width: 340
             height: implicitHeight
-            title: page.w ? page.w.health_title : ""
-            level: page.w ? page.w.health_level : 2
-            summary: page.w ? page.w.health_summary : ""
-            rows: page.w ? page.w.health_rows : null
+            title: page.window.health_title
+            level: page.window.health_level
+            summary: page.window.health_summary
+            rows: page.window.health_rows
         }
 
         CardPanel {
@@ -65,41 +63,41 @@ PageScaffold {
                     objectName: "identity_row"
                     width: 304
                     label: Texts.manufacturer_label
-                    value: page.w ? page.w.manufacturer : ""
-                    source: page.w ? page.w.manufacturer_source : ""
+                    value: page.window.manufacturer
+                    source: page.window.manufacturer_source
                 }
                 InfoRow {
                     objectName: "identity_row"
                     width: 304
                     label: Texts.mtm_label
-                    value: page.w ? page.w.mtm : ""
-                    source: page.w ? page.w.mtm_source : ""
+                    value: page.window.mtm
+                    source: page.window.mtm_source
                 }
                 InfoRow {
                     objectName: "identity_row"
                     width: 304
                     label: Texts.bios_version_label
-                    value: page.w ? page.w.bios_version : ""
-                    source: page.w ? page.w.bios_version_source : ""
+                    value: page.window.bios_version
+                    source: page.window.bios_version_source
                 }
                 InfoRow {
                     objectName: "identity_row"
                     width: 304
                     label: Texts.bios_date_label
-                    value: page.w ? page.w.bios_date : ""
-                    source: page.w ? page.w.bios_date_source : ""
+                    value: page.window.bios_date
+                    source: page.window.bios_date_source
                 }
                 InfoRow {
                     objectName: "identity_row"
                     width: 304
                     label: Texts.machine_profile_label
-                    value: page.w ? page.w.machine_profile : ""
+                    value: page.window.machine_profile
                 }
                 InfoRow {
                     objectName: "identity_row"
                     width: 304
                     label: Texts.data_source_label
-                    value: page.w ? page.w.data_source : ""
+                    value: page.window.data_source
                 }
             }
         }
@@ -120,41 +118,31 @@ PageScaffold {
                 ActionButton {
                     objectName: "export_profile_button"
                     width: 340
-                    text: page.w ? page.w.export_profile_label : ""
+                    text: page.window.export_profile_label
                     ring_name: "ExportProfileFocusRing"
-                    onClicked: {
-                        if (page.w)
-                            page.w.export_profile();
-                    }
+                    onClicked: page.window.export_profile()
                 }
                 ActionButton {
                     objectName: "health_report_button"
                     width: 340
-                    text: page.w ? page.w.health_report_label : ""
+                    text: page.window.health_report_label
                     ring_name: "HealthReportFocusRing"
-                    onClicked: {
-                        if (page.w)
-                            page.w.save_health_report();
-                    }
+                    onClicked: page.window.save_health_report()
                 }
             }
 
-            StaticText {
+            CaptionText {
                 objectName: "export_profile_status"
                 Layout.preferredWidth: 340
                 Layout.preferredHeight: text === "" ? 0 : implicitHeight
-                text: page.w ? page.w.export_profile_status : ""
-                font.pixelSize: 11
-                color: Theme.text_muted
+                text: page.window.export_profile_status
                 wrapMode: Text.Wrap
             }
-            StaticText {
+            CaptionText {
                 objectName: "health_report_status"
                 Layout.preferredWidth: 340
                 Layout.preferredHeight: text === "" ? 0 : implicitHeight
-                text: page.w ? page.w.health_report_status : ""
-                font.pixelSize: 11
-                color: Theme.text_muted
+                text: page.window.health_report_status
                 wrapMode: Text.Wrap
             }
         }
@@ -171,18 +159,16 @@ PageScaffold {
                 width: 312
                 spacing: 6
 
-                StaticText {
+                CaptionText {
                     objectName: "read_only_scope_note"
                     width: 312
                     text: Texts.read_only_scope_note
-                    font.pixelSize: 11
-                    color: Theme.text_muted
                     wrapMode: Text.Wrap
                 }
                 StaticText {
                     objectName: "backend_text"
                     width: 312
-                    text: page.w ? page.w.backend_text : ""
+                    text: page.window.backend_text
                     font.pixelSize: 11
                     color: Theme.text
                     wrapMode: Text.Wrap
@@ -217,7 +203,7 @@ PageScaffold {
                 width: Math.max(0, hardware_column.width - 36)
 
                 Repeater {
-                    model: page.w ? page.w.hardware_rows : null
+                    model: page.window.hardware_rows
                     delegate: HardwareRow {
                         required label
                         required value

@@ -1,42 +1,32 @@
 import QtQuick
 import QtQuick.Layouts
 
-// The Thermal page (page 4): the slowdown verdict of the last readings, the thermal history and
-// the thermal detail rows. One column 30 px in from the page's edges, blocks 16 px apart and
-// packed from the top:
-// - the page header (eyebrow the product name, title the label of navigation entry 4);
+// The Thermal page: the slowdown verdict of the last readings, the thermal history and the
+// thermal detail rows. Under the page header:
 // - the throttling card: its title, the verdict (a dot and the headline in the verdict's colour:
-//   green at level 0, salmon at 1, amber otherwise), the measurements line, the probable cause
-//   (shown only while there is one) and the explanation, 8 px apart inside 20 px of padding;
-// - the history cards, one ThermalCard (a StatCard) per row of `thermal_cards`, 230 px high, side
-//   by side 12 px apart in equal shares of the width (a title too wide for its card is cut short
-//   of the value); the row keeps its 230 px with no card;
-// - the history line: the caption (the status of the last history action, else the history
-//   note, on one line cut with an ellipsis) and the Export CSV and Reset buttons, each as wide
-//   as its label + 32 at the right end;
-// - the card of the thermal section's detail rows (ThermalDetailRow) and the section's note.
-// The cause line and the note keep their place while they are hidden, so a verdict that gains or
-// loses its cause moves nothing. The page raises `export_thermal_csv` and
-// `reset_thermal_history` from its two buttons and nothing else.
+//   green at level 0, salmon at 1, amber otherwise), the measurements, the probable cause (shown
+//   only while there is one, its place kept) and the explanation;
+// - the history cards (ThermalCard, one per row of `thermal_cards`) in equal shares of the width,
+//   the row keeping its height with no card;
+// - the history line: the caption (the status of the last history action, else the history note)
+//   and the Export CSV and Reset buttons;
+// - the card of the page section's rows (ThermalDetailRow) and its note, whose place stays while
+//   it is empty.
+// The page raises `export_thermal_csv` and `reset_thermal_history` from its two buttons and
+// nothing else.
 PageScaffold {
     id: page
     objectName: "thermal_page"
 
-    readonly property MainWindowSurface w: main_window
-    // Entry 4 of the window's sections (a map with note and rows), or null without one.
-    readonly property var section: w && w.source_rows && w.source_rows.count > 4 ? w.source_rows.records[4] : null
-    // A window that is going away counts as level 0.
-    readonly property int level: w ? w.throttling_level : 0
-    readonly property color verdict_colour: level === 0 ? Theme.green : level === 1 ? Theme.salmon : Theme.amber
+    index: MainWindowSurface.Thermal
+    body: column
 
-    content_height: column.implicitHeight + 60
+    readonly property int level: window.throttling_level
+    readonly property color verdict_colour: level === 0 ? Theme.green : level === 1 ? Theme.salmon : Theme.amber
 
     ColumnLayout {
         id: column
         objectName: "content_column"
-        x: 30
-        y: 30
-        width: Math.max(0, page.content_width - 60)
         height: implicitHeight
         spacing: 16
 
@@ -44,7 +34,7 @@ PageScaffold {
             objectName: "page_header"
             Layout.preferredWidth: column.width
             eyebrow: Texts.product_name
-            title: page.w ? page.w.nav_label(4) : ""
+            title: page.window.nav_label(page.index)
             subtitle: Texts.read_only_values_subtitle
         }
 
@@ -61,13 +51,10 @@ PageScaffold {
                 height: implicitHeight
                 spacing: 8
 
-                StaticText {
+                CardTitle {
                     objectName: "throttling_title"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.throttling_title : ""
-                    font.pixelSize: 12
-                    font.weight: 600
-                    color: Theme.contrast
+                    text: page.window.throttling_title
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -93,7 +80,7 @@ PageScaffold {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.minimumWidth: 0
-                        text: page.w ? page.w.throttling_headline : ""
+                        text: page.window.throttling_headline
                         font.pixelSize: 15
                         font.weight: 600
                         color: page.verdict_colour
@@ -106,7 +93,7 @@ PageScaffold {
                 StaticText {
                     objectName: "throttling_measurements"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.throttling_measurements : ""
+                    text: page.window.throttling_measurements
                     font.pixelSize: 12
                     color: Theme.text
                     wrapMode: Text.Wrap
@@ -123,19 +110,17 @@ PageScaffold {
                         objectName: "throttling_cause"
                         width: parent.width
                         visible: text !== ""
-                        text: page.w ? page.w.throttling_cause : ""
+                        text: page.window.throttling_cause
                         font.pixelSize: 12
                         color: Theme.text
                         wrapMode: Text.Wrap
                     }
                 }
 
-                StaticText {
+                FinePrint {
                     objectName: "throttling_explanation"
                     Layout.fillWidth: true
-                    text: page.w ? page.w.throttling_explanation : ""
-                    font.pixelSize: 10
-                    color: Theme.text_muted
+                    text: page.window.throttling_explanation
                     wrapMode: Text.Wrap
                 }
             }
@@ -154,7 +139,7 @@ PageScaffold {
 
             Repeater {
                 id: cards
-                model: page.w ? page.w.thermal_cards : null
+                model: page.window.thermal_cards
                 // The card reads its record's fields from the row's roles.
                 delegate: StatCard {
                     required property var model
@@ -177,15 +162,13 @@ PageScaffold {
             Layout.preferredWidth: column.width
             spacing: 12
 
-            StaticText {
+            NoteText {
                 id: caption
                 objectName: "history_caption"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumWidth: 0
-                text: !page.w ? "" : page.w.thermal_status !== "" ? page.w.thermal_status : page.w.thermal_history_note
-                font.pixelSize: 12
-                color: Theme.text_muted
+                text: page.window.thermal_status !== "" ? page.window.thermal_status : page.window.thermal_history_note
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -200,24 +183,18 @@ PageScaffold {
                 Layout.alignment: Qt.AlignTop
                 Layout.minimumWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
-                text: page.w ? page.w.export_csv_label : ""
+                text: page.window.export_csv_label
                 ring_name: "ThermalExportFocusRing"
-                onClicked: {
-                    if (page.w)
-                        page.w.export_thermal_csv();
-                }
+                onClicked: page.window.export_thermal_csv()
             }
             ActionButton {
                 objectName: "reset_button"
                 Layout.alignment: Qt.AlignTop
                 Layout.minimumWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
-                text: page.w ? page.w.thermal_reset_label : ""
+                text: page.window.thermal_reset_label
                 ring_name: "ThermalResetFocusRing"
-                onClicked: {
-                    if (page.w)
-                        page.w.reset_thermal_history();
-                }
+                onClicked: page.window.reset_thermal_history()
             }
         }
 
@@ -235,14 +212,12 @@ PageScaffold {
             Layout.preferredWidth: column.width
             Layout.preferredHeight: note.implicitHeight
 
-            StaticText {
+            NoteText {
                 id: note
                 objectName: "section_note"
                 width: parent.width
                 visible: text !== ""
                 text: page.section ? page.section.note : ""
-                font.pixelSize: 12
-                color: Theme.text_muted
                 wrapMode: Text.Wrap
             }
         }

@@ -25,7 +25,8 @@ constexpr const char* kWidgets[] = {
     "CardGrid { width: 300 }",
     "MachineHealthCard { width: 340; title: 'MACHINE HEALTH'; level: 1; summary: 'Needs attention' }",
     "HardwareRow { width: 300; label: 'Disk 1'; value: 'SSD'; source: 'Get-PhysicalDisk' }",
-    "PageScaffold { width: 400; height: 300; content_height: 600; Rectangle { width: 10; height: 600 } }",
+    "PageScaffold { width: 400; height: 300; content_height: 600; window: MainWindowSurface {}\n"
+    "  Rectangle { width: 10; height: 600 } }",
 };
 
 TEST_F(LifecycleTest, WidgetsLiveAndDieWithoutAWindow) {

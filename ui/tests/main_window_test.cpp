@@ -2,16 +2,20 @@
 // exactly the page of page_index, navigation by pointer, keyboard and assistive technology, the
 // frame's geometry and the title bar's wiring.
 #include "main_window_fixture.hpp"
+#include "velarin/ui/sections/detail_rows.hpp"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QMap>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QVariantMap>
 
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -85,12 +89,34 @@ struct PageCase {
     const char* component; // the page the area must hold, null for none
 };
 
+// The page names of the window are the desktop core's page indices.
+TEST_F(MainWindowTest, ThePageNamesAreTheCoresPageIndices) {
+    const std::pair<const char*, std::size_t> pages[] = {
+        {"System", kSystemPage},     {"Bios", kBiosPage},       {"Supervision", kSupervisionPage},
+        {"Performance", kPerformancePage}, {"Thermal", kThermalPage}, {"Battery", kBatteryPage},
+        {"Devices", kDevicesPage},   {"Profiles", kProfilesPage}, {"Stability", kStabilityPage},
+        {"About", kAboutPage},       {"Settings", kSettingsPage}, {"Diagnostics", kDiagnosticsPage},
+    };
+    static_assert(std::size(pages) == kPageCount);
+    for (const auto& [name, index] : pages) {
+        QQmlExpression expression(qmlContext(window()), window(), QStringLiteral("MainWindowSurface.%1").arg(name));
+        bool undefined = false;
+        const QVariant value = expression.evaluate(&undefined);
+        ASSERT_FALSE(undefined || expression.hasError()) << name << ": " << expression.error().toString().toStdString();
+        EXPECT_EQ(value.toInt(), static_cast<int>(index)) << name;
+    }
+}
+
 TEST_F(MainWindowTest, EachPageIndexHoldsExactlyItsPage) {
     constexpr PageCase cases[] = {
-        {0, "SystemPage"},       {1, "PlaceholderPage"}, {2, "SupervisionPage"}, {3, "PerformancePage"},
-        {4, "ThermalPage"},      {5, "BatteryPage"},     {6, "DevicesPage"},     {7, "PlaceholderPage"},
-        {8, "PlaceholderPage"},  {9, "AboutPage"},       {10, "SettingsPage"},   {11, "DiagnosticsPage"},
-        {-1, nullptr},           {12, nullptr},          {0, "SystemPage"},
+        {kSystemPage, "SystemPage"},           {kBiosPage, "PlaceholderPage"},
+        {kSupervisionPage, "SupervisionPage"}, {kPerformancePage, "PerformancePage"},
+        {kThermalPage, "ThermalPage"},         {kBatteryPage, "BatteryPage"},
+        {kDevicesPage, "DevicesPage"},         {kProfilesPage, "PlaceholderPage"},
+        {kStabilityPage, "PlaceholderPage"},   {kAboutPage, "AboutPage"},
+        {kSettingsPage, "SettingsPage"},       {kDiagnosticsPage, "DiagnosticsPage"},
+        {-1, nullptr},                         {kPageCount, nullptr},
+        {kSystemPage, "SystemPage"},
     };
     for (const PageCase& c : cases) {
         main().set("page_index", c.index);
@@ -103,7 +129,9 @@ TEST_F(MainWindowTest, EachPageIndexHoldsExactlyItsPage) {
         ASSERT_EQ(pages.size(), 1) << "page index " << c.index;
         EXPECT_TRUE(QString::fromLatin1(pages.first()->metaObject()->className()).startsWith(c.component))
             << "page index " << c.index << " holds " << pages.first()->metaObject()->className();
-        EXPECT_EQ(pages.first()->property("main_window").value<QObject*>(), window());
+        EXPECT_EQ(pages.first()->property("window").value<QObject*>(), window());
+        // Each page knows its own entry (the shared page follows the window's).
+        EXPECT_EQ(pages.first()->property("index").toInt(), c.index) << c.component;
         auto* page = qobject_cast<QQuickItem*>(pages.first());
         ASSERT_TRUE(page);
         EXPECT_EQ(page->width(), window()->property("content_width").toReal());

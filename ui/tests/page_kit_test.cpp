@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -358,16 +360,97 @@ TEST_F(PageKitTest, ButtonIsExposedAsAButtonNamedByItsLabel) {
     }
 }
 
-// A page frame in a bare window surface 1000 px wide (so 764 px of content), `height` px high, with
-// content of `content` px.
+// A page frame in a bare window surface with 764 px of content, `height` px high, with content of
+// `content` px.
 QString frame_scene(int height, double content) {
     return QStringLiteral(
-               "MainWindowSurface { id: fake_window; width: 1000; height: 800\n"
-               "  PageScaffold { objectName: 'page'; main_window: fake_window; width: 764; height: %1;\n"
+               "MainWindowSurface { id: fake_window; width: 1000; height: 800; content_width: 764\n"
+               "  PageScaffold { objectName: 'page'; window: fake_window; width: 764; height: %1;\n"
                "    content_height: %2\n"
                "    Rectangle { objectName: 'block'; x: 30; y: 30; width: 704; height: 300; color: 'red' } } }")
         .arg(height)
         .arg(content);
+}
+
+// A page's column (`body`) is placed by the frame, 30 px in from the page's edges and as wide as
+// the window's page area less that padding, and the page is as tall as the column and its padding.
+// The frame follows the width the window gives its page area, whatever the window's own width.
+TEST_F(PageKitTest, TheFramePlacesThePagesColumnInTheWindowsPageArea) {
+    QuickHarness h(1000, 800);
+    ASSERT_TRUE(h.load(QStringLiteral(
+        "MainWindowSurface { id: fake_window; width: 1000; height: 800; content_width: 700\n"
+        "  PageScaffold { objectName: 'page'; window: fake_window; width: 700; height: 600; body: column\n"
+        "    Column { id: column; objectName: 'column'; spacing: 16\n"
+        "      Rectangle { objectName: 'block'; width: 100; height: 300 }\n"
+        "      Rectangle { objectName: 'more'; width: 100; height: 100 } } } }")));
+    QQuickItem* page = h.find("page");
+    QQuickItem* column = h.find("column");
+    QObject* flickable = h.find("scroll_view")->property("contentItem").value<QObject*>();
+    ASSERT_TRUE(page && column && flickable);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double content_width;
+        double column_height;
+    };
+    QObject* fake_window = page->property("window").value<QObject*>();
+    ASSERT_TRUE(fake_window);
+    const Step steps[] = {
+        {"as loaded", [] {}, 700, 416},
+        {"a narrower page area", [&] { fake_window->setProperty("content_width", 520); }, 520, 416},
+        {"the window's own width alone", [&] { fake_window->setProperty("width", 1400); }, 520, 416},
+        {"a block hidden", [&] { h.find("more")->setVisible(false); }, 520, 300},
+        {"a page area narrower than the padding", [&] { fake_window->setProperty("content_width", 40); }, 40, 300},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        h.settle();
+        const double column_width = std::max(0.0, step.content_width - 60);
+        EXPECT_EQ(rect_in(column, page), QRectF(30, 30, column_width, step.column_height)) << step.what;
+        EXPECT_EQ(page->property("column_width").toDouble(), column_width) << step.what;
+        EXPECT_EQ(page->property("content_height").toDouble(), step.column_height + 60) << step.what;
+        EXPECT_EQ(flickable->property("contentWidth").toDouble(), step.content_width) << step.what;
+    }
+}
+
+// The text styles of the kit: size, weight and colour in both appearances, over the plain,
+// accessible text every text element is.
+TEST_F(PageKitTest, TextStylesKeepTheirSizeWeightAndColourInBothAppearances) {
+    QAccessible::setActive(true);
+    struct Case {
+        const char* style;
+        int pixel_size;
+        int weight;
+        const char* dark;
+        const char* light;
+    };
+    const Case cases[] = {
+        {"NoteText", 12, 400, "#ff8e8e93", "#ff6b6b70"},
+        {"CaptionText", 11, 400, "#ff8e8e93", "#ff6b6b70"},
+        {"FinePrint", 10, 400, "#ff8e8e93", "#ff6b6b70"},
+        {"CardTitle", 12, 600, "#ffffffff", "#ff000000"},
+    };
+    for (const Case& c : cases) {
+        QuickHarness h;
+        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 300; height: 100\n"
+                                          "  %1 { objectName: 'text'; width: 300; text: '<b>42</b> 2 x 8' } }")
+                               .arg(QLatin1String(c.style))))
+            << c.style;
+        QQuickItem* text = h.find("text");
+        const QFont font = text->property("font").value<QFont>();
+        EXPECT_EQ(font.pixelSize(), c.pixel_size) << c.style;
+        EXPECT_EQ(font.weight(), c.weight) << c.style;
+        EXPECT_EQ(argb_of(text, "color"), c.dark) << c.style;
+        EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << c.style;
+        EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping) << c.style << ": an x between figures stays an x";
+        EXPECT_EQ(text->property("wrapMode").toInt(), 0) << c.style << ": wrapping (Text.NoWrap here) is the user's";
+        const std::vector<AccessibleNode> nodes = accessible_tree(h.window());
+        ASSERT_EQ(nodes.size(), 1u) << c.style;
+        EXPECT_EQ(nodes[0].role, QAccessible::StaticText) << c.style;
+        EXPECT_EQ(nodes[0].name, "<b>42</b> 2 x 8") << c.style;
+        h.set_dark(false);
+        EXPECT_EQ(argb_of(text, "color"), c.light) << c.style;
+    }
 }
 
 TEST_F(PageKitTest, EntranceFadesAndSlidesInOver170MsWithItsEasing) {
@@ -427,8 +510,8 @@ TEST_F(PageKitTest, TheWheelScrollsVerticallyOnlyAndTabScrollsAFocusedButtonInto
     AnimationClock clock; // the wheel's scrolling is animated
     QuickHarness h(1000, 800);
     ASSERT_TRUE(h.load(QStringLiteral(
-        "MainWindowSurface { id: fake_window; width: 1000; height: 800\n"
-        "  PageScaffold { objectName: 'page'; main_window: fake_window; width: 764; height: 400; content_height: 1200\n"
+        "MainWindowSurface { id: fake_window; width: 1000; height: 800; content_width: 764\n"
+        "  PageScaffold { objectName: 'page'; window: fake_window; width: 764; height: 400; content_height: 1200\n"
         "    ActionButton { objectName: 'top_button'; x: 30; y: 30; text: 'Top' }\n"
         "    ActionButton { objectName: 'low_button'; x: 30; y: 1100; text: 'Low' } } }")));
     QObject* flickable = h.find("scroll_view")->property("contentItem").value<QObject*>();
