@@ -182,36 +182,36 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
         declared.insert(meta->property(i).name());
     }
     std::set<std::string> mapped;
-    std::set<int> entries;
+    std::set<TextEntry> entries;
     for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {
         if (t.target != TextTarget::Texts) continue;
         EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
-        EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
+        EXPECT_TRUE(entries.insert(t.entry).second) << text_entry_number(t.entry);
     }
     for (const TextAssignment& t : velarin::ui::overlay_text_assignments()) {
         EXPECT_EQ(t.target, TextTarget::Texts) << t.property;
         EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
-        EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
+        EXPECT_TRUE(entries.insert(t.entry).second) << text_entry_number(t.entry);
         EXPECT_EQ(t.property.substr(0, 8), "overlay_") << t.property;
     }
     EXPECT_EQ(declared, mapped);
     EXPECT_EQ(declared.size(), 80u);
 
-    const auto entry_of = [](std::string_view property) {
+    const auto entry_of = [](std::string_view property) -> std::optional<std::size_t> {
         for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {
             if (t.target == TextTarget::Texts && t.property == property) {
-                return t.entry;
+                return text_entry_number(t.entry);
             }
         }
-        return -1;
+        return std::nullopt;
     };
-    EXPECT_EQ(entry_of("product_name"), 0);
-    EXPECT_EQ(entry_of("notice_body"), 3);
-    EXPECT_EQ(entry_of("read_only_keyboard_badge"), 28);
-    EXPECT_EQ(entry_of("version_label"), 57);
-    EXPECT_EQ(entry_of("soon_badge"), 6);
+    EXPECT_EQ(entry_of("product_name"), 0u);
+    EXPECT_EQ(entry_of("notice_body"), 3u);
+    EXPECT_EQ(entry_of("read_only_keyboard_badge"), 28u);
+    EXPECT_EQ(entry_of("version_label"), 57u);
+    EXPECT_EQ(entry_of("soon_badge"), 6u);
     EXPECT_EQ(velarin::ui::overlay_text_assignments().front().property, "overlay_title");
-    EXPECT_EQ(velarin::ui::overlay_text_assignments().front().entry, 155);
+    EXPECT_EQ(text_entry_number(velarin::ui::overlay_text_assignments().front().entry), 155u);
 }
 
 TEST_F(GlobalsTest, EachWindowHasItsOwnCopy) {

@@ -37,12 +37,6 @@ namespace velarin::ui {
 namespace {
 
 // Entries of the language tables.
-constexpr std::size_t kUndervoltTitle = 34;
-constexpr std::size_t kUndervoltNote = 35;
-constexpr std::size_t kCopyDiagnosticsLabel = 217;
-constexpr std::size_t kDetectingInterfaces = 222;
-constexpr std::size_t kExportProfileLabel = 246;
-constexpr std::size_t kHealthReportLabel = 249;
 
 constexpr std::chrono::seconds kTick{1};
 // How long the shutdown waits for background work (its tools are ended first).
@@ -229,7 +223,7 @@ std::expected<void, QString> App::create_main_window() {
     if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
     MainWindowSink& window = *window_sink_;
     window.set(main_window::read_only, options_.read_only);
-    window.set(main_window::compatibility_status, texts()[kDetectingInterfaces]);
+    window.set(main_window::compatibility_status, texts()[TextEntry::DetectingInterfaces]);
     show_page_sections(window, *page_sections.borrow());
     show_hardware_rows(window, build_hardware_rows(*table_, startup_report_));
     show_identity_block(window, identity_.block);
@@ -245,8 +239,8 @@ void App::apply_preferences() {
     write_global(main_window_->globals().theme, "dark", loaded.dark_mode);
     MainWindowSink& window = *window_sink_;
     window.set(main_window::run_in_background, loaded.run_in_background);
-    window.set(main_window::undervolt_title, texts()[kUndervoltTitle]);
-    window.set(main_window::undervolt_note, texts()[kUndervoltNote]);
+    window.set(main_window::undervolt_title, texts()[TextEntry::UndervoltTitle]);
+    window.set(main_window::undervolt_note, texts()[TextEntry::UndervoltReadOnlyNote]);
     window.set(main_window::start_with_windows, loaded.start_with_windows);
     window.set(main_window::auto_quiet, loaded.auto_quiet);
 
@@ -293,9 +287,9 @@ std::expected<void, QString> App::start_monitoring() {
     heartbeat_timer_.start();
 
     MainWindowSink& window = *window_sink_;
-    window.set(main_window::export_profile_label, texts()[kExportProfileLabel]);
-    window.set(main_window::health_report_label, texts()[kHealthReportLabel]);
-    window.set(main_window::copy_diagnostics_label, texts()[kCopyDiagnosticsLabel]);
+    window.set(main_window::export_profile_label, texts()[TextEntry::ExportProfileLabel]);
+    window.set(main_window::health_report_label, texts()[TextEntry::HealthReportLabel]);
+    window.set(main_window::copy_diagnostics_label, texts()[TextEntry::CopyDiagnosticsLabel]);
     return {};
 }
 
@@ -303,7 +297,7 @@ std::expected<void, QString> App::create_tray() {
     tray_ = std::make_unique<TrayIcon>();
     tray_sink_ = std::make_unique<QtTraySink>(*tray_);
     apply_tray_texts(*tray_, *table_);
-    tray_sink_->set(tray_icon::tray_text, texts()[0]);
+    tray_sink_->set(tray_icon::tray_text, texts()[TextEntry::ProductName]);
     tray_sink_->set(tray_icon::tray_visible, true);
     return {};
 }

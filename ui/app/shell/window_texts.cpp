@@ -22,9 +22,6 @@ QString qstring(std::string_view text) {
 }
 
 // The menu's power-plan entries: balanced, high performance, power saver.
-constexpr std::size_t kBalancedEntry = 252;
-constexpr std::size_t kHighPerformanceEntry = 253;
-constexpr std::size_t kPowerSaverEntry = 254;
 
 // Writes the values meant for a Texts global; answers the names it lacks.
 QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
@@ -66,9 +63,9 @@ QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table) {
 }
 
 void apply_tray_texts(TrayIcon& tray, const TextTable& table) {
-    tray.set_balanced_entry_text(qstring(table[kBalancedEntry]));
-    tray.set_high_performance_entry_text(qstring(table[kHighPerformanceEntry]));
-    tray.set_power_saver_entry_text(qstring(table[kPowerSaverEntry]));
+    tray.set_balanced_entry_text(qstring(table[TextEntry::BalancedPlan]));
+    tray.set_high_performance_entry_text(qstring(table[TextEntry::HighPerformancePlan]));
+    tray.set_power_saver_entry_text(qstring(table[TextEntry::PowerSaverPlan]));
 }
 
 } // namespace velarin::ui

@@ -1,6 +1,6 @@
 // Where the interface texts go at start: the main window's Texts global and label properties,
 // the overlay window's seven labels and the twelve navigation entries. The mapping is data
-// (entry number -> property name) that the window shell applies in the order given.
+// (entry -> property name) that the window shell applies in the order given.
 #pragma once
 
 #include <span>
@@ -22,7 +22,7 @@ enum class TextTarget {
 struct TextAssignment {
     TextTarget target;
     std::string_view property;
-    int entry;
+    TextEntry entry;
     // "{}" stands for the entry's text; "{} 2.2.1" appends the program version.
     std::string_view format = "{}";
 };
@@ -60,7 +60,7 @@ std::span<const std::string_view> nav_icons();
 // Pairs the lists position by position, stopping at the end of the shortest.
 std::vector<NavEntry> nav_entries_to_model(std::span<const std::string> labels, std::span<const bool> ready,
                                            std::span<const std::string_view> icons);
-// The twelve rows of nav_items: labels from entries 7 to 18, all ready.
+// The twelve rows of nav_items: labels from entries NavSystem to NavDiagnostics, all ready.
 std::vector<NavEntry> nav_entries(const TextTable& table);
 
 }  // namespace velarin::ui
