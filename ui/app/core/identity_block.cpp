@@ -60,7 +60,8 @@ IdentityProducts build_identity_block(
     IdentityBlock& block = products.block;
     MachineSummary& summary = products.summary;
     if (!identity) {
-        block.backend_text = pair_text(table[TextEntry::IdentificationFailed], hal::display_hal_error(identity.error()));
+        block.backend_text =
+            pair_text(table[TextEntry::IdentificationFailed], hal::display_hal_error(identity.error()));
         return products;
     }
     fill_from_identity(block, *identity, table);

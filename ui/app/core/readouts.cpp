@@ -131,11 +131,12 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
         window.set(main_window::cpu_power_source, table[TextEntry::PowerFromEnergyCounters]);
     } else {
         window.set(main_window::cpu_power_text, kAbsentReading);
-        window.set(main_window::cpu_power_source,
-                   history.power_failure ? std::string_view(*history.power_failure) : table[TextEntry::PowerNotMeasurable]);
+        window.set(main_window::cpu_power_source, history.power_failure ? std::string_view(*history.power_failure)
+                                                                        : table[TextEntry::PowerNotMeasurable]);
     }
     const bool no_battery = power_status && power_status->battery == hal::BatteryPresence::Absent;
-    window.set(main_window::battery_power_note, table[no_battery ? TextEntry::NoBatteryDetected : TextEntry::BatteryUnreadable]);
+    window.set(main_window::battery_power_note,
+               table[no_battery ? TextEntry::NoBatteryDetected : TextEntry::BatteryUnreadable]);
 }
 
 std::vector<MonitorSample> alert_window(const ThermalHistory& history) {

@@ -137,9 +137,9 @@ constexpr std::array<std::string_view, 12> kNavIcons = {
 };
 
 constexpr std::array<TextEntry, 12> kNavLabels = {
-    TextEntry::NavSystem,      TextEntry::NavBios,     TextEntry::NavMonitoring, TextEntry::NavPerformance,
-    TextEntry::NavThermal,     TextEntry::NavBattery,  TextEntry::NavDevices,    TextEntry::NavProfiles,
-    TextEntry::NavStability,   TextEntry::NavAbout,    TextEntry::NavSettings,   TextEntry::NavDiagnostics,
+    TextEntry::NavSystem,    TextEntry::NavBios,    TextEntry::NavMonitoring, TextEntry::NavPerformance,
+    TextEntry::NavThermal,   TextEntry::NavBattery, TextEntry::NavDevices,    TextEntry::NavProfiles,
+    TextEntry::NavStability, TextEntry::NavAbout,   TextEntry::NavSettings,   TextEntry::NavDiagnostics,
 };
 static_assert(kNavLabels.size() == kNavIcons.size());
 

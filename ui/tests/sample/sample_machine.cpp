@@ -260,12 +260,14 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
     // Battery and thermal from the first two alerts, then the BIOS against the catalogue; the
     // level is 1 when any of the four says so, else 2 when none is good, else 0.
     const BiosComparison bios = x260_bios(english);
-    constexpr std::array kBiosWords = {TextEntry::BiosUpToDate, TextEntry::BiosUpdateAvailable, TextEntry::BiosNotVerifiable};
+    constexpr std::array kBiosWords = {TextEntry::BiosUpToDate, TextEntry::BiosUpdateAvailable,
+                                       TextEntry::BiosNotVerifiable};
     constexpr std::array kSummaries = {TextEntry::GoodHealth, TextEntry::NeedsAttention, TextEntry::NotEvaluable};
     window.health_rows()->set_rows({
         {entry(english, TextEntry::HealthBatteryLabel), q(report.alerts[0].detail), q(report.alerts[0].status)},
         {entry(english, TextEntry::HealthThermalLabel), q(report.alerts[1].detail), q(report.alerts[1].status)},
-        {entry(english, TextEntry::HealthBiosLabel), q(bios.message), entry(english, kBiosWords[std::min<std::size_t>(bios.status, 2)])},
+        {entry(english, TextEntry::HealthBiosLabel), q(bios.message),
+         entry(english, kBiosWords[std::min<std::size_t>(bios.status, 2)])},
     });
     const int levels[] = {report.alerts[0].level, report.alerts[1].level, report.throttling_level, bios.status};
     const bool any_alert = std::ranges::find(levels, 1) != std::end(levels);
@@ -392,9 +394,11 @@ std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
         std::string detail;
         int level;
     };
-    constexpr std::array kLevelWords = {TextEntry::Available, TextEntry::NotSupportedOnModel, TextEntry::BlockedByBiosOrDriver};
+    constexpr std::array kLevelWords = {TextEntry::Available, TextEntry::NotSupportedOnModel,
+                                        TextEntry::BlockedByBiosOrDriver};
     const Row found[] = {
-        {TextEntry::BacklightHeading, fill_first(fill_first("{} : {}", "{}", t[TextEntry::InterfaceLabel]), "{}", "ThinkPad PM"), 0},
+        {TextEntry::BacklightHeading,
+         fill_first(fill_first("{} : {}", "{}", t[TextEntry::InterfaceLabel]), "{}", "ThinkPad PM"), 0},
         {TextEntry::CpuTemperatureLabel, "MSR 0x1A2 / 0x19C · 91.3 °C", 0},
         {TextEntry::UndervoltSectionTitle, std::string(t[TextEntry::MsrReadOnly]), 2},
         {TextEntry::ThresholdsLabel, std::string(t[TextEntry::NoWriteMethod]), 1},
@@ -406,8 +410,8 @@ std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
     };
     std::vector<rows::GaugeRow> rows;
     for (const Row& r : found) {
-        rows.push_back({entry(english, r.name), q(r.detail), entry(english, kLevelWords[static_cast<std::size_t>(r.level)]),
-                        r.level});
+        rows.push_back({entry(english, r.name), q(r.detail),
+                        entry(english, kLevelWords[static_cast<std::size_t>(r.level)]), r.level});
     }
     return rows;
 }
@@ -491,7 +495,8 @@ void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
     window.set("backlight_level_text", entry(english, level_text));
     window.set("backlight_button_text", entry(english, button));
     window.set("backlight_source", available ? QStringLiteral("thinkpad-pm") : QString());
-    window.set("backlight_note", entry(english, available ? TextEntry::BacklightConfirmed : TextEntry::BacklightNoInterface));
+    window.set("backlight_note",
+               entry(english, available ? TextEntry::BacklightConfirmed : TextEntry::BacklightNoInterface));
     QObject* backlight = window.globals().backlight;
     backlight->setProperty("available", available);
     backlight->setProperty("known", available);

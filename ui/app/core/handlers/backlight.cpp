@@ -44,13 +44,17 @@ BacklightDisplay backlight_display(const hal::KeyboardState& state, const TextTa
         level_text = state.level == 0 ? TextEntry::BacklightOff : TextEntry::BacklightOn;
         button = state.level == 0 ? TextEntry::BacklightTurnOn : step_button;
     } else {
-        level_text = shown == 0 ? TextEntry::BacklightOff : shown == 1 ? TextEntry::BacklightLow : TextEntry::BacklightHigh;
+        level_text = shown == 0   ? TextEntry::BacklightOff
+                     : shown == 1 ? TextEntry::BacklightLow
+                                  : TextEntry::BacklightHigh;
         button = shown == 0 ? TextEntry::BacklightTurnOn : step_button;
     }
     display.level_text = entry(table, level_text);
     display.button_text = entry(table, button);
     display.source = std::string(backlight_source_label(state.source));
-    display.note = entry(table, state.known ? TextEntry::BacklightConfirmed : state.level == 0 ? TextEntry::BacklightNotReadable : TextEntry::BacklightSentUnconfirmed);
+    display.note = entry(table, state.known        ? TextEntry::BacklightConfirmed
+                                : state.level == 0 ? TextEntry::BacklightNotReadable
+                                                   : TextEntry::BacklightSentUnconfirmed);
     return display;
 }
 

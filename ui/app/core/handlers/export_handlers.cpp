@@ -72,8 +72,8 @@ void ExportHandlers::copy_diagnostics() {
     MainWindowTarget& target = context_.main_window;
     context_.scheduler.in_background(
         [text = diagnostics_text_lines(inputs_.diagnostics_rows), rows = inputs_.diagnostics_rows.size(),
-         copied_text = std::string(context_.text(TextEntry::DiagnosticsCopied)), failed_text = std::string(context_.text(TextEntry::CopyFailed)),
-         &system] {
+         copied_text = std::string(context_.text(TextEntry::DiagnosticsCopied)),
+         failed_text = std::string(context_.text(TextEntry::CopyFailed)), &system] {
             const auto copied = system.copy_to_clipboard(text);
             return copied ? fill_placeholder(copied_text, std::to_string(rows)) : fill_placeholder(failed_text, copied.error());
         },

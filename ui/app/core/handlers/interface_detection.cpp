@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kCatalogNotLoaded = "catalogue BIOS non chargé au démarrage";
 
 // The status word of each status: available, not supported on this model, blocked by BIOS or driver.
-constexpr std::array kStatusWords = {TextEntry::Available, TextEntry::NotSupportedOnModel, TextEntry::BlockedByBiosOrDriver};
+constexpr std::array kStatusWords = {TextEntry::Available, TextEntry::NotSupportedOnModel,
+                                     TextEntry::BlockedByBiosOrDriver};
 
 std::string entry(const TextTable& table, TextEntry which) { return std::string(table[which]); }
 
@@ -64,7 +65,8 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
 
     if (probes.keyboard) {
         rows.push_back({entry(table, TextEntry::BacklightHeading),
-                        entry(table, TextEntry::InterfaceLabel) + " : " + std::string(backlight_source_label(probes.keyboard->source)),
+                        entry(table, TextEntry::InterfaceLabel) + " : " +
+                            std::string(backlight_source_label(probes.keyboard->source)),
                         0});
     } else {
         rows.push_back({entry(table, TextEntry::BacklightHeading), probes.keyboard.error(), 1});
@@ -78,7 +80,8 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
     }
 
     if (probes.vendor == "AMD") {
-        rows.push_back({entry(table, TextEntry::UndervoltSectionTitle), fill_placeholder(table[TextEntry::AmdNoOffset], "AMD"), 1});
+        rows.push_back({entry(table, TextEntry::UndervoltSectionTitle),
+                        fill_placeholder(table[TextEntry::AmdNoOffset], "AMD"), 1});
     } else {
         rows.push_back({entry(table, TextEntry::UndervoltSectionTitle), entry(table, TextEntry::MsrReadOnly), 2});
     }
@@ -96,14 +99,16 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
     if (!probes.catalog_entry) {
         rows.push_back({entry(table, TextEntry::BiosCheckLabel), probes.catalog_entry.error(), 2});
     } else if (const auto& updated = *probes.catalog_entry) {
-        rows.push_back({entry(table, TextEntry::BiosCheckLabel), fill_placeholder(table[TextEntry::CatalogEntry], *updated), 0});
+        rows.push_back(
+            {entry(table, TextEntry::BiosCheckLabel), fill_placeholder(table[TextEntry::CatalogEntry], *updated), 0});
     } else {
         rows.push_back({entry(table, TextEntry::BiosCheckLabel), entry(table, TextEntry::NoCatalogEntry), 1});
     }
 
     rows.push_back({entry(table, TextEntry::ExportProfileLabel), entry(table, TextEntry::ExportsNote), 0});
 
-    rows.push_back({entry(table, TextEntry::CopyDiagnosticsLabel), entry(table, probes.clipboard_tool ? TextEntry::ClipFound : TextEntry::ClipMissing),
+    rows.push_back({entry(table, TextEntry::CopyDiagnosticsLabel),
+                    entry(table, probes.clipboard_tool ? TextEntry::ClipFound : TextEntry::ClipMissing),
                     static_cast<std::uint8_t>(probes.clipboard_tool ? 0 : 1)});
     return rows;
 }

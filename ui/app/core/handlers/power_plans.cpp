@@ -36,7 +36,8 @@ void refresh_power_plan(MainWindowSink& window, const TextTable& table, HandlerS
     const auto active = system.active_power_plan();
     if (!active) {
         window.set(main_window::usage_mode, std::int32_t{-1});
-        window.set(main_window::plan_status, fill_placeholder(table[TextEntry::PlanNotApplied], error_text(active.error())));
+        window.set(main_window::plan_status,
+                   fill_placeholder(table[TextEntry::PlanNotApplied], error_text(active.error())));
         return;
     }
     PlanName plan = plan_display_name(*active, table);

@@ -49,8 +49,9 @@ void ResetEverything::reset_everything() {
         shown->set(main_window::overlay_top, defaults.overlay_top);
         shown->set(main_window::overlay_left, defaults.overlay_left);
         context_.main_window.set_dark(defaults.dark_mode);
-        const std::string status = fill_first(fill_first(context_.text(TextEntry::ResetDone), "{}", std::to_string(counts.applied)),
-                                              "{}", std::to_string(counts.skipped));
+        const std::string status =
+            fill_first(fill_first(context_.text(TextEntry::ResetDone), "{}", std::to_string(counts.applied)), "{}",
+                       std::to_string(counts.skipped));
         // A journal line that could not be written (the first one) follows the summary.
         shown->set(main_window::reset_everything_status, with_journal_failure(status, counts.journaled, context_.table));
     }

@@ -66,13 +66,15 @@ void UndervoltHandlers::confirm_undervolt() {
     }
     const auto applied = try_voltage_offset(offset);
     if (applied) {
-        show_status(context_.text(TextEntry::OffsetApplied),
-                    context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::ok()));
+        show_status(
+            context_.text(TextEntry::OffsetApplied),
+            context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::ok()));
         return;
     }
     const std::string message = error_text(applied.error());
-    show_status(std::string(context_.text(TextEntry::FailedPrefix)) + message,
-                context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::failed(message)));
+    show_status(
+        std::string(context_.text(TextEntry::FailedPrefix)) + message,
+        context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::failed(message)));
 }
 
 }  // namespace velarin::ui

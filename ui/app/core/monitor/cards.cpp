@@ -57,7 +57,8 @@ std::string memory_detail(const MonitorHistories& histories, const TextTable& ta
     const hal::MemoryStatus& m = *histories.memory;
     const std::uint64_t used = m.total_bytes > m.available_bytes ? m.total_bytes - m.available_bytes : 0;
     return with_unit(static_cast<double>(used) / kGiB, 1, "GiB") + " / " +
-           with_unit(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " + std::string(table[TextEntry::UsedWord]);
+           with_unit(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " +
+           std::string(table[TextEntry::UsedWord]);
 }
 
 }  // namespace
@@ -70,9 +71,12 @@ std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, c
     };
     std::vector<StatCardData> cards;
     cards.reserve(4);
-    cards.push_back(usage_card(histories.cpu_load, table[TextEntry::CpuCardTitle], caption(0), "cpu", window_note(histories.cpu_load)));
-    cards.push_back(usage_card(histories.memory_used, table[TextEntry::MemoryCardTitle], caption(1), "ram", memory_detail(histories, table)));
-    cards.push_back(usage_card(histories.gpu_load, table[TextEntry::GpuCardTitle], caption(2), "gpu", window_note(histories.gpu_load)));
+    cards.push_back(usage_card(histories.cpu_load, table[TextEntry::CpuCardTitle], caption(0), "cpu",
+                               window_note(histories.cpu_load)));
+    cards.push_back(usage_card(histories.memory_used, table[TextEntry::MemoryCardTitle], caption(1), "ram",
+                               memory_detail(histories, table)));
+    cards.push_back(usage_card(histories.gpu_load, table[TextEntry::GpuCardTitle], caption(2), "gpu",
+                               window_note(histories.gpu_load)));
     cards.push_back(build_power_card(histories, table));
     return cards;
 }
@@ -90,8 +94,11 @@ StatCardData build_power_card(const MonitorHistories& histories, const TextTable
     if (const auto watts = newest(histories.battery_watts)) {
         card.value = with_unit(*watts, 1, "W");
         const hal::BatteryPower* battery = histories.battery ? &*histories.battery : nullptr;
-        std::string status(battery && battery->charging ? table[TextEntry::ChargingLabel] : table[TextEntry::OnBatteryLabel]);
-        if (battery && battery->minutes) status += " · " + std::string(table[TextEntry::RemainingWord]) + " " + std::to_string(*battery->minutes) + " min";
+        std::string status(battery && battery->charging ? table[TextEntry::ChargingLabel]
+                                                        : table[TextEntry::OnBatteryLabel]);
+        if (battery && battery->minutes)
+            status +=
+                " · " + std::string(table[TextEntry::RemainingWord]) + " " + std::to_string(*battery->minutes) + " min";
         if (battery && battery->percent) status += " · " + std::to_string(*battery->percent) + " %";
         card.detail = status + " · 0\u2013" + with_unit(top, 0, "W");
         card.reading = static_cast<float>(*watts);
@@ -114,7 +121,8 @@ std::vector<CoreLoadData> core_load_rows(const MonitorHistories& histories, cons
         row.label = std::string(table[TextEntry::CoreWord]) + " " + std::to_string(i);
         const auto load = newest(core.load);
         row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
-        row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz") : std::string(table[TextEntry::NotAvailableLabel]);
+        row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
+                                 : std::string(table[TextEntry::NotAvailableLabel]);
         row.curve = curve_points(core.load, 0.0, 100.0).line;
         row.load = load ? static_cast<float>(*load) : 0.0F;
         rows.push_back(std::move(row));

@@ -224,7 +224,9 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
                                     " " + std::string(recipe.unit);
         switch (recipe.series) {
         case ThermalSeries::Temperature:
-            card.detail = stats.newest ? maximum : shorten_label(history.temperature_failure.value_or(std::string(table[TextEntry::NoTemperatureSource])));
+            card.detail = stats.newest ? maximum
+                                       : shorten_label(history.temperature_failure.value_or(
+                                             std::string(table[TextEntry::NoTemperatureSource])));
             card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
             break;
         case ThermalSeries::Frequency:
@@ -232,7 +234,10 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
             card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
             break;
         case ThermalSeries::Power:
-            card.detail = stats.newest ? maximum : shorten_label(history.power_failure.value_or(std::string(table[TextEntry::PowerNotMeasurable])));
+            card.detail =
+                stats.newest
+                    ? maximum
+                    : shorten_label(history.power_failure.value_or(std::string(table[TextEntry::PowerNotMeasurable])));
             card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
             break;
         }

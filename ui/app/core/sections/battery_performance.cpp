@@ -30,7 +30,8 @@ std::vector<DetailRow> processor_temperature_rows(
     const TextTable& table, const std::optional<std::vector<hal::ProcessorTemperature>>& temperatures) {
     std::vector<DetailRow> rows;
     if (!temperatures || temperatures->empty()) {
-        rows.push_back(row(table, TextEntry::ProcessorTemperatureLabel, section_text::unavailable(table), kNoZoneSource));
+        rows.push_back(
+            row(table, TextEntry::ProcessorTemperatureLabel, section_text::unavailable(table), kNoZoneSource));
         return rows;
     }
     for (const hal::ProcessorTemperature& zone : *temperatures) {
@@ -44,12 +45,13 @@ std::vector<DetailRow> performance_gpu_rows(const TextTable& table,
                                             const std::optional<std::vector<hal::GpuInfo>>& gpus) {
     std::vector<DetailRow> rows;
     if (!gpus || gpus->empty()) {
-        rows.push_back(row(table, TextEntry::PerformanceGraphicsLabel, section_text::unavailable(table), kGraphicsSource));
+        rows.push_back(
+            row(table, TextEntry::PerformanceGraphicsLabel, section_text::unavailable(table), kGraphicsSource));
         return rows;
     }
     for (const hal::GpuInfo& gpu : *gpus) {
-        rows.push_back(detail_row(section_text::labelled(table, TextEntry::PerformanceGraphicsLabel, gpu.name), gpu_description(gpu),
-                                  std::string(kGraphicsSource)));
+        rows.push_back(detail_row(section_text::labelled(table, TextEntry::PerformanceGraphicsLabel, gpu.name),
+                                  gpu_description(gpu), std::string(kGraphicsSource)));
     }
     return rows;
 }
@@ -72,7 +74,8 @@ PageSection performance_details_section(const TextTable& table, const hal::Syste
         rows.push_back(row(table, TextEntry::CoresThreadsLabel, unavailable, kProcessorSource));
         rows.push_back(row(table, TextEntry::MaxFrequencyLabel, unavailable, kProcessorSource));
     }
-    rows.push_back(row(table, TextEntry::PowerPlanLabel, report.power_plan ? *report.power_plan : unavailable, kPowerPlanSource));
+    rows.push_back(
+        row(table, TextEntry::PowerPlanLabel, report.power_plan ? *report.power_plan : unavailable, kPowerPlanSource));
     for (DetailRow& r : processor_temperature_rows(table, report.processor_temperatures)) rows.push_back(std::move(r));
     for (DetailRow& r : performance_gpu_rows(table, report.gpus)) rows.push_back(std::move(r));
     section.note = section_text::entry(table, TextEntry::PerformanceNote);

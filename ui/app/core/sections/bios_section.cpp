@@ -51,8 +51,10 @@ BiosComparison compare_bios_with_catalog(const TextTable& table, const hal::Cata
 }
 
 std::pair<DetailRow, DetailRow> bios_identity_rows(const TextTable& table, const IdentityBlock& identity) {
-    return {detail_row(section_text::entry(table, TextEntry::BiosVersionLabel), identity.bios_version, identity.bios_version_source),
-            detail_row(section_text::entry(table, TextEntry::BiosDateLabel), identity.bios_date, identity.bios_date_source)};
+    return {detail_row(section_text::entry(table, TextEntry::BiosVersionLabel), identity.bios_version,
+                       identity.bios_version_source),
+            detail_row(section_text::entry(table, TextEntry::BiosDateLabel), identity.bios_date,
+                       identity.bios_date_source)};
 }
 
 PageSection bios_section(DetailRow version_row, DetailRow date_row, std::optional<DetailRow> catalog_row,

@@ -39,7 +39,8 @@ DetailRow motherboard_row(const TextTable& table, const hal::SystemReport& repor
         if (product) join_part(value, *product);
     }
     if (value.empty()) value = section_text::unavailable(table);
-    return detail_row(section_text::entry(table, TextEntry::MotherboardLabel), std::move(value), std::string(kBaseboardSource));
+    return detail_row(section_text::entry(table, TextEntry::MotherboardLabel), std::move(value),
+                      std::string(kBaseboardSource));
 }
 
 // The list's rows, or one unavailable row with no source when the report read none.
@@ -141,10 +142,10 @@ PageSection hardware_section(const TextTable& table, const hal::SystemReport& re
     PageSection section;
     section.rows.push_back(processor_row(table, report));
     if (report.cpu) {
-        section.rows.push_back(detail_row(section_text::entry(table, TextEntry::CoresThreadsLabel),
-                                          section_text::decimal(report.cpu->cores) + " / " +
-                                              section_text::decimal(report.cpu->threads),
-                                          std::string(kProcessorSource)));
+        section.rows.push_back(
+            detail_row(section_text::entry(table, TextEntry::CoresThreadsLabel),
+                       section_text::decimal(report.cpu->cores) + " / " + section_text::decimal(report.cpu->threads),
+                       std::string(kProcessorSource)));
     }
     append_device_lists(section.rows, table, report);
     return section;

@@ -52,8 +52,9 @@ std::vector<DetailRow> pnp_error_rows(const TextTable& table, const std::vector<
     std::vector<DetailRow> rows;
     rows.reserve(problems.size());
     for (const hal::DeviceProblem& device : problems) {
-        rows.push_back(detail_row(device.name, section_text::labelled(table, TextEntry::ErrorCodeWord, section_text::decimal(device.code)),
-                                  std::string(kPnpSource)));
+        rows.push_back(detail_row(
+            device.name, section_text::labelled(table, TextEntry::ErrorCodeWord, section_text::decimal(device.code)),
+            std::string(kPnpSource)));
     }
     return rows;
 }
@@ -62,8 +63,8 @@ PageSection pnp_section(const TextTable& table, const hal::SystemReport& report)
     if (!report.devices) return unavailable_section(table);
     const hal::PnpDevices& devices = *report.devices;
     PageSection section;
-    section.rows.push_back(detail_row(section_text::entry(table, TextEntry::PnpDevicesLabel), section_text::decimal(devices.total),
-                                      std::string(kPnpSource)));
+    section.rows.push_back(detail_row(section_text::entry(table, TextEntry::PnpDevicesLabel),
+                                      section_text::decimal(devices.total), std::string(kPnpSource)));
     section.rows.push_back(detail_row(section_text::entry(table, TextEntry::DevicesInErrorLabel),
                                       section_text::decimal(devices.problems.size()), std::string(kPnpSource)));
     for (DetailRow& row : pnp_error_rows(table, devices.problems)) section.rows.push_back(std::move(row));
@@ -74,8 +75,8 @@ std::vector<DetailRow> profile_rows(const TextTable& table, const std::vector<ha
     std::vector<DetailRow> rows;
     rows.reserve(profiles.size());
     for (const hal::MachineProfile& profile : profiles) {
-        std::string value =
-            section_text::entry(table, profile.scope == hal::ProfileScope::Family ? TextEntry::FamilyScope : TextEntry::ModelScope);
+        std::string value = section_text::entry(
+            table, profile.scope == hal::ProfileScope::Family ? TextEntry::FamilyScope : TextEntry::ModelScope);
         if (!profile.matches.mtm.empty()) {
             value += " · MTM ";
             for (std::size_t i = 0; i < profile.matches.mtm.size(); ++i) {
@@ -90,7 +91,8 @@ std::vector<DetailRow> profile_rows(const TextTable& table, const std::vector<ha
 
 PageSection profiles_section(const TextTable& table, const ProfilesLoad& profiles) {
     if (!profiles) return PageSection{{}, profiles.error().message};
-    if (profiles->empty()) return PageSection{{detail_row(section_text::entry(table, TextEntry::NoProfileLoaded), {}, {})}, {}};
+    if (profiles->empty())
+        return PageSection{{detail_row(section_text::entry(table, TextEntry::NoProfileLoaded), {}, {})}, {}};
     return PageSection{profile_rows(table, *profiles), section_text::entry(table, TextEntry::ProfilesNote)};
 }
 

@@ -120,24 +120,28 @@ TEST(Language, CompiledTablesKeepTheirTypography) {
     const Sample samples[] = {
         {TextEntry::NavMonitoring, "Supervision", "Monitoring"},
         {TextEntry::SupervisionTitle, "SUPERVISION", "MONITORING"},
-        {TextEntry::DiagnosticsValuesNote, "Valeurs lues sur cette machine. « non disponible » signifie que la lecture a échoué.",
+        {TextEntry::DiagnosticsValuesNote,
+         "Valeurs lues sur cette machine. « non disponible » signifie que la lecture a échoué.",
          "Values read from this machine. not available means the reading failed."},
-        {TextEntry::BatteryPowerExplanation, "La puissance est lue dans BatteryState. Sur secteur sans décharge, Windows ne fournit pas de mesure : "
-              "la carte indique alors « non disponible ».",
+        {TextEntry::BatteryPowerExplanation,
+         "La puissance est lue dans BatteryState. Sur secteur sans décharge, Windows ne fournit pas de mesure : "
+         "la carte indique alors « non disponible ».",
          "Power is read from BatteryState. When plugged in without discharging, Windows provides no measurement: "
          "the card then shows “not available”."},
         {TextEntry::NoticeUnderstoodLabel, "J'ai compris", "I understand"},
         {TextEntry::UndervoltApplyLabel, "Appliquer…", "Apply..."},
         {TextEntry::FailedPrefix, "Échec : ", "Failed: "},
-        {TextEntry::ThermalHistoryNote, "Un relevé par seconde, fenêtre d'une minute à 8 heures qui grandit avec les relevés — la courbe remplit "
-              "la carte dès les premières minutes. Export CSV : tous les relevés. Température : registres MSR/SMN du "
-              "processeur, sinon zone ACPI du firmware. Fréquence : moyenne des processeurs logiques, rapportée par "
-              "Windows. Consommation : compteurs d'énergie du processeur (PawnIO), jamais estimée.",
+        {TextEntry::ThermalHistoryNote,
+         "Un relevé par seconde, fenêtre d'une minute à 8 heures qui grandit avec les relevés — la courbe remplit "
+         "la carte dès les premières minutes. Export CSV : tous les relevés. Température : registres MSR/SMN du "
+         "processeur, sinon zone ACPI du firmware. Fréquence : moyenne des processeurs logiques, rapportée par "
+         "Windows. Consommation : compteurs d'énergie du processeur (PawnIO), jamais estimée.",
          "One sample per second, a window of one minute to 8 hours that grows with the samples — the curve fills the "
          "card from the first minutes. CSV export: every sample. Temperature: the processor's MSR/SMN registers, "
          "otherwise the firmware ACPI zone. Frequency: mean of logical processors, reported by Windows. Power draw: "
          "the processor's energy counters (PawnIO), never estimated."},
-        {TextEntry::RunKeyNote, "Clé HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run, accessible sans administrateur.",
+        {TextEntry::RunKeyNote,
+         "Clé HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run, accessible sans administrateur.",
          "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run key, writable without administrator rights."},
         {TextEntry::ResetDone, "Réinitialisation terminée : {} action(s) appliquée(s), {} ignorée(s).",
          "Reset complete: {} action(s) applied, {} skipped."},
@@ -150,7 +154,8 @@ TEST(Language, CompiledTablesKeepTheirTypography) {
     // Texts shared between entries.
     EXPECT_EQ(fr[TextEntry::UndervoltTitle], fr[TextEntry::UndervoltSectionTitle]);
     EXPECT_EQ(en[TextEntry::UndervoltTitle], en[TextEntry::UndervoltSectionTitle]);
-    for (const TextEntry e : {TextEntry::CpuCardTitle, TextEntry::PerformanceProcessorLabel, TextEntry::ThermalProcessorCaption}) {
+    for (const TextEntry e :
+         {TextEntry::CpuCardTitle, TextEntry::PerformanceProcessorLabel, TextEntry::ThermalProcessorCaption}) {
         EXPECT_EQ(fr[e], "Processeur");
         EXPECT_EQ(en[e], "Processor");
     }

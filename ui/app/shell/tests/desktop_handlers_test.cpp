@@ -108,7 +108,8 @@ TEST_F(DesktopHandlersTest, PowerPlans) {
         EXPECT_EQ(text(*app, "plan_status"), QStringLiteral("Plan actif : Équilibré")) << "read at start";
         QMetaObject::invokeMethod(&window(*app), "apply_usage_mode", Q_ARG(int, 2));
         EXPECT_EQ(app->main_window().get("usage_mode").toInt(), read_only ? 0 : 2);
-        EXPECT_EQ(text(*app, "plan_status"), read_only ? entry(TextEntry::ChangeRefused) : QStringLiteral("Plan appliqué : Éco"));
+        EXPECT_EQ(text(*app, "plan_status"),
+                  read_only ? entry(TextEntry::ChangeRefused) : QStringLiteral("Plan appliqué : Éco"));
         app->tray().entry(TrayIcon::high_performance_entry).trigger();
         EXPECT_EQ(app->tray().tray_text(), read_only ? QStringLiteral("Velarin : lecture seule") : QStringLiteral("Velarin"));
         EXPECT_EQ(system->active_plan, read_only ? std::string(hal::kBalancedPlan) : std::string(hal::kHighPerformancePlan));
@@ -190,7 +191,8 @@ TEST_F(DesktopHandlersTest, Undervolt) {
         QMetaObject::invokeMethod(&window(*app), "confirm_undervolt");
         EXPECT_FALSE(app->main_window().get("undervolt_confirming").toBool());
         EXPECT_EQ(app->main_window().get("undervolt_offset_mv").toInt(), -10);
-        EXPECT_EQ(text(*app, "undervolt_status"), entry(read_only ? TextEntry::ChangeRefused : TextEntry::UndervoltReadOnlyNote));
+        EXPECT_EQ(text(*app, "undervolt_status"),
+                  entry(read_only ? TextEntry::ChangeRefused : TextEntry::UndervoltReadOnlyNote));
     }
 }
 
