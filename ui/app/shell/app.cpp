@@ -46,11 +46,6 @@ constexpr std::chrono::seconds kLowBatteryTick{15};
 // thermal history's whole seconds, so that every beat finds that second's sample waiting.
 constexpr std::chrono::milliseconds kBeatAfterSample{250};
 
-void write_global(QObject* global, const char* name, const QVariant& value) {
-    if (global->metaObject()->indexOfProperty(name) < 0) qFatal("the window globals have no %s", name);
-    global->setProperty(name, value);
-}
-
 }  // namespace
 
 // The overlay as the handlers reach it: the application's, made when shown and released when
@@ -236,7 +231,7 @@ void App::apply_preferences() {
     loaded.start_with_windows = autostart_enabled();
     preferences.set(loaded);
 
-    write_global(main_window_->globals().theme, "dark", loaded.dark_mode);
+    set_theme_dark(main_window_->globals().theme, loaded.dark_mode);
     MainWindowSink& window = *window_sink_;
     window.set(main_window::run_in_background, loaded.run_in_background);
     window.set(main_window::undervolt_title, texts()[TextEntry::UndervoltTitle]);
@@ -326,7 +321,7 @@ std::expected<void, QString> App::open_overlay() {
     overlay_ = std::move(*created);
     overlay_sink_ = std::make_unique<QtOverlaySink>(*overlay_->window());
     const Preferences current = preferences.get();
-    write_global(overlay_->globals().theme, "dark", current.dark_mode);
+    set_theme_dark(overlay_->globals().theme, current.dark_mode);
     const QStringList missing = fill_overlay_texts(*overlay_, *table_);
     if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
     // Its readings are there when it first appears.
@@ -501,7 +496,7 @@ void App::show_overlay(bool on) {
 }
 
 void App::set_overlay_dark(bool dark) {
-    if (overlay_) write_global(overlay_->globals().theme, "dark", dark);
+    if (overlay_) set_theme_dark(overlay_->globals().theme, dark);
 }
 
 void App::place_overlay(bool top, bool left) {

@@ -7,7 +7,6 @@
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/texts.hpp"
 
-#include <QByteArray>
 #include <QString>
 
 #include <string_view>
@@ -26,14 +25,14 @@ QString qstring(std::string_view text) {
 // Writes the values meant for a Texts global; answers the names it lacks.
 QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
     QStringList missing;
+    QtTextsSink sink(texts);
     for (const TextValue& value : values) {
         if (value.target != TextTarget::Texts) continue;
-        const QByteArray name(value.property.data(), static_cast<qsizetype>(value.property.size()));
-        if (texts.metaObject()->indexOfProperty(name.constData()) < 0) {
-            missing.append(QString::fromLatin1(name));
-            continue;
+        if (const auto key = texts_global_key(value.property)) {
+            sink.set(*key, value.text);
+        } else {
+            missing.append(QString::fromUtf8(value.property.data(), static_cast<qsizetype>(value.property.size())));
         }
-        texts.setProperty(name.constData(), qstring(value.text));
     }
     return missing;
 }

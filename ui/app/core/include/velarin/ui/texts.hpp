@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velarin/ui/language.hpp"
+#include "velarin/ui/window_contract.hpp"
 
 namespace velarin::ui {
 
@@ -20,11 +21,19 @@ enum class TextTarget {
 };
 
 struct TextAssignment {
+    // Made from the typed key of the property, so that only a text property of the Texts global
+    // or of the main window can be named.
+    constexpr TextAssignment(Property<TextsSurface, std::string> key, TextEntry text, std::string_view form = "{}")
+        : target(TextTarget::Texts), property(key.name), entry(text), format(form) {}
+    constexpr TextAssignment(Property<MainWindowSurface, std::string> key, TextEntry text,
+                             std::string_view form = "{}")
+        : target(TextTarget::Window), property(key.name), entry(text), format(form) {}
+
     TextTarget target;
     std::string_view property;
     TextEntry entry;
     // "{}" stands for the entry's text; "{} 2.2.1" appends the program version.
-    std::string_view format = "{}";
+    std::string_view format;
 };
 
 // One text ready to set: the target, the property and the text.
