@@ -7,8 +7,6 @@
 namespace velarin::ui {
 namespace {
 
-// Entries of the language tables.
-
 constexpr std::uint64_t kAlertWindowSeconds = 15;
 
 std::optional<double> finite(std::optional<double> value) {

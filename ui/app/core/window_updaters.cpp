@@ -13,8 +13,6 @@
 namespace velarin::ui {
 namespace {
 
-// Entries of the language tables.
-
 std::string bios_status_text(const TextTable& table, std::uint8_t status) {
     switch (status) {
     case 0: return std::string(table[TextEntry::BiosUpToDate]);

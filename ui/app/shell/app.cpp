@@ -36,8 +36,6 @@ namespace velarin::ui {
 
 namespace {
 
-// Entries of the language tables.
-
 constexpr std::chrono::seconds kTick{1};
 // How long the shutdown waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};

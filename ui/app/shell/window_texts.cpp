@@ -20,8 +20,6 @@ QString qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The menu's power-plan entries: balanced, high performance, power saver.
-
 // Writes the values meant for a Texts global; answers the names it lacks.
 QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
     QStringList missing;

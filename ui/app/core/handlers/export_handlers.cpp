@@ -10,9 +10,6 @@
 #include "velarin/ui/report_files.hpp"
 
 namespace velarin::ui {
-namespace {
-
-}  // namespace
 
 void ExportHandlers::export_profile() {
     MainWindowSink* window = context_.main_window.live();

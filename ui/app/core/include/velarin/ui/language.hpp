@@ -24,7 +24,7 @@ public:
     // starting with '#' ignored, each line ended by a line feed. The text is kept byte for byte.
     static std::expected<TextTable, std::string> parse(std::string_view data);
 
-    std::string_view operator[](TextEntry entry) const { return entries_[text_entry_number(entry)]; }
+    std::string_view operator[](TextEntry entry) const { return entries_.at(text_entry_number(entry)); }
     std::size_t size() const { return entries_.size(); }
 
 private:
