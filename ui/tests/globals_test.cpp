@@ -1,6 +1,7 @@
 // The per-window globals: the theme's colour tokens in both appearances, its fixed values, the
 // backlight flags, the texts, and the independence of two windows' copies.
 #include "quick_harness.hpp"
+#include "window_binding.hpp"
 
 #include "velarin/ui/texts.hpp"
 
@@ -78,11 +79,11 @@ TEST_F(GlobalsTest, EveryTokenTakesItsPairAndFollowsTheAppearanceBothWays) {
     for (const TokenCase& t : kTokens) {
         EXPECT_EQ(argb_of(theme, t.name), t.dark) << t.name << " (dark)";
     }
-    theme->setProperty("dark", false);
+    set_theme_dark(theme, false);
     for (const TokenCase& t : kTokens) {
         EXPECT_EQ(argb_of(theme, t.name), t.light) << t.name << " (light)";
     }
-    theme->setProperty("dark", true);
+    set_theme_dark(theme, true);
     for (const TokenCase& t : kTokens) {
         EXPECT_EQ(argb_of(theme, t.name), t.dark) << t.name << " (dark again)";
     }
@@ -92,7 +93,7 @@ TEST_F(GlobalsTest, FixedValuesIgnoreTheAppearance) {
     QuickHarness h;
     QObject* theme = h.globals().theme;
     for (bool dark : {true, false}) {
-        theme->setProperty("dark", dark);
+        set_theme_dark(theme, dark);
         for (const TokenCase& t : kFixed) {
             EXPECT_EQ(argb_of(theme, t.name), t.dark) << t.name << (dark ? " (dark)" : " (light)");
         }
@@ -119,9 +120,9 @@ TEST_F(GlobalsTest, WritingTheCurrentAppearanceNotifiesNothing) {
         "Rectangle { property int changes: 0; color: Theme.text; onColorChanged: changes++ }"));
     ASSERT_TRUE(root);
     const int before = root->property("changes").toInt();
-    h.globals().theme->setProperty("dark", true);
+    set_theme_dark(h.globals().theme, true);
     EXPECT_EQ(root->property("changes").toInt(), before);
-    h.globals().theme->setProperty("dark", false);
+    set_theme_dark(h.globals().theme, false);
     EXPECT_EQ(root->property("changes").toInt(), before + 1);
     EXPECT_EQ(argb_of(root, "color"), "#ff1c1c1e");
 }
@@ -140,6 +141,7 @@ TEST_F(GlobalsTest, BacklightFlags) {
     };
     QuickHarness h;
     QObject* backlight = h.globals().backlight;
+    QtBacklightSink sink(*backlight);
     EXPECT_FALSE(backlight->property("available").toBool());
     EXPECT_FALSE(backlight->property("known").toBool());
     EXPECT_EQ(backlight->property("level").toInt(), 0);
@@ -147,8 +149,8 @@ TEST_F(GlobalsTest, BacklightFlags) {
     EXPECT_FALSE(backlight->property("lit").toBool());
     EXPECT_FALSE(backlight->property("at_max").toBool());
     for (const Case& c : cases) {
-        backlight->setProperty("level", c.level);
-        backlight->setProperty("max_level", c.max_level);
+        sink.set(backlight_global::level, c.level);
+        sink.set(backlight_global::max_level, c.max_level);
         EXPECT_EQ(backlight->property("lit").toBool(), c.lit) << c.level << "/" << c.max_level;
         EXPECT_EQ(backlight->property("at_max").toBool(), c.at_max) << c.level << "/" << c.max_level;
     }
@@ -168,7 +170,7 @@ TEST_F(GlobalsTest, TextsStartEmptyAndHoldWhatTheShellWrites) {
     }
     QQuickItem* root = h.load(QStringLiteral("Text { text: Texts.product_name }"));
     ASSERT_TRUE(root);
-    texts->setProperty("product_name", QStringLiteral("Velarin"));
+    QtTextsSink(*texts).set(texts_global::product_name, "Velarin");
     EXPECT_EQ(root->property("text").toString(), "Velarin");
 }
 
@@ -182,36 +184,36 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
         declared.insert(meta->property(i).name());
     }
     std::set<std::string> mapped;
-    std::set<int> entries;
+    std::set<TextEntry> entries;
     for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {
         if (t.target != TextTarget::Texts) continue;
         EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
-        EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
+        EXPECT_TRUE(entries.insert(t.entry).second) << text_entry_number(t.entry);
     }
     for (const TextAssignment& t : velarin::ui::overlay_text_assignments()) {
         EXPECT_EQ(t.target, TextTarget::Texts) << t.property;
         EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
-        EXPECT_TRUE(entries.insert(t.entry).second) << t.entry;
+        EXPECT_TRUE(entries.insert(t.entry).second) << text_entry_number(t.entry);
         EXPECT_EQ(t.property.substr(0, 8), "overlay_") << t.property;
     }
     EXPECT_EQ(declared, mapped);
     EXPECT_EQ(declared.size(), 80u);
 
-    const auto entry_of = [](std::string_view property) {
+    const auto entry_of = [](std::string_view property) -> std::optional<std::size_t> {
         for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {
             if (t.target == TextTarget::Texts && t.property == property) {
-                return t.entry;
+                return text_entry_number(t.entry);
             }
         }
-        return -1;
+        return std::nullopt;
     };
-    EXPECT_EQ(entry_of("product_name"), 0);
-    EXPECT_EQ(entry_of("notice_body"), 3);
-    EXPECT_EQ(entry_of("read_only_keyboard_badge"), 28);
-    EXPECT_EQ(entry_of("version_label"), 57);
-    EXPECT_EQ(entry_of("soon_badge"), 6);
+    EXPECT_EQ(entry_of("product_name"), 0u);
+    EXPECT_EQ(entry_of("notice_body"), 3u);
+    EXPECT_EQ(entry_of("read_only_keyboard_badge"), 28u);
+    EXPECT_EQ(entry_of("version_label"), 57u);
+    EXPECT_EQ(entry_of("soon_badge"), 6u);
     EXPECT_EQ(velarin::ui::overlay_text_assignments().front().property, "overlay_title");
-    EXPECT_EQ(velarin::ui::overlay_text_assignments().front().entry, 155);
+    EXPECT_EQ(text_entry_number(velarin::ui::overlay_text_assignments().front().entry), 155u);
 }
 
 TEST_F(GlobalsTest, EachWindowHasItsOwnCopy) {
@@ -222,9 +224,9 @@ TEST_F(GlobalsTest, EachWindowHasItsOwnCopy) {
     ASSERT_NE(a.theme, b.theme);
     EXPECT_EQ(a.theme, main_window.globals().theme) << "one copy per window, not per lookup";
 
-    a.theme->setProperty("dark", false);
-    a.texts->setProperty("product_name", QStringLiteral("Velarin"));
-    a.backlight->setProperty("level", 2);
+    set_theme_dark(a.theme, false);
+    QtTextsSink(*a.texts).set(texts_global::product_name, "Velarin");
+    QtBacklightSink(*a.backlight).set(backlight_global::level, std::int32_t{2});
     EXPECT_TRUE(b.theme->property("dark").toBool());
     EXPECT_EQ(argb_of(b.theme, "window_background"), "#ff0c0a09");
     EXPECT_EQ(b.texts->property("product_name").toString(), QString());

@@ -2,6 +2,7 @@
 // and the keyboard, within reach of the keyboard and of assistive technology, and Continue raising
 // acknowledge_notice only once the switch is on.
 #include "main_window_fixture.hpp"
+#include "window_binding.hpp"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -16,7 +17,7 @@ namespace {
 class NoticeDialogTest : public MainWindowTest {
 protected:
     void show_notice() {
-        main().set("notice_acknowledged", false);
+        QtMainWindowSink(*window()).set(main_window::notice_acknowledged, false);
         settle();
     }
     QQuickItem* dialog() const {
@@ -33,7 +34,7 @@ TEST_F(NoticeDialogTest, PresentExactlyWhileNotAcknowledged) {
     const QPointer<QQuickItem> first = dialog();
     ASSERT_TRUE(first);
     EXPECT_EQ(rect_in(first), QRectF(0, 0, 1120, 720)) << "the dialog covers the whole window";
-    main().set("notice_acknowledged", true);
+    QtMainWindowSink(*window()).set(main_window::notice_acknowledged, true);
     settle();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(first.isNull());

@@ -1,6 +1,7 @@
 // The monitoring overlay: a frameless, click-through, unfocusable window of its own with its own
 // globals; the card, strip, title line and six readouts; elision; both appearances.
 #include "quick_harness.hpp"
+#include "window_binding.hpp"
 
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/surface.hpp"
@@ -26,14 +27,14 @@ protected:
 
     QQuickWindow& window() const { return *overlay->window(); }
     void fill_labels() const {
-        QObject* texts = overlay->globals().texts;
-        texts->setProperty("overlay_title", QStringLiteral("MONITORING"));
-        texts->setProperty("overlay_fps_label", QStringLiteral("Frames/s"));
-        texts->setProperty("overlay_cpu_label", QStringLiteral("CPU"));
-        texts->setProperty("overlay_memory_label", QStringLiteral("Memory"));
-        texts->setProperty("overlay_gpu_label", QStringLiteral("GPU"));
-        texts->setProperty("overlay_temperature_label", QStringLiteral("Temperature"));
-        texts->setProperty("overlay_power_label", QStringLiteral("Power"));
+        QtTextsSink texts(*overlay->globals().texts);
+        texts.set(texts_global::overlay_title, "MONITORING");
+        texts.set(texts_global::overlay_fps_label, "Frames/s");
+        texts.set(texts_global::overlay_cpu_label, "CPU");
+        texts.set(texts_global::overlay_memory_label, "Memory");
+        texts.set(texts_global::overlay_gpu_label, "GPU");
+        texts.set(texts_global::overlay_temperature_label, "Temperature");
+        texts.set(texts_global::overlay_power_label, "Power");
     }
     QImage show_and_grab() const {
         window().show();
@@ -114,7 +115,7 @@ TEST_F(OverlayWindowTest, CardStripTitleAndSixReadoutsInAColumn) {
 
 TEST_F(OverlayWindowTest, LongValuesAreCutAtTheirEndBesideTheirLabel) {
     fill_labels();
-    window().setProperty("temperature_text", QStringLiteral("123456789012345678901234567890 °C"));
+    QtOverlaySink(window()).set(overlay_window::temperature_text, "123456789012345678901234567890 °C");
     show_and_grab();
     const auto [label, value] = readout("overlay_temperature");
     EXPECT_EQ(rect_in(label).x(), 14);
@@ -142,7 +143,7 @@ TEST_F(OverlayWindowTest, AppearanceFollowsItsOwnTheme) {
         {"overlay_title", "color", "#ffff7a5c", "#ffcf4520"},
     };
     for (const bool dark : {true, false}) {
-        theme->setProperty("dark", dark);
+        set_theme_dark(theme, dark);
         for (const Expect& e : colours) {
             EXPECT_EQ(argb_of(find(e.item), e.property), dark ? e.dark : e.light) << e.item;
         }
@@ -156,7 +157,7 @@ TEST_F(OverlayWindowTest, AppearanceFollowsItsOwnTheme) {
 
 TEST_F(OverlayWindowTest, ThirteenTextsAreReadAloud) {
     fill_labels();
-    window().setProperty("cpu_text", QStringLiteral("12 %"));
+    QtOverlaySink(window()).set(overlay_window::cpu_text, "12 %");
     show_and_grab();
     QStringList names;
     for (const AccessibleNode& node : accessible_tree(window())) {

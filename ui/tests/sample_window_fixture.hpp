@@ -7,6 +7,7 @@
 #include "animation_clock.hpp"
 #include "main_window_fixture.hpp"
 #include "sample/sample_machine.hpp"
+#include "window_binding.hpp"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -43,9 +44,10 @@ protected:
 
     // Selects page `index` (a fresh page) without running its entrance.
     QQuickItem* open_page(int index) {
-        main().set("page_index", -1);
+        QtMainWindowSink sink(*window());
+        sink.set(main_window::page_index, std::int32_t{-1});
         settle();
-        main().set("page_index", index);
+        sink.set(main_window::page_index, std::int32_t{index});
         settle();
         return page();
     }
@@ -126,7 +128,7 @@ protected:
     }
 
     void set_dark(bool dark) {
-        main().globals().theme->setProperty("dark", dark);
+        set_theme_dark(main().globals().theme, dark);
         settle();
     }
     // A theme token's colour now, as "#aarrggbb".

@@ -5,18 +5,6 @@
 namespace velarin::ui {
 namespace {
 
-enum Entry : std::size_t {
-    kUnknown = 72,
-    kNativeWindows = 73,
-    kExactProfile = 75,
-    kFamilyProfile = 76,
-    kReadOnlyProbe = 77,
-    kNoProfile = 78,
-    kProfilesUnreadable = 79,
-    kIdentificationFailed = 80,
-    kReadOnlyStatus = 81,
-};
-
 std::string pair_text(std::string_view first, std::string_view second) {
     return std::string(first) + " : " + std::string(second);
 }
@@ -30,7 +18,7 @@ std::string label_or_empty(const std::optional<std::string_view>& label) {
 }
 
 void fill_from_identity(IdentityBlock& block, const hal::MachineIdentity& identity, const TextTable& table) {
-    const std::string_view unknown = table[kUnknown];
+    const std::string_view unknown = table[TextEntry::Unknown];
     const auto& raw = identity.raw;
     const auto& sources = identity.sources;
     block.manufacturer = value_or(identity.manufacturer, unknown);
@@ -56,12 +44,12 @@ void fill_from_identity(IdentityBlock& block, const hal::MachineIdentity& identi
 }  // namespace
 
 IdentityBlock initial_identity_block(const TextTable& table) {
-    const std::string unknown(table[kUnknown]);
+    const std::string unknown(table[TextEntry::Unknown]);
     IdentityBlock block;
     block.manufacturer = block.mtm = block.model_name = block.bios_version = block.bios_date = unknown;
-    block.machine_profile = std::string(table[kNoProfile]);
-    block.data_source = std::string(table[kNativeWindows]);
-    block.backend_text = std::string(table[kReadOnlyStatus]);
+    block.machine_profile = std::string(table[TextEntry::NoProfile]);
+    block.data_source = std::string(table[TextEntry::NativeWindows]);
+    block.backend_text = std::string(table[TextEntry::ReadOnlyStatus]);
     return block;
 }
 
@@ -72,7 +60,8 @@ IdentityProducts build_identity_block(
     IdentityBlock& block = products.block;
     MachineSummary& summary = products.summary;
     if (!identity) {
-        block.backend_text = pair_text(table[kIdentificationFailed], hal::display_hal_error(identity.error()));
+        block.backend_text =
+            pair_text(table[TextEntry::IdentificationFailed], hal::display_hal_error(identity.error()));
         return products;
     }
     fill_from_identity(block, *identity, table);
@@ -87,23 +76,23 @@ IdentityProducts build_identity_block(
     summary.backend = "windows";
 
     if (!profiles) {
-        block.machine_profile = std::string(table[kProfilesUnreadable]);
-        block.backend_text = pair_text(table[kProfilesUnreadable], profiles.error().message);
+        block.machine_profile = std::string(table[TextEntry::ProfilesUnreadable]);
+        block.backend_text = pair_text(table[TextEntry::ProfilesUnreadable], profiles.error().message);
         return products;
     }
     const hal::Resolution resolution = hal::resolve_profile(*identity, *profiles);
     switch (resolution.kind) {
     case hal::Resolution::Exact:
         summary.resolution = "exact";
-        block.machine_profile = pair_text(table[kExactProfile], resolution.profile->display_name);
+        block.machine_profile = pair_text(table[TextEntry::ExactProfile], resolution.profile->display_name);
         break;
     case hal::Resolution::Family:
         summary.resolution = "family";
-        block.machine_profile = pair_text(table[kFamilyProfile], resolution.profile->display_name);
+        block.machine_profile = pair_text(table[TextEntry::FamilyProfile], resolution.profile->display_name);
         break;
     case hal::Resolution::DynamicProbe:
         summary.resolution = "probe";
-        block.machine_profile = std::string(table[kReadOnlyProbe]);
+        block.machine_profile = std::string(table[TextEntry::ReadOnlyProbe]);
         break;
     case hal::Resolution::Unsupported:
         summary.resolution = "none";

@@ -7,17 +7,6 @@
 namespace velarin::ui {
 namespace {
 
-// Entries of the language tables.
-constexpr std::size_t kProductName = 0;
-constexpr std::size_t kPowerNotMeasurable = 113;
-constexpr std::size_t kPowerFromEnergyCounters = 114;
-constexpr std::size_t kNoBatteryDetected = 115;
-constexpr std::size_t kBatteryUnreadable = 116;
-constexpr std::size_t kFramesPerSecond = 156;
-constexpr std::size_t kCpu = 157;
-constexpr std::size_t kMemory = 158;
-constexpr std::size_t kGpu = 159;
-
 constexpr std::uint64_t kAlertWindowSeconds = 15;
 
 std::optional<double> finite(std::optional<double> value) {
@@ -95,7 +84,7 @@ OverlayReadouts overlay_readouts(std::optional<std::uint32_t> frames_per_second,
     readouts.gpu = percent_text(latest.gpu_percent);
     if (frames_per_second) {
         readouts.fps = std::to_string(*frames_per_second);
-        readouts.tooltip_fps = readouts.fps + " " + std::string(table[kFramesPerSecond]);
+        readouts.tooltip_fps = readouts.fps + " " + std::string(table[TextEntry::OverlayFpsLabel]);
     } else {
         readouts.fps = readouts.tooltip_fps = std::string(kAbsentReading);
     }
@@ -103,15 +92,15 @@ OverlayReadouts overlay_readouts(std::optional<std::uint32_t> frames_per_second,
 }
 
 std::string tray_tooltip(const TextTable& table, std::string_view plan_label, const OverlayReadouts& readouts) {
-    std::string text(table[kProductName]);
+    std::string text(table[TextEntry::ProductName]);
     text += " · ";
     text += plan_label;
     text += '\n';
-    text += table[kCpu];
+    text += table[TextEntry::OverlayCpuLabel];
     text += ' ' + readouts.cpu + " · ";
-    text += table[kMemory];
+    text += table[TextEntry::OverlayMemoryLabel];
     text += ' ' + readouts.memory + '\n';
-    text += table[kGpu];
+    text += table[TextEntry::OverlayGpuLabel];
     text += ' ' + readouts.gpu + " · " + readouts.temperature + " · " + readouts.power + " · " + readouts.tooltip_fps;
     return text;
 }
@@ -137,14 +126,15 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
     const auto package = finite(sample ? sample->sample.package_power_w : std::nullopt);
     if (package) {
         window.set(main_window::cpu_power_text, watts_text(package));
-        window.set(main_window::cpu_power_source, table[kPowerFromEnergyCounters]);
+        window.set(main_window::cpu_power_source, table[TextEntry::PowerFromEnergyCounters]);
     } else {
         window.set(main_window::cpu_power_text, kAbsentReading);
-        window.set(main_window::cpu_power_source,
-                   history.power_failure ? std::string_view(*history.power_failure) : table[kPowerNotMeasurable]);
+        window.set(main_window::cpu_power_source, history.power_failure ? std::string_view(*history.power_failure)
+                                                                        : table[TextEntry::PowerNotMeasurable]);
     }
     const bool no_battery = power_status && power_status->battery == hal::BatteryPresence::Absent;
-    window.set(main_window::battery_power_note, table[no_battery ? kNoBatteryDetected : kBatteryUnreadable]);
+    window.set(main_window::battery_power_note,
+               table[no_battery ? TextEntry::NoBatteryDetected : TextEntry::BatteryUnreadable]);
 }
 
 std::vector<MonitorSample> alert_window(const ThermalHistory& history) {

@@ -12,18 +12,13 @@
 namespace velarin::ui {
 namespace {
 
-constexpr std::size_t kProfileSaved = 247;
-constexpr std::size_t kExportFailed = 248;
-constexpr std::size_t kReportFailed = 251;
-constexpr std::size_t kReportSavedIn = 256;
-
 // The file's name as text, invalid characters replaced; the whole path when it has no name.
 std::string shown_name(const std::filesystem::path& path) {
     const std::filesystem::path name = path.filename();
     return hal::utf8_lossy(path_to_utf8(name.empty() ? path : name));
 }
 
-std::string filled(const TextTable& texts, std::size_t entry, std::string_view value) {
+std::string filled(const TextTable& texts, TextEntry entry, std::string_view value) {
     return fill_first(texts[entry], "{}", value);
 }
 
@@ -41,14 +36,14 @@ std::string save_machine_profile(const MachineSummary& summary, const hal::Syste
                                  const std::optional<std::filesystem::path>& config_folder,
                                  std::uint64_t unix_seconds) try {
     const auto json = machine_profile_json(summary, report, preferences);
-    if (!json) return filled(texts, kExportFailed, json.error());
+    if (!json) return filled(texts, TextEntry::ExportFailed, json.error());
     const auto folder = exports_dir_from(config_folder);
-    if (!folder) return filled(texts, kExportFailed, folder.error());
+    if (!folder) return filled(texts, TextEntry::ExportFailed, folder.error());
     const auto written = write_export_file_at(*folder, "profil", "json", *json, unix_seconds);
-    if (!written) return filled(texts, kExportFailed, written.error());
-    return filled(texts, kProfileSaved, shown_name(*written));
+    if (!written) return filled(texts, TextEntry::ExportFailed, written.error());
+    return filled(texts, TextEntry::ProfileSaved, shown_name(*written));
 } catch (const std::exception& error) {
-    return filled(texts, kExportFailed, error.what());
+    return filled(texts, TextEntry::ExportFailed, error.what());
 }
 
 std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
@@ -59,10 +54,10 @@ std::string save_health_report(const HealthReportInput& input, bool english, con
 std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
                                const ReportWriter& write, const FileOpener& open) {
     const auto written = write(build_health_report(input, english));
-    if (!written) return filled(texts, kReportFailed, written.error());
+    if (!written) return filled(texts, TextEntry::ReportFailed, written.error());
     // The folder as written, so that the line never claims one the report is not in.
     const std::string folder = hal::utf8_lossy(path_to_utf8(written->parent_path()));
-    std::string status = fill_first(filled(texts, kReportSavedIn, shown_name(*written)), "{}", folder);
+    std::string status = fill_first(filled(texts, TextEntry::ReportSavedIn, shown_name(*written)), "{}", folder);
     if (const auto opened = open(*written); !opened) {
         status += " \u2014 ";
         status += opened.error();

@@ -17,6 +17,8 @@ constexpr PropertySpec kOverlay[] = {VELARIN_OVERLAY_PROPERTIES(VELARIN_VALUE_RO
 constexpr PropertySpec kTray[] = {VELARIN_TRAY_PROPERTIES(VELARIN_VALUE_ROW)};
 constexpr CallbackSpec kTrayCallbacks[] = {VELARIN_TRAY_CALLBACKS(VELARIN_CALLBACK_ROW)};
 constexpr PropertySpec kBacklight[] = {VELARIN_BACKLIGHT_PROPERTIES(VELARIN_VALUE_ROW)};
+constexpr PropertySpec kTheme[] = {VELARIN_THEME_PROPERTIES(VELARIN_VALUE_ROW)};
+constexpr PropertySpec kTexts[] = {VELARIN_TEXTS_PROPERTIES(VELARIN_VALUE_ROW)};
 
 #undef VELARIN_CALLBACK_ROW
 #undef VELARIN_FRAME_ROW
@@ -48,6 +50,8 @@ std::span<const PropertySpec> overlay_window_properties() { return kOverlay; }
 std::span<const PropertySpec> tray_icon_properties() { return kTray; }
 std::span<const CallbackSpec> tray_icon_callbacks() { return kTrayCallbacks; }
 std::span<const PropertySpec> backlight_global_properties() { return kBacklight; }
+std::span<const PropertySpec> theme_global_properties() { return kTheme; }
+std::span<const PropertySpec> texts_global_properties() { return kTexts; }
 
 const PropertySpec* find_property(std::span<const PropertySpec> table, std::string_view name) {
     const auto it = std::ranges::find(table, name, &PropertySpec::name);
@@ -58,6 +62,12 @@ std::optional<Property<MainWindowSurface, std::string>> main_window_text_key(std
     const PropertySpec* entry = find_property(kMainWindow, name);
     if (entry == nullptr || entry->type != ValueType::Text || entry->access != Access::Shell) return std::nullopt;
     return Property<MainWindowSurface, std::string>{entry->name};
+}
+
+std::optional<Property<TextsSurface, std::string>> texts_global_key(std::string_view name) {
+    const PropertySpec* entry = find_property(kTexts, name);
+    if (entry == nullptr) return std::nullopt;
+    return Property<TextsSurface, std::string>{entry->name};
 }
 
 }  // namespace velarin::ui

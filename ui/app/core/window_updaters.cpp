@@ -13,23 +13,11 @@
 namespace velarin::ui {
 namespace {
 
-// Entries of the language tables.
-constexpr std::size_t kCoreWord = 103;
-constexpr std::size_t kGoodHealth = 131;
-constexpr std::size_t kNeedsAttention = 132;
-constexpr std::size_t kNotEvaluable = 133;
-constexpr std::size_t kBatteryLabel = 134;
-constexpr std::size_t kThermalLabel = 135;
-constexpr std::size_t kBiosLabel = 136;
-constexpr std::size_t kBiosUpToDate = 137;
-constexpr std::size_t kBiosUpdateAvailable = 138;
-constexpr std::size_t kBiosNotVerifiable = 139;
-
 std::string bios_status_text(const TextTable& table, std::uint8_t status) {
     switch (status) {
-    case 0: return std::string(table[kBiosUpToDate]);
-    case 1: return std::string(table[kBiosUpdateAvailable]);
-    default: return std::string(table[kBiosNotVerifiable]);
+    case 0: return std::string(table[TextEntry::BiosUpToDate]);
+    case 1: return std::string(table[TextEntry::BiosUpdateAvailable]);
+    default: return std::string(table[TextEntry::BiosNotVerifiable]);
     }
 }
 
@@ -64,18 +52,18 @@ MachineHealth machine_health(const TextTable& table, const AlertsReport& report,
     }
     if (any_alert) {
         health.level = 1;
-        health.summary = table[kNeedsAttention];
+        health.summary = table[TextEntry::NeedsAttention];
     } else if (all_unjudged) {
         health.level = 2;
-        health.summary = table[kNotEvaluable];
+        health.summary = table[TextEntry::NotEvaluable];
     } else {
         health.level = 0;
-        health.summary = table[kGoodHealth];
+        health.summary = table[TextEntry::GoodHealth];
     }
     health.rows = {
-        detail_row(std::string(table[kBatteryLabel]), battery.status, battery.detail),
-        detail_row(std::string(table[kThermalLabel]), thermal.status, thermal.detail),
-        detail_row(std::string(table[kBiosLabel]), bios_status_text(table, bios.status), bios.message),
+        detail_row(std::string(table[TextEntry::HealthBatteryLabel]), battery.status, battery.detail),
+        detail_row(std::string(table[TextEntry::HealthThermalLabel]), thermal.status, thermal.detail),
+        detail_row(std::string(table[TextEntry::HealthBiosLabel]), bios_status_text(table, bios.status), bios.message),
     };
     return health;
 }
@@ -103,7 +91,7 @@ std::string average_load_text(const MonitorHistories& histories) {
 std::string busiest_core_text(const MonitorHistories& histories, const TextTable& table) {
     const auto busiest = busiest_core(histories);
     if (!busiest) return std::string(kAbsentReading);
-    std::string text(table[kCoreWord]);
+    std::string text(table[TextEntry::CoreWord]);
     text += ' ';
     text += std::to_string(busiest->index);
     text += " · ";

@@ -36,14 +36,6 @@ namespace velarin::ui {
 
 namespace {
 
-// Entries of the language tables.
-constexpr std::size_t kUndervoltTitle = 34;
-constexpr std::size_t kUndervoltNote = 35;
-constexpr std::size_t kCopyDiagnosticsLabel = 217;
-constexpr std::size_t kDetectingInterfaces = 222;
-constexpr std::size_t kExportProfileLabel = 246;
-constexpr std::size_t kHealthReportLabel = 249;
-
 constexpr std::chrono::seconds kTick{1};
 // How long the shutdown waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
@@ -51,11 +43,6 @@ constexpr std::chrono::seconds kLowBatteryTick{15};
 // The interface's beat comes this long after each of the sampler's steps, which run on the
 // thermal history's whole seconds, so that every beat finds that second's sample waiting.
 constexpr std::chrono::milliseconds kBeatAfterSample{250};
-
-void write_global(QObject* global, const char* name, const QVariant& value) {
-    if (global->metaObject()->indexOfProperty(name) < 0) qFatal("the window globals have no %s", name);
-    global->setProperty(name, value);
-}
 
 }  // namespace
 
@@ -229,7 +216,7 @@ std::expected<void, QString> App::create_main_window() {
     if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
     MainWindowSink& window = *window_sink_;
     window.set(main_window::read_only, options_.read_only);
-    window.set(main_window::compatibility_status, texts()[kDetectingInterfaces]);
+    window.set(main_window::compatibility_status, texts()[TextEntry::DetectingInterfaces]);
     show_page_sections(window, *page_sections.borrow());
     show_hardware_rows(window, build_hardware_rows(*table_, startup_report_));
     show_identity_block(window, identity_.block);
@@ -242,11 +229,11 @@ void App::apply_preferences() {
     loaded.start_with_windows = autostart_enabled();
     preferences.set(loaded);
 
-    write_global(main_window_->globals().theme, "dark", loaded.dark_mode);
+    set_theme_dark(main_window_->globals().theme, loaded.dark_mode);
     MainWindowSink& window = *window_sink_;
     window.set(main_window::run_in_background, loaded.run_in_background);
-    window.set(main_window::undervolt_title, texts()[kUndervoltTitle]);
-    window.set(main_window::undervolt_note, texts()[kUndervoltNote]);
+    window.set(main_window::undervolt_title, texts()[TextEntry::UndervoltTitle]);
+    window.set(main_window::undervolt_note, texts()[TextEntry::UndervoltReadOnlyNote]);
     window.set(main_window::start_with_windows, loaded.start_with_windows);
     window.set(main_window::auto_quiet, loaded.auto_quiet);
 
@@ -293,9 +280,9 @@ std::expected<void, QString> App::start_monitoring() {
     heartbeat_timer_.start();
 
     MainWindowSink& window = *window_sink_;
-    window.set(main_window::export_profile_label, texts()[kExportProfileLabel]);
-    window.set(main_window::health_report_label, texts()[kHealthReportLabel]);
-    window.set(main_window::copy_diagnostics_label, texts()[kCopyDiagnosticsLabel]);
+    window.set(main_window::export_profile_label, texts()[TextEntry::ExportProfileLabel]);
+    window.set(main_window::health_report_label, texts()[TextEntry::HealthReportLabel]);
+    window.set(main_window::copy_diagnostics_label, texts()[TextEntry::CopyDiagnosticsLabel]);
     return {};
 }
 
@@ -303,7 +290,7 @@ std::expected<void, QString> App::create_tray() {
     tray_ = std::make_unique<TrayIcon>();
     tray_sink_ = std::make_unique<QtTraySink>(*tray_);
     apply_tray_texts(*tray_, *table_);
-    tray_sink_->set(tray_icon::tray_text, texts()[0]);
+    tray_sink_->set(tray_icon::tray_text, texts()[TextEntry::ProductName]);
     tray_sink_->set(tray_icon::tray_visible, true);
     return {};
 }
@@ -332,7 +319,7 @@ std::expected<void, QString> App::open_overlay() {
     overlay_ = std::move(*created);
     overlay_sink_ = std::make_unique<QtOverlaySink>(*overlay_->window());
     const Preferences current = preferences.get();
-    write_global(overlay_->globals().theme, "dark", current.dark_mode);
+    set_theme_dark(overlay_->globals().theme, current.dark_mode);
     const QStringList missing = fill_overlay_texts(*overlay_, *table_);
     if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
     // Its readings are there when it first appears.
@@ -507,7 +494,7 @@ void App::show_overlay(bool on) {
 }
 
 void App::set_overlay_dark(bool dark) {
-    if (overlay_) write_global(overlay_->globals().theme, "dark", dark);
+    if (overlay_) set_theme_dark(overlay_->globals().theme, dark);
 }
 
 void App::place_overlay(bool top, bool left) {

@@ -6,16 +6,6 @@
 
 namespace velarin::ui {
 
-namespace {
-
-void write_dark(QObject* theme, bool dark) {
-    if (theme == nullptr) return;
-    if (theme->metaObject()->indexOfProperty("dark") < 0) qFatal("the window's Theme has no dark flag");
-    theme->setProperty("dark", dark);
-}
-
-}  // namespace
-
 class DesktopHandlers::QtMain final : public MainWindowTarget {
 public:
     QtMain(MainWindow& window, QtMainWindowSink& sink)
@@ -34,7 +24,7 @@ public:
         if (MainWindowSink* window = sink_.live()) window->set(main_window::thermal_cards, {});
     }
     void set_dark(bool dark) override {
-        if (sink_.live()) write_dark(theme_, dark);
+        if (sink_.live()) set_theme_dark(theme_, dark);
     }
 
 private:

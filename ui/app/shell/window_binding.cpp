@@ -242,4 +242,10 @@ void watch_property(QObject& window, std::string_view name, std::function<void()
 
 }  // namespace detail
 
+void set_theme_dark(QObject* theme, bool dark) {
+    if (theme == nullptr) return;
+    QtThemeSink sink(*theme);
+    sink.set(theme_global::dark, dark);
+}
+
 }  // namespace velarin::ui

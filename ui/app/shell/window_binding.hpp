@@ -74,6 +74,11 @@ using QtMainWindowSink = QtWindowSink<MainWindowSurface>;
 using QtOverlaySink = QtWindowSink<OverlaySurface>;
 using QtTraySink = QtWindowSink<TraySurface>;
 using QtBacklightSink = QtWindowSink<BacklightSurface>;
+using QtThemeSink = QtWindowSink<ThemeSurface>;
+using QtTextsSink = QtWindowSink<TextsSurface>;
+
+// Writes the dark flag of a window's Theme global through its table; nothing for a null global.
+void set_theme_dark(QObject* theme, bool dark);
 
 namespace detail {
 

@@ -12,6 +12,7 @@
 // Only the embedded fonts are used. Exits with 1 when the window cannot be made or drawn, a text
 // has no property, the scene graph is the software one, or Qt logs a warning.
 #include "quick_harness.hpp"
+#include "window_binding.hpp"
 #include "window_texts.hpp"
 
 #include "velarin/ui/components/fonts.hpp"
@@ -60,10 +61,11 @@ bool render(bool english, const QDir& out) {
         return false;
     }
     const QString language = english ? QStringLiteral("en") : QStringLiteral("fr");
+    velarin::ui::QtMainWindowSink sink(*window.window());
     for (const bool notice : {false, true}) {
-        window.set("notice_acknowledged", !notice);
+        sink.set(velarin::ui::main_window::notice_acknowledged, !notice);
         for (const bool dark : {true, false}) {
-            window.globals().theme->setProperty("dark", dark);
+            velarin::ui::set_theme_dark(window.globals().theme, dark);
             const QImage frame = velarin::ui::test::grab_presented(*window.window());
             const QString name = QStringLiteral("main-window-%1%2-%3.png")
                                      .arg(notice ? QStringLiteral("notice-") : QString(), language,

@@ -7,7 +7,6 @@
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/texts.hpp"
 
-#include <QByteArray>
 #include <QString>
 
 #include <string_view>
@@ -21,22 +20,17 @@ QString qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The menu's power-plan entries: balanced, high performance, power saver.
-constexpr std::size_t kBalancedEntry = 252;
-constexpr std::size_t kHighPerformanceEntry = 253;
-constexpr std::size_t kPowerSaverEntry = 254;
-
 // Writes the values meant for a Texts global; answers the names it lacks.
 QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
     QStringList missing;
+    QtTextsSink sink(texts);
     for (const TextValue& value : values) {
         if (value.target != TextTarget::Texts) continue;
-        const QByteArray name(value.property.data(), static_cast<qsizetype>(value.property.size()));
-        if (texts.metaObject()->indexOfProperty(name.constData()) < 0) {
-            missing.append(QString::fromLatin1(name));
-            continue;
+        if (const auto key = texts_global_key(value.property)) {
+            sink.set(*key, value.text);
+        } else {
+            missing.append(QString::fromUtf8(value.property.data(), static_cast<qsizetype>(value.property.size())));
         }
-        texts.setProperty(name.constData(), qstring(value.text));
     }
     return missing;
 }
@@ -66,9 +60,9 @@ QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table) {
 }
 
 void apply_tray_texts(TrayIcon& tray, const TextTable& table) {
-    tray.set_balanced_entry_text(qstring(table[kBalancedEntry]));
-    tray.set_high_performance_entry_text(qstring(table[kHighPerformanceEntry]));
-    tray.set_power_saver_entry_text(qstring(table[kPowerSaverEntry]));
+    tray.set_balanced_entry_text(qstring(table[TextEntry::BalancedPlan]));
+    tray.set_high_performance_entry_text(qstring(table[TextEntry::HighPerformancePlan]));
+    tray.set_power_saver_entry_text(qstring(table[TextEntry::PowerSaverPlan]));
 }
 
 } // namespace velarin::ui

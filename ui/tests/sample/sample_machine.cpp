@@ -20,6 +20,7 @@
 #include "velarin/ui/text_fill.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <expected>
 #include <string>
@@ -32,7 +33,7 @@ QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString entry(bool english, std::size_t index) {
+QString entry(bool english, TextEntry index) {
     return q(text_table(english)[index]);
 }
 
@@ -238,8 +239,8 @@ void fill_identity(MainWindow& window, bool english) {
     const IdentityProducts products = x260_identity(english);
     QtMainWindowSink sink(*window.window());
     show_identity_block(sink, products.block);
-    window.set("export_profile_label", entry(english, 246));
-    window.set("health_report_label", entry(english, 249));
+    window.set("export_profile_label", entry(english, TextEntry::ExportProfileLabel));
+    window.set("health_report_label", entry(english, TextEntry::HealthReportLabel));
     window.hardware_rows()->set_rows(sample_hardware_rows(english));
 }
 
@@ -259,17 +260,21 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
     // Battery and thermal from the first two alerts, then the BIOS against the catalogue; the
     // level is 1 when any of the four says so, else 2 when none is good, else 0.
     const BiosComparison bios = x260_bios(english);
+    constexpr std::array kBiosWords = {TextEntry::BiosUpToDate, TextEntry::BiosUpdateAvailable,
+                                       TextEntry::BiosNotVerifiable};
+    constexpr std::array kSummaries = {TextEntry::GoodHealth, TextEntry::NeedsAttention, TextEntry::NotEvaluable};
     window.health_rows()->set_rows({
-        {entry(english, 134), q(report.alerts[0].detail), q(report.alerts[0].status)},
-        {entry(english, 135), q(report.alerts[1].detail), q(report.alerts[1].status)},
-        {entry(english, 136), q(bios.message), entry(english, 137 + std::min<std::size_t>(bios.status, 2))},
+        {entry(english, TextEntry::HealthBatteryLabel), q(report.alerts[0].detail), q(report.alerts[0].status)},
+        {entry(english, TextEntry::HealthThermalLabel), q(report.alerts[1].detail), q(report.alerts[1].status)},
+        {entry(english, TextEntry::HealthBiosLabel), q(bios.message),
+         entry(english, kBiosWords[std::min<std::size_t>(bios.status, 2)])},
     });
     const int levels[] = {report.alerts[0].level, report.alerts[1].level, report.throttling_level, bios.status};
     const bool any_alert = std::ranges::find(levels, 1) != std::end(levels);
     const bool any_ok = std::ranges::find(levels, 0) != std::end(levels);
     const int level = any_alert ? 1 : any_ok ? 0 : 2;
     window.set("health_level", level);
-    window.set("health_summary", entry(english, 131 + static_cast<std::size_t>(level)));
+    window.set("health_summary", entry(english, kSummaries[static_cast<std::size_t>(level)]));
 }
 
 std::vector<rows::DetailRow> sample_hardware_rows(bool english) {
@@ -385,33 +390,36 @@ std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
     const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
     const std::string updated = catalog ? catalog->updated : std::string();
     struct Row {
-        std::size_t name;
+        TextEntry name;
         std::string detail;
         int level;
     };
+    constexpr std::array kLevelWords = {TextEntry::Available, TextEntry::NotSupportedOnModel,
+                                        TextEntry::BlockedByBiosOrDriver};
     const Row found[] = {
-        {175, fill_first(fill_first("{} : {}", "{}", t[189]), "{}", "ThinkPad PM"), 0},
-        {206, "MSR 0x1A2 / 0x19C · 91.3 °C", 0},
-        {162, std::string(t[229]), 2},
-        {226, std::string(t[228]), 1},
-        {98, "powercfg /setactive · 381b4222-f694-41f0-9685-ff5bb260df2e", 0},
-        {142, std::string(t[232]), 0},
-        {227, fill_first(t[234], "{}", updated), 0},
-        {246, std::string(t[233]), 0},
-        {217, std::string(t[236]), 0},
+        {TextEntry::BacklightHeading,
+         fill_first(fill_first("{} : {}", "{}", t[TextEntry::InterfaceLabel]), "{}", "ThinkPad PM"), 0},
+        {TextEntry::CpuTemperatureLabel, "MSR 0x1A2 / 0x19C · 91.3 °C", 0},
+        {TextEntry::UndervoltSectionTitle, std::string(t[TextEntry::MsrReadOnly]), 2},
+        {TextEntry::ThresholdsLabel, std::string(t[TextEntry::NoWriteMethod]), 1},
+        {TextEntry::PowerPlanLabel, "powercfg /setactive · 381b4222-f694-41f0-9685-ff5bb260df2e", 0},
+        {TextEntry::StartWithWindowsLabel, std::string(t[TextEntry::RunKeyNote]), 0},
+        {TextEntry::BiosCheckLabel, fill_first(t[TextEntry::CatalogEntry], "{}", updated), 0},
+        {TextEntry::ExportProfileLabel, std::string(t[TextEntry::ExportsNote]), 0},
+        {TextEntry::CopyDiagnosticsLabel, std::string(t[TextEntry::ClipFound]), 0},
     };
     std::vector<rows::GaugeRow> rows;
     for (const Row& r : found) {
-        rows.push_back({entry(english, r.name), q(r.detail), entry(english, 223 + static_cast<std::size_t>(r.level)),
-                        r.level});
+        rows.push_back({entry(english, r.name), q(r.detail),
+                        entry(english, kLevelWords[static_cast<std::size_t>(r.level)]), r.level});
     }
     return rows;
 }
 
 void fill_diagnostics(MainWindow& window, bool english) {
-    window.set("undervolt_title", entry(english, 34));
-    window.set("undervolt_note", entry(english, 35));
-    window.set("copy_diagnostics_label", entry(english, 217));
+    window.set("undervolt_title", entry(english, TextEntry::UndervoltTitle));
+    window.set("undervolt_note", entry(english, TextEntry::UndervoltReadOnlyNote));
+    window.set("copy_diagnostics_label", entry(english, TextEntry::CopyDiagnosticsLabel));
     window.compatibility_rows()->set_rows(sample_compatibility_rows(english));
     window.set("compatibility_status", QString());
     set_section(window, kDiagnosticsPage, hardware_section(text_table(english), x260_report()));
@@ -443,7 +451,7 @@ void fill_performance(MainWindow& window, bool english) {
     window.set("average_load_text", q(percent_text(known > 0 ? std::optional(sum / known) : std::nullopt)));
     const auto busiest = busiest_core(histories);
     window.set("busiest_core_text",
-               busiest ? q(std::string(table[103]) + " " + std::to_string(busiest->index) + " \u00b7 " +
+               busiest ? q(std::string(table[TextEntry::CoreWord]) + " " + std::to_string(busiest->index) + " \u00b7 " +
                            percent_text(busiest->load))
                        : q(kAbsentReading));
 
@@ -456,7 +464,7 @@ void fill_performance(MainWindow& window, bool english) {
 
     // The Balanced plan (index 0).
     window.set("usage_mode", 0);
-    window.set("plan_status", q(fill_first(table[121], "{}", table[119])));
+    window.set("plan_status", q(fill_first(table[TextEntry::ActivePlan], "{}", table[TextEntry::BalancedModeLabel])));
 
     // The report as Windows gives it on this machine: the active plan by its name, in the
     // system's language, and the processor's thermal zone at its newest reading.
@@ -472,12 +480,14 @@ void fill_devices(MainWindow& window, bool english) {
 }
 
 void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
-    // Entries: 177 Off, 178 Low, 179 High, 184 Not available; buttons 185 Turn on, 186 Brighter,
-    // 187 Turn off; notes 190 confirmed by a read, 193 no interface.
     const bool available = state != BacklightSample::unavailable;
     const int level = state == BacklightSample::high ? 2 : state == BacklightSample::low ? 1 : 0;
-    const std::size_t level_text = !available ? 184 : 177 + static_cast<std::size_t>(level);
-    const std::size_t button = level == 0 ? 185 : level == 2 ? 187 : 186;
+    constexpr std::array kLevelTexts = {TextEntry::BacklightOff, TextEntry::BacklightLow, TextEntry::BacklightHigh};
+    const TextEntry level_text =
+        !available ? TextEntry::BacklightNotAvailable : kLevelTexts[static_cast<std::size_t>(level)];
+    const TextEntry button = level == 0   ? TextEntry::BacklightTurnOn
+                             : level == 2 ? TextEntry::BacklightTurnOff
+                                          : TextEntry::BacklightBrighter;
     window.set("backlight_available", available);
     window.set("backlight_known", available);
     window.set("backlight_level", level);
@@ -485,7 +495,8 @@ void fill_backlight(MainWindow& window, bool english, BacklightSample state) {
     window.set("backlight_level_text", entry(english, level_text));
     window.set("backlight_button_text", entry(english, button));
     window.set("backlight_source", available ? QStringLiteral("thinkpad-pm") : QString());
-    window.set("backlight_note", entry(english, available ? 190 : 193));
+    window.set("backlight_note",
+               entry(english, available ? TextEntry::BacklightConfirmed : TextEntry::BacklightNoInterface));
     QObject* backlight = window.globals().backlight;
     backlight->setProperty("available", available);
     backlight->setProperty("known", available);

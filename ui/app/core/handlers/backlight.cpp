@@ -7,29 +7,11 @@
 namespace velarin::ui {
 namespace {
 
-constexpr std::size_t kOff = 177;
-constexpr std::size_t kLow = 178;
-constexpr std::size_t kHigh = 179;
-constexpr std::size_t kOn = 180;
-constexpr std::size_t kReady = 181;
-constexpr std::size_t kUnconfirmed = 182;
-constexpr std::size_t kReading = 183;
-constexpr std::size_t kNotAvailable = 184;
-constexpr std::size_t kTurnOn = 185;
-constexpr std::size_t kBrighter = 186;
-constexpr std::size_t kTurnOff = 187;
-constexpr std::size_t kConfirmed = 190;
-constexpr std::size_t kSentUnconfirmed = 191;
-constexpr std::size_t kNotReadable = 192;
-constexpr std::size_t kNoInterface = 193;
-constexpr std::size_t kDetecting = 194;
-constexpr std::size_t kCommandFailed = 195;
-
 constexpr std::chrono::milliseconds kWriteDelay{20};
 constexpr std::chrono::milliseconds kReadDelay{30};
 constexpr std::string_view kSubject = "rétroéclairage";
 
-std::string entry(const TextTable& table, std::size_t number) { return std::string(table[number]); }
+std::string entry(const TextTable& table, TextEntry which) { return std::string(table[which]); }
 
 }  // namespace
 
@@ -46,37 +28,41 @@ std::string_view backlight_source_label(hal::KeyboardSource source) {
 BacklightDisplay backlight_display(const hal::KeyboardState& state, const TextTable& table) {
     const std::uint8_t max = state.max_level == 0 ? 1 : state.max_level;
     const std::uint8_t shown = std::min(state.level, max);
-    const std::size_t step_button = state.level >= max ? kTurnOff : kBrighter;
+    const TextEntry step_button = state.level >= max ? TextEntry::BacklightTurnOff : TextEntry::BacklightBrighter;
 
     BacklightDisplay display;
     display.available = true;
     display.known = state.known;
     display.level = shown;
     display.max_level = max;
-    std::size_t level_text = kOff;
-    std::size_t button = kTurnOn;
+    TextEntry level_text = TextEntry::BacklightOff;
+    TextEntry button = TextEntry::BacklightTurnOn;
     if (!state.known) {
-        level_text = state.level == 0 ? kReady : kUnconfirmed;
-        button = state.level == 0 ? kTurnOn : step_button;
+        level_text = state.level == 0 ? TextEntry::BacklightReady : TextEntry::BacklightUnconfirmed;
+        button = state.level == 0 ? TextEntry::BacklightTurnOn : step_button;
     } else if (state.max_level < 2) {
-        level_text = state.level == 0 ? kOff : kOn;
-        button = state.level == 0 ? kTurnOn : step_button;
+        level_text = state.level == 0 ? TextEntry::BacklightOff : TextEntry::BacklightOn;
+        button = state.level == 0 ? TextEntry::BacklightTurnOn : step_button;
     } else {
-        level_text = shown == 0 ? kOff : shown == 1 ? kLow : kHigh;
-        button = shown == 0 ? kTurnOn : step_button;
+        level_text = shown == 0   ? TextEntry::BacklightOff
+                     : shown == 1 ? TextEntry::BacklightLow
+                                  : TextEntry::BacklightHigh;
+        button = shown == 0 ? TextEntry::BacklightTurnOn : step_button;
     }
     display.level_text = entry(table, level_text);
     display.button_text = entry(table, button);
     display.source = std::string(backlight_source_label(state.source));
-    display.note = entry(table, state.known ? kConfirmed : state.level == 0 ? kNotReadable : kSentUnconfirmed);
+    display.note = entry(table, state.known        ? TextEntry::BacklightConfirmed
+                                : state.level == 0 ? TextEntry::BacklightNotReadable
+                                                   : TextEntry::BacklightSentUnconfirmed);
     return display;
 }
 
 BacklightDisplay backlight_unavailable(const TextTable& table) {
     BacklightDisplay display;
-    display.level_text = entry(table, kNotAvailable);
-    display.button_text = entry(table, kTurnOn);
-    display.note = entry(table, kNoInterface);
+    display.level_text = entry(table, TextEntry::BacklightNotAvailable);
+    display.button_text = entry(table, TextEntry::BacklightTurnOn);
+    display.note = entry(table, TextEntry::BacklightNoInterface);
     return display;
 }
 
@@ -84,20 +70,20 @@ BacklightFailureTexts backlight_failure_texts(std::int32_t shown_level, std::int
                                               std::string_view error, const TextTable& table) {
     const std::int32_t level = shown_level >= 1 && shown_level <= 255 ? shown_level : 0;
     const std::int32_t max = shown_max >= 2 && shown_max <= 255 ? shown_max : 1;
-    const std::size_t step_button = level < max ? kBrighter : kTurnOff;
-    std::size_t level_text = kOff;
-    std::size_t button = kTurnOn;
+    const TextEntry step_button = level < max ? TextEntry::BacklightBrighter : TextEntry::BacklightTurnOff;
+    TextEntry level_text = TextEntry::BacklightOff;
+    TextEntry button = TextEntry::BacklightTurnOn;
     if (!known) {
-        level_text = level == 0 ? kReady : kUnconfirmed;
-        button = level == 0 ? kTurnOn : step_button;
+        level_text = level == 0 ? TextEntry::BacklightReady : TextEntry::BacklightUnconfirmed;
+        button = level == 0 ? TextEntry::BacklightTurnOn : step_button;
     } else if (max > 1 && level > 0) {
-        level_text = level == 1 ? kLow : kHigh;
+        level_text = level == 1 ? TextEntry::BacklightLow : TextEntry::BacklightHigh;
         button = step_button;
     } else {
-        level_text = level == 0 ? kOff : kOn;
-        button = level == 0 ? kTurnOn : step_button;
+        level_text = level == 0 ? TextEntry::BacklightOff : TextEntry::BacklightOn;
+        button = level == 0 ? TextEntry::BacklightTurnOn : step_button;
     }
-    std::string note = std::string(table[kCommandFailed]) + " " + std::string(error);
+    std::string note = std::string(table[TextEntry::BacklightCommandFailed]) + " " + std::string(error);
     return {entry(table, level_text), entry(table, button), std::move(note)};
 }
 
@@ -113,13 +99,13 @@ void BacklightHandlers::keyboard_backlight_step() {
     const std::uint8_t next =
         next_backlight_level(window->get(main_window::backlight_level), window->get(main_window::backlight_max_level));
     if (context_.read_only) {
-        window->set(main_window::backlight_note, context_.text(kChangeRefusedEntry));
+        window->set(main_window::backlight_note, context_.text(TextEntry::ChangeRefused));
         show_journal_failure(context_.journal().record(JournalActor::User, kSubject, "niveau " + std::to_string(next),
                                                        JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
-    window->set(main_window::backlight_level_text, context_.text(kReading));
-    window->set(main_window::backlight_note, context_.text(kDetecting));
+    window->set(main_window::backlight_level_text, context_.text(TextEntry::BacklightReading));
+    window->set(main_window::backlight_note, context_.text(TextEntry::BacklightDetecting));
     context_.scheduler.after(kWriteDelay, [this, next] { write_backlight_level(next); });
 }
 
@@ -130,8 +116,8 @@ void BacklightHandlers::refresh_devices() {
 
 void BacklightHandlers::refresh_backlight_state() {
     if (MainWindowSink* window = context_.main_window.live()) {
-        window->set(main_window::backlight_level_text, context_.text(kReading));
-        window->set(main_window::backlight_note, context_.text(kDetecting));
+        window->set(main_window::backlight_level_text, context_.text(TextEntry::BacklightReading));
+        window->set(main_window::backlight_note, context_.text(TextEntry::BacklightDetecting));
     }
     context_.scheduler.after(kReadDelay, [this] {
         if (context_.main_window.live() == nullptr) return;

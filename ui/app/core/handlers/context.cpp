@@ -44,7 +44,7 @@ std::string with_journal_failure(std::string_view status, const IoResult<void>& 
     std::string text(status);
     if (journaled) return text;
     if (!text.empty()) text += " \u2014 ";
-    text += table[kFailedWordEntry];
+    text += table[TextEntry::FailedPrefix];
     text += "journal.log : ";
     text += journaled.error();
     return text;

@@ -10,15 +10,6 @@
 #include "velarin/ui/report_files.hpp"
 
 namespace velarin::ui {
-namespace {
-
-constexpr std::size_t kThermalReset = 213;
-constexpr std::size_t kCsvSaved = 215;
-constexpr std::size_t kCsvFailed = 216;
-constexpr std::size_t kCopied = 218;
-constexpr std::size_t kCopyFailed = 219;
-
-}  // namespace
 
 void ExportHandlers::export_profile() {
     MainWindowSink* window = context_.main_window.live();
@@ -58,8 +49,8 @@ void ExportHandlers::export_thermal_csv() {
     IoResult<std::filesystem::path> written = exports_dir_from(context_.config_folder);
     if (written) written = write_export_file_at(*written, "thermique", "csv", csv, context_.unix_now());
     window->set(main_window::thermal_status,
-                written ? fill_placeholder(context_.text(kCsvSaved), hal::utf8_lossy(path_to_utf8(*written)))
-                        : fill_placeholder(context_.text(kCsvFailed), written.error()));
+                written ? fill_placeholder(context_.text(TextEntry::CsvSaved), hal::utf8_lossy(path_to_utf8(*written)))
+                        : fill_placeholder(context_.text(TextEntry::CsvFailed), written.error()));
 }
 
 void ExportHandlers::reset_thermal_history() {
@@ -67,7 +58,7 @@ void ExportHandlers::reset_thermal_history() {
     if (window == nullptr) return;
     reset_thermal_samples(*thermal_history_.borrow(), std::chrono::steady_clock::now());
     context_.main_window.clear_thermal_cards();
-    window->set(main_window::thermal_status, context_.text(kThermalReset));
+    window->set(main_window::thermal_status, context_.text(TextEntry::ThermalResetDone));
 }
 
 void ExportHandlers::copy_diagnostics() {
@@ -78,8 +69,8 @@ void ExportHandlers::copy_diagnostics() {
     MainWindowTarget& target = context_.main_window;
     context_.scheduler.in_background(
         [text = diagnostics_text_lines(inputs_.diagnostics_rows), rows = inputs_.diagnostics_rows.size(),
-         copied_text = std::string(context_.text(kCopied)), failed_text = std::string(context_.text(kCopyFailed)),
-         &system] {
+         copied_text = std::string(context_.text(TextEntry::DiagnosticsCopied)),
+         failed_text = std::string(context_.text(TextEntry::CopyFailed)), &system] {
             const auto copied = system.copy_to_clipboard(text);
             return copied ? fill_placeholder(copied_text, std::to_string(rows)) : fill_placeholder(failed_text, copied.error());
         },

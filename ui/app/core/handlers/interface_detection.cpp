@@ -1,6 +1,7 @@
 #include "velarin/ui/handlers/interface_detection.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "velarin/ui/handlers/backlight.hpp"
@@ -8,30 +9,13 @@
 
 namespace velarin::ui {
 namespace {
-
-constexpr std::size_t kPowerPlanName = 98;
-constexpr std::size_t kAutostartName = 142;
-constexpr std::size_t kUndervoltName = 162;
-constexpr std::size_t kBacklightName = 175;
-constexpr std::size_t kInterfaceWord = 189;
-constexpr std::size_t kTemperatureName = 206;
-constexpr std::size_t kAvailable = 223;
-constexpr std::size_t kThresholdsName = 226;
-constexpr std::size_t kBiosCheckName = 227;
-constexpr std::size_t kNoWriteMethod = 228;
-constexpr std::size_t kMsrReadOnly = 229;
-constexpr std::size_t kAmdNoOffset = 231;
-constexpr std::size_t kRunKeyNote = 232;
-constexpr std::size_t kExportsNote = 233;
-constexpr std::size_t kCatalogEntry = 234;
-constexpr std::size_t kNoCatalogEntry = 235;
-constexpr std::size_t kClipFound = 236;
-constexpr std::size_t kClipMissing = 237;
-constexpr std::size_t kExportName = 246;
-constexpr std::size_t kCopyName = 217;
 constexpr std::string_view kCatalogNotLoaded = "catalogue BIOS non chargé au démarrage";
 
-std::string entry(const TextTable& table, std::size_t number) { return std::string(table[number]); }
+// The status word of each status: available, not supported on this model, blocked by BIOS or driver.
+constexpr std::array kStatusWords = {TextEntry::Available, TextEntry::NotSupportedOnModel,
+                                     TextEntry::BlockedByBiosOrDriver};
+
+std::string entry(const TextTable& table, TextEntry which) { return std::string(table[which]); }
 
 std::string register_label(const std::optional<std::string>& vendor) {
     if (vendor == "Intel") return "MSR 0x1A2 / 0x19C";
@@ -80,47 +64,51 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
     rows.reserve(9);
 
     if (probes.keyboard) {
-        rows.push_back({entry(table, kBacklightName),
-                        entry(table, kInterfaceWord) + " : " + std::string(backlight_source_label(probes.keyboard->source)),
+        rows.push_back({entry(table, TextEntry::BacklightHeading),
+                        entry(table, TextEntry::InterfaceLabel) + " : " +
+                            std::string(backlight_source_label(probes.keyboard->source)),
                         0});
     } else {
-        rows.push_back({entry(table, kBacklightName), probes.keyboard.error(), 1});
+        rows.push_back({entry(table, TextEntry::BacklightHeading), probes.keyboard.error(), 1});
     }
 
     if (probes.temperature) {
-        rows.push_back({entry(table, kTemperatureName),
+        rows.push_back({entry(table, TextEntry::CpuTemperatureLabel),
                         register_label(probes.vendor) + " · " + format_fixed(*probes.temperature, 1) + " °C", 0});
     } else {
-        rows.push_back({entry(table, kTemperatureName), probes.temperature.error(), 2});
+        rows.push_back({entry(table, TextEntry::CpuTemperatureLabel), probes.temperature.error(), 2});
     }
 
     if (probes.vendor == "AMD") {
-        rows.push_back({entry(table, kUndervoltName), fill_placeholder(table[kAmdNoOffset], "AMD"), 1});
+        rows.push_back({entry(table, TextEntry::UndervoltSectionTitle),
+                        fill_placeholder(table[TextEntry::AmdNoOffset], "AMD"), 1});
     } else {
-        rows.push_back({entry(table, kUndervoltName), entry(table, kMsrReadOnly), 2});
+        rows.push_back({entry(table, TextEntry::UndervoltSectionTitle), entry(table, TextEntry::MsrReadOnly), 2});
     }
 
-    rows.push_back({entry(table, kThresholdsName), entry(table, kNoWriteMethod), 1});
+    rows.push_back({entry(table, TextEntry::ThresholdsLabel), entry(table, TextEntry::NoWriteMethod), 1});
 
     if (probes.power_plan) {
-        rows.push_back({entry(table, kPowerPlanName), "powercfg /setactive · " + *probes.power_plan, 0});
+        rows.push_back({entry(table, TextEntry::PowerPlanLabel), "powercfg /setactive · " + *probes.power_plan, 0});
     } else {
-        rows.push_back({entry(table, kPowerPlanName), probes.power_plan.error(), 2});
+        rows.push_back({entry(table, TextEntry::PowerPlanLabel), probes.power_plan.error(), 2});
     }
 
-    rows.push_back({entry(table, kAutostartName), entry(table, kRunKeyNote), 0});
+    rows.push_back({entry(table, TextEntry::StartWithWindowsLabel), entry(table, TextEntry::RunKeyNote), 0});
 
     if (!probes.catalog_entry) {
-        rows.push_back({entry(table, kBiosCheckName), probes.catalog_entry.error(), 2});
+        rows.push_back({entry(table, TextEntry::BiosCheckLabel), probes.catalog_entry.error(), 2});
     } else if (const auto& updated = *probes.catalog_entry) {
-        rows.push_back({entry(table, kBiosCheckName), fill_placeholder(table[kCatalogEntry], *updated), 0});
+        rows.push_back(
+            {entry(table, TextEntry::BiosCheckLabel), fill_placeholder(table[TextEntry::CatalogEntry], *updated), 0});
     } else {
-        rows.push_back({entry(table, kBiosCheckName), entry(table, kNoCatalogEntry), 1});
+        rows.push_back({entry(table, TextEntry::BiosCheckLabel), entry(table, TextEntry::NoCatalogEntry), 1});
     }
 
-    rows.push_back({entry(table, kExportName), entry(table, kExportsNote), 0});
+    rows.push_back({entry(table, TextEntry::ExportProfileLabel), entry(table, TextEntry::ExportsNote), 0});
 
-    rows.push_back({entry(table, kCopyName), entry(table, probes.clipboard_tool ? kClipFound : kClipMissing),
+    rows.push_back({entry(table, TextEntry::CopyDiagnosticsLabel),
+                    entry(table, probes.clipboard_tool ? TextEntry::ClipFound : TextEntry::ClipMissing),
                     static_cast<std::uint8_t>(probes.clipboard_tool ? 0 : 1)});
     return rows;
 }
@@ -129,7 +117,7 @@ std::vector<GaugeRowData> compatibility_rows_to_model(std::vector<InterfaceRow> 
     std::vector<GaugeRowData> model;
     model.reserve(rows.size());
     for (InterfaceRow& row : rows) {
-        const std::size_t word = kAvailable + std::min<std::size_t>(row.status, 2);
+        const TextEntry word = kStatusWords[std::min<std::size_t>(row.status, kStatusWords.size() - 1)];
         model.push_back(
             {.name = std::move(row.name), .detail = std::move(row.detail), .status = entry(table, word), .level = row.status});
     }

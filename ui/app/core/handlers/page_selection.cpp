@@ -9,8 +9,6 @@
 
 namespace velarin::ui {
 namespace {
-
-constexpr std::size_t kDetectingInterfaces = 222;
 constexpr std::chrono::milliseconds kDetectionDelay{40};
 
 }  // namespace
@@ -49,7 +47,7 @@ void PageSelection::devices_page() {
 void PageSelection::diagnostics_page() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
-    window->set(main_window::compatibility_status, context_.text(kDetectingInterfaces));
+    window->set(main_window::compatibility_status, context_.text(TextEntry::DetectingInterfaces));
     const HandlerContext& context = context_;
     context_.scheduler.after(kDetectionDelay,
                              [&context, inputs = detection_] { run_interface_detection(context, inputs); });

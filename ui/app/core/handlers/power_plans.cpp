@@ -8,16 +8,10 @@ namespace velarin::ui {
 namespace {
 
 constexpr std::array<PlanChoice, 3> kPlanChoices{{
-    {0, hal::kBalancedPlan, 119, "équilibré"},
-    {1, hal::kHighPerformancePlan, 120, "haute performance"},
-    {2, hal::kPowerSaverPlan, 118, "économie d'énergie"},
+    {0, hal::kBalancedPlan, TextEntry::BalancedModeLabel, "équilibré"},
+    {1, hal::kHighPerformancePlan, TextEntry::PerformanceModeLabel, "haute performance"},
+    {2, hal::kPowerSaverPlan, TextEntry::EcoModeLabel, "économie d'énergie"},
 }};
-
-constexpr std::size_t kActivePlan = 121;      // "Plan actif : {}"
-constexpr std::size_t kPlanApplied = 122;     // "Plan appliqué : {}"
-constexpr std::size_t kPlanNotApplied = 123;  // "Plan non appliqué : {}"
-constexpr std::size_t kTrayReadOnly = 240;    // "Velarin : lecture seule"
-constexpr std::size_t kTrayNotApplied = 255;  // "Velarin : profil non appliqué"
 constexpr std::string_view kProductName = "Velarin";
 constexpr std::string_view kSubject = "plan d'alimentation";
 
@@ -42,12 +36,13 @@ void refresh_power_plan(MainWindowSink& window, const TextTable& table, HandlerS
     const auto active = system.active_power_plan();
     if (!active) {
         window.set(main_window::usage_mode, std::int32_t{-1});
-        window.set(main_window::plan_status, fill_placeholder(table[kPlanNotApplied], error_text(active.error())));
+        window.set(main_window::plan_status,
+                   fill_placeholder(table[TextEntry::PlanNotApplied], error_text(active.error())));
         return;
     }
     PlanName plan = plan_display_name(*active, table);
     window.set(main_window::usage_mode, plan.index);
-    window.set(main_window::plan_status, fill_placeholder(table[kActivePlan], plan.name));
+    window.set(main_window::plan_status, fill_placeholder(table[TextEntry::ActivePlan], plan.name));
     active_plan_label.set(std::move(plan.name));
 }
 
@@ -72,7 +67,7 @@ void PlanHandlers::apply_usage_mode(std::int32_t index) {
         }
     };
     if (context_.read_only) {
-        show_status(context_.text(kChangeRefusedEntry),
+        show_status(context_.text(TextEntry::ChangeRefused),
                     context_.journal().record(JournalActor::User, kSubject, detail,
                                               JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
@@ -82,12 +77,12 @@ void PlanHandlers::apply_usage_mode(std::int32_t index) {
         if (auto* window = context_.main_window.live()) window->set(main_window::usage_mode, plan->index);
         active_plan_label_.set(label);
         user_chose_plan();
-        show_status(fill_placeholder(context_.text(kPlanApplied), label),
+        show_status(fill_placeholder(context_.text(TextEntry::PlanApplied), label),
                     context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
         return;
     }
     const std::string message = error_text(switched.error());
-    show_status(fill_placeholder(context_.text(kPlanNotApplied), message),
+    show_status(fill_placeholder(context_.text(TextEntry::PlanNotApplied), message),
                 context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message)));
 }
 
@@ -101,7 +96,7 @@ void PlanHandlers::apply_power_profile(std::int32_t index) {
         }
     };
     if (context_.read_only) {
-        show_status(context_.text(kTrayReadOnly),
+        show_status(context_.text(TextEntry::TrayReadOnly),
                     context_.journal().record(JournalActor::User, kSubject, "profil " + std::to_string(plan->index),
                                               JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
@@ -116,7 +111,7 @@ void PlanHandlers::apply_power_profile(std::int32_t index) {
     }
     const std::string message = error_text(switched.error());
     context_.warn("profil de performance non appliqué : " + message);
-    show_status(context_.text(kTrayNotApplied),
+    show_status(context_.text(TextEntry::TrayNotApplied),
                 context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message)));
 }
 

@@ -5,8 +5,6 @@
 
 namespace velarin::ui {
 namespace {
-
-constexpr std::size_t kEcoLabel = 118;
 constexpr std::string_view kSubject = "plan d'alimentation";
 constexpr std::string_view kSwitchDetail = "économie d'énergie (batterie faible)";
 
@@ -59,7 +57,7 @@ void QuietMode::switch_to_power_saver(QuietModeState& state) {
     }
     state.switch_failing = false;
     state.remembered_plan = *active;
-    active_plan_label_.set(std::string(context_.text(kEcoLabel)));
+    active_plan_label_.set(std::string(context_.text(TextEntry::EcoModeLabel)));
     context_.journal().record(JournalActor::Velarin, kSubject, kSwitchDetail, JournalResult::ok());
 }
 

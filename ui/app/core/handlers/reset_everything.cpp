@@ -6,10 +6,6 @@
 namespace velarin::ui {
 namespace {
 
-constexpr std::size_t kResetting = 242;
-constexpr std::size_t kResetDone = 243;
-constexpr std::size_t kResetRefused = 244;
-
 constexpr std::string_view kResetSubject = "réinitialisation";
 constexpr std::string_view kBacklightSubject = "rétroéclairage";
 constexpr std::string_view kPlanSubject = "plan d'alimentation";
@@ -26,10 +22,10 @@ void ResetEverything::reset_everything() {
         const auto journaled = journal.record(JournalActor::User, kResetSubject, "tout remettre à zéro",
                                               JournalResult::not_applied(std::string(kReadOnlyReason)));
         window->set(main_window::reset_everything_status,
-                    with_journal_failure(context_.text(kResetRefused), journaled, context_.table));
+                    with_journal_failure(context_.text(TextEntry::ResetRefused), journaled, context_.table));
         return;
     }
-    window->set(main_window::reset_everything_status, context_.text(kResetting));
+    window->set(main_window::reset_everything_status, context_.text(TextEntry::Resetting));
 
     Counts counts;
     reset_backlight(*window, counts);
@@ -53,8 +49,9 @@ void ResetEverything::reset_everything() {
         shown->set(main_window::overlay_top, defaults.overlay_top);
         shown->set(main_window::overlay_left, defaults.overlay_left);
         context_.main_window.set_dark(defaults.dark_mode);
-        const std::string status = fill_first(fill_first(context_.text(kResetDone), "{}", std::to_string(counts.applied)),
-                                              "{}", std::to_string(counts.skipped));
+        const std::string status =
+            fill_first(fill_first(context_.text(TextEntry::ResetDone), "{}", std::to_string(counts.applied)), "{}",
+                       std::to_string(counts.skipped));
         // A journal line that could not be written (the first one) follows the summary.
         shown->set(main_window::reset_everything_status, with_journal_failure(status, counts.journaled, context_.table));
     }

@@ -6,10 +6,6 @@
 
 namespace velarin::ui {
 namespace {
-
-constexpr std::size_t kReadOnlyNote = 35;
-constexpr std::size_t kOffsetApplied = 169;
-constexpr std::size_t kFailedPrefix = 170;  // "Échec : " (with its space)
 constexpr std::uint32_t kVoltageOffsetRegister = 0x150;
 constexpr std::string_view kSubject = "undervolt";
 
@@ -59,24 +55,26 @@ void UndervoltHandlers::confirm_undervolt() {
         }
     };
     if (context_.read_only) {
-        show_status(context_.text(kChangeRefusedEntry),
+        show_status(context_.text(TextEntry::ChangeRefused),
                     context_.journal().record(JournalActor::User, kSubject, offset_detail(offset),
                                               JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
     if (!window->get(main_window::undervolt_available)) {
-        window->set(main_window::undervolt_status, context_.text(kReadOnlyNote));
+        window->set(main_window::undervolt_status, context_.text(TextEntry::UndervoltReadOnlyNote));
         return;
     }
     const auto applied = try_voltage_offset(offset);
     if (applied) {
-        show_status(context_.text(kOffsetApplied),
-                    context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::ok()));
+        show_status(
+            context_.text(TextEntry::OffsetApplied),
+            context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::ok()));
         return;
     }
     const std::string message = error_text(applied.error());
-    show_status(std::string(context_.text(kFailedPrefix)) + message,
-                context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::failed(message)));
+    show_status(
+        std::string(context_.text(TextEntry::FailedPrefix)) + message,
+        context_.journal().record(JournalActor::User, kSubject, offset_detail(offset), JournalResult::failed(message)));
 }
 
 }  // namespace velarin::ui

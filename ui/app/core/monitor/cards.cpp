@@ -53,11 +53,12 @@ StatCardData usage_card(const ReadingHistory& history, std::string_view title, s
 }
 
 std::string memory_detail(const MonitorHistories& histories, const TextTable& table) {
-    if (!histories.memory) return std::string(table[82]);
+    if (!histories.memory) return std::string(table[TextEntry::NotAvailableLabel]);
     const hal::MemoryStatus& m = *histories.memory;
     const std::uint64_t used = m.total_bytes > m.available_bytes ? m.total_bytes - m.available_bytes : 0;
     return with_unit(static_cast<double>(used) / kGiB, 1, "GiB") + " / " +
-           with_unit(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " + std::string(table[66]);
+           with_unit(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " +
+           std::string(table[TextEntry::UsedWord]);
 }
 
 }  // namespace
@@ -66,13 +67,16 @@ std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, c
                                             std::span<const std::string> subtitles) {
     const auto subtitle = [&](std::size_t i) { return i < subtitles.size() ? subtitles[i] : std::string(); };
     const auto window_note = [&](const ReadingHistory& history) {
-        return std::string(newest(history) ? table[65] : table[82]);
+        return std::string(newest(history) ? table[TextEntry::LastMinuteNote] : table[TextEntry::NotAvailableLabel]);
     };
     std::vector<StatCardData> cards;
     cards.reserve(4);
-    cards.push_back(usage_card(histories.cpu_load, table[61], subtitle(0), "cpu", window_note(histories.cpu_load)));
-    cards.push_back(usage_card(histories.memory_used, table[62], subtitle(1), "ram", memory_detail(histories, table)));
-    cards.push_back(usage_card(histories.gpu_load, table[63], subtitle(2), "gpu", window_note(histories.gpu_load)));
+    cards.push_back(usage_card(histories.cpu_load, table[TextEntry::CpuCardTitle], subtitle(0), "cpu",
+                               window_note(histories.cpu_load)));
+    cards.push_back(usage_card(histories.memory_used, table[TextEntry::MemoryCardTitle], subtitle(1), "ram",
+                               memory_detail(histories, table)));
+    cards.push_back(usage_card(histories.gpu_load, table[TextEntry::GpuCardTitle], subtitle(2), "gpu",
+                               window_note(histories.gpu_load)));
     cards.push_back(build_power_card(histories, table));
     return cards;
 }
@@ -90,17 +94,20 @@ StatCardData build_power_card(const MonitorHistories& histories, const TextTable
     if (const auto watts = newest(histories.battery_watts)) {
         card.value = with_unit(*watts, 1, "W");
         const hal::BatteryPower* battery = histories.battery ? &*histories.battery : nullptr;
-        std::string status(battery && battery->charging ? table[67] : table[68]);
-        if (battery && battery->minutes) status += " · " + std::string(table[69]) + " " + std::to_string(*battery->minutes) + " min";
+        std::string status(battery && battery->charging ? table[TextEntry::ChargingLabel]
+                                                        : table[TextEntry::OnBatteryLabel]);
+        if (battery && battery->minutes)
+            status +=
+                " · " + std::string(table[TextEntry::RemainingWord]) + " " + std::to_string(*battery->minutes) + " min";
         if (battery && battery->percent) status += " · " + std::to_string(*battery->percent) + " %";
         card.footnote = status + " · 0\u2013" + with_unit(top, 0, "W");
         card.reading = static_cast<float>(*watts);
     } else {
         card.value = kAbsentReading;
-        card.footnote = table[70];
+        card.footnote = table[TextEntry::PowerNotExposed];
     }
-    card.title = table[64];
-    card.subtitle = table[71];
+    card.title = table[TextEntry::PowerCardTitle];
+    card.subtitle = table[TextEntry::BatterySourceValue];
     card.kind = "power";
     return card;
 }
@@ -111,10 +118,11 @@ std::vector<CoreLoadData> core_load_rows(const MonitorHistories& histories, cons
     for (std::size_t i = 0; i < histories.cores.size(); ++i) {
         const CoreHistory& core = histories.cores[i];
         CoreLoadData row;
-        row.label = std::string(table[103]) + " " + std::to_string(i);
+        row.label = std::string(table[TextEntry::CoreWord]) + " " + std::to_string(i);
         const auto load = newest(core.load);
         row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
-        row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz") : std::string(table[82]);
+        row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
+                                 : std::string(table[TextEntry::NotAvailableLabel]);
         row.curve = curve_points(core.load, 0.0, 100.0).line;
         row.load = load ? static_cast<float>(*load) : 0.0F;
         rows.push_back(std::move(row));

@@ -159,7 +159,7 @@ float fraction(double value) { return static_cast<float>(std::clamp(value, 0.0, 
 
 struct CardRecipe {
     ThermalSeries series;
-    int title_entry;
+    TextEntry title_entry;
     int decimals;
     std::string_view unit;
     double min_span;
@@ -197,9 +197,9 @@ CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeri
 
 std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table) {
     static constexpr CardRecipe kCards[] = {
-        {ThermalSeries::Temperature, 100, 1, "\u00b0C", 20.0, "temp"},
-        {ThermalSeries::Frequency, 209, 0, "MHz", 500.0, "freq"},
-        {ThermalSeries::Power, 210, 1, "W", 20.0, "power"},
+        {ThermalSeries::Temperature, TextEntry::ProcessorTemperatureLabel, 1, "\u00b0C", 20.0, "temp"},
+        {ThermalSeries::Frequency, TextEntry::ProcessorFrequencyTitle, 0, "MHz", 500.0, "freq"},
+        {ThermalSeries::Power, TextEntry::ProcessorPowerTitle, 1, "W", 20.0, "power"},
     };
     const ChartFrame frame = frame_of(history.samples, history.span_start_s);
     const auto summaries = summarize(
@@ -213,8 +213,8 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
         const CurvePaths paths = draw(stats, frame, recipe.min_span);
         card.line_path = paths.line;
         card.area_path = paths.area;
-        card.title = table[static_cast<std::size_t>(recipe.title_entry)];
-        card.subtitle = table[208];
+        card.title = table[recipe.title_entry];
+        card.subtitle = table[TextEntry::ThermalProcessorCaption];
         card.kind = recipe.kind;
         card.value = text_or_absent(stats.newest, recipe.decimals, recipe.unit);
         card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
@@ -224,7 +224,9 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
                                     " " + std::string(recipe.unit);
         switch (recipe.series) {
         case ThermalSeries::Temperature:
-            card.footnote = stats.newest ? maximum : shorten_label(history.temperature_failure.value_or(std::string(table[102])));
+            card.footnote = stats.newest ? maximum
+                                       : shorten_label(history.temperature_failure.value_or(
+                                             std::string(table[TextEntry::NoTemperatureSource])));
             card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
             break;
         case ThermalSeries::Frequency:
@@ -232,7 +234,10 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
             card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
             break;
         case ThermalSeries::Power:
-            card.footnote = stats.newest ? maximum : shorten_label(history.power_failure.value_or(std::string(table[113])));
+            card.footnote =
+                stats.newest
+                    ? maximum
+                    : shorten_label(history.power_failure.value_or(std::string(table[TextEntry::PowerNotMeasurable])));
             card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
             break;
         }

@@ -7,18 +7,6 @@
 namespace velarin::ui {
 namespace {
 
-enum Entry : std::size_t {
-    kBiosVersionLabel = 45,
-    kBiosDateLabel = 46,
-    kLatestPublishedLabel = 47,
-    kLocalCatalog = 48,
-    kUpToDate = 49,
-    kUpdateAvailable = 50,
-    kNotInCatalog = 51,
-    kNoPublishedVersion = 52,
-    kNoInstalledVersion = 53,
-};
-
 // "1.47 (R02ET74W), 2021-01-14".
 std::string release_text(const hal::Release& release) {
     return release.version + " (" + release.bios_id + "), " + release.date;
@@ -32,39 +20,41 @@ BiosComparison compare_bios_with_catalog(const TextTable& table, const hal::Cata
                                          const std::optional<std::string>& bios_version) {
     const hal::CatalogEntry* entry = catalog ? hal::find_catalog_entry(*catalog, mtm, display_name) : nullptr;
     if (entry == nullptr || entry->releases.empty()) {
-        return BiosComparison{section_text::entry(table, kNoPublishedVersion), std::nullopt, 2};
+        return BiosComparison{section_text::entry(table, TextEntry::BiosNoPublishedVersionNote), std::nullopt, 2};
     }
     const std::string newest = release_text(entry->releases.back());
     BiosComparison comparison;
-    comparison.row = detail_row(section_text::entry(table, kLatestPublishedLabel), newest,
-                                section_text::entry(table, kLocalCatalog) + " · " + catalog->updated);
+    comparison.row = detail_row(section_text::entry(table, TextEntry::LatestPublishedLabel), newest,
+                                section_text::entry(table, TextEntry::LocalCatalog) + " · " + catalog->updated);
 
     const std::string_view installed = bios_version ? hal::trim_unicode(*bios_version) : std::string_view{};
     if (installed.empty()) {
-        comparison.message = section_text::entry(table, kNoInstalledVersion);
+        comparison.message = section_text::entry(table, TextEntry::BiosVersionUnreadableNote);
         comparison.status = 2;
         return comparison;
     }
     switch (hal::bios_status(*entry, installed)) {
     case hal::BiosStatus::UpToDate:
         comparison.status = 0;
-        comparison.message = fill_all(table[kUpToDate], "{}", newest);
+        comparison.message = fill_all(table[TextEntry::BiosUpToDateNote], "{}", newest);
         break;
     case hal::BiosStatus::UpdateAvailable:
         comparison.status = 1;
-        comparison.message = fill_all(table[kUpdateAvailable], "{}", newest);
+        comparison.message = fill_all(table[TextEntry::BiosUpdateAvailableNote], "{}", newest);
         break;
     case hal::BiosStatus::NotListed:
         comparison.status = 2;
-        comparison.message = fill_all(table[kNotInCatalog], "{}", newest);
+        comparison.message = fill_all(table[TextEntry::BiosNotInCatalogNote], "{}", newest);
         break;
     }
     return comparison;
 }
 
 std::pair<DetailRow, DetailRow> bios_identity_rows(const TextTable& table, const IdentityBlock& identity) {
-    return {detail_row(section_text::entry(table, kBiosVersionLabel), identity.bios_version, identity.bios_version_source),
-            detail_row(section_text::entry(table, kBiosDateLabel), identity.bios_date, identity.bios_date_source)};
+    return {detail_row(section_text::entry(table, TextEntry::BiosVersionLabel), identity.bios_version,
+                       identity.bios_version_source),
+            detail_row(section_text::entry(table, TextEntry::BiosDateLabel), identity.bios_date,
+                       identity.bios_date_source)};
 }
 
 PageSection bios_section(DetailRow version_row, DetailRow date_row, std::optional<DetailRow> catalog_row,

@@ -9,7 +9,9 @@ DetailRow detail_row(std::string label, std::string value, std::string source) {
 }
 
 PageSection unavailable_section(const TextTable& table) {
-    return PageSection{{detail_row(std::string(table[kDataLabelEntry]), std::string(table[kUnavailableEntry]), {})}, {}};
+    return PageSection{
+        {detail_row(std::string(table[TextEntry::DataLabel]), std::string(table[TextEntry::NotAvailableLabel]), {})},
+        {}};
 }
 
 }  // namespace velarin::ui

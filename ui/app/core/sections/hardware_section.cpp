@@ -10,15 +10,6 @@ namespace {
 using section_text::kGraphicsSource;
 using section_text::kProcessorSource;
 
-enum Entry : std::size_t {
-    kProcessorLabel = 37,
-    kMotherboardLabel = 38,
-    kMemoryModuleLabel = 39,
-    kGraphicsLabel = 40,
-    kDiskLabel = 41,
-    kCoresThreadsLabel = 96,
-};
-
 constexpr std::string_view kBaseboardSource = "Win32_BaseBoard";
 constexpr std::string_view kMemorySource = "Win32_PhysicalMemory";
 constexpr std::string_view kDiskSource = "Get-PhysicalDisk";
@@ -35,7 +26,7 @@ bool has_memory_type(const hal::MemoryModule& module) {
 }
 
 DetailRow processor_row(const TextTable& table, const hal::SystemReport& report) {
-    return detail_row(section_text::entry(table, kProcessorLabel),
+    return detail_row(section_text::entry(table, TextEntry::ProcessorLabel),
                       report.cpu ? report.cpu->name : section_text::unavailable(table), std::string(kProcessorSource));
 }
 
@@ -48,13 +39,14 @@ DetailRow motherboard_row(const TextTable& table, const hal::SystemReport& repor
         if (product) join_part(value, *product);
     }
     if (value.empty()) value = section_text::unavailable(table);
-    return detail_row(section_text::entry(table, kMotherboardLabel), std::move(value), std::string(kBaseboardSource));
+    return detail_row(section_text::entry(table, TextEntry::MotherboardLabel), std::move(value),
+                      std::string(kBaseboardSource));
 }
 
 // The list's rows, or one unavailable row with no source when the report read none.
 template <typename T, typename Build>
 void append_list(std::vector<DetailRow>& rows, const TextTable& table, const std::optional<std::vector<T>>& list,
-                 std::size_t label, Build build) {
+                 TextEntry label, Build build) {
     if (list && !list->empty()) {
         for (DetailRow& row : build(table, *list)) rows.push_back(std::move(row));
     } else {
@@ -63,13 +55,13 @@ void append_list(std::vector<DetailRow>& rows, const TextTable& table, const std
 }
 
 void append_device_lists(std::vector<DetailRow>& rows, const TextTable& table, const hal::SystemReport& report) {
-    append_list(rows, table, report.memory, kMemoryModuleLabel, memory_module_rows);
-    append_list(rows, table, report.gpus, kGraphicsLabel, gpu_rows);
-    append_list(rows, table, report.disks, kDiskLabel, disk_rows);
+    append_list(rows, table, report.memory, TextEntry::MemoryModuleLabel, memory_module_rows);
+    append_list(rows, table, report.gpus, TextEntry::GraphicsCardLabel, gpu_rows);
+    append_list(rows, table, report.disks, TextEntry::DiskLabel, disk_rows);
 }
 
 template <typename T, typename Describe>
-std::vector<DetailRow> numbered_rows(const TextTable& table, const std::vector<T>& list, std::size_t label,
+std::vector<DetailRow> numbered_rows(const TextTable& table, const std::vector<T>& list, TextEntry label,
                                      std::string_view source, Describe describe) {
     std::vector<DetailRow> rows;
     rows.reserve(list.size());
@@ -127,15 +119,15 @@ std::string disk_description(const hal::Disk& disk) {
 }
 
 std::vector<DetailRow> memory_module_rows(const TextTable& table, const std::vector<hal::MemoryModule>& modules) {
-    return numbered_rows(table, modules, kMemoryModuleLabel, kMemorySource, memory_module_description);
+    return numbered_rows(table, modules, TextEntry::MemoryModuleLabel, kMemorySource, memory_module_description);
 }
 
 std::vector<DetailRow> gpu_rows(const TextTable& table, const std::vector<hal::GpuInfo>& gpus) {
-    return numbered_rows(table, gpus, kGraphicsLabel, kGraphicsSource, gpu_description);
+    return numbered_rows(table, gpus, TextEntry::GraphicsCardLabel, kGraphicsSource, gpu_description);
 }
 
 std::vector<DetailRow> disk_rows(const TextTable& table, const std::vector<hal::Disk>& disks) {
-    return numbered_rows(table, disks, kDiskLabel, kDiskSource, disk_description);
+    return numbered_rows(table, disks, TextEntry::DiskLabel, kDiskSource, disk_description);
 }
 
 std::vector<DetailRow> build_hardware_rows(const TextTable& table, const hal::SystemReport& report) {
@@ -150,10 +142,10 @@ PageSection hardware_section(const TextTable& table, const hal::SystemReport& re
     PageSection section;
     section.rows.push_back(processor_row(table, report));
     if (report.cpu) {
-        section.rows.push_back(detail_row(section_text::entry(table, kCoresThreadsLabel),
-                                          section_text::decimal(report.cpu->cores) + " / " +
-                                              section_text::decimal(report.cpu->threads),
-                                          std::string(kProcessorSource)));
+        section.rows.push_back(
+            detail_row(section_text::entry(table, TextEntry::CoresThreadsLabel),
+                       section_text::decimal(report.cpu->cores) + " / " + section_text::decimal(report.cpu->threads),
+                       std::string(kProcessorSource)));
     }
     append_device_lists(section.rows, table, report);
     return section;

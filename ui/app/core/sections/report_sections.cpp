@@ -6,20 +6,6 @@
 namespace velarin::ui {
 namespace {
 
-enum Entry : std::size_t {
-    kNoProfileLoaded = 91,
-    kProfilesNote = 92,
-    kModelScope = 93,
-    kFamilyScope = 94,
-    kPnpDevicesLabel = 201,
-    kDevicesInErrorLabel = 202,
-    kErrorCode = 203,
-    kWeekErrorsLabel = 204,
-    kThermalNote = 205,
-    kCpuTemperatureLabel = 206,
-    kCpuTemperatureFailed = 207,
-};
-
 constexpr std::string_view kSensorSource = "PawnIO (lecture seule) · MSR 0x1A2/0x19C (Intel) · SMN 0x59800 (AMD)";
 constexpr std::string_view kZoneSource = "MSAcpi_ThermalZoneTemperature";
 constexpr std::string_view kPnpSource = "Win32_PnPEntity";
@@ -45,19 +31,19 @@ PageSection thermal_section(const TextTable& table, const hal::SystemReport& rep
                             const TemperatureReading& cpu_temperature) {
     PageSection section;
     if (cpu_temperature) {
-        section.rows.push_back(detail_row(section_text::entry(table, kCpuTemperatureLabel),
+        section.rows.push_back(detail_row(section_text::entry(table, TextEntry::CpuTemperatureLabel),
                                           section_text::celsius(table, *cpu_temperature), std::string(kSensorSource)));
-        section.note = section_text::entry(table, kThermalNote);
+        section.note = section_text::entry(table, TextEntry::ThermalNote);
     } else {
-        section.note = fill_all(table[kCpuTemperatureFailed], "{}", cpu_temperature.error()) + " " +
-                       section_text::entry(table, kThermalNote);
+        section.note = fill_all(table[TextEntry::CpuTemperatureFailed], "{}", cpu_temperature.error()) + " " +
+                       section_text::entry(table, TextEntry::ThermalNote);
     }
     if (report.thermal_zones) {
         for (DetailRow& row : thermal_zone_rows(table, *report.thermal_zones)) section.rows.push_back(std::move(row));
     }
     if (section.rows.empty()) {
         section.rows.push_back(
-            detail_row(section_text::entry(table, kDataLabelEntry), section_text::unavailable(table), {}));
+            detail_row(section_text::entry(table, TextEntry::DataLabel), section_text::unavailable(table), {}));
     }
     return section;
 }
@@ -66,8 +52,9 @@ std::vector<DetailRow> pnp_error_rows(const TextTable& table, const std::vector<
     std::vector<DetailRow> rows;
     rows.reserve(problems.size());
     for (const hal::DeviceProblem& device : problems) {
-        rows.push_back(detail_row(device.name, section_text::labelled(table, kErrorCode, section_text::decimal(device.code)),
-                                  std::string(kPnpSource)));
+        rows.push_back(detail_row(
+            device.name, section_text::labelled(table, TextEntry::ErrorCodeWord, section_text::decimal(device.code)),
+            std::string(kPnpSource)));
     }
     return rows;
 }
@@ -76,9 +63,9 @@ PageSection pnp_section(const TextTable& table, const hal::SystemReport& report)
     if (!report.devices) return unavailable_section(table);
     const hal::PnpDevices& devices = *report.devices;
     PageSection section;
-    section.rows.push_back(detail_row(section_text::entry(table, kPnpDevicesLabel), section_text::decimal(devices.total),
-                                      std::string(kPnpSource)));
-    section.rows.push_back(detail_row(section_text::entry(table, kDevicesInErrorLabel),
+    section.rows.push_back(detail_row(section_text::entry(table, TextEntry::PnpDevicesLabel),
+                                      section_text::decimal(devices.total), std::string(kPnpSource)));
+    section.rows.push_back(detail_row(section_text::entry(table, TextEntry::DevicesInErrorLabel),
                                       section_text::decimal(devices.problems.size()), std::string(kPnpSource)));
     for (DetailRow& row : pnp_error_rows(table, devices.problems)) section.rows.push_back(std::move(row));
     return section;
@@ -88,8 +75,8 @@ std::vector<DetailRow> profile_rows(const TextTable& table, const std::vector<ha
     std::vector<DetailRow> rows;
     rows.reserve(profiles.size());
     for (const hal::MachineProfile& profile : profiles) {
-        std::string value =
-            section_text::entry(table, profile.scope == hal::ProfileScope::Family ? kFamilyScope : kModelScope);
+        std::string value = section_text::entry(
+            table, profile.scope == hal::ProfileScope::Family ? TextEntry::FamilyScope : TextEntry::ModelScope);
         if (!profile.matches.mtm.empty()) {
             value += " · MTM ";
             for (std::size_t i = 0; i < profile.matches.mtm.size(); ++i) {
@@ -104,8 +91,9 @@ std::vector<DetailRow> profile_rows(const TextTable& table, const std::vector<ha
 
 PageSection profiles_section(const TextTable& table, const ProfilesLoad& profiles) {
     if (!profiles) return PageSection{{}, profiles.error().message};
-    if (profiles->empty()) return PageSection{{detail_row(section_text::entry(table, kNoProfileLoaded), {}, {})}, {}};
-    return PageSection{profile_rows(table, *profiles), section_text::entry(table, kProfilesNote)};
+    if (profiles->empty())
+        return PageSection{{detail_row(section_text::entry(table, TextEntry::NoProfileLoaded), {}, {})}, {}};
+    return PageSection{profile_rows(table, *profiles), section_text::entry(table, TextEntry::ProfilesNote)};
 }
 
 std::vector<DetailRow> event_rows(const std::vector<hal::SystemEvent>& events) {
@@ -121,7 +109,7 @@ std::vector<DetailRow> event_rows(const std::vector<hal::SystemEvent>& events) {
 PageSection event_log_section(const TextTable& table, const hal::SystemReport& report) {
     if (!report.events) return unavailable_section(table);
     PageSection section;
-    section.rows.push_back(detail_row(section_text::entry(table, kWeekErrorsLabel),
+    section.rows.push_back(detail_row(section_text::entry(table, TextEntry::WeekErrorsLabel),
                                       section_text::decimal(report.events->week_count), std::string(kEventSource)));
     for (DetailRow& row : event_rows(report.events->recent)) section.rows.push_back(std::move(row));
     return section;

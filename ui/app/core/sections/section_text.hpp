@@ -17,12 +17,12 @@ namespace velarin::ui::section_text {
 inline constexpr std::string_view kProcessorSource = "Win32_Processor";
 inline constexpr std::string_view kGraphicsSource = "Registre du pilote (HardwareInformation)";
 
-inline std::string entry(const TextTable& table, std::size_t index) { return std::string(table[index]); }
+inline std::string entry(const TextTable& table, TextEntry index) { return std::string(table[index]); }
 
-inline std::string unavailable(const TextTable& table) { return entry(table, kUnavailableEntry); }
+inline std::string unavailable(const TextTable& table) { return entry(table, TextEntry::NotAvailableLabel); }
 
 // "{} {}": a table text and a suffix ("Barrette 1", "Température processeur CPU0").
-inline std::string labelled(const TextTable& table, std::size_t index, std::string_view suffix) {
+inline std::string labelled(const TextTable& table, TextEntry index, std::string_view suffix) {
     std::string text(table[index]);
     text += ' ';
     text += suffix;

@@ -117,7 +117,7 @@ TEST(IdentityBlock, EachResolutionKind) {
         EXPECT_EQ(products.block.machine_profile, c.line);
         EXPECT_EQ(products.summary.profile_id.has_value(), c.has_profile) << c.line;
         EXPECT_EQ(products.summary.scope, c.has_profile ? std::optional<std::string>("family") : std::nullopt);
-        EXPECT_EQ(products.block.backend_text, french_texts()[81]);
+        EXPECT_EQ(products.block.backend_text, french_texts()[TextEntry::ReadOnlyStatus]);
     }
 }
 

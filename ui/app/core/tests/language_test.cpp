@@ -59,7 +59,7 @@ TEST(Language, ParseReadsNumberedLinesAndKeepsBytes) {
     for (std::size_t i = 0; i < TextTable::kSize; ++i) data += std::to_string(i) + "\t " + std::to_string(i) + " \xc2\xa0«»\n";
     const auto table = TextTable::parse(data);
     ASSERT_TRUE(table.has_value()) << table.error();
-    EXPECT_EQ((*table)[7], " 7 \xc2\xa0«»");
+    EXPECT_EQ((*table)[TextEntry::NavSystem], " 7 \xc2\xa0«»");
 }
 
 TEST(Language, ParseRejectsDamagedTables) {
@@ -94,16 +94,17 @@ TEST(Language, CompiledTablesAreParallel) {
     const auto& en = english_texts();
     ASSERT_EQ(fr.size(), 257u);
     ASSERT_EQ(en.size(), 257u);
-    EXPECT_EQ(fr[0], "Velarin");
-    EXPECT_EQ(en[0], "Velarin");
-    for (std::size_t i = 0; i < TextTable::kSize; ++i) {
-        EXPECT_EQ(placeholders(fr[i]), placeholders(en[i])) << "entry " << i;
-        EXPECT_FALSE(fr[i].empty()) << i;
-        EXPECT_FALSE(en[i].empty()) << i;
-        EXPECT_EQ(fr[i].find_first_of("\t\r\n"), std::string_view::npos) << i;
-        EXPECT_EQ(en[i].find_first_of("\t\r\n"), std::string_view::npos) << i;
+    EXPECT_EQ(fr[TextEntry::ProductName], "Velarin");
+    EXPECT_EQ(en[TextEntry::ProductName], "Velarin");
+    for (const TextEntry e : kTextEntries) {
+        const std::size_t i = text_entry_number(e);
+        EXPECT_EQ(placeholders(fr[e]), placeholders(en[e])) << "entry " << i;
+        EXPECT_FALSE(fr[e].empty()) << i;
+        EXPECT_FALSE(en[e].empty()) << i;
+        EXPECT_EQ(fr[e].find_first_of("\t\r\n"), std::string_view::npos) << i;
+        EXPECT_EQ(en[e].find_first_of("\t\r\n"), std::string_view::npos) << i;
     }
-    EXPECT_EQ(placeholders(fr[243]).size(), 2u);
+    EXPECT_EQ(placeholders(fr[TextEntry::ResetDone]).size(), 2u);
     EXPECT_EQ(&text_table(true), &en);
     EXPECT_EQ(&text_table(false), &fr);
 }
@@ -112,52 +113,57 @@ TEST(Language, CompiledTablesKeepTheirTypography) {
     const auto& fr = french_texts();
     const auto& en = english_texts();
     struct Sample {
-        std::size_t entry;
+        TextEntry entry;
         std::string_view french;
         std::string_view english;
     };
     const Sample samples[] = {
-        {9, "Supervision", "Monitoring"},
-        {23, "SUPERVISION", "MONITORING"},
-        {33, "Valeurs lues sur cette machine. « non disponible » signifie que la lecture a échoué.",
+        {TextEntry::NavMonitoring, "Supervision", "Monitoring"},
+        {TextEntry::SupervisionTitle, "SUPERVISION", "MONITORING"},
+        {TextEntry::DiagnosticsValuesNote,
+         "Valeurs lues sur cette machine. « non disponible » signifie que la lecture a échoué.",
          "Values read from this machine. not available means the reading failed."},
-        {129, "La puissance est lue dans BatteryState. Sur secteur sans décharge, Windows ne fournit pas de mesure : "
-              "la carte indique alors « non disponible ».",
+        {TextEntry::BatteryPowerExplanation,
+         "La puissance est lue dans BatteryState. Sur secteur sans décharge, Windows ne fournit pas de mesure : "
+         "la carte indique alors « non disponible ».",
          "Power is read from BatteryState. When plugged in without discharging, Windows provides no measurement: "
          "the card then shows “not available”."},
-        {4, "J'ai compris", "I understand"},
-        {166, "Appliquer…", "Apply..."},
-        {170, "Échec : ", "Failed: "},
-        {214, "Un relevé par seconde, fenêtre d'une minute à 8 heures qui grandit avec les relevés — la courbe remplit "
-              "la carte dès les premières minutes. Export CSV : tous les relevés. Température : registres MSR/SMN du "
-              "processeur, sinon zone ACPI du firmware. Fréquence : moyenne des processeurs logiques, rapportée par "
-              "Windows. Consommation : compteurs d'énergie du processeur (PawnIO), jamais estimée.",
+        {TextEntry::NoticeUnderstoodLabel, "J'ai compris", "I understand"},
+        {TextEntry::UndervoltApplyLabel, "Appliquer…", "Apply..."},
+        {TextEntry::FailedPrefix, "Échec : ", "Failed: "},
+        {TextEntry::ThermalHistoryNote,
+         "Un relevé par seconde, fenêtre d'une minute à 8 heures qui grandit avec les relevés — la courbe remplit "
+         "la carte dès les premières minutes. Export CSV : tous les relevés. Température : registres MSR/SMN du "
+         "processeur, sinon zone ACPI du firmware. Fréquence : moyenne des processeurs logiques, rapportée par "
+         "Windows. Consommation : compteurs d'énergie du processeur (PawnIO), jamais estimée.",
          "One sample per second, a window of one minute to 8 hours that grows with the samples — the curve fills the "
          "card from the first minutes. CSV export: every sample. Temperature: the processor's MSR/SMN registers, "
          "otherwise the firmware ACPI zone. Frequency: mean of logical processors, reported by Windows. Power draw: "
          "the processor's energy counters (PawnIO), never estimated."},
-        {232, "Clé HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run, accessible sans administrateur.",
+        {TextEntry::RunKeyNote,
+         "Clé HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run, accessible sans administrateur.",
          "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run key, writable without administrator rights."},
-        {243, "Réinitialisation terminée : {} action(s) appliquée(s), {} ignorée(s).",
+        {TextEntry::ResetDone, "Réinitialisation terminée : {} action(s) appliquée(s), {} ignorée(s).",
          "Reset complete: {} action(s) applied, {} skipped."},
-        {255, "Velarin : profil non appliqué", "Velarin: power profile not applied"},
+        {TextEntry::TrayNotApplied, "Velarin : profil non appliqué", "Velarin: power profile not applied"},
     };
     for (const auto& s : samples) {
-        EXPECT_EQ(fr[s.entry], s.french) << s.entry;
-        EXPECT_EQ(en[s.entry], s.english) << s.entry;
+        EXPECT_EQ(fr[s.entry], s.french) << text_entry_number(s.entry);
+        EXPECT_EQ(en[s.entry], s.english) << text_entry_number(s.entry);
     }
     // Texts shared between entries.
-    EXPECT_EQ(fr[34], fr[162]);
-    EXPECT_EQ(en[34], en[162]);
-    for (std::size_t e : {61, 95, 208}) {
+    EXPECT_EQ(fr[TextEntry::UndervoltTitle], fr[TextEntry::UndervoltSectionTitle]);
+    EXPECT_EQ(en[TextEntry::UndervoltTitle], en[TextEntry::UndervoltSectionTitle]);
+    for (const TextEntry e :
+         {TextEntry::CpuCardTitle, TextEntry::PerformanceProcessorLabel, TextEntry::ThermalProcessorCaption}) {
         EXPECT_EQ(fr[e], "Processeur");
         EXPECT_EQ(en[e], "Processor");
     }
-    EXPECT_EQ(fr[37], fr[61]);
-    EXPECT_EQ(fr[110], fr[124]);
-    EXPECT_EQ(en[110], "POWER DRAW");
-    EXPECT_EQ(fr[216], fr[248]);
-    EXPECT_EQ(en[216], en[248]);
+    EXPECT_EQ(fr[TextEntry::ProcessorLabel], fr[TextEntry::CpuCardTitle]);
+    EXPECT_EQ(fr[TextEntry::PowerDrawHeading], fr[TextEntry::BatteryPowerHeading]);
+    EXPECT_EQ(en[TextEntry::PowerDrawHeading], "POWER DRAW");
+    EXPECT_EQ(fr[TextEntry::CsvFailed], fr[TextEntry::ExportFailed]);
+    EXPECT_EQ(en[TextEntry::CsvFailed], en[TextEntry::ExportFailed]);
 }
 
 }  // namespace

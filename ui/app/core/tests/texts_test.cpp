@@ -20,8 +20,7 @@ TEST(Texts, MainWindowFillsEachPropertyOnce) {
     for (const auto& a : assignments) {
         auto& set = a.target == TextTarget::Texts ? texts_props : window_props;
         EXPECT_TRUE(set.insert(a.property).second) << a.property;
-        EXPECT_GE(a.entry, 0);
-        EXPECT_LT(a.entry, 256);
+        EXPECT_LT(text_entry_number(a.entry), 256u);
     }
     EXPECT_EQ(texts_props.size(), 73u);
     EXPECT_EQ(window_props.size(), 26u);

@@ -356,7 +356,7 @@ TEST_F(AppTest, UnreadableMachineStillStarts) {
     ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "fr"}));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings.front(), "rapport système indisponible : ressource non disponible : powershell.exe introuvable");
-    EXPECT_EQ(text(*app, "model_name"), QString::fromStdString(std::string(french_texts()[72])));
+    EXPECT_EQ(text(*app, "model_name"), QString::fromStdString(std::string(french_texts()[TextEntry::Unknown])));
     EXPECT_FALSE(app->main_window().get("battery_present").toBool());
     EXPECT_EQ(text(*app, "battery_percent_text"), QStringLiteral("—"));
     EXPECT_EQ(text(*app, "battery_power_note"), QStringLiteral("état électrique de la batterie non lisible"));

@@ -53,7 +53,7 @@ protected:
 
     static QObject& window(App& app) { return *app.main_window().window(); }
     static QString text(App& app, const char* name) { return app.main_window().get(name).toString(); }
-    static QString entry(std::size_t number) { return QString::fromUtf8(std::string(french_texts()[number]).c_str()); }
+    static QString entry(TextEntry which) { return QString::fromUtf8(std::string(french_texts()[which]).c_str()); }
     std::string journal() const { return testing::read_file(config / "journal.log"); }
     static bool wait_for(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
 
@@ -108,7 +108,8 @@ TEST_F(DesktopHandlersTest, PowerPlans) {
         EXPECT_EQ(text(*app, "plan_status"), QStringLiteral("Plan actif : Équilibré")) << "read at start";
         QMetaObject::invokeMethod(&window(*app), "apply_usage_mode", Q_ARG(int, 2));
         EXPECT_EQ(app->main_window().get("usage_mode").toInt(), read_only ? 0 : 2);
-        EXPECT_EQ(text(*app, "plan_status"), read_only ? entry(239) : QStringLiteral("Plan appliqué : Éco"));
+        EXPECT_EQ(text(*app, "plan_status"),
+                  read_only ? entry(TextEntry::ChangeRefused) : QStringLiteral("Plan appliqué : Éco"));
         app->tray().entry(TrayIcon::high_performance_entry).trigger();
         EXPECT_EQ(app->tray().tray_text(), read_only ? QStringLiteral("Velarin : lecture seule") : QStringLiteral("Velarin"));
         EXPECT_EQ(system->active_plan, read_only ? std::string(hal::kBalancedPlan) : std::string(hal::kHighPerformancePlan));
@@ -127,7 +128,7 @@ TEST_F(DesktopHandlersTest, PageSelection) {
         EXPECT_TRUE(sections.rows_of(4)->at(0).value.startsWith(QStringLiteral("48"))) << "the new reading";
 
         QMetaObject::invokeMethod(&window(*app), "page_selected", Q_ARG(int, 11));
-        EXPECT_EQ(text(*app, "compatibility_status"), entry(222));
+        EXPECT_EQ(text(*app, "compatibility_status"), entry(TextEntry::DetectingInterfaces));
         EXPECT_TRUE(wait_for([&] { return app->main_window().compatibility_rows()->count() == 9; }));
         EXPECT_EQ(text(*app, "compatibility_status"), QString());
         EXPECT_EQ(app->main_window().compatibility_rows()->at(4).detail,
@@ -140,7 +141,7 @@ TEST_F(DesktopHandlersTest, ExportsWorkInBothModes) {
         SCOPED_TRACE(read_only ? "read-only" : "writable");
         auto app = start(read_only);
         QMetaObject::invokeMethod(&window(*app), "reset_thermal_history");
-        EXPECT_EQ(text(*app, "thermal_status"), entry(213));
+        EXPECT_EQ(text(*app, "thermal_status"), entry(TextEntry::ThermalResetDone));
         QMetaObject::invokeMethod(&window(*app), "export_thermal_csv");
         EXPECT_TRUE(text(*app, "thermal_status").startsWith(QStringLiteral("CSV enregistré : "))) << text(*app, "thermal_status").toStdString();
         QMetaObject::invokeMethod(&window(*app), "export_profile");
@@ -167,11 +168,11 @@ TEST_F(DesktopHandlersTest, KeyboardBacklight) {
         EXPECT_EQ(backlight.property("max_level").toInt(), 1) << "until the first read";
         QMetaObject::invokeMethod(&window(*app), "keyboard_backlight_step");
         if (read_only) {
-            EXPECT_EQ(text(*app, "backlight_note"), entry(239));
+            EXPECT_EQ(text(*app, "backlight_note"), entry(TextEntry::ChangeRefused));
             EXPECT_EQ(text(*app, "backlight_level_text"), QString()) << "no write on its way";
             continue;
         }
-        EXPECT_EQ(text(*app, "backlight_level_text"), entry(183));
+        EXPECT_EQ(text(*app, "backlight_level_text"), entry(TextEntry::BacklightReading));
         EXPECT_TRUE(wait_for([&] { return backlight.property("level").toInt() == 1; }));
         EXPECT_TRUE(backlight.property("lit").toBool());
         EXPECT_EQ(backlight.property("max_level").toInt(), 2);
@@ -190,7 +191,8 @@ TEST_F(DesktopHandlersTest, Undervolt) {
         QMetaObject::invokeMethod(&window(*app), "confirm_undervolt");
         EXPECT_FALSE(app->main_window().get("undervolt_confirming").toBool());
         EXPECT_EQ(app->main_window().get("undervolt_offset_mv").toInt(), -10);
-        EXPECT_EQ(text(*app, "undervolt_status"), entry(read_only ? 239 : 35));
+        EXPECT_EQ(text(*app, "undervolt_status"),
+                  entry(read_only ? TextEntry::ChangeRefused : TextEntry::UndervoltReadOnlyNote));
     }
 }
 
@@ -200,7 +202,7 @@ TEST_F(DesktopHandlersTest, ResetEverything) {
         auto app = start(read_only);
         QMetaObject::invokeMethod(&window(*app), "reset_everything");
         EXPECT_EQ(text(*app, "reset_everything_status"),
-                  read_only ? entry(244)
+                  read_only ? entry(TextEntry::ResetRefused)
                             : QStringLiteral("Réinitialisation terminée : 1 action(s) appliquée(s), 3 ignorée(s)."));
         EXPECT_EQ(std::ranges::count(journal(), '\n'), read_only ? 1 : 5);
     }

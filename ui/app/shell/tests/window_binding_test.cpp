@@ -21,6 +21,30 @@ TEST_F(WindowBindingTest, TheProgramsWindowsMatchTheirTables) {
     EXPECT_EQ(contract_mismatches<OverlaySurface>(*(*overlay)->window()).join(", ").toStdString(), "");
 }
 
+// Each window's own Theme and Texts (and the main window's Backlight) against their tables.
+TEST_F(WindowBindingTest, EachWindowsGlobalsMatchTheirTables) {
+    auto overlay = OverlayWindow::create();
+    ASSERT_TRUE(overlay) << overlay.error().toStdString();
+    for (const WindowGlobals& globals : {main().globals(), (*overlay)->globals()}) {
+        EXPECT_EQ(contract_mismatches<ThemeSurface>(*globals.theme).join(", ").toStdString(), "");
+        EXPECT_EQ(contract_mismatches<TextsSurface>(*globals.texts).join(", ").toStdString(), "");
+    }
+    EXPECT_EQ(contract_mismatches<BacklightSurface>(*main().globals().backlight).join(", ").toStdString(), "");
+}
+
+TEST_F(WindowBindingTest, GlobalWritesReachOnlyTheirWindow) {
+    auto overlay = OverlayWindow::create();
+    ASSERT_TRUE(overlay) << overlay.error().toStdString();
+    set_theme_dark(main().globals().theme, false);
+    QtTextsSink texts(*main().globals().texts);
+    texts.set(texts_global::overlay_title, "SUPERVISION");
+    EXPECT_FALSE(main().globals().theme->property("dark").toBool());
+    EXPECT_EQ(main().globals().texts->property("overlay_title").toString(), QStringLiteral("SUPERVISION"));
+    EXPECT_TRUE((*overlay)->globals().theme->property("dark").toBool()) << "the overlay keeps its own Theme";
+    EXPECT_EQ((*overlay)->globals().texts->property("overlay_title").toString(), QString());
+    set_theme_dark(nullptr, true);  // a window without globals: nothing to write
+}
+
 TEST_F(WindowBindingTest, EveryDisagreementIsReported) {
     QQmlComponent component(&main().engine());
     component.setData(QByteArrayLiteral("import QtQuick\n"

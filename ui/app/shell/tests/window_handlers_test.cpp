@@ -56,7 +56,7 @@ std::string file_text(const std::filesystem::path& path) {
 TEST_F(WindowHandlersTest, AcknowledgingRecordsTheNoticeAndClosesIt) {
     const std::filesystem::path config = std::filesystem::path(folder.path().toStdString()) / "Velarin";
     wire(config);
-    main().set("notice_acknowledged", false);
+    window_sink->set(main_window::notice_acknowledged, false);
     settle();
     QMetaObject::invokeMethod(window(), "acknowledge_notice");
     settle();
@@ -66,14 +66,14 @@ TEST_F(WindowHandlersTest, AcknowledgingRecordsTheNoticeAndClosesIt) {
 
 TEST_F(WindowHandlersTest, AcknowledgingClosesTheNoticeEvenWhenItCannotBeRecorded) {
     wire();
-    main().set("notice_acknowledged", false);
+    window_sink->set(main_window::notice_acknowledged, false);
     QMetaObject::invokeMethod(window(), "acknowledge_notice");
     EXPECT_TRUE(main().get("notice_acknowledged").toBool());
 }
 
 TEST_F(WindowHandlersTest, ClosingHidesOrEndsByTheBackgroundPreference) {
     wire();
-    main().set("run_in_background", true);
+    window_sink->set(main_window::run_in_background, true);
     EXPECT_FALSE(ends_event_loop([&] { window()->close(); }));
     EXPECT_FALSE(window()->isVisible());
     EXPECT_TRUE(tray.tray_visible()) << "the program runs on in the notification area";
@@ -82,7 +82,7 @@ TEST_F(WindowHandlersTest, ClosingHidesOrEndsByTheBackgroundPreference) {
     settle();
     EXPECT_TRUE(window()->isVisible());
 
-    main().set("run_in_background", false);
+    window_sink->set(main_window::run_in_background, false);
     EXPECT_TRUE(ends_event_loop([&] { window()->close(); }));
     EXPECT_FALSE(window()->isVisible());
     EXPECT_FALSE(tray.tray_visible()) << "the icon goes before the program ends";
@@ -90,7 +90,7 @@ TEST_F(WindowHandlersTest, ClosingHidesOrEndsByTheBackgroundPreference) {
 
 TEST_F(WindowHandlersTest, HideNowOnlyHides) {
     wire();
-    main().set("run_in_background", false);
+    window_sink->set(main_window::run_in_background, false);
     EXPECT_FALSE(ends_event_loop([&] { QMetaObject::invokeMethod(window(), "hide_now"); }));
     EXPECT_FALSE(window()->isVisible());
     EXPECT_TRUE(tray.tray_visible());

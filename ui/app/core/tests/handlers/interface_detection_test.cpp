@@ -22,13 +22,13 @@ TEST(CompatibilityRows, AWorkingIntelMachine) {
     const Rows expected = {
         {"RÉTROÉCLAIRAGE CLAVIER", "Interface : Lenovo WMI", 0},
         {"Température CPU", "MSR 0x1A2 / 0x19C · 51.3 °C", 0},
-        {"UNDERVOLT DU PROCESSEUR", std::string(french_texts()[229]), 2},
-        {"Seuils de charge de la batterie", std::string(french_texts()[228]), 1},
+        {"UNDERVOLT DU PROCESSEUR", std::string(french_texts()[TextEntry::MsrReadOnly]), 2},
+        {"Seuils de charge de la batterie", std::string(french_texts()[TextEntry::NoWriteMethod]), 1},
         {"Plan d'alimentation", "powercfg /setactive · 381b4222-f694-41f0-9685-ff5bb260df2e", 0},
-        {"Lancer Velarin à l'ouverture de session", std::string(french_texts()[232]), 0},
+        {"Lancer Velarin à l'ouverture de session", std::string(french_texts()[TextEntry::RunKeyNote]), 0},
         {"Vérification des mises à jour BIOS",
          "Entrée du catalogue embarqué pour ce modèle (mis à jour le 2024-05-01).", 0},
-        {"Exporter le profil (JSON)", std::string(french_texts()[233]), 0},
+        {"Exporter le profil (JSON)", std::string(french_texts()[TextEntry::ExportsNote]), 0},
         {"Copier le diagnostic", "clip.exe présent dans System32.", 0},
     };
     EXPECT_EQ(rows, expected);
@@ -60,7 +60,7 @@ TEST(CompatibilityRows, FailuresAndOtherMachines) {
           1}},
         {"no processor name", [](InterfaceProbes& p) { p.vendor.reset(); }, 1, {"CPU temperature", "PawnIO · 51.3 °C", 0}},
         {"no vendor undervolt", [](InterfaceProbes& p) { p.vendor.reset(); }, 2,
-         {"CPU UNDERVOLT", std::string(english_texts()[229]), 2}},
+         {"CPU UNDERVOLT", std::string(english_texts()[TextEntry::MsrReadOnly]), 2}},
         {"plan unreadable", [](InterfaceProbes& p) { p.power_plan = std::unexpected("powercfg.exe introuvable"); }, 4,
          {"Power plan", "powercfg.exe introuvable", 2}},
         {"model not in the catalogue", [](InterfaceProbes& p) { p.catalog_entry = std::optional<std::string>(); }, 6,

@@ -89,20 +89,23 @@ TEST_F(JournalLinesTest, AJournalLineThatCannotBeWrittenIsShownInTheStatusOfItsC
          [&] { return window.properties.written(main_window::plan_status); }, "Plan appliqué : Performant"},
         {"plan refused in read-only mode", true,
          [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(1); },
-         [&] { return window.properties.written(main_window::plan_status); }, std::string(french_texts()[239])},
+         [&] { return window.properties.written(main_window::plan_status); },
+         std::string(french_texts()[TextEntry::ChangeRefused])},
         {"profile from the tray", false,
          [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_power_profile(2); },
          [&] { return tray.properties.written(tray_icon::tray_text); }, "Velarin"},
         {"undervolt refused in read-only mode", true,
          [&](const HandlerContext& c) { UndervoltHandlers(c).confirm_undervolt(); },
-         [&] { return window.properties.written(main_window::undervolt_status); }, std::string(french_texts()[239])},
+         [&] { return window.properties.written(main_window::undervolt_status); },
+         std::string(french_texts()[TextEntry::ChangeRefused])},
         {"backlight written", false,
          [&](const HandlerContext& c) {
              BacklightHandlers backlight(c);
              backlight.keyboard_backlight_step();
              scheduler.advance(std::chrono::milliseconds(20));
          },
-         [&] { return window.properties.written(main_window::backlight_note); }, std::string(french_texts()[190])},
+         [&] { return window.properties.written(main_window::backlight_note); },
+         std::string(french_texts()[TextEntry::BacklightConfirmed])},
     };
     probe.keyboard = hal::KeyboardState{true, hal::KeyboardSource::LenovoWmi, 1, 2};
     for (const Case& c : cases) {

@@ -56,7 +56,8 @@ TEST_F(UndervoltTest, ConfirmingShowsTheReadOnlyNoteWhileUnavailable) {
     handlers.request_undervolt();
     handlers.confirm_undervolt();
     EXPECT_EQ(window.properties.written(main_window::undervolt_confirming), false);
-    EXPECT_EQ(window.properties.written(main_window::undervolt_status), std::string(english_texts()[35]));
+    EXPECT_EQ(window.properties.written(main_window::undervolt_status),
+              std::string(english_texts()[TextEntry::UndervoltReadOnlyNote]));
     EXPECT_FALSE(std::filesystem::exists(config / "journal.log"));
 }
 

@@ -28,12 +28,12 @@ TEST(UsageCards, EmptyHistoriesShowDashesAndNothingToDraw) {
         EXPECT_EQ(cards[i].reading, 0.0F);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(cards[i].footnote, fr[82]);
+        EXPECT_EQ(cards[i].footnote, fr[TextEntry::NotAvailableLabel]);
         EXPECT_EQ(cards[i].subtitle, kSubtitles[i]);
     }
     EXPECT_EQ(cards[0].title, "Processeur");
     EXPECT_EQ(cards[1].title, "Mémoire");
-    EXPECT_EQ(cards[3].footnote, fr[70]);
+    EXPECT_EQ(cards[3].footnote, fr[TextEntry::PowerNotExposed]);
     EXPECT_EQ(cards[3].subtitle, "BatteryState · powrprof");
     EXPECT_EQ(cards[3].title, "Consommation");
 }
@@ -50,7 +50,7 @@ TEST(UsageCards, AnAbsentNewestValueKeepsTheRangeOfOlderOnes) {
     const auto& en = english_texts();
     const auto cpu = build_usage_cards(h, en, kSubtitles)[0];
     EXPECT_EQ(cpu.value, kDash);
-    EXPECT_EQ(cpu.footnote, en[82]);
+    EXPECT_EQ(cpu.footnote, en[TextEntry::NotAvailableLabel]);
     EXPECT_EQ(cpu.scale_bottom, "12 %");
     EXPECT_EQ(cpu.scale_top, "58 %");
     EXPECT_EQ(cpu.reading, 0.0F);

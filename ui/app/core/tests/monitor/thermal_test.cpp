@@ -180,9 +180,9 @@ TEST(ThermalCards, EmptyHistoryShowsDashesAndTheNoSourceNotes) {
     EXPECT_EQ(cards[0].title, "Température processeur");
     EXPECT_EQ(cards[1].title, "Fréquence processeur");
     EXPECT_EQ(cards[2].title, "Consommation processeur");
-    EXPECT_EQ(cards[0].footnote, shorten_label(fr[102]));
+    EXPECT_EQ(cards[0].footnote, shorten_label(fr[TextEntry::NoTemperatureSource]));
     EXPECT_EQ(cards[1].footnote, "max — MHz");
-    EXPECT_EQ(cards[2].footnote, shorten_label(fr[113]));
+    EXPECT_EQ(cards[2].footnote, shorten_label(fr[TextEntry::PowerNotMeasurable]));
     const char* kinds[] = {"temp", "freq", "power"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(cards[i].subtitle, "Processeur");

@@ -29,7 +29,7 @@ TEST(PerformanceDetails, SampleMachineWithTwoProcessorZones) {
         {"Carte graphique Microsoft Basic Display Adapter", "Microsoft Basic Display Adapter", kGraphics},
     };
     EXPECT_EQ(section.rows, expected);
-    EXPECT_EQ(section.note, french_texts()[101]);
+    EXPECT_EQ(section.note, french_texts()[TextEntry::PerformanceNote]);
 }
 
 TEST(PerformanceDetails, MissingPartsShowTheUnavailableText) {
@@ -44,7 +44,7 @@ TEST(PerformanceDetails, MissingPartsShowTheUnavailableText) {
         {"Graphics card", na, kGraphics},
     };
     EXPECT_EQ(empty.rows, expected);
-    EXPECT_EQ(empty.note, english_texts()[101]);
+    EXPECT_EQ(empty.note, english_texts()[TextEntry::PerformanceNote]);
 
     hal::SystemReport zero;
     zero.cpu = hal::CpuInfo{"x", 0, 0, 0};

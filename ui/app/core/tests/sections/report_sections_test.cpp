@@ -101,7 +101,7 @@ TEST(ProfilesSection, LoadedEmptyAndFailed) {
                            {"ThinkPad X260", "modèle · MTM 20F6", "thinkpad-x260"},
                            {"ThinkPad T", "famille", "thinkpad-t-family"},
                        }));
-    EXPECT_EQ(fr.note, french_texts()[92]);
+    EXPECT_EQ(fr.note, french_texts()[TextEntry::ProfilesNote]);
     EXPECT_EQ(profiles_section(english_texts(), ProfilesLoad(loaded)).rows[2].value, "family");
 
     EXPECT_EQ(profiles_section(english_texts(), ProfilesLoad(std::vector<hal::MachineProfile>{})),

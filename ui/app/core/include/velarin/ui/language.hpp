@@ -10,18 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "velarin/ui/text_entries.hpp"
+
 namespace velarin::ui {
 
-// 257 texts numbered 0 to 256; entry 0 is the product name. A text holding "{}" is a template.
+// 257 texts numbered 0 to 256, one per TextEntry; entry 0 is the product name. A text holding
+// "{}" is a template.
 class TextTable {
 public:
-    static constexpr std::size_t kSize = 257;
+    static constexpr std::size_t kSize = kTextEntryCount;
 
     // Reads the compiled-in form: one "N<tab>text" line per entry, entries 0..256 in order, lines
     // starting with '#' ignored, each line ended by a line feed. The text is kept byte for byte.
     static std::expected<TextTable, std::string> parse(std::string_view data);
 
-    std::string_view operator[](std::size_t entry) const { return entries_.at(entry); }
+    std::string_view operator[](TextEntry entry) const { return entries_.at(text_entry_number(entry)); }
     std::size_t size() const { return entries_.size(); }
 
 private:

@@ -1,6 +1,6 @@
 // Where the interface texts go at start: the main window's Texts global and label properties,
 // the overlay window's seven labels and the twelve navigation entries. The mapping is data
-// (entry number -> property name) that the window shell applies in the order given.
+// (entry -> property name) that the window shell applies in the order given.
 #pragma once
 
 #include <span>
@@ -10,6 +10,7 @@
 
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/row_records.hpp"
+#include "velarin/ui/window_contract.hpp"
 
 namespace velarin::ui {
 
@@ -21,11 +22,19 @@ enum class TextTarget {
 };
 
 struct TextAssignment {
+    // Made from the typed key of the property, so that only a text property of the Texts global
+    // or of the main window can be named.
+    constexpr TextAssignment(Property<TextsSurface, std::string> key, TextEntry text, std::string_view form = "{}")
+        : target(TextTarget::Texts), property(key.name), entry(text), format(form) {}
+    constexpr TextAssignment(Property<MainWindowSurface, std::string> key, TextEntry text,
+                             std::string_view form = "{}")
+        : target(TextTarget::Window), property(key.name), entry(text), format(form) {}
+
     TextTarget target;
     std::string_view property;
-    int entry;
+    TextEntry entry;
     // "{}" stands for the entry's text; "{} 2.2.1" appends the program version.
-    std::string_view format = "{}";
+    std::string_view format;
 };
 
 // One text ready to set: the target, the property and the text.
@@ -52,7 +61,7 @@ std::span<const std::string_view> nav_icons();
 // Pairs the lists position by position, stopping at the end of the shortest.
 std::vector<NavEntry> nav_entries_to_model(std::span<const std::string> labels, std::span<const bool> ready,
                                            std::span<const std::string_view> icons);
-// The twelve rows of nav_items: labels from entries 7 to 18, all ready.
+// The twelve rows of nav_items: labels from entries NavSystem to NavDiagnostics, all ready.
 std::vector<NavEntry> nav_entries(const TextTable& table);
 
 }  // namespace velarin::ui

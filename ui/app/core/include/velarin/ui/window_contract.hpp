@@ -330,11 +330,131 @@ inline std::span<const PropertySpec> properties_of<BacklightSurface>() { return 
 template <>
 inline std::span<const CallbackSpec> callbacks_of<BacklightSurface>() { return {}; }
 
+// --- Each window's Theme global (Theme.qml) -------------------------------------------------------
+// The colours, sizes and families follow `dark` by binding; `dark` is the one the program writes.
+struct ThemeSurface {};
+
+#define VELARIN_THEME_PROPERTIES(VALUE)                                                                \
+    VALUE(bool, dark)
+
+namespace theme_global {
+#define VELARIN_VALUE_KEY(type, name) inline constexpr Property<ThemeSurface, type> name{#name};
+VELARIN_THEME_PROPERTIES(VELARIN_VALUE_KEY)
+#undef VELARIN_VALUE_KEY
+}  // namespace theme_global
+
+std::span<const PropertySpec> theme_global_properties();
+template <>
+inline std::span<const PropertySpec> properties_of<ThemeSurface>() { return theme_global_properties(); }
+template <>
+inline std::span<const CallbackSpec> callbacks_of<ThemeSurface>() { return {}; }
+
+// --- Each window's Texts global (Texts.qml) -------------------------------------------------------
+// The fixed texts, filled once at start from the language table (texts.hpp says which entry fills
+// which); the overlay's copy receives only the overlay_* labels.
+struct TextsSurface {};
+
+#define VELARIN_TEXTS_PROPERTIES(VALUE)                                                                \
+    VALUE(std::string, about_disclaimer)                                                               \
+    VALUE(std::string, about_profiles_note)                                                            \
+    VALUE(std::string, read_only_scope_note)                                                           \
+    VALUE(std::string, about_subtitle)                                                                 \
+    VALUE(std::string, about_title)                                                                    \
+    VALUE(std::string, version_label)                                                                  \
+    VALUE(std::string, product_name)                                                                   \
+    VALUE(std::string, charge_level_label)                                                             \
+    VALUE(std::string, battery_health_heading)                                                         \
+    VALUE(std::string, battery_power_explanation)                                                      \
+    VALUE(std::string, battery_power_heading)                                                          \
+    VALUE(std::string, instant_power_label)                                                            \
+    VALUE(std::string, estimated_runtime_label)                                                        \
+    VALUE(std::string, source_label)                                                                   \
+    VALUE(std::string, battery_subtitle)                                                               \
+    VALUE(std::string, read_only_values_subtitle)                                                      \
+    VALUE(std::string, pnp_devices_heading)                                                            \
+    VALUE(std::string, devices_subtitle)                                                               \
+    VALUE(std::string, diagnostics_values_note)                                                        \
+    VALUE(std::string, diagnostics_subtitle)                                                           \
+    VALUE(std::string, energy_heading)                                                                 \
+    VALUE(std::string, unofficial_tagline)                                                             \
+    VALUE(std::string, hardware_heading)                                                               \
+    VALUE(std::string, backlight_support_note)                                                         \
+    VALUE(std::string, refresh_label)                                                                  \
+    VALUE(std::string, interface_label)                                                                \
+    VALUE(std::string, backlight_subtitle)                                                             \
+    VALUE(std::string, backlight_heading)                                                              \
+    VALUE(std::string, data_source_label)                                                              \
+    VALUE(std::string, bios_version_label)                                                             \
+    VALUE(std::string, bios_date_label)                                                                \
+    VALUE(std::string, manufacturer_label)                                                             \
+    VALUE(std::string, product_name_label)                                                             \
+    VALUE(std::string, mtm_label)                                                                      \
+    VALUE(std::string, machine_profile_label)                                                          \
+    VALUE(std::string, balanced_mode_label)                                                            \
+    VALUE(std::string, eco_mode_label)                                                                 \
+    VALUE(std::string, performance_mode_label)                                                         \
+    VALUE(std::string, usage_mode_heading)                                                             \
+    VALUE(std::string, charging_label)                                                                 \
+    VALUE(std::string, on_battery_label)                                                               \
+    VALUE(std::string, supervision_title)                                                              \
+    VALUE(std::string, curves_note)                                                                    \
+    VALUE(std::string, battery_source_value)                                                           \
+    VALUE(std::string, supervision_subtitle)                                                           \
+    VALUE(std::string, not_available_label)                                                            \
+    VALUE(std::string, notice_understood_label)                                                        \
+    VALUE(std::string, notice_body)                                                                    \
+    VALUE(std::string, notice_continue_label)                                                          \
+    VALUE(std::string, notice_title)                                                                   \
+    VALUE(std::string, overlay_cpu_label)                                                              \
+    VALUE(std::string, overlay_fps_label)                                                              \
+    VALUE(std::string, overlay_gpu_label)                                                              \
+    VALUE(std::string, overlay_power_label)                                                            \
+    VALUE(std::string, overlay_memory_label)                                                           \
+    VALUE(std::string, overlay_temperature_label)                                                      \
+    VALUE(std::string, overlay_title)                                                                  \
+    VALUE(std::string, average_load_label)                                                             \
+    VALUE(std::string, busiest_core_label)                                                             \
+    VALUE(std::string, per_core_heading)                                                               \
+    VALUE(std::string, details_heading)                                                                \
+    VALUE(std::string, logical_cores_label)                                                            \
+    VALUE(std::string, per_core_unavailable_note)                                                      \
+    VALUE(std::string, battery_power_source_label)                                                     \
+    VALUE(std::string, cpu_power_source_label)                                                         \
+    VALUE(std::string, power_draw_heading)                                                             \
+    VALUE(std::string, performance_subtitle)                                                           \
+    VALUE(std::string, read_only_keyboard_badge)                                                       \
+    VALUE(std::string, overlay_option_label)                                                           \
+    VALUE(std::string, corner_bottom_label)                                                            \
+    VALUE(std::string, horizontal_label)                                                               \
+    VALUE(std::string, corner_left_label)                                                              \
+    VALUE(std::string, overlay_option_note)                                                            \
+    VALUE(std::string, corner_right_label)                                                             \
+    VALUE(std::string, corner_top_label)                                                               \
+    VALUE(std::string, vertical_label)                                                                 \
+    VALUE(std::string, settings_subtitle)                                                              \
+    VALUE(std::string, soon_badge)                                                                     \
+    VALUE(std::string, system_subtitle)                                                                \
+    VALUE(std::string, system_title)
+
+namespace texts_global {
+#define VELARIN_VALUE_KEY(type, name) inline constexpr Property<TextsSurface, type> name{#name};
+VELARIN_TEXTS_PROPERTIES(VELARIN_VALUE_KEY)
+#undef VELARIN_VALUE_KEY
+}  // namespace texts_global
+
+std::span<const PropertySpec> texts_global_properties();
+template <>
+inline std::span<const PropertySpec> properties_of<TextsSurface>() { return texts_global_properties(); }
+template <>
+inline std::span<const CallbackSpec> callbacks_of<TextsSurface>() { return {}; }
+
 // The entry named `name`, or null.
 const PropertySpec* find_property(std::span<const PropertySpec> table, std::string_view name);
 
 // The key of the main window's text property `name` (for the label texts that the language
 // tables fill by name), or nothing when the window has no such text property.
 std::optional<Property<MainWindowSurface, std::string>> main_window_text_key(std::string_view name);
+// The same for the Texts global, whose properties are all texts.
+std::optional<Property<TextsSurface, std::string>> texts_global_key(std::string_view name);
 
 }  // namespace velarin::ui

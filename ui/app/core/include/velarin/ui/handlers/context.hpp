@@ -128,18 +128,13 @@ struct HandlerContext {
     TrayTarget& tray;
 
     ChangeJournal journal() const { return ChangeJournal(config_folder, unix_now, warn); }
-    std::string_view text(std::size_t entry) const { return table[entry]; }
+    std::string_view text(TextEntry entry) const { return table[entry]; }
 };
 
 // The reason of every refusal in read-only mode.
 inline constexpr std::string_view kReadOnlyReason = "mode lecture seule";
-// Entry 239: "Mode lecture seule : modification refusée." / "Read-only mode: change refused."
-inline constexpr std::size_t kChangeRefusedEntry = 239;
-// Entry 170: "Échec : " / "Failed: " (with its space).
-inline constexpr std::size_t kFailedWordEntry = 170;
-
 // A status line followed by the failure of the journal line of its change:
-// "{status} — Échec : journal.log : {error}" (entry 170 as the "failed" word); the status alone
+// "{status} — Échec : journal.log : {error}" (TextEntry::FailedPrefix as the "failed" word); the status alone
 // when the journal was written.
 std::string with_journal_failure(std::string_view status, const IoResult<void>& journaled, const TextTable& table);
 

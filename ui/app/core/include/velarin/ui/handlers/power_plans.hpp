@@ -19,7 +19,7 @@ namespace velarin::ui {
 struct PlanChoice {
     std::int32_t index;
     std::string_view guid;
-    std::size_t label_entry;        // 119 "Équilibré", 120 "Performant", 118 "Éco"
+    TextEntry label_entry;          // "Équilibré", "Performant", "Éco"
     std::string_view journal_name;  // French in both languages
 };
 

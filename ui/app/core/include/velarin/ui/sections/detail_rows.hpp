@@ -31,10 +31,6 @@ struct PageSection {
 // The row from its three texts (each moved in when handed over, copied otherwise).
 DetailRow detail_row(std::string label, std::string value, std::string source);
 
-// Table entries shared by the section builders.
-inline constexpr std::size_t kUnavailableEntry = 82;  // "non disponible sur cette machine"
-inline constexpr std::size_t kDataLabelEntry = 83;    // "Donnée"
-
 // One row "Donnée" / "non disponible sur cette machine" with no source, and no note.
 PageSection unavailable_section(const TextTable& table);
 
