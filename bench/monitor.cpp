@@ -39,7 +39,9 @@ public:
     explicit MovingSample(bool read_files, const std::filesystem::path& root = kSample)
         : read_files_(read_files), inner_(root) {}
 
-    hal::HalResult<hal::MemoryStatus> memory_status() override { return read_files_ ? inner_.memory_status() : memory_; }
+    hal::HalResult<hal::MemoryStatus> memory_status() override {
+        return read_files_ ? inner_.memory_status() : memory_;
+    }
     hal::HalResult<hal::CpuTimes> cpu_times() override {
         ++tick_;
         if (read_files_) (void)inner_.cpu_times();
@@ -57,11 +59,15 @@ public:
         return cores;
     }
     hal::HalResult<double> gpu_utilisation() override { return read_files_ ? inner_.gpu_utilisation() : gpu_; }
-    hal::HalResult<hal::BatteryPower> battery_state() override { return read_files_ ? inner_.battery_state() : battery_; }
+    hal::HalResult<hal::BatteryPower> battery_state() override {
+        return read_files_ ? inner_.battery_state() : battery_;
+    }
     hal::HalResult<hal::PowerStatus> power_status() override { return inner_.power_status(); }
     hal::HalResult<hal::SystemReport> run_system_report() override { return inner_.run_system_report(); }
     hal::HalResult<hal::KeyboardState> keyboard_read() override { return inner_.keyboard_read(); }
-    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t level) override { return inner_.keyboard_write(level); }
+    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t level) override {
+        return inner_.keyboard_write(level);
+    }
 
 private:
     bool read_files_;
@@ -155,7 +161,8 @@ BENCHMARK(SamplerStep)->Unit(benchmark::kMicrosecond);
 // voluntary context switches are counted (each wait that blocks is one).
 std::optional<std::uint64_t> sampler_switches() {
     std::error_code error;
-    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error)) {
         std::string name;
         std::getline(std::ifstream(it->path() / "comm"), name);
         if (name != "velarin-mesures") continue;
@@ -185,7 +192,8 @@ void SamplerThreadWakeUps(benchmark::State& state) {
             state.SkipWithError("sampler thread not found");
             return;
         }
-        state.counters["wakeups_per_s"] = static_cast<double>(*after - *before) / static_cast<double>(kMeasured.count());
+        state.counters["wakeups_per_s"] =
+            static_cast<double>(*after - *before) / static_cast<double>(kMeasured.count());
     }
 }
 BENCHMARK(SamplerThreadWakeUps)->Iterations(1)->Unit(benchmark::kSecond);

@@ -128,7 +128,8 @@ void PawnIoRequest(benchmark::State& state) {
 BENCHMARK(PawnIoRequest);
 
 void CommandLineQuoting(benchmark::State& state) {
-    const std::vector<std::string> args = {"-NoProfile", "-NonInteractive", "-Command", std::string(4000, 'x') + " \"q\" \\"};
+    const std::vector<std::string> args = {"-NoProfile", "-NonInteractive", "-Command",
+                                           std::string(4000, 'x') + " \"q\" \\"};
     for (auto _ : state) benchmark::DoNotOptimize(windows_command_line("C:\\Windows\\System32\\powershell.exe", args));
 }
 BENCHMARK(CommandLineQuoting);

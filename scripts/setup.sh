@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev clang-format-14
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-5compat-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
@@ -35,7 +35,7 @@ commands=(
   cmake ctest ninja make g++ c++ ccache git pkg-config
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
   wine wineserver wineboot
-  clang-16 clang++-16
+  clang-16 clang++-16 clang-format-14
   xvfb-run Xvfb xauth import openbox
   chromium
   mkfifo mktemp diff timeout locale

@@ -52,8 +52,7 @@ int output_report(const OrderedJson& report, const CliOptions& options, const Cl
     }
     if (!file) {
         const int error = errno != 0 ? errno : EIO;
-        return failure(*env.err, fill("écriture de {} : {}", *options.out,
-                                             std::generic_category().message(error)));
+        return failure(*env.err, fill("écriture de {} : {}", *options.out, std::generic_category().message(error)));
     }
     return EXIT_OK;
 }

@@ -169,27 +169,30 @@ TEST_F(CliTest, DetectWritesTheReport) {
     const Outcome r = run({"detect", "--profiles", kEmpty, "--profiles", kProfiles});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "{\n"
-                     "  \"notice\": \"" + std::string(NOTICE_TEXT) + "\",\n"
-                     "  \"backend\": \"windows-native\",\n"
-                     "  \"manufacturer\": \"LENOVO\",\n"
-                     "  \"mtm\": \"20AB\",\n"
-                     "  \"display_name\": \"Lab 14 Gen 2\",\n"
-                     "  \"bios_vendor\": \"LENOVO\",\n"
-                     "  \"bios_version\": \"R02ET71W (1.44 )\",\n"
-                     "  \"bios_release_date\": \"07/05/2021\",\n"
-                     "  \"resolution\": \"exact\",\n"
-                     "  \"profile_id\": \"lab-14-gen2\",\n"
-                     "  \"profiles_loaded\": 2,\n"
-                     "  \"sources\": {\n"
-                     "    \"manufacturer\": \"SMBIOS type 1 (System) : Manufacturer\",\n"
-                     "    \"mtm\": \"SMBIOS type 1 (System) : Product Name\",\n"
-                     "    \"display_name\": \"SMBIOS type 1 (System) : Version\",\n"
-                     "    \"bios_vendor\": \"SMBIOS type 0 (BIOS) : Vendor\",\n"
-                     "    \"bios_version\": \"SMBIOS type 0 (BIOS) : Version\",\n"
-                     "    \"bios_release_date\": \"SMBIOS type 0 (BIOS) : Release Date\"\n"
-                     "  }\n"
-                     "}\n");
+    EXPECT_EQ(r.out,
+              "{\n"
+              "  \"notice\": \"" +
+                  std::string(NOTICE_TEXT) +
+                  "\",\n"
+                  "  \"backend\": \"windows-native\",\n"
+                  "  \"manufacturer\": \"LENOVO\",\n"
+                  "  \"mtm\": \"20AB\",\n"
+                  "  \"display_name\": \"Lab 14 Gen 2\",\n"
+                  "  \"bios_vendor\": \"LENOVO\",\n"
+                  "  \"bios_version\": \"R02ET71W (1.44 )\",\n"
+                  "  \"bios_release_date\": \"07/05/2021\",\n"
+                  "  \"resolution\": \"exact\",\n"
+                  "  \"profile_id\": \"lab-14-gen2\",\n"
+                  "  \"profiles_loaded\": 2,\n"
+                  "  \"sources\": {\n"
+                  "    \"manufacturer\": \"SMBIOS type 1 (System) : Manufacturer\",\n"
+                  "    \"mtm\": \"SMBIOS type 1 (System) : Product Name\",\n"
+                  "    \"display_name\": \"SMBIOS type 1 (System) : Version\",\n"
+                  "    \"bios_vendor\": \"SMBIOS type 0 (BIOS) : Vendor\",\n"
+                  "    \"bios_version\": \"SMBIOS type 0 (BIOS) : Version\",\n"
+                  "    \"bios_release_date\": \"SMBIOS type 0 (BIOS) : Release Date\"\n"
+                  "  }\n"
+                  "}\n");
     EXPECT_EQ(r.out.find("PF-SECRET-42"), std::string::npos);
 }
 
@@ -204,10 +207,10 @@ TEST_F(CliTest, DetectWithoutBiosStringsOrProfilesWritesNulls) {
     identity = bare;
     const Outcome r = run({"detect", "--profiles", kEmpty});
     ASSERT_EQ(r.code, 0) << r.err;
-    for (const char* line : {"  \"bios_vendor\": null,\n", "  \"bios_version\": null,\n",
-                             "  \"bios_release_date\": null,\n", "    \"bios_vendor\": null,\n",
-                             "    \"bios_version\": null,\n", "    \"bios_release_date\": null\n",
-                             "  \"profile_id\": null,\n", "  \"profiles_loaded\": 0,\n"})
+    for (const char* line :
+         {"  \"bios_vendor\": null,\n", "  \"bios_version\": null,\n", "  \"bios_release_date\": null,\n",
+          "    \"bios_vendor\": null,\n", "    \"bios_version\": null,\n", "    \"bios_release_date\": null\n",
+          "  \"profile_id\": null,\n", "  \"profiles_loaded\": 0,\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     // Without profiles a LENOVO machine that is not a ThinkPad is not supported.
     EXPECT_NE(r.out.find("  \"resolution\": \"unsupported\",\n"), std::string::npos);
@@ -216,29 +219,33 @@ TEST_F(CliTest, DetectWithoutBiosStringsOrProfilesWritesNulls) {
 TEST_F(CliTest, ProfilesWritesTheSummaries) {
     Outcome r = run({"profiles", "--profiles", kProfiles});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "{\n"
-                     "  \"notice\": \"" + std::string(NOTICE_TEXT) + "\",\n"
-                     "  \"profiles\": [\n"
-                     "    {\n"
-                     "      \"id\": \"lab-14-gen2\",\n"
-                     "      \"display_name\": \"Lab 14 Gen 2\",\n"
-                     "      \"scope\": \"model\",\n"
-                     "      \"capabilities\": 2\n"
-                     "    },\n"
-                     "    {\n"
-                     "      \"id\": \"lab-family\",\n"
-                     "      \"display_name\": \"Lab « famille »\",\n"
-                     "      \"scope\": \"family\",\n"
-                     "      \"capabilities\": 0\n"
-                     "    }\n"
-                     "  ]\n"
-                     "}\n");
+    EXPECT_EQ(r.out,
+              "{\n"
+              "  \"notice\": \"" +
+                  std::string(NOTICE_TEXT) +
+                  "\",\n"
+                  "  \"profiles\": [\n"
+                  "    {\n"
+                  "      \"id\": \"lab-14-gen2\",\n"
+                  "      \"display_name\": \"Lab 14 Gen 2\",\n"
+                  "      \"scope\": \"model\",\n"
+                  "      \"capabilities\": 2\n"
+                  "    },\n"
+                  "    {\n"
+                  "      \"id\": \"lab-family\",\n"
+                  "      \"display_name\": \"Lab « famille »\",\n"
+                  "      \"scope\": \"family\",\n"
+                  "      \"capabilities\": 0\n"
+                  "    }\n"
+                  "  ]\n"
+                  "}\n");
     r = run({"profiles", "--profiles", kEmpty});
     EXPECT_EQ(r.out, "{\n  \"notice\": \"" + std::string(NOTICE_TEXT) + "\",\n  \"profiles\": []\n}\n");
 }
 
 TEST_F(CliTest, OutWritesTheFileAndNothingElse) {
-    const fs::path dir = fs::temp_directory_path() / ("velarin-cli-out-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("velarin-cli-out-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(dir);
     const fs::path file = dir / "list.json";
     {

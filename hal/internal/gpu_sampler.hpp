@@ -30,8 +30,7 @@ struct PdhItem {
 // after the items; `base` is the address the buffer had, so a pointer is resolved only when it
 // points inside it (UTF-16LE up to a zero unit or the buffer's end, invalid units replaced).
 // A null pointer, or one outside the buffer, gives the empty name.
-std::vector<PdhItem> decode_pdh_items(std::span<const std::byte> buffer, std::uint32_t item_count,
-                                      std::uintptr_t base);
+std::vector<PdhItem> decode_pdh_items(std::span<const std::byte> buffer, std::uint32_t item_count, std::uintptr_t base);
 
 // The engine type of an instance name: what follows its last "engtype_", else the empty text.
 std::string_view engine_type(std::string_view instance_name);
@@ -46,13 +45,12 @@ class PdhCalls {
 public:
     using Handle = void*;
     virtual ~PdhCalls() = default;
-    virtual std::uint32_t open_query(Handle& query) = 0;                     // PdhOpenQueryW
-    virtual std::uint32_t add_counter(Handle query, Handle& counter) = 0;    // PdhAddEnglishCounterW
-    virtual std::uint32_t collect(Handle query) = 0;                         // PdhCollectQueryData
+    virtual std::uint32_t open_query(Handle& query) = 0;                   // PdhOpenQueryW
+    virtual std::uint32_t add_counter(Handle query, Handle& counter) = 0;  // PdhAddEnglishCounterW
+    virtual std::uint32_t collect(Handle query) = 0;                       // PdhCollectQueryData
     // PdhGetFormattedCounterArrayW with PDH_FMT_DOUBLE; `buffer` may be null for the sizing call.
-    virtual std::uint32_t get_array(Handle counter, std::uint32_t& size, std::uint32_t& count,
-                                    std::byte* buffer) = 0;
-    virtual void close_query(Handle query) = 0;                              // PdhCloseQuery
+    virtual std::uint32_t get_array(Handle counter, std::uint32_t& size, std::uint32_t& count, std::byte* buffer) = 0;
+    virtual void close_query(Handle query) = 0;  // PdhCloseQuery
 };
 
 // One query kept open between calls: the first successful call only primes it; every later call

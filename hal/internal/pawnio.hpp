@@ -47,7 +47,11 @@ struct ModuleLoadRefused {
     std::uint32_t code;
     friend bool operator==(const ModuleLoadRefused&, const ModuleLoadRefused&) = default;
 };
-struct FunctionRefused { std::string function; std::uint32_t code; friend bool operator==(const FunctionRefused&, const FunctionRefused&) = default; };
+struct FunctionRefused {
+    std::string function;
+    std::uint32_t code;
+    friend bool operator==(const FunctionRefused&, const FunctionRefused&) = default;
+};
 struct InvalidFunctionName {
     std::string function;
     friend bool operator==(const InvalidFunctionName&, const InvalidFunctionName&) = default;

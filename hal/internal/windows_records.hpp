@@ -13,9 +13,9 @@
 
 namespace velarin::hal {
 
-inline constexpr std::size_t kPerformanceEntrySize = 48;  // SYSTEM_PROCESSOR_PERFORMANCE_INFORMATION
-inline constexpr std::size_t kPowerEntrySize = 24;        // PROCESSOR_POWER_INFORMATION
-inline constexpr std::size_t kBatteryStateSize = 32;      // SYSTEM_BATTERY_STATE
+inline constexpr std::size_t kPerformanceEntrySize = 48;       // SYSTEM_PROCESSOR_PERFORMANCE_INFORMATION
+inline constexpr std::size_t kPowerEntrySize = 24;             // PROCESSOR_POWER_INFORMATION
+inline constexpr std::size_t kBatteryStateSize = 32;           // SYSTEM_BATTERY_STATE
 inline constexpr std::size_t kPerformanceBufferSize = 0x3000;  // room for 256 entries
 inline constexpr std::size_t kMaxCores = kPerformanceBufferSize / kPerformanceEntrySize;
 
@@ -25,7 +25,7 @@ struct BatteryStateRecord {
     bool charging = false;
     std::uint32_t max_capacity_mwh = 0;
     std::uint32_t remaining_capacity_mwh = 0;
-    std::int32_t rate_mw = 0;          // negative while discharging
+    std::int32_t rate_mw = 0;            // negative while discharging
     std::uint32_t estimated_time_s = 0;  // 0 or 0xFFFFFFFF: unknown
 };
 

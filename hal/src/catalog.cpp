@@ -63,11 +63,13 @@ std::unexpected<CatalogError> invalid(std::string message) {
 
 std::string CatalogError::text() const {
     switch (kind) {
-    case Toml: return "TOML invalide : " + message;
-    case SchemaVersion:
-        return "version de schéma " + std::to_string(schema_version) + " non supportée (attendu " +
-               std::to_string(kSupportedSchemaVersion) + ")";
-    case Invalid: return "catalogue invalide : " + message;
+        case Toml:
+            return "TOML invalide : " + message;
+        case SchemaVersion:
+            return "version de schéma " + std::to_string(schema_version) + " non supportée (attendu " +
+                   std::to_string(kSupportedSchemaVersion) + ")";
+        case Invalid:
+            return "catalogue invalide : " + message;
     }
     return message;
 }
@@ -84,7 +86,8 @@ std::expected<Catalog, CatalogError> load_catalog(std::string_view text) {
         const std::string model = "« " + entry.model + " »";
         if (entry.releases.empty()) return invalid(model + " : aucune version publiée");
         if (is_blank(entry.source)) return invalid(model + " : source absente");
-        if (entry.mtm.empty() && entry.model_contains.empty()) return invalid(model + " : aucun critère de correspondance");
+        if (entry.mtm.empty() && entry.model_contains.empty())
+            return invalid(model + " : aucun critère de correspondance");
         for (const Release& release : entry.releases)
             if (is_blank(release.bios_id) || is_blank(release.date))
                 return invalid(model + " : version publiée incomplète");

@@ -74,7 +74,8 @@ HalResult<double> check_thermal_status(std::uint32_t target, std::uint32_t statu
     }
     const std::uint32_t tj_max = (target >> 16) & 0xFF;
     if (tj_max < 60 || tj_max > 120) {
-        return std::unexpected(HalError::invalid_data("TjMax hors plage plausible : " + std::to_string(tj_max) + " °C"));
+        return std::unexpected(
+            HalError::invalid_data("TjMax hors plage plausible : " + std::to_string(tj_max) + " °C"));
     }
     const std::uint32_t distance = (status >> 16) & 0xFF;
     if (distance > tj_max) {
@@ -95,7 +96,8 @@ HalResult<double> amd_temperature(std::uint32_t value) {
 
 HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::uint32_t e2, double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
-        return std::unexpected(HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
+        return std::unexpected(
+            HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
     }
     const std::uint32_t esu = (unit >> 8) & 0x1F;
     const std::uint32_t delta = e2 - e1;  // wraps on 32 bits
@@ -109,7 +111,8 @@ HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::u
 
 HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std::uint64_t range, double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
-        return std::unexpected(HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
+        return std::unexpected(
+            HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
     }
     std::uint64_t delta = e2 - e1;
     if (e2 < e1) {

@@ -7,9 +7,15 @@ namespace velarin::hal {
 std::string display_hal_error(const HalError& error) {
     std::string_view prefix;
     switch (error.kind) {
-    case HalError::Unavailable: prefix = "ressource non disponible : "; break;
-    case HalError::AccessDenied: prefix = "accès refusé : "; break;
-    case HalError::InvalidData: prefix = "données invalides : "; break;
+        case HalError::Unavailable:
+            prefix = "ressource non disponible : ";
+            break;
+        case HalError::AccessDenied:
+            prefix = "accès refusé : ";
+            break;
+        case HalError::InvalidData:
+            prefix = "données invalides : ";
+            break;
     }
     std::string text(prefix);
     text += error.message;

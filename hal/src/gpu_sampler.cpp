@@ -133,8 +133,8 @@ HalResult<double> GpuSampler::sample_locked() {
     if (const auto status = pdh_.get_array(counter_, size, count, buffer); status != 0) {
         return std::unexpected(HalError::unavailable(pdh_message("lecture GPU", status)));
     }
-    const auto decoded = decode_pdh_items(std::span<const std::byte>(buffer, bytes), count,
-                                          reinterpret_cast<std::uintptr_t>(buffer));
+    const auto decoded =
+        decode_pdh_items(std::span<const std::byte>(buffer, bytes), count, reinterpret_cast<std::uintptr_t>(buffer));
     return gpu_load_from_items(decoded);
 }
 

@@ -9,8 +9,15 @@ namespace {
 
 // Vendor placeholder texts, compared after trimming with ASCII letters lower-cased.
 constexpr std::array<std::string_view, 9> kPlaceholders = {
-    "n/a",           "none",          "undefined",           "not specified",         "system version",
-    "not applicable", "default string", "system product name", "to be filled by o.e.m.",
+    "n/a",
+    "none",
+    "undefined",
+    "not specified",
+    "system version",
+    "not applicable",
+    "default string",
+    "system product name",
+    "to be filled by o.e.m.",
 };
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }

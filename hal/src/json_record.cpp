@@ -63,8 +63,7 @@ std::string syntax_message(const std::string& what, bool at_end) {
     }
     if (const auto dash = detail.find(" - "); dash != std::string::npos) {
         std::string fault = detail.substr(dash + 3);
-        if (const auto last_read = fault.find("; last read:"); last_read != std::string::npos)
-            fault.erase(last_read);
+        if (const auto last_read = fault.find("; last read:"); last_read != std::string::npos) fault.erase(last_read);
         if (fault.rfind("invalid literal", 0) == 0)
             return context_of("object key") ? "key must be a string" : "expected value";
         if (fault.rfind("invalid ", 0) == 0) return fault;  // bad string, number or escape
@@ -206,7 +205,8 @@ std::expected<Document, std::string> Document::parse(std::string_view text) {
     // past white space, is refused here.
     for (std::size_t i = doc.root_.end; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return std::unexpected(doc.located("trailing characters", i + 1));
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return std::unexpected(doc.located("trailing characters", i + 1));
     }
     return doc;
 }
@@ -231,15 +231,23 @@ std::string Document::located(std::string_view message, std::size_t offset) cons
 
 std::string describe(const Value& value) {
     switch (value.kind) {
-    case Value::Kind::Null: return "null";
-    case Value::Kind::Boolean: return value.boolean ? "boolean `true`" : "boolean `false`";
-    case Value::Kind::Integer: return "integer `" + std::to_string(value.integer) + "`";
-    case Value::Kind::Unsigned: return "integer `" + std::to_string(value.unsigned_value) + "`";
-    case Value::Kind::Float: return "floating point `" + value.text + "`";
-    case Value::Kind::String:
-        return "string " + nlohmann::json(value.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    case Value::Kind::Object: return "map";
-    case Value::Kind::Array: return "sequence";
+        case Value::Kind::Null:
+            return "null";
+        case Value::Kind::Boolean:
+            return value.boolean ? "boolean `true`" : "boolean `false`";
+        case Value::Kind::Integer:
+            return "integer `" + std::to_string(value.integer) + "`";
+        case Value::Kind::Unsigned:
+            return "integer `" + std::to_string(value.unsigned_value) + "`";
+        case Value::Kind::Float:
+            return "floating point `" + value.text + "`";
+        case Value::Kind::String:
+            return "string " +
+                   nlohmann::json(value.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        case Value::Kind::Object:
+            return "map";
+        case Value::Kind::Array:
+            return "sequence";
     }
     return "value";
 }

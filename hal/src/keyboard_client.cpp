@@ -48,7 +48,8 @@ HalResult<KeyboardState> check_keyboard_reply(std::string_view reply, std::strin
                                                       std::to_string(kMaxLineBytes) + " octets"));
     }
     auto record = read_keyboard_json(trim_unicode(reply));
-    if (!record) return std::unexpected(HalError::invalid_data("réponse de rétroéclairage illisible : " + record.error()));
+    if (!record)
+        return std::unexpected(HalError::invalid_data("réponse de rétroéclairage illisible : " + record.error()));
     return check_keyboard_json(*record, mode);
 }
 

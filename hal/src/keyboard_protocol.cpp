@@ -63,8 +63,12 @@ std::expected<KeyboardJson, std::string> read_keyboard_json(std::string_view tex
     if (!doc) return std::unexpected(std::move(doc.error()));
     auto wire = json::ValueReader<WireReply>::read(doc->root(), *doc);
     if (!wire) return std::unexpected(std::move(wire.error()));
-    return KeyboardJson{wire->available, wire->known,   wire->level,
-                        wire->max_level, std::move(wire->source), wire->applied,
+    return KeyboardJson{wire->available,
+                        wire->known,
+                        wire->level,
+                        wire->max_level,
+                        std::move(wire->source),
+                        wire->applied,
                         wire->reason.value.value_or(std::string())};
 }
 
@@ -86,7 +90,8 @@ std::expected<KeyboardRequest, std::string> decode_keyboard_request(std::string_
     for (const json::Member& member : root.members) {
         // A key given twice makes the request ambiguous: refused, never the last one taken.
         if (!keys.insert(member.key).second)
-            return std::unexpected("requête illisible : " + doc->located("duplicate field `" + member.key + "`", member.key_end));
+            return std::unexpected("requête illisible : " +
+                                   doc->located("duplicate field `" + member.key + "`", member.key_end));
         if (member.key == "op") op = &member.value;
         if (member.key == "level") level = &member.value;
     }
@@ -94,8 +99,9 @@ std::expected<KeyboardRequest, std::string> decode_keyboard_request(std::string_
     if (op_name == "keyboard_read") return KeyboardRequest{KeyboardOp::Read, 0};
     if (op_name == "keyboard_write") {
         if (!level || level->kind != json::Value::Kind::Unsigned) return std::unexpected("niveau manquant");
-        const auto lowered = level->unsigned_value > kMaxKeyboardLevel ? kMaxKeyboardLevel
-                                                                       : static_cast<std::uint8_t>(level->unsigned_value);
+        const auto lowered = level->unsigned_value > kMaxKeyboardLevel
+                                 ? kMaxKeyboardLevel
+                                 : static_cast<std::uint8_t>(level->unsigned_value);
         return KeyboardRequest{KeyboardOp::Write, lowered};
     }
     return std::unexpected("opération inconnue : " + op_name);
@@ -114,8 +120,9 @@ std::string keyboard_reply_json(const KeyboardState& state) {
 }
 
 std::string error_reply_json(std::string_view reason) {
-    nlohmann::json reply = {{"applied", false}, {"available", false}, {"known", false},  {"level", 0},
-                            {"max_level", 0},   {"reason", std::string(reason)}, {"source", ""}};
+    nlohmann::json reply = {{"applied", false}, {"available", false}, {"known", false},
+                            {"level", 0},       {"max_level", 0},     {"reason", std::string(reason)},
+                            {"source", ""}};
     return compact(reply);
 }
 

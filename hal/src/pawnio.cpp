@@ -44,7 +44,9 @@ std::string display_pawnio_error(const PawnIoError& error) {
                        " à côté de l'exécutable ou définissez " + e.env_var + " — les modules signés sont sur " +
                        std::string(kModulesReleases);
             },
-            [](const pawnio::ModuleUnreadable& e) { return "module MSR illisible (" + e.path + ") : " + e.system_text; },
+            [](const pawnio::ModuleUnreadable& e) {
+                return "module MSR illisible (" + e.path + ") : " + e.system_text;
+            },
             [](const pawnio::ModuleLoadRefused& e) {
                 return "chargement du module MSR refusé (erreur " + to_string(e.code) + ")";
             },

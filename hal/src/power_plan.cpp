@@ -82,7 +82,8 @@ HalResult<void> PowercfgPlans::set_power_plan(std::string_view guid) const {
     auto run = run_process(powercfg_, arguments, options);
     if (!run) return std::unexpected(powercfg_unavailable(run.error()));
     if (run->exit_code != 0) {
-        return std::unexpected(HalError::access_denied("powercfg a refusé le plan (" + exit_code_text(run->exit_code) + ")"));
+        return std::unexpected(
+            HalError::access_denied("powercfg a refusé le plan (" + exit_code_text(run->exit_code) + ")"));
     }
     return {};
 }

@@ -67,8 +67,7 @@ std::string time_limit_message(std::chrono::milliseconds limit) {
         std::snprintf(buffer, sizeof buffer, "délai de %lld s dépassé : processus arrêté",
                       static_cast<long long>(ms / 1000));
     } else {
-        std::snprintf(buffer, sizeof buffer, "délai de %lld ms dépassé : processus arrêté",
-                      static_cast<long long>(ms));
+        std::snprintf(buffer, sizeof buffer, "délai de %lld ms dépassé : processus arrêté", static_cast<long long>(ms));
     }
     return buffer;
 }

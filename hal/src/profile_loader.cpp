@@ -16,7 +16,8 @@ std::string utf8_path(const std::filesystem::path& path) {
 
 ProfileLoadError io_error(const std::error_code& code) {
     ProfileLoadError::Kind kind = ProfileLoadError::Other;
-    if (code == std::errc::no_such_file_or_directory) kind = ProfileLoadError::NotFound;
+    if (code == std::errc::no_such_file_or_directory)
+        kind = ProfileLoadError::NotFound;
     else if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
         kind = ProfileLoadError::PermissionDenied;
     return {kind, code.message()};
@@ -27,13 +28,17 @@ std::expected<std::string, ProfileLoadError> read_text_file(const std::filesyste
     auto text = read_regular_file(path, kMaxProfileBytes);
     if (!text) {
         ProfileLoadError::Kind kind = ProfileLoadError::Other;
-        if (text.error().kind == FileReadError::NotFound) kind = ProfileLoadError::NotFound;
-        else if (text.error().kind == FileReadError::PermissionDenied) kind = ProfileLoadError::PermissionDenied;
-        else if (text.error().kind == FileReadError::TooLarge) kind = ProfileLoadError::InvalidData;
+        if (text.error().kind == FileReadError::NotFound)
+            kind = ProfileLoadError::NotFound;
+        else if (text.error().kind == FileReadError::PermissionDenied)
+            kind = ProfileLoadError::PermissionDenied;
+        else if (text.error().kind == FileReadError::TooLarge)
+            kind = ProfileLoadError::InvalidData;
         return std::unexpected(ProfileLoadError{kind, utf8_path(path) + " : " + text.error().message});
     }
     if (!is_valid_utf8(*text))
-        return std::unexpected(ProfileLoadError{ProfileLoadError::InvalidData, utf8_path(path) + " : contenu UTF-8 invalide"});
+        return std::unexpected(
+            ProfileLoadError{ProfileLoadError::InvalidData, utf8_path(path) + " : contenu UTF-8 invalide"});
     return std::move(*text);
 }
 
@@ -51,7 +56,8 @@ std::expected<std::vector<MachineProfile>, ProfileLoadError> load_profiles(const
         if (path.extension() == ".toml") paths.push_back(path);
     }
     // Byte order of the UTF-8 names: upper case before lower case, nothing folded.
-    std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return utf8_path(a) < utf8_path(b); });
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const auto& a, const auto& b) { return utf8_path(a) < utf8_path(b); });
 
     std::vector<MachineProfile> profiles;
     for (const std::filesystem::path& path : paths) {

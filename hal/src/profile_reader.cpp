@@ -74,27 +74,28 @@ TomlResult<std::size_t> read_method(const TomlNode& node) {
 // The fields of the variant `method` chose, storing into `access`.
 std::vector<TomlField> variant_fields(std::size_t method, Access& access) {
     switch (method) {
-    case 0: {
-        auto& msr = access.value.emplace<Access::Msr>();
-        return {{"address", true, [&msr](const TomlNode& v) { return toml_store(msr.address, read_toml_u32(v)); }}};
-    }
-    case 1: {
-        auto& ec = access.value.emplace<Access::Ec>();
-        return {{"offset", true, [&ec](const TomlNode& v) { return toml_store(ec.offset, read_toml_u8(v)); }}};
-    }
-    case 2: {
-        auto& wmi = access.value.emplace<Access::Wmi>();
-        return {{"class", true, [&wmi](const TomlNode& v) { return toml_store(wmi.class_name, read_toml_string(v)); }},
+        case 0: {
+            auto& msr = access.value.emplace<Access::Msr>();
+            return {{"address", true, [&msr](const TomlNode& v) { return toml_store(msr.address, read_toml_u32(v)); }}};
+        }
+        case 1: {
+            auto& ec = access.value.emplace<Access::Ec>();
+            return {{"offset", true, [&ec](const TomlNode& v) { return toml_store(ec.offset, read_toml_u8(v)); }}};
+        }
+        case 2: {
+            auto& wmi = access.value.emplace<Access::Wmi>();
+            return {
+                {"class", true, [&wmi](const TomlNode& v) { return toml_store(wmi.class_name, read_toml_string(v)); }},
                 {"property", true,
                  [&wmi](const TomlNode& v) { return toml_store(wmi.property, read_toml_string(v)); }}};
-    }
-    case 3: {
-        auto& acpi = access.value.emplace<Access::Acpi>();
-        return {{"path", true, [&acpi](const TomlNode& v) { return toml_store(acpi.path, read_toml_string(v)); }}};
-    }
-    default:
-        access.value.emplace<Access::PlatformProfile>();
-        return {};
+        }
+        case 3: {
+            auto& acpi = access.value.emplace<Access::Acpi>();
+            return {{"path", true, [&acpi](const TomlNode& v) { return toml_store(acpi.path, read_toml_string(v)); }}};
+        }
+        default:
+            access.value.emplace<Access::PlatformProfile>();
+            return {};
     }
 }
 
@@ -128,9 +129,9 @@ TomlResult<Access> read_access_array(const TomlNode& node) {
     for (std::size_t i = 0; i < fields.size() && i < values; ++i)
         if (auto read = fields[i].read(node.element(i + 1)); !read) return std::unexpected(std::move(read.error()));
     if (values != fields.size()) {
-        const std::string expected =
-            fields.empty() ? "unit variant " + std::string(kVariantNames[*method])
-                           : "struct variant " + std::string(kVariantNames[*method]) + " with " + toml_elements(fields.size());
+        const std::string expected = fields.empty() ? "unit variant " + std::string(kVariantNames[*method])
+                                                    : "struct variant " + std::string(kVariantNames[*method]) +
+                                                          " with " + toml_elements(fields.size());
         return std::unexpected(node.error("invalid length " + std::to_string(values) + ", expected " + expected));
     }
     return access;

@@ -22,11 +22,13 @@ std::unexpected<ProfileError> invalid(const MachineProfile& profile, std::string
 
 std::string ProfileError::text() const {
     switch (kind) {
-    case Toml: return "TOML invalide : " + message;
-    case SchemaVersion:
-        return "version de schéma " + std::to_string(schema_version) + " non supportée (attendu " +
-               std::to_string(kSupportedSchemaVersion) + ")";
-    case Invalid: return "profil « " + profile_id + " » : " + message;
+        case Toml:
+            return "TOML invalide : " + message;
+        case SchemaVersion:
+            return "version de schéma " + std::to_string(schema_version) + " non supportée (attendu " +
+                   std::to_string(kSupportedSchemaVersion) + ")";
+        case Invalid:
+            return "profil « " + profile_id + " » : " + message;
     }
     return message;
 }

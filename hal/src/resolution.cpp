@@ -10,9 +10,9 @@ namespace {
 // Makers whose machines are worth probing although no profile names them. "lenovo" is not one:
 // a Lenovo machine qualifies only as a ThinkPad.
 constexpr std::array<std::string_view, 19> kManufacturerWords = {
-    "framework", "asus",    "asustek",        "hp",        "hewlett-packard", "dell",      "acer",
-    "msi",       "micro-star", "razer",       "samsung",   "lg electronics",  "gigabyte", "huawei",
-    "microsoft", "toshiba", "fujitsu",        "panasonic", "alienware",
+    "framework", "asus",       "asustek", "hp",        "hewlett-packard", "dell",     "acer",
+    "msi",       "micro-star", "razer",   "samsung",   "lg electronics",  "gigabyte", "huawei",
+    "microsoft", "toshiba",    "fujitsu", "panasonic", "alienware",
 };
 
 const MachineProfile* exact_match(const std::string& mtm, std::span<const MachineProfile> profiles) {
@@ -38,16 +38,21 @@ const MachineProfile* family_match(const std::string& display_name, std::span<co
 
 std::string_view Resolution::wire_name() const {
     switch (kind) {
-    case Exact: return "exact";
-    case Family: return "family";
-    case DynamicProbe: return "dynamic_probe";
-    case Unsupported: break;
+        case Exact:
+            return "exact";
+        case Family:
+            return "family";
+        case DynamicProbe:
+            return "dynamic_probe";
+        case Unsupported:
+            break;
     }
     return "unsupported";
 }
 
 bool is_thinkpad(const MachineIdentity& identity) {
-    return identity.manufacturer && identity.display_name && equals_ignore_ascii_case(*identity.manufacturer, "lenovo") &&
+    return identity.manufacturer && identity.display_name &&
+           equals_ignore_ascii_case(*identity.manufacturer, "lenovo") &&
            to_lower_ascii(*identity.display_name).find("thinkpad") != std::string::npos;
 }
 

@@ -16,9 +16,7 @@ struct StructureView {
     ByteSpan strings;    // string set without its final double NUL (empty: no strings)
 };
 
-std::string_view as_chars(ByteSpan bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+std::string_view as_chars(ByteSpan bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 // Walks the structures up to type 127 or the end of the table; `visit` returns false to stop.
 template <class Visit>
@@ -73,7 +71,8 @@ std::vector<std::string> split_string_set(ByteSpan strings) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t nul = text.find('\0', start);
-        out.push_back(utf8_lossy(text.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start)));
+        out.push_back(
+            utf8_lossy(text.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start)));
         if (nul == std::string_view::npos) break;
         start = nul + 1;
     }
@@ -90,21 +89,21 @@ HalResult<SmbiosStrings> parse_smbios(ByteSpan table) {
             s.strings.empty() ? std::vector<std::string>{} : split_string_set(s.strings);
         const auto field = [&](std::size_t offset) { return string_field(s.formatted, strings, offset); };
         switch (s.type) {
-        case 0:
-            out.bios_vendor = field(0x04);
-            out.bios_version = field(0x05);
-            out.bios_release_date = field(0x08);
-            break;
-        case 1:
-            out.manufacturer = field(0x04);
-            out.product_name = field(0x05);
-            out.version = field(0x06);
-            out.serial_number = field(0x07);
-            out.family = field(0x1A);
-            break;
-        default:
-            out.baseboard_product = field(0x05);
-            break;
+            case 0:
+                out.bios_vendor = field(0x04);
+                out.bios_version = field(0x05);
+                out.bios_release_date = field(0x08);
+                break;
+            case 1:
+                out.manufacturer = field(0x04);
+                out.product_name = field(0x05);
+                out.version = field(0x06);
+                out.serial_number = field(0x07);
+                out.family = field(0x1A);
+                break;
+            default:
+                out.baseboard_product = field(0x05);
+                break;
         }
         return true;
     });
@@ -142,9 +141,7 @@ SmbiosStructure copy_structure(const StructureView& s) {
 }  // namespace
 
 HalResult<void> walk_smbios(ByteSpan table, const std::function<bool(const SmbiosStructure&)>& visit) {
-    return walk_views(table, [&](const StructureView& s) {
-        return visit(copy_structure(s));
-    });
+    return walk_views(table, [&](const StructureView& s) { return visit(copy_structure(s)); });
 }
 
 HalResult<std::vector<SmbiosStructure>> smbios_structures(ByteSpan table, std::uint8_t type) {

@@ -16,18 +16,16 @@ template <>
 struct RecordFields<CpuInfo> {
     static constexpr std::string_view name = "CpuInfo";
     static constexpr auto fields = std::tuple{field("name", &CpuInfo::name), field("cores", &CpuInfo::cores),
-                                              field("threads", &CpuInfo::threads),
-                                              field("max_mhz", &CpuInfo::max_mhz)};
+                                              field("threads", &CpuInfo::threads), field("max_mhz", &CpuInfo::max_mhz)};
 };
 
 template <>
 struct RecordFields<LogicalProcessorInfo> {
     static constexpr std::string_view name = "LogicalProcessorInfo";
-    static constexpr auto fields =
-        std::tuple{field("name", &LogicalProcessorInfo::name),
-                   field("utilization_percent", &LogicalProcessorInfo::utilization_percent),
-                   field("frequency_mhz", &LogicalProcessorInfo::frequency_mhz),
-                   field("performance_percent", &LogicalProcessorInfo::performance_percent)};
+    static constexpr auto fields = std::tuple{field("name", &LogicalProcessorInfo::name),
+                                              field("utilization_percent", &LogicalProcessorInfo::utilization_percent),
+                                              field("frequency_mhz", &LogicalProcessorInfo::frequency_mhz),
+                                              field("performance_percent", &LogicalProcessorInfo::performance_percent)};
 };
 
 template <>
@@ -65,8 +63,7 @@ struct RecordFields<BatteryStatusInfo> {
 template <>
 struct RecordFields<DeviceProblem> {
     static constexpr std::string_view name = "DeviceProblem";
-    static constexpr auto fields =
-        std::tuple{field("name", &DeviceProblem::name), field("code", &DeviceProblem::code)};
+    static constexpr auto fields = std::tuple{field("name", &DeviceProblem::name), field("code", &DeviceProblem::code)};
 };
 
 template <>
@@ -94,33 +91,28 @@ struct RecordFields<SystemEvents> {
 template <>
 struct RecordFields<MemoryModule> {
     static constexpr std::string_view name = "MemoryModule";
-    static constexpr auto fields =
-        std::tuple{field("manufacturer", &MemoryModule::manufacturer),
-                   field("part_number", &MemoryModule::part_number),
-                   field("capacity_bytes", &MemoryModule::capacity_bytes),
-                   field("speed_mhz", &MemoryModule::speed_mhz),
-                   field("configured_mhz", &MemoryModule::configured_mhz),
-                   field("memory_type", &MemoryModule::memory_type)};
+    static constexpr auto fields = std::tuple{
+        field("manufacturer", &MemoryModule::manufacturer),     field("part_number", &MemoryModule::part_number),
+        field("capacity_bytes", &MemoryModule::capacity_bytes), field("speed_mhz", &MemoryModule::speed_mhz),
+        field("configured_mhz", &MemoryModule::configured_mhz), field("memory_type", &MemoryModule::memory_type)};
 };
 
 template <>
 struct RecordFields<GpuInfo> {
     static constexpr std::string_view name = "GpuInfo";
-    static constexpr auto fields =
-        std::tuple{field("name", &GpuInfo::name), field("vram_bytes", &GpuInfo::vram_bytes)};
+    static constexpr auto fields = std::tuple{field("name", &GpuInfo::name), field("vram_bytes", &GpuInfo::vram_bytes)};
 };
 
 template <>
 struct RecordFields<Disk> {
     static constexpr std::string_view name = "Disk";
-    static constexpr auto fields =
-        std::tuple{field("model", &Disk::model),
-                   field("size_bytes", &Disk::size_bytes),
-                   field("media", &Disk::media),
-                   field("wear_percent", &Disk::wear_percent),
-                   field("temperature_celsius", &Disk::temperature_celsius),
-                   field("wear_reason", &Disk::wear_reason),
-                   field("temperature_reason", &Disk::temperature_reason)};
+    static constexpr auto fields = std::tuple{field("model", &Disk::model),
+                                              field("size_bytes", &Disk::size_bytes),
+                                              field("media", &Disk::media),
+                                              field("wear_percent", &Disk::wear_percent),
+                                              field("temperature_celsius", &Disk::temperature_celsius),
+                                              field("wear_reason", &Disk::wear_reason),
+                                              field("temperature_reason", &Disk::temperature_reason)};
 };
 
 template <>
@@ -133,20 +125,19 @@ struct RecordFields<Baseboard> {
 template <>
 struct RecordFields<SystemReport> {
     static constexpr std::string_view name = "SystemReport";
-    static constexpr auto fields =
-        std::tuple{field("cpu", &SystemReport::cpu),
-                   field("logical_processors", &SystemReport::logical_processors),
-                   field("processor_temperatures", &SystemReport::processor_temperatures),
-                   field("power_plan", &SystemReport::power_plan),
-                   field("thermal_zones", &SystemReport::thermal_zones),
-                   field("battery", &SystemReport::battery),
-                   field("battery_status", &SystemReport::battery_status),
-                   field("devices", &SystemReport::devices),
-                   field("events", &SystemReport::events),
-                   field("memory", &SystemReport::memory),
-                   field("gpus", &SystemReport::gpus),
-                   field("disks", &SystemReport::disks),
-                   field("baseboard", &SystemReport::baseboard)};
+    static constexpr auto fields = std::tuple{field("cpu", &SystemReport::cpu),
+                                              field("logical_processors", &SystemReport::logical_processors),
+                                              field("processor_temperatures", &SystemReport::processor_temperatures),
+                                              field("power_plan", &SystemReport::power_plan),
+                                              field("thermal_zones", &SystemReport::thermal_zones),
+                                              field("battery", &SystemReport::battery),
+                                              field("battery_status", &SystemReport::battery_status),
+                                              field("devices", &SystemReport::devices),
+                                              field("events", &SystemReport::events),
+                                              field("memory", &SystemReport::memory),
+                                              field("gpus", &SystemReport::gpus),
+                                              field("disks", &SystemReport::disks),
+                                              field("baseboard", &SystemReport::baseboard)};
 };
 
 }  // namespace velarin::hal::json

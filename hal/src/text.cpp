@@ -9,11 +9,23 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool is_unicode_space(char32_t c) {
     switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -31,13 +43,17 @@ char32_t decode_one(std::string_view text, std::size_t pos, std::size_t& length,
     std::size_t need;
     char32_t cp;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) { need = 1; cp = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2; cp = lead & 0x0F;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        cp = lead & 0x0F;
         if (lead == 0xE0) lo = 0xA0;
         if (lead == 0xED) hi = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3; cp = lead & 0x07;
+        need = 3;
+        cp = lead & 0x07;
         if (lead == 0xF0) lo = 0x90;
         if (lead == 0xF4) hi = 0x8F;
     } else {
@@ -124,8 +140,10 @@ std::string utf8_lossy(std::string_view bytes) {
         std::size_t len;
         bool valid;
         const char32_t cp = decode_one(bytes, pos, len, valid);
-        if (valid) out.append(bytes.substr(pos, len));
-        else append_utf8(out, cp);
+        if (valid)
+            out.append(bytes.substr(pos, len));
+        else
+            append_utf8(out, cp);
         pos += len;
     }
     return out;

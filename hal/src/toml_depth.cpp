@@ -14,37 +14,48 @@ public:
         while (at_ < text_.size()) {
             const char c = text_[at_];
             switch (c) {
-            case '#': skip_comment(); continue;
-            case '"':
-            case '\'': skip_string(c); continue;
-            case '\n': end_line(); break;
-            case '.':
-                ++dots_;
-                if (base() + dots_ + 1 > kMaxTomlDepth) return at_;
-                break;
-            case ',': dots_ = 0; break;
-            case '=':
-                if (open_.empty()) after_equals_ = true;
-                break;
-            case '[':
-                if (open_.empty() && !after_equals_ && !in_header_) {
-                    start_header();
+                case '#':
+                    skip_comment();
                     continue;
-                }
-                if (!open()) return at_;
-                break;
-            case '{':
-                if (!open()) return at_;
-                break;
-            case ']':
-                if (in_header_) {
-                    end_header();
+                case '"':
+                case '\'':
+                    skip_string(c);
                     continue;
-                }
-                close();
-                break;
-            case '}': close(); break;
-            default: break;
+                case '\n':
+                    end_line();
+                    break;
+                case '.':
+                    ++dots_;
+                    if (base() + dots_ + 1 > kMaxTomlDepth) return at_;
+                    break;
+                case ',':
+                    dots_ = 0;
+                    break;
+                case '=':
+                    if (open_.empty()) after_equals_ = true;
+                    break;
+                case '[':
+                    if (open_.empty() && !after_equals_ && !in_header_) {
+                        start_header();
+                        continue;
+                    }
+                    if (!open()) return at_;
+                    break;
+                case '{':
+                    if (!open()) return at_;
+                    break;
+                case ']':
+                    if (in_header_) {
+                        end_header();
+                        continue;
+                    }
+                    close();
+                    break;
+                case '}':
+                    close();
+                    break;
+                default:
+                    break;
             }
             ++at_;
         }

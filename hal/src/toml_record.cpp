@@ -76,8 +76,8 @@ TomlResult<T> read_integer(const TomlNode& node, std::string_view expected) {
     if (node.kind() != TomlKind::Integer) return std::unexpected(node.invalid_type(expected));
     const std::int64_t value = node.integer();
     if (!std::in_range<T>(value))
-        return std::unexpected(node.error("invalid value: integer `" + std::to_string(value) + "`, expected " +
-                                          std::string(expected)));
+        return std::unexpected(
+            node.error("invalid value: integer `" + std::to_string(value) + "`, expected " + std::string(expected)));
     return static_cast<T>(value);
 }
 
@@ -90,15 +90,24 @@ std::string TomlError::text() const {
 
 TomlKind TomlNode::kind() const {
     switch (as_node(node_).type()) {
-    case toml::node_type::string: return TomlKind::String;
-    case toml::node_type::integer: return TomlKind::Integer;
-    case toml::node_type::floating_point: return TomlKind::Float;
-    case toml::node_type::boolean: return TomlKind::Boolean;
-    case toml::node_type::date: return TomlKind::Date;
-    case toml::node_type::time: return TomlKind::Time;
-    case toml::node_type::date_time: return TomlKind::DateTime;
-    case toml::node_type::array: return TomlKind::Array;
-    default: return TomlKind::Table;
+        case toml::node_type::string:
+            return TomlKind::String;
+        case toml::node_type::integer:
+            return TomlKind::Integer;
+        case toml::node_type::floating_point:
+            return TomlKind::Float;
+        case toml::node_type::boolean:
+            return TomlKind::Boolean;
+        case toml::node_type::date:
+            return TomlKind::Date;
+        case toml::node_type::time:
+            return TomlKind::Time;
+        case toml::node_type::date_time:
+            return TomlKind::DateTime;
+        case toml::node_type::array:
+            return TomlKind::Array;
+        default:
+            return TomlKind::Table;
     }
 }
 
@@ -123,15 +132,24 @@ std::vector<TomlEntry> TomlNode::entries() const {
 std::string TomlNode::describe() const {
     const toml::node& node = as_node(node_);
     switch (kind()) {
-    case TomlKind::String: return "string " + quoted(node.as_string()->get());
-    case TomlKind::Integer: return "integer `" + std::to_string(node.as_integer()->get()) + "`";
-    case TomlKind::Float: return "floating point `" + float_text(node.as_floating_point()->get()) + "`";
-    case TomlKind::Boolean: return std::string("boolean `") + (node.as_boolean()->get() ? "true" : "false") + "`";
-    case TomlKind::Date: return "date `" + streamed(node.as_date()->get()) + "`";
-    case TomlKind::Time: return "time `" + streamed(node.as_time()->get()) + "`";
-    case TomlKind::DateTime: return "date-time `" + streamed(node.as_date_time()->get()) + "`";
-    case TomlKind::Array: return "sequence";
-    case TomlKind::Table: return "map";
+        case TomlKind::String:
+            return "string " + quoted(node.as_string()->get());
+        case TomlKind::Integer:
+            return "integer `" + std::to_string(node.as_integer()->get()) + "`";
+        case TomlKind::Float:
+            return "floating point `" + float_text(node.as_floating_point()->get()) + "`";
+        case TomlKind::Boolean:
+            return std::string("boolean `") + (node.as_boolean()->get() ? "true" : "false") + "`";
+        case TomlKind::Date:
+            return "date `" + streamed(node.as_date()->get()) + "`";
+        case TomlKind::Time:
+            return "time `" + streamed(node.as_time()->get()) + "`";
+        case TomlKind::DateTime:
+            return "date-time `" + streamed(node.as_date_time()->get()) + "`";
+        case TomlKind::Array:
+            return "sequence";
+        case TomlKind::Table:
+            return "map";
     }
     return "value";
 }
@@ -143,12 +161,12 @@ TomlError TomlNode::invalid_type(std::string_view expected) const {
 }
 
 TomlResult<void> read_toml_document(std::string_view text,
-                                   const std::function<TomlResult<void>(const TomlNode&)>& read) {
+                                    const std::function<TomlResult<void>(const TomlNode&)>& read) {
     // Refused before toml++ recurses over it, with the error toml++ gives for deep arrays.
     if (const auto deep = find_toml_depth_fault(text)) {
-        return std::unexpected(TomlError{"exceeded maximum nested value depth of " + std::to_string(kMaxTomlDepth) +
-                                             " (TOML_MAX_NESTED_VALUES)",
-                                         {deep->line, deep->column}});
+        return std::unexpected(TomlError{
+            "exceeded maximum nested value depth of " + std::to_string(kMaxTomlDepth) + " (TOML_MAX_NESTED_VALUES)",
+            {deep->line, deep->column}});
     }
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
@@ -182,9 +200,7 @@ std::string toml_one_of(std::span<const std::string_view> names) {
     return out;
 }
 
-std::string toml_elements(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " element" : " elements");
-}
+std::string toml_elements(std::size_t count) { return std::to_string(count) + (count == 1 ? " element" : " elements"); }
 
 TomlResult<std::size_t> read_toml_enum(const TomlNode& node, std::string_view enum_name,
                                        std::span<const std::string_view> names) {
@@ -210,8 +226,8 @@ TomlResult<std::size_t> read_toml_enum(const TomlNode& node, std::string_view en
     const bool empty = (unit.kind() == TomlKind::Table && unit.entries().empty()) ||
                        (unit.kind() == TomlKind::Array && unit.size() == 0);
     if (!empty)
-        return std::unexpected(unit.invalid_type("unit variant " + std::string(enum_name) + "::" + std::string(entry.key) +
-                                                 " (an empty table or array)"));
+        return std::unexpected(unit.invalid_type("unit variant " + std::string(enum_name) +
+                                                 "::" + std::string(entry.key) + " (an empty table or array)"));
     return index;
 }
 

@@ -77,9 +77,15 @@ HalResult<BatteryPower> battery_power(const BatteryStateRecord& record) {
 PowerStatus decode_power_status(const PowerStatusRecord& record) {
     PowerStatus status;
     switch (record.ac_line_status) {
-    case 0: status.ac_line = AcLineStatus::Offline; break;
-    case 1: status.ac_line = AcLineStatus::Online; break;
-    default: status.ac_line = AcLineStatus::Unknown; break;
+        case 0:
+            status.ac_line = AcLineStatus::Offline;
+            break;
+        case 1:
+            status.ac_line = AcLineStatus::Online;
+            break;
+        default:
+            status.ac_line = AcLineStatus::Unknown;
+            break;
     }
     if (record.battery_flag == 255) {
         status.battery = BatteryPresence::Unknown;

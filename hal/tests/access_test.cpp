@@ -15,7 +15,10 @@ std::string with_access(std::string_view access) {
 }  // namespace
 
 TEST(AccessDescriptor, ValidForms) {
-    const struct { std::string_view written; Access access; } cases[] = {
+    const struct {
+        std::string_view written;
+        Access access;
+    } cases[] = {
         {"{ method = 'msr', address = 0x1A2 }", {Access::Msr{418}}},
         {"{ address = 4294967295, method = 'msr' }", {Access::Msr{4294967295u}}},
         {"{ method = 'ec', offset = 0 }", {Access::Ec{0}}},
@@ -34,15 +37,19 @@ TEST(AccessDescriptor, ValidForms) {
         EXPECT_EQ(read->capabilities[0].access, c.access) << c.written;
     }
     // A descriptor written as a sub-table of the capability.
-    auto table = read_profile_document("schema_version = 1\nid = 'p'\ndisplay_name = ''\nscope = 'model'\nmatches = {}\n"
-                                       "[[capabilities]]\nid = 'c'\nlabel = ''\nconfidence = 'assumed'\nsources = ['s']\n"
-                                       "[capabilities.access]\naddress = 16\nmethod = 'msr'\n");
+    auto table = read_profile_document(
+        "schema_version = 1\nid = 'p'\ndisplay_name = ''\nscope = 'model'\nmatches = {}\n"
+        "[[capabilities]]\nid = 'c'\nlabel = ''\nconfidence = 'assumed'\nsources = ['s']\n"
+        "[capabilities.access]\naddress = 16\nmethod = 'msr'\n");
     ASSERT_TRUE(table.has_value()) << table.error().text();
     EXPECT_EQ(table->capabilities[0].access, Access{Access::Msr{16}});
 }
 
 TEST(AccessDescriptor, Faults) {
-    const struct { std::string_view written; std::string_view fault; } cases[] = {
+    const struct {
+        std::string_view written;
+        std::string_view fault;
+    } cases[] = {
         {"{ method = 'ec', offset = 256 }", "invalid value: integer `256`, expected u8"},
         {"{ method = 'ec', offset = -1 }", "invalid value: integer `-1`, expected u8"},
         {"{ method = 'msr', address = 4294967296 }", "invalid value: integer `4294967296`, expected u32"},

@@ -19,7 +19,10 @@ std::string model_of(const std::optional<std::string>& mtm, const std::optional<
 }  // namespace
 
 TEST(BiosStatus, FindCatalogEntry) {
-    const struct { std::optional<std::string> mtm, name; std::string_view model; } cases[] = {
+    const struct {
+        std::optional<std::string> mtm, name;
+        std::string_view model;
+    } cases[] = {
         {"20F6", std::nullopt, "ThinkPad X260"},
         {" 20f6 ", std::nullopt, "ThinkPad X260"},
         {"20UQ", std::nullopt, "ThinkPad X1 Nano Gen 1"},
@@ -43,7 +46,10 @@ TEST(BiosStatus, FindCatalogEntry) {
 
 TEST(BiosStatus, RatesTheInstalledIdentifier) {
     const CatalogEntry& x260 = shipped().entries[0];
-    const struct { std::string_view installed; BiosStatus status; } cases[] = {
+    const struct {
+        std::string_view installed;
+        BiosStatus status;
+    } cases[] = {
         {"R02ET74W", BiosStatus::UpToDate},
         {"  r02et74w \t", BiosStatus::UpToDate},
         {"R02ET73W", BiosStatus::UpdateAvailable},
@@ -63,7 +69,7 @@ TEST(BiosStatus, RatesTheInstalledIdentifier) {
 TEST(BiosStatus, WholeStringComesBeforeItsFirstWord) {
     CatalogEntry entry{"M", {"1"}, {}, "s", {{"1", "A B", "d"}, {"2", "A", "d"}}};
     EXPECT_EQ(bios_status(entry, "A B"), BiosStatus::UpdateAvailable);  // the whole string matches first
-    EXPECT_EQ(bios_status(entry, "A C"), BiosStatus::UpToDate);        // then the first word
+    EXPECT_EQ(bios_status(entry, "A C"), BiosStatus::UpToDate);         // then the first word
     CatalogEntry twice{"M", {"1"}, {}, "s", {{"1", "A", "d"}, {"2", "B", "d"}, {"3", "A", "d"}}};
     EXPECT_EQ(bios_status(twice, "A"), BiosStatus::UpdateAvailable);  // the first position decides
     CatalogEntry none{"M", {"1"}, {}, "s", {}};

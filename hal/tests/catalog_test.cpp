@@ -13,7 +13,8 @@ std::string entry(std::string_view model, std::string_view fields) {
 }
 
 constexpr std::string_view kGoodEntry =
-    "mtm = ['20F6']\nsource = 'https://example.test/x.txt'\nreleases = [{ version = '1', bios_id = 'A', date = 'd' }]\n";
+    "mtm = ['20F6']\nsource = 'https://example.test/x.txt'\nreleases = [{ version = '1', bios_id = 'A', date = 'd' "
+    "}]\n";
 
 CatalogError error_of(const std::string& text) {
     auto loaded = load_catalog(text);
@@ -48,13 +49,17 @@ TEST(Catalog, ReaderFaults) {
     const std::string cases[] = {
         "schema_version = -1\nupdated = 'x'\n",
         "schema_version = '1'\nupdated = 'x'\n",
-        "schema_version = 1\n",                                     // no updated
-        "schema_version = 1\nupdated = 2026-10-23\n",               // a date, not a string
+        "schema_version = 1\n",                        // no updated
+        "schema_version = 1\nupdated = 2026-10-23\n",  // a date, not a string
         std::string(kHead) + "extra = 1\n",
         std::string(kHead) + entry("M", std::string(kGoodEntry) + "notes = ''\n"),
         std::string(kHead) + entry("M", "mtm = ['20F6']\nreleases = [{ version = '1', bios_id = 'A', date = 'd' }]\n"),
-        std::string(kHead) + entry("M", "mtm = ['20F6']\nsource = 's'\nreleases = [{ version = '1', bios_id = 'A', date = 'd', x = 1 }]\n"),
-        std::string(kHead) + entry("M", "mtm = ['20F6']\nsource = 's'\nreleases = [{ version = '1', bios_id = 'A', date = 2021-01-14 }]\n"),
+        std::string(kHead) +
+            entry("M",
+                  "mtm = ['20F6']\nsource = 's'\nreleases = [{ version = '1', bios_id = 'A', date = 'd', x = 1 }]\n"),
+        std::string(kHead) +
+            entry("M",
+                  "mtm = ['20F6']\nsource = 's'\nreleases = [{ version = '1', bios_id = 'A', date = 2021-01-14 }]\n"),
         std::string(kHead) + entry("M", "mtm = '20F6'\nsource = 's'\nreleases = []\n"),
     };
     for (const std::string& text : cases) {
@@ -62,15 +67,21 @@ TEST(Catalog, ReaderFaults) {
         EXPECT_EQ(error.kind, CatalogError::Toml) << text;
         EXPECT_EQ(error.text().rfind("TOML invalide : ligne ", 0), 0u) << error.text();
     }
-    EXPECT_NE(error_of(std::string(kHead) + entry("M", "source = 's'\nreleases = [[]]\n")).message.find("struct Release"),
-              std::string::npos);
+    EXPECT_NE(
+        error_of(std::string(kHead) + entry("M", "source = 's'\nreleases = [[]]\n")).message.find("struct Release"),
+        std::string::npos);
 }
 
 TEST(Catalog, ContentChecksInOrder) {
-    const struct { std::string text; CatalogError::Kind kind; std::string_view shown; } cases[] = {
+    const struct {
+        std::string text;
+        CatalogError::Kind kind;
+        std::string_view shown;
+    } cases[] = {
         {"schema_version = 2\nupdated = ''\n", CatalogError::SchemaVersion,
          "version de schéma 2 non supportée (attendu 1)"},
-        {"schema_version = 1\nupdated = '  '\n", CatalogError::Invalid, "catalogue invalide : date de mise à jour absente"},
+        {"schema_version = 1\nupdated = '  '\n", CatalogError::Invalid,
+         "catalogue invalide : date de mise à jour absente"},
         // Releases are checked before the source.
         {std::string(kHead) + entry("ThinkPad X260", "source = ' '\nmtm = ['20F6']\nreleases = []\n"),
          CatalogError::Invalid, "catalogue invalide : « ThinkPad X260 » : aucune version publiée"},
@@ -97,8 +108,9 @@ TEST(Catalog, AcceptedContent) {
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->entries.empty());
     // One empty model text is a criterion; an empty version is accepted.
-    auto loose = load_catalog(std::string(kHead) +
-                              entry("M", "model_contains = ['']\nsource = 's'\nreleases = [{ version = '', bios_id = 'A', date = 'd' }]\n"));
+    auto loose = load_catalog(
+        std::string(kHead) +
+        entry("M", "model_contains = ['']\nsource = 's'\nreleases = [{ version = '', bios_id = 'A', date = 'd' }]\n"));
     ASSERT_TRUE(loose.has_value()) << loose.error().text();
     EXPECT_EQ(loose->entries[0].releases[0].version, "");
 }

@@ -17,7 +17,7 @@ TEST(CpuVendorChoice, KnownMakersAndRefusals) {
     EXPECT_EQ(vendor_for_temperature("GenuineIntel").value(), CpuVendor::Intel);
     EXPECT_EQ(vendor_for_power("AuthenticAMD").value(), CpuVendor::Amd);
     EXPECT_EQ(vendor_for_temperature("  GenuineIntel").value(), CpuVendor::Intel);  // trimmed
-    EXPECT_FALSE(vendor_for_temperature("genuineintel").has_value());              // case counts
+    EXPECT_FALSE(vendor_for_temperature("genuineintel").has_value());               // case counts
     EXPECT_EQ(vendor_for_temperature("CentaurHauls").error(),
               HalError::unavailable("processeur CentaurHauls : aucune voie de température connue pour ce fabricant "
                                     "(Intel lit les MSR 0x1A2/0x19C, AMD lit le registre SMN 0x59800)"));
@@ -36,10 +36,12 @@ TEST(IntelThermalStatus, Table) {
     };
     const Case cases[] = {
         {0x00640000, 0x88280000, 60.0},
-        {0x003C0000, 0x80000000, 60.0},   // TjMax 60 accepted
-        {0x00780000, 0x80780000, 0.0},    // TjMax 120, distance equal to it
-        {0x00640000, 0x08280000, std::unexpected(HalError::unavailable("statut thermique MSR 0x19C invalide (bit 31 à zéro)"))},
-        {0x00FF0000, 0x08280000, std::unexpected(HalError::unavailable("statut thermique MSR 0x19C invalide (bit 31 à zéro)"))},
+        {0x003C0000, 0x80000000, 60.0},  // TjMax 60 accepted
+        {0x00780000, 0x80780000, 0.0},   // TjMax 120, distance equal to it
+        {0x00640000, 0x08280000,
+         std::unexpected(HalError::unavailable("statut thermique MSR 0x19C invalide (bit 31 à zéro)"))},
+        {0x00FF0000, 0x08280000,
+         std::unexpected(HalError::unavailable("statut thermique MSR 0x19C invalide (bit 31 à zéro)"))},
         {0x003B0000, 0x80000000, std::unexpected(HalError::invalid_data("TjMax hors plage plausible : 59 °C"))},
         {0x00790000, 0x80000000, std::unexpected(HalError::invalid_data("TjMax hors plage plausible : 121 °C"))},
         {0x00640000, 0x80650000,
@@ -59,10 +61,10 @@ TEST(AmdThermalRegister, Table) {
         {0x5E030000, 45.0},  // bits 17 and 16
         {0x5E0B0000, 45.0},  // both, still subtracted once
         {0x5E010000, 94.0},  // only bit 16: nothing subtracted
-        {0x2D080000,
-         std::unexpected(HalError::invalid_data("registre thermique AMD hors plage plausible : -4.0 °C (brut 0x2d080000)"))},
-        {0x00000000,
-         std::unexpected(HalError::invalid_data("registre thermique AMD hors plage plausible : 0.0 °C (brut 0x00000000)"))},
+        {0x2D080000, std::unexpected(HalError::invalid_data(
+                         "registre thermique AMD hors plage plausible : -4.0 °C (brut 0x2d080000)"))},
+        {0x00000000, std::unexpected(HalError::invalid_data(
+                         "registre thermique AMD hors plage plausible : 0.0 °C (brut 0x00000000)"))},
     };
     for (const auto& c : cases) EXPECT_EQ(amd_temperature(c.value), c.expected) << std::hex << c.value;
 }
@@ -107,7 +109,8 @@ struct RecordedDriver {
                           static_cast<unsigned long long>(argument), pin ? 1 : 0, processor);
             calls.push_back(line);
             const auto found = answers.find({std::string(name), argument});
-            if (found == answers.end()) return std::unexpected(PawnIoError(pawnio::FunctionRefused{std::string(name), 1}));
+            if (found == answers.end())
+                return std::unexpected(PawnIoError(pawnio::FunctionRefused{std::string(name), 1}));
             return found->second;
         };
     }
@@ -134,9 +137,9 @@ TEST(PawnIoSensors, IntelTemperatureReadsTargetThenStatusPinnedToProcessorZero) 
     driver.answers[{"ioctl_read_msr", 0x19C}] = 0x88280000ull;
     PawnIoSensors sensors("GenuineIntel", driver.function(), clock, lock);
     EXPECT_EQ(sensors.read_cpu_temperature().value(), 60.0);
-    EXPECT_EQ(driver.calls, (std::vector<std::string>{
-                                "IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x1a2 pin=1 cpu=0",
-                                "IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x19c pin=1 cpu=0"}));
+    EXPECT_EQ(driver.calls,
+              (std::vector<std::string>{"IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x1a2 pin=1 cpu=0",
+                                        "IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x19c pin=1 cpu=0"}));
     EXPECT_EQ(lock.locks, 0);
 
     // A failed first read stops there, converted.
@@ -154,8 +157,9 @@ TEST(PawnIoSensors, AmdTemperatureTakesThePciLock) {
     driver.answers[{"ioctl_read_smn", 0x59800}] = 0x2D000000ull;
     PawnIoSensors sensors("AuthenticAMD", driver.function(), clock, lock);
     EXPECT_EQ(sensors.read_cpu_temperature().value(), 45.0);
-    EXPECT_EQ(driver.calls,
-              (std::vector<std::string>{"AMDFamily17.bin VELARIN_PAWNIO_AMD_MODULE ioctl_read_smn 0x59800 pin=0 cpu=0"}));
+    EXPECT_EQ(
+        driver.calls,
+        (std::vector<std::string>{"AMDFamily17.bin VELARIN_PAWNIO_AMD_MODULE ioctl_read_smn 0x59800 pin=0 cpu=0"}));
     EXPECT_EQ(lock.locks, 1);
     EXPECT_EQ(lock.unlocks, 1);
 
@@ -177,7 +181,7 @@ TEST(PawnIoSensors, PackagePowerBetweenSuccessiveReadings) {
     clock.at += 400ms;
     driver.answers[{"ioctl_read_msr", 0x611}] = 0x00000100ull;
     EXPECT_EQ(intel.read_package_power().value(), 0.078125);  // 512 × 2^-14 J over 0.4 s, across the wrap
-    EXPECT_EQ(driver.calls.size(), 3u);                        // the unit once, the counter at each reading
+    EXPECT_EQ(driver.calls.size(), 3u);                       // the unit once, the counter at each reading
     clock.at += 2s;
     driver.answers[{"ioctl_read_msr", 0x611}] = 0x00004100ull;
     EXPECT_EQ(intel.read_package_power().value(), 0.5);  // 2^14 × 2^-14 J over the 2 s since the last reading

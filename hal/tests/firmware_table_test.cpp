@@ -36,7 +36,8 @@ struct FakeFirmware {
 };
 
 HalResult<Bytes> read_with(FakeFirmware& fake) {
-    return read_rsmb_table([&](std::uint32_t p, std::uint32_t i, std::uint8_t* b, std::uint32_t s) { return fake(p, i, b, s); });
+    return read_rsmb_table(
+        [&](std::uint32_t p, std::uint32_t i, std::uint8_t* b, std::uint32_t s) { return fake(p, i, b, s); });
 }
 
 }  // namespace

@@ -135,10 +135,12 @@ TEST(GpuLoad, RulesOverTheItems) {
         {"no marker: empty type", {{"weird", 0, 12}, {"", 0, 3}}, 15.0},
         {"last marker decides", {{"a_engtype_x_engtype_3D", 0, 20}, engine("3D", 5)}, 25.0},
         {"a NaN type is passed over", {engine("3D", nan), engine("Copy", 12)}, 12.0},
-        {"every item invalid", {engine("3D", 90, 2), engine("Copy", 4, 0xC0000BC6)},
+        {"every item invalid",
+         {engine("3D", 90, 2), engine("Copy", 4, 0xC0000BC6)},
          std::unexpected(HalError::unavailable("aucun moteur GPU actif"))},
         {"nothing returned", {}, std::unexpected(HalError::unavailable("aucun moteur GPU actif"))},
-        {"every sum NaN", {engine("3D", nan), engine("Copy", nan)},
+        {"every sum NaN",
+         {engine("3D", nan), engine("Copy", nan)},
          std::unexpected(HalError::unavailable("charge GPU illisible : valeur non numérique"))},
     };
     for (const auto& c : cases) EXPECT_EQ(gpu_load_from_items(c.items), c.expected) << c.what;

@@ -14,7 +14,9 @@ struct FixedSource : FirmwareTableSource {
 }  // namespace
 
 TEST(Identity, CleanSmbiosString) {
-    const struct { std::optional<std::string> in, out; } cases[] = {
+    const struct {
+        std::optional<std::string> in, out;
+    } cases[] = {
         {"  LENOVO ", "LENOVO"},
         {"To Be Filled By O.E.M.", std::nullopt},
         {"DEFAULT STRING", std::nullopt},
@@ -27,9 +29,17 @@ TEST(Identity, CleanSmbiosString) {
 }
 
 TEST(Identity, MtmFromProduct) {
-    const struct { std::string_view product; std::optional<std::string> mtm; } cases[] = {
-        {"20F6CTO1WW", "20F6"}, {"20f6cto1ww", "20F6"}, {"  20F6", "20F6"}, {"2 F6", std::nullopt},
-        {"20F", std::nullopt},  {"ThinkPad X1", std::nullopt},  {"20F-1", std::nullopt},
+    const struct {
+        std::string_view product;
+        std::optional<std::string> mtm;
+    } cases[] = {
+        {"20F6CTO1WW", "20F6"},
+        {"20f6cto1ww", "20F6"},
+        {"  20F6", "20F6"},
+        {"2 F6", std::nullopt},
+        {"20F", std::nullopt},
+        {"ThinkPad X1", std::nullopt},
+        {"20F-1", std::nullopt},
         {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\xA6\xEF\xBC\x96", std::nullopt},  // full-width "２０Ｆ６"
         {"20\xC3\xA9X", std::nullopt},
     };
@@ -42,12 +52,18 @@ TEST(Identity, DisplayNameAndLabels) {
         std::optional<std::string> mtm, display_name;
         std::optional<std::string_view> label;
     } cases[] = {
-        {{.product_name = "20UN0001US", .version = "ThinkPad X1 Nano Gen 1"}, "20UN", "ThinkPad X1 Nano Gen 1",
+        {{.product_name = "20UN0001US", .version = "ThinkPad X1 Nano Gen 1"},
+         "20UN",
+         "ThinkPad X1 Nano Gen 1",
          source_label::kVersion},
         // The product gave the mtm, so it is skipped in favour of the baseboard.
-        {{.product_name = "20F6CTO1WW", .version = "None", .baseboard_product = "20F6CTO1WW"}, "20F6", "20F6CTO1WW",
+        {{.product_name = "20F6CTO1WW", .version = "None", .baseboard_product = "20F6CTO1WW"},
+         "20F6",
+         "20F6CTO1WW",
          source_label::kBaseboardProduct},
-        {{.product_name = "Book 14", .version = "System Version", .family = "Default string"}, std::nullopt, "Book 14",
+        {{.product_name = "Book 14", .version = "System Version", .family = "Default string"},
+         std::nullopt,
+         "Book 14",
          source_label::kProductName},
         {{.version = " ", .family = "ThinkPad X260"}, std::nullopt, "ThinkPad X260", source_label::kFamily},
         {{.manufacturer = "LENOVO"}, std::nullopt, std::nullopt, std::nullopt},
@@ -63,8 +79,10 @@ TEST(Identity, DisplayNameAndLabels) {
 }
 
 TEST(Identity, ManufacturerAndBiosStrings) {
-    const MachineIdentity identity = build_identity(
-        {.bios_vendor = "LENOVO", .bios_version = "N/A", .manufacturer = "To Be Filled By O.E.M.", .serial_number = "X"});
+    const MachineIdentity identity = build_identity({.bios_vendor = "LENOVO",
+                                                     .bios_version = "N/A",
+                                                     .manufacturer = "To Be Filled By O.E.M.",
+                                                     .serial_number = "X"});
     EXPECT_EQ(identity.manufacturer, std::nullopt);
     EXPECT_EQ(identity.sources.manufacturer, std::nullopt);
     // BIOS strings are kept as read, placeholders included, with their labels.

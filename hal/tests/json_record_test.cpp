@@ -87,7 +87,8 @@ TEST(JsonRecord, RefusalsNameTheFaultAndItsPosition) {
         {R"({"label":"a","x":"1"})", "invalid type: string \"1\", expected u32 at line 1 column 20"},
         {R"({"label":"a","x":null})", "invalid type: null, expected u32 at line 1 column 21"},
         {R"({"label":5,"x":1})", "invalid type: integer `5`, expected a string at line 1 column 10"},
-        {R"({"label":"a","x":1,"y":2147483648})", "invalid value: integer `2147483648`, expected i32 at line 1 column 33"},
+        {R"({"label":"a","x":1,"y":2147483648})",
+         "invalid value: integer `2147483648`, expected i32 at line 1 column 33"},
         {R"(["a"])", "invalid length 1, expected struct Point with 3 elements at line 1 column 5"},
         {R"(["a",1,null,4])", "invalid length 4, expected struct Point with 3 elements at line 1 column 14"},
         {"null", "invalid type: null, expected struct Point at line 1 column 4"},
@@ -104,7 +105,10 @@ TEST(JsonRecord, RefusalsNameTheFaultAndItsPosition) {
 // The parser stops at a NUL character as at the end of the text; what follows still counts.
 TEST(JsonRecord, NothingButWhiteSpaceMayFollowTheValueNotEvenANul) {
     using namespace std::string_literals;
-    const struct { std::string text; std::string message; } cases[] = {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
         {"{\"label\":\"a\",\"x\":1}\0{{{{"s, "trailing characters at line 1 column 20"},
         {"{\"label\":\"a\",\"x\":1} \r\n\0"s, "trailing characters at line 2 column 1"},
         {"{\"label\":\"a\",\"x\":1}\0"s, "trailing characters at line 1 column 20"},

@@ -13,17 +13,19 @@ TEST(KeyboardProtocol, RequestLines) {
 }
 
 TEST(KeyboardProtocol, ReplyLinesAreSortedAndCompact) {
-    EXPECT_EQ(keyboard_reply_json({true, KeyboardSource::ThinkPadPm, 1, 2}),
-              R"({"applied":true,"available":true,"known":true,"level":1,"max_level":2,"reason":"","source":"thinkpad-pm"})");
-    EXPECT_EQ(error_reply_json("échec \"x\"\nsuite\\"),
-              R"({"applied":false,"available":false,"known":false,"level":0,"max_level":0,"reason":"échec \"x\"\nsuite\\","source":""})");
+    EXPECT_EQ(
+        keyboard_reply_json({true, KeyboardSource::ThinkPadPm, 1, 2}),
+        R"({"applied":true,"available":true,"known":true,"level":1,"max_level":2,"reason":"","source":"thinkpad-pm"})");
+    EXPECT_EQ(
+        error_reply_json("échec \"x\"\nsuite\\"),
+        R"({"applied":false,"available":false,"known":false,"level":0,"max_level":0,"reason":"échec \"x\"\nsuite\\","source":""})");
     // Invalid UTF-8 in an error text cannot break the reply.
     EXPECT_NE(error_reply_json("\xff").find("\"reason\":\"\xEF\xBF\xBD\""), std::string::npos);
 }
 
 TEST(KeyboardProtocol, SourceNames) {
-    for (auto source : {KeyboardSource::Hid, KeyboardSource::LenovoWmi, KeyboardSource::ThinkPadPm,
-                        KeyboardSource::Framework}) {
+    for (auto source :
+         {KeyboardSource::Hid, KeyboardSource::LenovoWmi, KeyboardSource::ThinkPadPm, KeyboardSource::Framework}) {
         EXPECT_EQ(keyboard_source_from_name(keyboard_source_name(source)), source);
     }
     EXPECT_EQ(keyboard_source_name(KeyboardSource::LenovoWmi), "lenovo-wmi");
@@ -55,10 +57,12 @@ TEST(KeyboardProtocol, BadRepliesAreRefused) {
     const Case cases[] = {
         {head + R"("level":1})", "missing field `source` at line 1 column 70"},
         {head + R"("source":"hid","level":300})", "invalid value: integer `300`, expected u8 at line 1 column 86"},
-        {head + R"("source":"hid","level":2.0})", "invalid type: floating point `2.0`, expected u8 at line 1 column 86"},
+        {head + R"("source":"hid","level":2.0})",
+         "invalid type: floating point `2.0`, expected u8 at line 1 column 86"},
         {head + R"("source":"hid","level":-1})", "invalid value: integer `-1`, expected u8 at line 1 column 85"},
         {head + R"("source":"hid","level":1,"level":1})", "duplicate field `level` at line 1 column 92"},
-        {head + R"("source":"hid","level":1,"reason":null})", "invalid type: null, expected a string at line 1 column 98"},
+        {head + R"("source":"hid","level":1,"reason":null})",
+         "invalid type: null, expected a string at line 1 column 98"},
         {head + R"("source":null,"level":1})", "invalid type: null, expected a string at line 1 column 73"},
         {head + R"("source":"hid","level":1} ok)", "trailing characters at line 1 column 87"},
         {head + R"("source":"hid","lev)", "EOF while parsing a string at line 1 column 79"},
@@ -91,8 +95,10 @@ TEST(KeyboardProtocol, ServerDecodesRequests) {
         {R"({"op":5})", std::unexpected("opération inconnue : ")},
         {R"(["keyboard_read"])", std::unexpected("opération inconnue : ")},
         {R"({"op":"reboot"})", std::unexpected("opération inconnue : reboot")},
-        {"{\"op\":\"keyboard_read\"", std::unexpected("requête illisible : EOF while parsing an object at line 1 column 21")},
-        {"{\"op\":\"keyboard_read\"}\n{}", std::unexpected("requête illisible : trailing characters at line 2 column 1")},
+        {"{\"op\":\"keyboard_read\"",
+         std::unexpected("requête illisible : EOF while parsing an object at line 1 column 21")},
+        {"{\"op\":\"keyboard_read\"}\n{}",
+         std::unexpected("requête illisible : trailing characters at line 2 column 1")},
         {"{\"op\":\"\xff\"}", std::unexpected("requête non UTF-8")},
         {R"({"op":"keyboard_read","op":"keyboard_write","level":0})",
          std::unexpected("requête illisible : duplicate field `op` at line 1 column 26")},

@@ -72,7 +72,8 @@ TEST(PawnIo, ModuleSearch) {
     // A variable naming a missing file or a folder is not rescued by the executable's folder.
     EXPECT_EQ(locate_pawnio_module("IntelMSR.bin", var, missing, folder).error(), not_found(missing));
     EXPECT_EQ(locate_pawnio_module("IntelMSR.bin", var, sub, folder).error(), not_found(sub));
-    EXPECT_EQ(locate_pawnio_module("IntelMSR.bin", var, std::nullopt, folder / "sub").error(), not_found("IntelMSR.bin"));
+    EXPECT_EQ(locate_pawnio_module("IntelMSR.bin", var, std::nullopt, folder / "sub").error(),
+              not_found("IntelMSR.bin"));
     EXPECT_EQ(locate_pawnio_module("IntelMSR.bin", var, std::nullopt, std::nullopt).error(), not_found("IntelMSR.bin"));
     std::filesystem::remove_all(folder);
 }

@@ -15,16 +15,20 @@ TEST(ActiveScheme, FirstQualifyingPiece) {
         {"Power Scheme GUID: 381b4222-f694-41f0-9685-ff5bb260df2e  (Balanced)\r\n",
          "381b4222-f694-41f0-9685-ff5bb260df2e"},
         {"GUID du mode de gestion de l'alimentation : 381B4222-F694-41F0-9685-FF5BB260DF2E  (Utilisation normale)",
-         "381B4222-F694-41F0-9685-FF5BB260DF2E"},  // case kept
+         "381B4222-F694-41F0-9685-FF5BB260DF2E"},                                          // case kept
         {"----abcdef0123456789abcdef0123456789", "----abcdef0123456789abcdef0123456789"},  // hyphens anywhere
-        {"GUID:(381b4222-f694-41f0-9685-ff5bb260df2e)", not_found},    // glued to a parenthesis
-        {"GUID: 381b4222-f694-41f0-9685-ff5bb260df2e)", not_found},    // 37 characters in one piece
-        {"GUID: 381b4222-f694-41f0-9685-ff5bb260df2", not_found},      // 35 characters
-        {"GUID: 381b4222-f694-41f0-9685-ff5bb260df2ee", not_found},    // 37 characters
-        {"GUID: 381b4222f694-41f0-9685-ff5bb260df2e0", not_found},     // three hyphens
-        {"GUID: 381b4222-f694-41f0-9685-ff5bb260dg2e", not_found},     // not hexadecimal
-        {"\xC2\xA0" "381b4222-f694-41f0-9685-ff5bb260df2e\xE3\x80\x80", "381b4222-f694-41f0-9685-ff5bb260df2e"},
-        {"\xFF" "381b4222-f694-41f0-9685-ff5bb260df2e", not_found},    // U+FFFD is not white space
+        {"GUID:(381b4222-f694-41f0-9685-ff5bb260df2e)", not_found},                        // glued to a parenthesis
+        {"GUID: 381b4222-f694-41f0-9685-ff5bb260df2e)", not_found},                        // 37 characters in one piece
+        {"GUID: 381b4222-f694-41f0-9685-ff5bb260df2", not_found},                          // 35 characters
+        {"GUID: 381b4222-f694-41f0-9685-ff5bb260df2ee", not_found},                        // 37 characters
+        {"GUID: 381b4222f694-41f0-9685-ff5bb260df2e0", not_found},                         // three hyphens
+        {"GUID: 381b4222-f694-41f0-9685-ff5bb260dg2e", not_found},                         // not hexadecimal
+        {"\xC2\xA0"
+         "381b4222-f694-41f0-9685-ff5bb260df2e\xE3\x80\x80",
+         "381b4222-f694-41f0-9685-ff5bb260df2e"},
+        {"\xFF"
+         "381b4222-f694-41f0-9685-ff5bb260df2e",
+         not_found},  // U+FFFD is not white space
         {"a 00000000-0000-0000-0000-000000000000 381b4222-f694-41f0-9685-ff5bb260df2e",
          "00000000-0000-0000-0000-000000000000"},
         {"", not_found},

@@ -97,7 +97,8 @@ TEST(BatteryState, DecodedFromBytes) {
         {"unknown estimate", battery(1, 0, 40000, 30000, -15000, 0xFFFFFFFF), ok(15.0, 75, std::nullopt, false)},
         {"largest known estimate", battery(1, 0, 40000, 30000, -15000, 0xFFFFFFFE), ok(15.0, 75, 71582789, false)},
         {"no battery", battery(0, 0, 40000, 30000, -15000, 60),
-         std::unexpected(HalError::unavailable("aucune batterie : la puissance secteur n'est pas exposée par Windows"))},
+         std::unexpected(
+             HalError::unavailable("aucune batterie : la puissance secteur n'est pas exposée par Windows"))},
         {"rate zero on mains", battery(1, 0, 40000, 30000, 0, 0),
          std::unexpected(HalError::unavailable("batterie sur secteur : consommation non mesurée par Windows"))},
     };
@@ -126,7 +127,7 @@ TEST(Undervolt, CommandWords) {
         std::uint64_t word;
     };
     const Case cases[] = {
-        {0, 0, 0x8000001100000000ull},   {0, -1, 0x80000011FFE00000ull},  {0, -21, 0x80000011FD400000ull},
+        {0, 0, 0x8000001100000000ull},   {0, -1, 0x80000011FFE00000ull},   {0, -21, 0x80000011FD400000ull},
         {0, -50, 0x80000011F9A00000ull}, {0, -100, 0x80000011F3400000ull}, {2, -50, 0x80000211F9A00000ull},
         {4, -50, 0x80000411F9A00000ull},
     };
@@ -134,7 +135,8 @@ TEST(Undervolt, CommandWords) {
 
     EXPECT_EQ(voltage_offset_command(5, -50).error(), HalError::invalid_data("plan de tension 5 inconnu"));
     // The offset is checked first.
-    EXPECT_EQ(voltage_offset_command(5, 10).error(), HalError::invalid_data("décalage 10 mV hors des bornes [-100, 0]"));
+    EXPECT_EQ(voltage_offset_command(5, 10).error(),
+              HalError::invalid_data("décalage 10 mV hors des bornes [-100, 0]"));
     EXPECT_EQ(voltage_offset_command(0, -101).error(),
               HalError::invalid_data("décalage -101 mV hors des bornes [-100, 0]"));
 }

@@ -21,10 +21,10 @@ TEST(WindowsQuoting, Arguments) {
         {"line\nfeed", "\"line\nfeed\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"\"", "\"\\\"\""},
-        {"C:\\Program Files\\", "\"C:\\Program Files\\\\\""},   // trailing backslash doubled
-        {"C:\\dir\\", "C:\\dir\\"},                             // no quoting, kept as is
-        {"a\\\\\"b", "\"a\\\\\\\\\\\"b\""},                     // two backslashes then a quote
-        {"a\\b c", "\"a\\b c\""},                               // backslash not before a quote
+        {"C:\\Program Files\\", "\"C:\\Program Files\\\\\""},  // trailing backslash doubled
+        {"C:\\dir\\", "C:\\dir\\"},                            // no quoting, kept as is
+        {"a\\\\\"b", "\"a\\\\\\\\\\\"b\""},                    // two backslashes then a quote
+        {"a\\b c", "\"a\\b c\""},                              // backslash not before a quote
         {"héllo wörld", "\"héllo wörld\""},
     };
     for (const auto& c : cases) EXPECT_EQ(quote_windows_argument(c.argument), c.quoted) << c.argument;

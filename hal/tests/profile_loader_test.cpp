@@ -12,8 +12,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string model_profile(std::string_view id, std::string_view mtm) {
-    return "schema_version = 1\nid = '" + std::string(id) + "'\ndisplay_name = 'X'\nscope = 'model'\n"
-           "[matches]\nmtm = ['" + std::string(mtm) + "']\n";
+    return "schema_version = 1\nid = '" + std::string(id) +
+           "'\ndisplay_name = 'X'\nscope = 'model'\n"
+           "[matches]\nmtm = ['" +
+           std::string(mtm) + "']\n";
 }
 
 // A fresh folder under the temporary folder, removed with the fixture.
@@ -28,9 +30,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
-    void write(const std::string& name, std::string_view text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, std::string_view text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
     std::vector<std::string> ids() {
         auto loaded = load_profiles(dir_);
         EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error().message);
@@ -96,7 +96,8 @@ TEST_F(ProfileFolder, ReadErrorsNameTheFile) {
     write("b.toml", "id = '\xFF'\n");
     auto not_utf8 = load_profiles(dir_);
     ASSERT_FALSE(not_utf8.has_value());
-    EXPECT_EQ(not_utf8.error(), (ProfileLoadError{ProfileLoadError::InvalidData, path_of("b.toml") + " : contenu UTF-8 invalide"}));
+    EXPECT_EQ(not_utf8.error(),
+              (ProfileLoadError{ProfileLoadError::InvalidData, path_of("b.toml") + " : contenu UTF-8 invalide"}));
     fs::remove(dir_ / "b.toml");
 
     // A profile may take up to 1 MiB; one byte more and it is refused unread.

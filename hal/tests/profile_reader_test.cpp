@@ -22,8 +22,9 @@ std::string with_capability(std::string_view fields) {
     return profile(std::string("[[capabilities]]\nid = \"c\"\n") + std::string(fields));
 }
 
-constexpr std::string_view kCapability = "label = \"L\"\naccess = { method = \"platform_profile\" }\n"
-                                         "confidence = \"assumed\"\nsources = [\"s\"]\n";
+constexpr std::string_view kCapability =
+    "label = \"L\"\naccess = { method = \"platform_profile\" }\n"
+    "confidence = \"assumed\"\nsources = [\"s\"]\n";
 
 TomlError error_of(const std::string& text) {
     auto read = read_profile_document(text);
@@ -65,11 +66,22 @@ confidence = 'assumed'
 sources = ['vendor notes']
 )");
     MachineProfile expected{1, "lab-14-gen2", "Lab 14 Gen 2", ProfileScope::Model, {{"20AB", "20AC"}, {}}, {}};
-    expected.capabilities.push_back({"cpu_temperature", "Processor temperature", Access{Access::Msr{412}},
-                                     Confidence::Validated, {"processor manual"}, "2024-05-01", Bounds{0, 105},
+    expected.capabilities.push_back({"cpu_temperature",
+                                     "Processor temperature",
+                                     Access{Access::Msr{412}},
+                                     Confidence::Validated,
+                                     {"processor manual"},
+                                     "2024-05-01",
+                                     Bounds{0, 105},
                                      std::nullopt});
-    expected.capabilities.push_back({"power_profile", "Power profile", Access{Access::PlatformProfile{}},
-                                     Confidence::Assumed, {"vendor notes"}, std::nullopt, std::nullopt, std::nullopt});
+    expected.capabilities.push_back({"power_profile",
+                                     "Power profile",
+                                     Access{Access::PlatformProfile{}},
+                                     Confidence::Assumed,
+                                     {"vendor notes"},
+                                     std::nullopt,
+                                     std::nullopt,
+                                     std::nullopt});
     EXPECT_EQ(read, expected);
     EXPECT_TRUE(validate_profile(read).has_value());
 }
@@ -80,8 +92,9 @@ TEST(ProfileReader, MinimalProfileAndKeptTexts) {
     EXPECT_TRUE(minimal.matches.version_contains.empty());
     EXPECT_TRUE(minimal.capabilities.empty());
 
-    auto spaced = read_ok(std::string("schema_version = 2\nid = '  lab  '\ndisplay_name = \"\"\nscope = \"family\"\n"
-                                      "matches = []\n"));  // an empty array is an empty Matches
+    auto spaced =
+        read_ok(std::string("schema_version = 2\nid = '  lab  '\ndisplay_name = \"\"\nscope = \"family\"\n"
+                            "matches = []\n"));  // an empty array is an empty Matches
     EXPECT_EQ(spaced.schema_version, 2u);
     EXPECT_EQ(spaced.id, "  lab  ");
     EXPECT_EQ(spaced.scope, ProfileScope::Family);
@@ -89,15 +102,18 @@ TEST(ProfileReader, MinimalProfileAndKeptTexts) {
 }
 
 TEST(ProfileReader, IntegerFields) {
-    const struct { std::string_view value; std::string_view fault; } bad[] = {
+    const struct {
+        std::string_view value;
+        std::string_view fault;
+    } bad[] = {
         {"-1", "invalid value: integer `-1`, expected u32"},
         {"4294967296", "invalid value: integer `4294967296`, expected u32"},
         {"1.0", "invalid type: floating point `1.0`, expected u32"},
         {"'1'", "invalid type: string \"1\", expected u32"},
     };
     for (const auto& c : bad) {
-        const std::string text = "schema_version = " + std::string(c.value) + std::string(kRoot.substr(kRoot.find('\n'))) +
-                                 "matches = {}\n";
+        const std::string text =
+            "schema_version = " + std::string(c.value) + std::string(kRoot.substr(kRoot.find('\n'))) + "matches = {}\n";
         const TomlError error = error_of(text);
         EXPECT_EQ(error.message, c.fault);
         EXPECT_EQ(error.position, (TomlPosition{1, 18}));
@@ -108,15 +124,18 @@ TEST(ProfileReader, IntegerFields) {
 
     EXPECT_EQ(error_of(with_capability(std::string(kCapability) + "bounds = { min = 0, max = 100.5 }\n")).message,
               "invalid type: floating point `100.5`, expected i64");
-    EXPECT_EQ(read_ok(with_capability(std::string(kCapability) + "bounds = { min = 10, max = 5 }\n"))
-                  .capabilities[0].bounds,
-              (Bounds{10, 5}));
+    EXPECT_EQ(
+        read_ok(with_capability(std::string(kCapability) + "bounds = { min = 10, max = 5 }\n")).capabilities[0].bounds,
+        (Bounds{10, 5}));
     EXPECT_EQ(error_of(with_capability(std::string(kCapability) + "bounds = { min = 0 }\n")).message,
               "missing field `max`");
 }
 
 TEST(ProfileReader, BoundsAreSigned64BitIntegers) {
-    const struct { std::string_view min, max; Bounds read; } cases[] = {
+    const struct {
+        std::string_view min, max;
+        Bounds read;
+    } cases[] = {
         {"-9223372036854775808", "9223372036854775807", {INT64_MIN, INT64_MAX}},
         {"-100", "0", {-100, 0}},
         {"-1", "-1", {-1, -1}},
@@ -129,25 +148,32 @@ TEST(ProfileReader, BoundsAreSigned64BitIntegers) {
         EXPECT_EQ(read_ok(text).capabilities[0].bounds, c.read) << text;
     }
     // Past the signed range the TOML reader itself refuses the number.
-    EXPECT_FALSE(read_profile_document(with_capability(std::string(kCapability) +
-                                                       "bounds = { min = -9223372036854775809, max = 0 }\n")));
-    EXPECT_FALSE(read_profile_document(with_capability(std::string(kCapability) +
-                                                       "bounds = { min = 0, max = 9223372036854775808 }\n")));
+    EXPECT_FALSE(read_profile_document(
+        with_capability(std::string(kCapability) + "bounds = { min = -9223372036854775809, max = 0 }\n")));
+    EXPECT_FALSE(read_profile_document(
+        with_capability(std::string(kCapability) + "bounds = { min = 0, max = 9223372036854775808 }\n")));
 }
 
 TEST(ProfileReader, UnknownKeysWhereverTheyStand) {
-    const struct { std::string text; std::string_view fault; } cases[] = {
-        {profile("Scope = 'model'\n"), "unknown field `Scope`, expected one of `schema_version`, `id`, `display_name`, "
-                                      "`scope`, `matches`, `capabilities`"},
-        {profile("", "matches = { mtm = [], extra = 1 }\n"), "unknown field `extra`, expected `mtm` or `version_contains`"},
-        {with_capability(std::string(kCapability) + "comment = ''\n"), "unknown field `comment`, expected one of `id`, "
-                                                                        "`label`, `access`, `confidence`, `sources`, "
-                                                                        "`validated_on`, `bounds`, `notes`"},
+    const struct {
+        std::string text;
+        std::string_view fault;
+    } cases[] = {
+        {profile("Scope = 'model'\n"),
+         "unknown field `Scope`, expected one of `schema_version`, `id`, `display_name`, "
+         "`scope`, `matches`, `capabilities`"},
+        {profile("", "matches = { mtm = [], extra = 1 }\n"),
+         "unknown field `extra`, expected `mtm` or `version_contains`"},
+        {with_capability(std::string(kCapability) + "comment = ''\n"),
+         "unknown field `comment`, expected one of `id`, "
+         "`label`, `access`, `confidence`, `sources`, "
+         "`validated_on`, `bounds`, `notes`"},
         {with_capability(std::string(kCapability) + "bounds = { Min = 0, max = 1 }\n"),
          "unknown field `Min`, expected `min` or `max`"},
         // Keys are gone through in byte order: 'alpha' before 'zeta', an unknown key before a missing one.
-        {profile("zeta = 1\nalpha = 2\n"), "unknown field `alpha`, expected one of `schema_version`, `id`, "
-                                          "`display_name`, `scope`, `matches`, `capabilities`"},
+        {profile("zeta = 1\nalpha = 2\n"),
+         "unknown field `alpha`, expected one of `schema_version`, `id`, "
+         "`display_name`, `scope`, `matches`, `capabilities`"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.text).message, c.fault) << c.text;
 
@@ -181,7 +207,8 @@ TEST(ProfileReader, EnumerationValues) {
     EXPECT_EQ(error_of(std::string("schema_version = 1\nid = ''\ndisplay_name = ''\nscope = 'Model'\nmatches = {}\n"))
                   .message,
               "unknown variant `Model`, expected `model` or `family`");
-    EXPECT_EQ(error_of(with_capability("label = ''\naccess = ['platform_profile']\nconfidence = 'validated '\nsources = []\n"))
+    EXPECT_EQ(error_of(with_capability(
+                           "label = ''\naccess = ['platform_profile']\nconfidence = 'validated '\nsources = []\n"))
                   .message,
               "unknown variant `validated `, expected one of `validated`, `documented`, `assumed`");
 
@@ -192,14 +219,15 @@ TEST(ProfileReader, EnumerationValues) {
     EXPECT_EQ(read_ok(scope_as("{ model = [] }")).scope, ProfileScope::Model);
     EXPECT_EQ(read_ok("schema_version = 1\nid = ''\ndisplay_name = ''\nmatches = {}\n[scope.family]\n").scope,
               ProfileScope::Family);
-    for (std::string_view bad : {"{ family = 1 }", "{ model = {}, family = {} }", "{}", "{ Family = {} }", "3",
-                                 "{ family = [1] }"})
+    for (std::string_view bad :
+         {"{ family = 1 }", "{ model = {}, family = {} }", "{}", "{ Family = {} }", "3", "{ family = [1] }"})
         EXPECT_FALSE(read_profile_document(scope_as(bad)).has_value()) << bad;
 }
 
 TEST(ProfileReader, TextFieldsAndLists) {
-    const std::string date = with_capability("label = ''\naccess = ['platform_profile']\nconfidence = 'assumed'\n"
-                                             "sources = ['s']\nvalidated_on = 2024-05-01\n");
+    const std::string date = with_capability(
+        "label = ''\naccess = ['platform_profile']\nconfidence = 'assumed'\n"
+        "sources = ['s']\nvalidated_on = 2024-05-01\n");
     EXPECT_EQ(error_of(date).message, "invalid type: date `2024-05-01`, expected a string");
     const MachineProfile soon = read_ok(with_capability(std::string(kCapability) + "validated_on = 'soon'\n"));
     EXPECT_EQ(soon.capabilities[0].validated_on, "soon");
@@ -236,9 +264,10 @@ TEST(ProfileReader, ArrayFormsOfRecords) {
 
 TEST(ProfileReader, TomlOneDotOneSyntax) {
     // Inline tables over several lines with a trailing comma, \e and \x escapes.
-    const MachineProfile read = read_ok(profile("[[capabilities]]\nid = \"t\\x41\\e\"\nlabel = ''\n"
-                                                "access = {\n  method = 'acpi',\n  path = '\\_SB',\n}\n"
-                                                "confidence = 'assumed'\nsources = ['s']\n"));
+    const MachineProfile read =
+        read_ok(profile("[[capabilities]]\nid = \"t\\x41\\e\"\nlabel = ''\n"
+                        "access = {\n  method = 'acpi',\n  path = '\\_SB',\n}\n"
+                        "confidence = 'assumed'\nsources = ['s']\n"));
     EXPECT_EQ(read.capabilities[0].id, "tA\x1B");
     EXPECT_EQ(read.capabilities[0].access, Access{Access::Acpi{"\\_SB"}});
 }
@@ -246,7 +275,8 @@ TEST(ProfileReader, TomlOneDotOneSyntax) {
 TEST(ProfileReader, ControlBytesAreSyntaxErrors) {
     // A NUL byte where a table header's key should start trips an internal check of the TOML
     // parser; it must come back as an ordinary syntax error.
-    for (const std::string& text : {std::string("[\0]\n", 4), std::string("[ \0\0a]\n", 7), std::string("a\0 = 1\n", 7)}) {
+    for (const std::string& text :
+         {std::string("[\0]\n", 4), std::string("[ \0\0a]\n", 7), std::string("a\0 = 1\n", 7)}) {
         auto read = read_profile_document(text);
         ASSERT_FALSE(read.has_value());
         EXPECT_EQ(read.error().position.line, 1u);
@@ -256,8 +286,9 @@ TEST(ProfileReader, ControlBytesAreSyntaxErrors) {
 TEST(ProfileReader, NonAsciiOutsideStrings) {
     // Characters of the Latin-1 and CJK-symbol blocks after a value or in a key: faults, read
     // without undefined behaviour in the TOML parser.
-    for (const std::string& text : {std::string("id = 'a' \xC3\xA9\n"), std::string("id = 1\xC3\xA9\n"),
-                                    std::string("id = '''a''' \xE2\xB4\x80\n"), std::string("x = \"\"\"a\\\xC3\xA9\"\"\"\n")}) {
+    for (const std::string& text :
+         {std::string("id = 'a' \xC3\xA9\n"), std::string("id = 1\xC3\xA9\n"),
+          std::string("id = '''a''' \xE2\xB4\x80\n"), std::string("x = \"\"\"a\\\xC3\xA9\"\"\"\n")}) {
         auto read = read_profile_document(text);
         ASSERT_FALSE(read.has_value()) << text;
         EXPECT_EQ(read.error().position.line, 1u) << text;
@@ -279,7 +310,10 @@ std::string repeated(std::string_view part, std::size_t count, std::string_view 
 
 TEST(ProfileReader, TablesNestedTooDeepAreRefusedBeforeParsing) {
     const std::string too_deep = "exceeded maximum nested value depth of 256 (TOML_MAX_NESTED_VALUES)";
-    const struct { std::string text; TomlPosition at; } deep[] = {
+    const struct {
+        std::string text;
+        TomlPosition at;
+    } deep[] = {
         {"[" + repeated("a", 250000, ".") + "]\n", {1, 2 + 256 * 2 - 1}},
         {profile("[[" + repeated("a", 30000, ".") + "]]\n"), {6, 3 + 256 * 2 - 1}},
         {repeated("a", 300, " . ") + " = 1\n", {1, 256 * 4 - 1}},

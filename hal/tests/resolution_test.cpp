@@ -50,13 +50,17 @@ TEST(Resolution, FamilyMatchesOnlyThroughFamilyProfiles) {
               Resolution::Family);
     // An empty fragment is contained in every display name, but needs one.
     const std::vector<MachineProfile> empty_fragment = {family("any", {""})};
-    EXPECT_EQ(resolve_profile(identity(std::nullopt, std::nullopt, "Anything"), empty_fragment).kind, Resolution::Family);
+    EXPECT_EQ(resolve_profile(identity(std::nullopt, std::nullopt, "Anything"), empty_fragment).kind,
+              Resolution::Family);
     EXPECT_EQ(resolve_profile(identity(std::nullopt, std::nullopt, std::nullopt), empty_fragment).kind,
               Resolution::Unsupported);
 }
 
 TEST(Resolution, WithoutAProfile) {
-    const struct { std::optional<std::string> manufacturer, display_name; Resolution::Kind kind; } cases[] = {
+    const struct {
+        std::optional<std::string> manufacturer, display_name;
+        Resolution::Kind kind;
+    } cases[] = {
         {"LENOVO", "ThinkPad T14 Gen 3", Resolution::DynamicProbe},
         {"Lenovo", "THINKPAD X1", Resolution::DynamicProbe},
         {"Lenovo Group", "ThinkPad X1", Resolution::Unsupported},  // "lenovo" must be the whole maker

@@ -72,8 +72,8 @@ TEST(Smbios, MalformedStructuresNameTheirOffset) {
 
 TEST(Smbios, UnterminatedStringSets) {
     const HalError unterminated = HalError::invalid_data("section de chaînes SMBIOS non terminée");
-    EXPECT_EQ(error_of({1, 4, 0, 0}), unterminated);               // area ends at the end of the table
-    EXPECT_EQ(error_of({1, 4, 0, 0, 0}), unterminated);            // one byte before it
+    EXPECT_EQ(error_of({1, 4, 0, 0}), unterminated);                  // area ends at the end of the table
+    EXPECT_EQ(error_of({1, 4, 0, 0, 0}), unterminated);               // one byte before it
     EXPECT_EQ(error_of({1, 4, 0, 0, 'a', 0, 'b', 0}), unterminated);  // no double NUL at all
     EXPECT_EQ(error_of({1, 4, 0, 0, 'a', 'b', 'c', 0}), unterminated);
 }
@@ -104,12 +104,19 @@ TEST(Smbios, FormattedAreaLengthBoundsFields) {
 
 TEST(Smbios, StringNumbersAndValues) {
     // Baseboard product at 0x05: number 0, out of range, blank, padded, invalid UTF-8.
-    const struct { std::uint8_t number; std::vector<std::string> strings; std::optional<std::string> product; } cases[] = {
+    const struct {
+        std::uint8_t number;
+        std::vector<std::string> strings;
+        std::optional<std::string> product;
+    } cases[] = {
         {0, {"X"}, std::nullopt},
         {3, {"A", "B"}, std::nullopt},
         {2, {"A", "   "}, std::nullopt},
         {2, {"A", " \t20F6CTO1WW  "}, "20F6CTO1WW"},
-        {1, {"Board\xFF" "X"}, "Board" + kFFFD + "X"},
+        {1,
+         {"Board\xFF"
+          "X"},
+         "Board" + kFFFD + "X"},
         {2, {"", "Second"}, "Second"},  // an empty first string still counts as number 1
     };
     for (const auto& c : cases) {
@@ -122,8 +129,7 @@ TEST(Smbios, StringNumbersAndValues) {
 TEST(Smbios, FirstStructureOfEachTypeCounts) {
     const Bytes table = smbios_table({
         smbios_system(0x1B, {"First", "20F6CTO1WW", " ", "SN", "F"}),  // version blank
-        smbios_system(0x1B, {"Second", "20F7", "Version 2", "SN2", "F2"}),
-        smbios_end(),
+        smbios_system(0x1B, {"Second", "20F7", "Version 2", "SN2", "F2"}), smbios_end(),
         Bytes{1, 2, 0, 0},  // malformed, but after the end marker
     });
     auto parsed = parse_smbios(table);
@@ -146,9 +152,9 @@ TEST(Smbios, StructuresOfOneType) {
     const SmbiosStructure& dimm = modules->front();
     EXPECT_EQ(dimm.type, 17);
     EXPECT_EQ(dimm.handle, 0x0013);
-    EXPECT_EQ(dimm.word_at(0x0C), 8192);    // size in MB
-    EXPECT_EQ(dimm.byte_at(0x12), 0x1A);    // DDR4
-    EXPECT_EQ(dimm.word_at(0x15), 2133);    // speed
+    EXPECT_EQ(dimm.word_at(0x0C), 8192);  // size in MB
+    EXPECT_EQ(dimm.byte_at(0x12), 0x1A);  // DDR4
+    EXPECT_EQ(dimm.word_at(0x15), 2133);  // speed
     EXPECT_EQ(dimm.string_at(0x10), "ChannelA-DIMM0");
     EXPECT_EQ(dimm.string_at(0x17), "Samsung");
     EXPECT_EQ(dimm.string_at(0x1A), "M471A1K43BB1-CRC");

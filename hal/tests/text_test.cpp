@@ -5,13 +5,17 @@
 using namespace velarin::hal;
 
 TEST(Text, TrimUnicodeWhiteSpace) {
-    const struct { std::string_view in, out; } cases[] = {
+    const struct {
+        std::string_view in, out;
+    } cases[] = {
         {"  LENOVO  ", "LENOVO"},
         {"\t\r\n", ""},
-        {"\xC2\xA0" "20F6\xE3\x80\x80", "20F6"},   // NBSP before, ideographic space after
-        {"\xE2\x80\x83x y\xE2\x80\xA8", "x y"},     // em space, line separator
-        {"caf\xC3\xA9", "caf\xC3\xA9"},             // a non-space multibyte tail is kept
-        {"\xFF ", "\xFF"},                          // invalid bytes are not white space
+        {"\xC2\xA0"
+         "20F6\xE3\x80\x80",
+         "20F6"},                                // NBSP before, ideographic space after
+        {"\xE2\x80\x83x y\xE2\x80\xA8", "x y"},  // em space, line separator
+        {"caf\xC3\xA9", "caf\xC3\xA9"},          // a non-space multibyte tail is kept
+        {"\xFF ", "\xFF"},                       // invalid bytes are not white space
     };
     for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
 }
@@ -24,13 +28,18 @@ TEST(Text, AsciiOnlyCaseFolding) {
 }
 
 TEST(Text, LossyUtf8ReplacesMaximalSubparts) {
-    const struct { std::string_view in, out; } cases[] = {
+    const struct {
+        std::string_view in, out;
+    } cases[] = {
         {"plain", "plain"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"\xE2\x82", "\xEF\xBF\xBD"},                            // truncated sequence: one U+FFFD
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},                              // truncated sequence: one U+FFFD
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate: one per byte
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                // overlong
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8_lossy(c.in), c.out);

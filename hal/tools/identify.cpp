@@ -30,9 +30,12 @@ void row(std::string_view name, const std::optional<std::string>& value, std::op
 
 std::string_view status_text(BiosStatus status) {
     switch (status) {
-    case BiosStatus::UpToDate: return "up to date";
-    case BiosStatus::UpdateAvailable: return "update available";
-    case BiosStatus::NotListed: break;
+        case BiosStatus::UpToDate:
+            return "up to date";
+        case BiosStatus::UpdateAvailable:
+            return "update available";
+        case BiosStatus::NotListed:
+            break;
     }
     return "not listed";
 }
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
     std::cout << "profiles: " << profiles->size() << " loaded from " << profiles_dir << '\n';
     const Resolution resolution = resolve_profile(id, *profiles);
     std::cout << "resolution: " << resolution.wire_name();
-    if (resolution.profile) std::cout << " (" << resolution.profile->id << ", " << resolution.profile->display_name << ")";
+    if (resolution.profile)
+        std::cout << " (" << resolution.profile->id << ", " << resolution.profile->display_name << ")";
     std::cout << '\n';
 
     auto catalog = load_catalog(bios_catalog_toml());

@@ -147,7 +147,7 @@ TEST_F(AboutPageTest, ThemeRecoloursTheCardsAndTextsButNotTheLogos) {
 }
 
 TEST_F(AboutPageTest, ASmallWindowScrollsToTheContactCard) {
-    fill(false); // the longer texts
+    fill(false);  // the longer texts
     resize(860, 560);
     show_page(9);
     const double content = page()->property("content_height").toDouble();
@@ -185,5 +185,5 @@ TEST_F(AboutPageTest, OnlyTextsAndTwoImagesAreExposedAndNothingTakesFocus) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -34,7 +34,8 @@ const WidgetCase kWidgets[] = {
      {"●", "Temperature", "WARM", "84 °C &amp; rising"}},
     {"StatTile { width: 200; label: 'AVERAGE LOAD'; value: '37 %'; note: '8 logical cores' }",
      {"AVERAGE LOAD", "37 %", "8 logical cores"}},
-    {"ToggleSwitch { width: 300; text: 'Run in the background'; checked: true }", {"Run in the background"},
+    {"ToggleSwitch { width: 300; text: 'Run in the background'; checked: true }",
+     {"Run in the background"},
      {"Run in the background"}},
     {"StatCard { width: 300; height: 200; card: ({ title: 'PROCESSOR', subtitle: '<b>i7</b>', value: '37 %', "
      "scale_top: '100 %', scale_bottom: '0 %', footnote: 'Load', kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
@@ -93,5 +94,5 @@ TEST_F(AccessibilityTest, AccessibleNamesFollowTheTexts) {
     EXPECT_EQ(names, (std::vector<std::string>{"Manufacturer", "Framework", "SMBIOS type 1"}));
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -72,13 +72,19 @@ TEST_F(BacklightCardTest, ColoursFollowAvailabilityAndLevel) {
     const Colours lit = {"#ff4a3a18", "#ff2b2212", "#ff6b5424", "#ffffb020", "#fff2f2f7"};
     const Colours lit_light = {"#ff4a3a18", "#ff2b2212", "#ff6b5424", "#ffb26a00", "#ff1c1c1e"};
     const Case cases[] = {
-        {"unavailable, whatever the level", false, 2,
+        {"unavailable, whatever the level",
+         false,
+         2,
          {"#2bffe8dc", "#ff2b2724", "#ff3b3531", "#ff8e8e93", "#ff8e8e93"},
          {"#262b1d14", "#fffffdf9", "#ffcfc8bf", "#ff6b6b70", "#ff6b6b70"}},
-        {"available, off", true, 0,
+        {"available, off",
+         true,
+         0,
          {"#2bffe8dc", "#ff2b2724", "#ff3b3531", "#fff2f2f7", "#fff2f2f7"},
          {"#262b1d14", "#fffffdf9", "#ffcfc8bf", "#ff1c1c1e", "#ff1c1c1e"}},
-        {"a negative level is not lit", true, -1,
+        {"a negative level is not lit",
+         true,
+         -1,
          {"#2bffe8dc", "#ff2b2724", "#ff3b3531", "#fff2f2f7", "#fff2f2f7"},
          {"#262b1d14", "#fffffdf9", "#ffcfc8bf", "#ff1c1c1e", "#ff1c1c1e"}},
         {"level 1", true, 1, lit, lit_light},
@@ -115,8 +121,8 @@ TEST_F(BacklightCardTest, ColoursFollowAvailabilityAndLevel) {
 TEST_F(BacklightCardTest, LevelButtonStepsOnlyWhileAvailableRefreshAlways) {
     struct Case {
         bool available;
-        int steps;    // after a click, Space and Return on the level button
-        int passed;   // keys that travelled past the card
+        int steps;   // after a click, Space and Return on the level button
+        int passed;  // keys that travelled past the card
     };
     for (const Case c : {Case{true, 3, 1}, Case{false, 0, 3}}) {
         SCOPED_TRACE(c.available ? "available" : "unavailable");
@@ -129,7 +135,7 @@ TEST_F(BacklightCardTest, LevelButtonStepsOnlyWhileAvailableRefreshAlways) {
         // The click gave the level button the focus, even while it cannot step.
         key(h, Qt::Key_Space);
         key(h, Qt::Key_Return);
-        key(h, Qt::Key_A); // never the button's
+        key(h, Qt::Key_A);  // never the button's
         EXPECT_EQ(root->property("steps").toInt(), c.steps);
         EXPECT_EQ(root->property("passed_keys").toInt(), c.passed);
         EXPECT_EQ(root->property("refreshes").toInt(), 0);
@@ -276,12 +282,13 @@ TEST_F(BacklightCardTest, AccessibilitySeesTheTextsInOrder) {
         names.append(node.name);
     }
     ASSERT_EQ(names.size(), 3 + 64 + 5);
-    EXPECT_EQ(names.mid(0, 3), QStringList({"KEYBOARD BACKLIGHT", "Standard HID, Lenovo WMI and ThinkPad control", "Low"}));
+    EXPECT_EQ(names.mid(0, 3),
+              QStringList({"KEYBOARD BACKLIGHT", "Standard HID, Lenovo WMI and ThinkPad control", "Low"}));
     EXPECT_EQ(names.at(3), "Esc");
-    EXPECT_EQ(names.mid(67), QStringList({"Brighter", "Refresh", "Interface · thinkpad-pm",
-                                          "State confirmed by hardware read.",
-                                          "Control is offered only when the keyboard exposes the standard HID interface."}));
+    EXPECT_EQ(names.mid(67),
+              QStringList({"Brighter", "Refresh", "Interface · thinkpad-pm", "State confirmed by hardware read.",
+                           "Control is offered only when the keyboard exposes the standard HID interface."}));
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -33,8 +33,7 @@ TEST_F(BatteryPageTest, BlocksTilesAndRowsFollowTheWindowWidth) {
         EXPECT_EQ(at("charge_gauge_place")->height(), 8);
         EXPECT_EQ(p->property("content_height").toDouble(),
                   164 + at("header_row")->height() + at("tiles_row")->height() + at("power_stat_card")->height() +
-                      at("power_explanation")->height() + at("health_heading")->height() +
-                      at("detail_card")->height())
+                      at("power_explanation")->height() + at("health_heading")->height() + at("detail_card")->height())
             << w;
         // The explanation wraps taller, never shorter, as the window narrows.
         if (w == 1100) {
@@ -67,10 +66,10 @@ TEST_F(BatteryPageTest, BadgeAndCaptionsFollowPresenceAndCharging) {
     struct Case {
         bool present;
         bool charging;
-        const char* badge; // null: hidden
+        const char* badge;  // null: hidden
     };
-    const Case cases[] = {{true, true, "charging"}, {true, false, "on battery"}, {false, true, nullptr},
-                          {false, false, nullptr}};
+    const Case cases[] = {
+        {true, true, "charging"}, {true, false, "on battery"}, {false, true, nullptr}, {false, false, nullptr}};
     // The badge's place is as wide as its text (+ 24), shown or not.
     const double on_battery_header = at("page_header")->width();
     main().set("battery_charging", true);
@@ -109,7 +108,7 @@ TEST_F(BatteryPageTest, GaugeFillIsCentredAndClampedToItsTrack) {
         double fill_width;
     };
     // The track is 704 wide at W = 1000.
-    const Case cases[] = {{0, false, 0, 0},  {-5, false, 0, 0},   {nan, false, 0, 0}, {50, true, 176, 352},
+    const Case cases[] = {{0, false, 0, 0},    {-5, false, 0, 0},   {nan, false, 0, 0},     {50, true, 176, 352},
                           {100, true, 0, 704}, {130, true, 0, 704}, {1, true, 348.48, 7.04}};
     const double explanation_y = at("power_explanation")->y();
     for (const Case& c : cases) {
@@ -156,7 +155,8 @@ TEST_F(BatteryPageTest, HealthRowsComeFromTheSixthSectionWithoutItsNote) {
 
     // A note in the section is not shown anywhere on the page.
     std::vector<rows::PageSection> sections(12);
-    sections[5] = {QStringLiteral("a note of the battery section"), {{QStringLiteral("Wear"), QString(), QStringLiteral("30 %")}}};
+    sections[5] = {QStringLiteral("a note of the battery section"),
+                   {{QStringLiteral("Wear"), QString(), QStringLiteral("30 %")}}};
     main().source_rows()->set_rows(sections);
     settle();
     rows = all("BatteryDetailRow");
@@ -231,5 +231,5 @@ TEST_F(BatteryPageTest, FrenchTexts) {
     EXPECT_EQ(text_of(inside(at("charge_tile"), "note")), "non disponible sur cette machine");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

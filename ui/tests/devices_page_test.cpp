@@ -51,7 +51,6 @@ protected:
         main().source_rows()->set_rows(sections);
         settle();
     }
-
 };
 
 TEST_F(DevicesPageTest, BlocksFollowTheWindowWidthInOneColumn) {
@@ -223,7 +222,8 @@ TEST_F(DevicesPageTest, ScrollsOnlyWhenTheColumnIsTallerThanThePage) {
     ASSERT_LT(content, view->height());
     EXPECT_FALSE(find(QStringLiteral("vertical_scroll_bar"))->isVisible());
 
-    std::vector<DetailRow> many(20, {QStringLiteral("Device"), QStringLiteral("Win32_PnPEntity"), QStringLiteral("Code 43")});
+    std::vector<DetailRow> many(
+        20, {QStringLiteral("Device"), QStringLiteral("Win32_PnPEntity"), QStringLiteral("Code 43")});
     set_section(QStringLiteral("note"), many);
     // The three sample rows (48 + 32 + 48 px) give way to twenty of 48 px.
     EXPECT_DOUBLE_EQ(page->property("content_height").toDouble(), content + 20 * 48 - 128);
@@ -236,11 +236,23 @@ TEST_F(DevicesPageTest, TextsAreStaticTextInReadingOrderAndNothingElseHasARole) 
     show_page(6);
     const QStringList names = static_text_names();
     // Header, card heading and badge, the 64 legends, buttons, interface, notes, the section.
-    const QStringList order = {"HARDWARE", "Devices", "Keyboard backlight control and PnP devices",
-                               "KEYBOARD BACKLIGHT", "Standard HID, Lenovo WMI and ThinkPad control", "Low",
-                               "Esc", "Right", "Brighter", "Refresh", "Interface · thinkpad-pm",
-                               "State confirmed by hardware read.", "PNP DEVICES", "Bluetooth", "Code 43",
-                               "Card reader", "Devices whose driver reported an error."};
+    const QStringList order = {"HARDWARE",
+                               "Devices",
+                               "Keyboard backlight control and PnP devices",
+                               "KEYBOARD BACKLIGHT",
+                               "Standard HID, Lenovo WMI and ThinkPad control",
+                               "Low",
+                               "Esc",
+                               "Right",
+                               "Brighter",
+                               "Refresh",
+                               "Interface · thinkpad-pm",
+                               "State confirmed by hardware read.",
+                               "PNP DEVICES",
+                               "Bluetooth",
+                               "Code 43",
+                               "Card reader",
+                               "Devices whose driver reported an error."};
     qsizetype from = 0;
     for (const QString& text : order) {
         const qsizetype index = names.indexOf(text, from);
@@ -272,5 +284,5 @@ TEST_F(DevicesPageTest, FrenchTexts) {
     EXPECT_TRUE(card->property("support_note").toString().startsWith(QStringLiteral("Le contrôle n'est proposé")));
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -117,9 +117,9 @@ TEST_F(DiagnosticsPageTest, WindowStatesDecideWhichPartsExist) {
 
         // The cards' columns: 12 apart in the compatibility card, 14 in the undervolt card,
         // both 664 wide inside 20 px of padding.
-        QList<QQuickItem*> compatibility = {at("compatibility_heading"), at("compatibility_note_text"),
+        QList<QQuickItem*> compatibility = {at("compatibility_heading"),   at("compatibility_note_text"),
                                             at("CompatibilityStatusNote"), at("compatibility_divider"),
-                                            at("reset_everything_row"), at("journal_note_text")};
+                                            at("reset_everything_row"),    at("journal_note_text")};
         compatibility += all("CompatibilityRow");
         expect_stacked(at("compatibility_card"), by_y(compatibility), 20, 12, 664, what.c_str());
         expect_stacked(at("undervolt_card"),
@@ -325,7 +325,8 @@ TEST_F(DiagnosticsPageTest, ButtonsSitAtTheirCaptionsWidthWithTheirStatusBeside)
         settle();
         EXPECT_EQ(text_of(status), "Reset complete: 3 action(s) applied, 1 skipped.");
         EXPECT_EQ(status->property("verticalAlignment").toInt(), Qt::AlignVCenter);
-        main().set(c.property, QStringLiteral("Copy failed: ") + QString("clip.exe could not be started. ").repeated(8));
+        main().set(c.property,
+                   QStringLiteral("Copy failed: ") + QString("clip.exe could not be started. ").repeated(8));
         settle();
         EXPECT_GE(status->property("lineCount").toInt(), 2) << c.button;
         EXPECT_LE(rect_in(status, at(c.row)).right(), at(c.row)->width()) << c.button;
@@ -345,7 +346,7 @@ TEST_F(DiagnosticsPageTest, EveryButtonRaisesItsCallbackByClickSpaceAndReturn) {
     struct Case {
         const char* button;
         const char* signal;
-        bool confirming; // the confirmation panel is shown
+        bool confirming;  // the confirmation panel is shown
         QVariant argument;
         const char* ring;
     };
@@ -439,8 +440,7 @@ TEST_F(DiagnosticsPageTest, TabMovesTheFocusRingToTheNextButtonAndBack) {
         {false, "reset_everything_button", "ResetEverythingFocusRing", "copy_diagnostics_button",
          "CopyDiagnosticsFocusRing"},
         // At 0 mV the plus button is disabled, yet Tab reaches it and shows its ring.
-        {false, "undervolt_minus_button", "UndervoltMinusFocusRing", "undervolt_plus_button",
-         "UndervoltPlusFocusRing"},
+        {false, "undervolt_minus_button", "UndervoltMinusFocusRing", "undervolt_plus_button", "UndervoltPlusFocusRing"},
         {false, "undervolt_plus_button", "UndervoltPlusFocusRing", "UndervoltApplyBar", "UndervoltApplyFocusRing"},
         {true, "undervolt_confirm_button", "UndervoltConfirmFocusRing", "undervolt_cancel_button",
          "UndervoltCancelFocusRing"},
@@ -496,8 +496,8 @@ TEST_F(DiagnosticsPageTest, TheStepperFollowsTheOffsetAndStopsAtItsBounds) {
                 bool enabled;
                 int delta;
             };
-            for (const Button& b : {Button{"undervolt_minus_button", c.minus, -10},
-                                    Button{"undervolt_plus_button", c.plus, 10}}) {
+            for (const Button& b :
+                 {Button{"undervolt_minus_button", c.minus, -10}, Button{"undervolt_plus_button", c.plus, 10}}) {
                 QQuickItem* button = at(b.name);
                 const std::string what = std::string(b.name) + " at " + c.text;
                 EXPECT_EQ(button->property("available").toBool(), b.enabled) << what;
@@ -518,7 +518,7 @@ TEST_F(DiagnosticsPageTest, TheStepperFollowsTheOffsetAndStopsAtItsBounds) {
                 }
                 // A press gives the button the focus, disabled or not, and shows its ring.
                 EXPECT_EQ(all(b.name == std::string("undervolt_minus_button") ? "UndervoltMinusFocusRing"
-                                                                                 : "UndervoltPlusFocusRing")
+                                                                              : "UndervoltPlusFocusRing")
                               .size(),
                           1)
                     << what;
@@ -647,7 +647,8 @@ TEST_F(DiagnosticsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow
     set_undervolt(true, true, -10);
     show_page(11);
     EXPECT_EQ(text_of(inside(at("page_header"), "eyebrow")), "DIAGNOSTICS");
-    EXPECT_EQ(text_of(inside(at("page_header"), "subtitle")), "Courbes en direct et détails matériels de cette machine");
+    EXPECT_EQ(text_of(inside(at("page_header"), "subtitle")),
+              "Courbes en direct et détails matériels de cette machine");
     EXPECT_EQ(text_of(at("compatibility_heading")), "MATRICE DE COMPATIBILITÉ");
     EXPECT_EQ(label_of(at("reset_everything_button")), "Tout remettre à zéro");
     EXPECT_EQ(label_of(at("copy_diagnostics_button")), "Copier le diagnostic");
@@ -668,5 +669,5 @@ TEST_F(DiagnosticsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -22,9 +22,9 @@ TEST_F(FontsTest, EachWeightFindsItsEmbeddedFace) {
         const char* style;
     };
     const Case cases[] = {
-        {"SF Pro Text", 400, "Inter", "Regular"},        {"SF Pro Text", 500, "Inter", "Medium"},
-        {"SF Pro Text", 600, "Inter", "Semi Bold"},      {"SF Pro Text", 700, "Inter", "Bold"},
-        {"Consolas", 400, "JetBrains Mono", "Regular"},  {"Consolas", 600, "JetBrains Mono", "SemiBold"},
+        {"SF Pro Text", 400, "Inter", "Regular"},       {"SF Pro Text", 500, "Inter", "Medium"},
+        {"SF Pro Text", 600, "Inter", "Semi Bold"},     {"SF Pro Text", 700, "Inter", "Bold"},
+        {"Consolas", 400, "JetBrains Mono", "Regular"}, {"Consolas", 600, "JetBrains Mono", "SemiBold"},
     };
     for (const Case& c : cases) {
         QFont font(QString::fromLatin1(c.family));
@@ -44,5 +44,5 @@ TEST_F(FontsTest, TheDefaultFamilyIsTheInterfaceFontAndRegisteringAgainChangesNo
     EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), "Inter");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -16,8 +16,10 @@ TEST_F(GaugeTileTest, LevelPicksTheColourOfDotAndStatusInBothAppearances) {
         const char* dark;
         const char* light;
     };
-    const Case cases[] = {{0, "#ff35d07f", "#ff248a3d"},  {1, "#ffffb020", "#ffb26a00"},
-                          {2, "#ffff8a72", "#ffd64b2a"},  {7, "#ffff8a72", "#ffd64b2a"},
+    const Case cases[] = {{0, "#ff35d07f", "#ff248a3d"},
+                          {1, "#ffffb020", "#ffb26a00"},
+                          {2, "#ffff8a72", "#ffd64b2a"},
+                          {7, "#ffff8a72", "#ffd64b2a"},
                           {-1, "#ffff8a72", "#ffd64b2a"}};
     QuickHarness h;
     QQuickItem* row = h.load(QStringLiteral("GaugeRow { width: 300; name: 'Charger'; status: 'OK' }"));
@@ -38,7 +40,8 @@ TEST_F(GaugeTileTest, LevelPicksTheColourOfDotAndStatusInBothAppearances) {
 
 TEST_F(GaugeTileTest, HeaderLineKeepsEightPixelsBetweenNaturalWidthsOnOneCentreLine) {
     QuickHarness h;
-    QQuickItem* row = h.load(QStringLiteral("GaugeRow { width: 400; name: 'Battery wear'; status: 'OK'; detail: 'd' }"));
+    QQuickItem* row =
+        h.load(QStringLiteral("GaugeRow { width: 400; name: 'Battery wear'; status: 'OK'; detail: 'd' }"));
     ASSERT_TRUE(row);
     const auto gaps_are_eight = [&] {
         const QRectF dot = rect_in(h.find("dot"), row);
@@ -61,7 +64,8 @@ TEST_F(GaugeTileTest, HeaderLineKeepsEightPixelsBetweenNaturalWidthsOnOneCentreL
 
 TEST_F(GaugeTileTest, DetailWrapsAndTheDividerStaysOnTheLastPixelRow) {
     QuickHarness h;
-    QQuickItem* row = h.load(QStringLiteral("GaugeRow { width: 240; name: 'Temperature'; status: 'WARM'; detail: 'One line' }"));
+    QQuickItem* row =
+        h.load(QStringLiteral("GaugeRow { width: 240; name: 'Temperature'; status: 'WARM'; detail: 'One line' }"));
     ASSERT_TRUE(row);
     QQuickItem* detail = h.find("detail");
     const double one_line = row->height();
@@ -88,8 +92,9 @@ TEST_F(GaugeTileTest, DetailWrapsAndTheDividerStaysOnTheLastPixelRow) {
 
 TEST_F(GaugeTileTest, StatTileStacksBarAndTextsInsideItsPadding) {
     QuickHarness h;
-    QQuickItem* tile = h.load(QStringLiteral(
-        "StatTile { width: 200; label: 'AVERAGE LOAD'; value: '37 %'; note: '8 logical cores'; accent: Theme.salmon }"));
+    QQuickItem* tile =
+        h.load(QStringLiteral("StatTile { width: 200; label: 'AVERAGE LOAD'; value: '37 %'; note: '8 logical cores'; "
+                              "accent: Theme.salmon }"));
     ASSERT_TRUE(tile);
     EXPECT_EQ(rect_in(h.find("accent_bar"), tile), QRectF(14, 14, 24, 3));
     EXPECT_DOUBLE_EQ(h.find("accent_bar")->property("radius").toDouble(), 2);
@@ -106,9 +111,9 @@ TEST_F(GaugeTileTest, StatTileStacksBarAndTextsInsideItsPadding) {
 
 TEST_F(GaugeTileTest, StatTileElidesTheNoteButNotTheFigure) {
     QuickHarness h;
-    QQuickItem* tile = h.load(QStringLiteral(
-        "StatTile { width: 120; label: 'POWER'; value: '123456.789 W'; "
-        "note: 'Processor (energy counters) read through the driver' }"));
+    QQuickItem* tile =
+        h.load(QStringLiteral("StatTile { width: 120; label: 'POWER'; value: '123456.789 W'; "
+                              "note: 'Processor (energy counters) read through the driver' }"));
     ASSERT_TRUE(tile);
     QQuickItem* note = h.find("note");
     QQuickItem* value = h.find("value");
@@ -132,7 +137,8 @@ TEST_F(GaugeTileTest, FiguresUseTheMonospaceFaceAndTextsTheInterfaceFace) {
 
 TEST_F(GaugeTileTest, StatTileColoursFollowTheAppearance) {
     QuickHarness h;
-    QQuickItem* tile = h.load(QStringLiteral("StatTile { width: 200; label: 'L'; value: 'V'; note: 'N'; accent: Theme.amber }"));
+    QQuickItem* tile =
+        h.load(QStringLiteral("StatTile { width: 200; label: 'L'; value: 'V'; note: 'N'; accent: Theme.amber }"));
     ASSERT_TRUE(tile);
     QObject* border = tile->property("border").value<QObject*>();
     EXPECT_EQ(argb_of(tile, "color"), "#14f6e2d8");
@@ -149,5 +155,5 @@ TEST_F(GaugeTileTest, StatTileColoursFollowTheAppearance) {
     EXPECT_EQ(argb_of(h.find("value"), "color"), "#ff000000");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

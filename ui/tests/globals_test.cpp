@@ -111,13 +111,13 @@ TEST_F(GlobalsTest, TokensAreReadOnly) {
     for (const TokenCase& t : kTokens) {
         EXPECT_FALSE(theme->setProperty(t.name, QColor(Qt::red))) << t.name;
     }
-    WarningLog::take(); // the refused writes are reported; that is what this test wants
+    WarningLog::take();  // the refused writes are reported; that is what this test wants
 }
 
 TEST_F(GlobalsTest, WritingTheCurrentAppearanceNotifiesNothing) {
     QuickHarness h;
-    QQuickItem* root = h.load(QStringLiteral(
-        "Rectangle { property int changes: 0; color: Theme.text; onColorChanged: changes++ }"));
+    QQuickItem* root =
+        h.load(QStringLiteral("Rectangle { property int changes: 0; color: Theme.text; onColorChanged: changes++ }"));
     ASSERT_TRUE(root);
     const int before = root->property("changes").toInt();
     set_theme_dark(h.globals().theme, true);
@@ -135,9 +135,9 @@ TEST_F(GlobalsTest, BacklightFlags) {
         bool at_max;
     };
     constexpr Case cases[] = {
-        {0, 1, false, false}, {0, 0, false, false}, {0, 3, false, false}, {-1, 2, false, false},
-        {-1, -5, false, false}, {1, 2, true, false}, {2, 2, true, true}, {3, 2, true, true},
-        {2, 3, true, false},  {3, 3, true, true},  {1, 0, true, true},
+        {0, 1, false, false},   {0, 0, false, false}, {0, 3, false, false}, {-1, 2, false, false},
+        {-1, -5, false, false}, {1, 2, true, false},  {2, 2, true, true},   {3, 2, true, true},
+        {2, 3, true, false},    {3, 3, true, true},   {1, 0, true, true},
     };
     QuickHarness h;
     QObject* backlight = h.globals().backlight;
@@ -162,8 +162,8 @@ TEST_F(GlobalsTest, BacklightFlags) {
 TEST_F(GlobalsTest, TextsStartEmptyAndHoldWhatTheShellWrites) {
     QuickHarness h;
     QObject* texts = h.globals().texts;
-    for (const char* name : {"product_name", "version_label", "overlay_title", "system_title",
-                             "notice_body", "soon_badge", "read_only_keyboard_badge"}) {
+    for (const char* name : {"product_name", "version_label", "overlay_title", "system_title", "notice_body",
+                             "soon_badge", "read_only_keyboard_badge"}) {
         const QVariant value = texts->property(name);
         ASSERT_TRUE(value.isValid()) << name << " is missing";
         EXPECT_EQ(value.toString(), QString()) << name;
@@ -240,5 +240,5 @@ TEST_F(GlobalsTest, EachWindowHasItsOwnCopy) {
     EXPECT_EQ(argb_of(in_overlay, "color"), "#ff0c0a09");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

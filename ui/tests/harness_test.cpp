@@ -62,10 +62,10 @@ TEST_F(HarnessTest, RepeatedPartHasOneInstancePerModelRow) {
 
 TEST_F(HarnessTest, LoadsAWindowRootAsItIs) {
     QuickHarness h;
-    QQuickItem* content = h.load(QStringLiteral(
-        "import QtQuick.Window\n"
-        "Window { width: 300; height: 200; color: Theme.window_background\n"
-        "  StatTile { objectName: 'tile'; width: 200; label: 'L'; value: 'V' } }"));
+    QQuickItem* content =
+        h.load(QStringLiteral("import QtQuick.Window\n"
+                              "Window { width: 300; height: 200; color: Theme.window_background\n"
+                              "  StatTile { objectName: 'tile'; width: 200; label: 'L'; value: 'V' } }"));
     ASSERT_TRUE(content);
     EXPECT_EQ(content, h.window().contentItem());
     EXPECT_EQ(h.window().size(), QSize(300, 200));
@@ -79,14 +79,15 @@ TEST_F(HarnessTest, LoadsAWindowRootAsItIs) {
 
 TEST_F(HarnessTest, WaitsForAnImageDecodedOnItsOwnThread) {
     QuickHarness h(40, 40);
-    QQuickItem* root = h.load(QStringLiteral(
-        "Item { width: 40; height: 40; property alias source: image.source\n"
-        "  Image { id: image; objectName: 'image'; width: 20; height: 20 } }"));
+    QQuickItem* root =
+        h.load(QStringLiteral("Item { width: 40; height: 40; property alias source: image.source\n"
+                              "  Image { id: image; objectName: 'image'; width: 20; height: 20 } }"));
     ASSERT_TRUE(root);
     QQuickItem* image = h.find(QStringLiteral("image"));
     // A drawing of its own, so that no earlier test left it decoded in the image cache.
-    root->setProperty("source", QStringLiteral("data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' "
-                                               "width='20' height='20'><rect width='20' height='20' fill='%2312ab34'/></svg>"));
+    root->setProperty("source",
+                      QStringLiteral("data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' "
+                                     "width='20' height='20'><rect width='20' height='20' fill='%2312ab34'/></svg>"));
     constexpr int kReady = 1, kLoading = 2;
     EXPECT_EQ(image->property("status").toInt(), kLoading) << "the decoding thread answers through the event loop";
     ASSERT_TRUE(wait_for_images(root));
@@ -95,5 +96,5 @@ TEST_F(HarnessTest, WaitsForAnImageDecodedOnItsOwnThread) {
     EXPECT_TRUE(wait_for_images(root)) << "nothing left to wait for";
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -19,9 +19,9 @@ class HeaderRowTest : public QuickTest {};
 
 TEST_F(HeaderRowTest, PageHeaderStacksItsThreeTextsFromTheTop) {
     QuickHarness h(480, 400);
-    QQuickItem* header = h.load(QStringLiteral(
-        "PageHeader { x: 30; width: 340; height: 300; eyebrow: 'VELARIN'; title: 'ThinkPad T14'; "
-        "subtitle: 'Identity and hardware of this machine' }"));
+    QQuickItem* header =
+        h.load(QStringLiteral("PageHeader { x: 30; width: 340; height: 300; eyebrow: 'VELARIN'; title: 'ThinkPad T14'; "
+                              "subtitle: 'Identity and hardware of this machine' }"));
     ASSERT_TRUE(header);
     const QList<QQuickItem*> texts = header->childItems();
     ASSERT_EQ(texts.size(), 3);
@@ -51,8 +51,9 @@ TEST_F(HeaderRowTest, PageHeaderStacksItsThreeTextsFromTheTop) {
 
 TEST_F(HeaderRowTest, LongTitleAndSubtitleWrapAndGrowTheHeaderButTheEyebrowDoesNot) {
     QuickHarness h;
-    QQuickItem* header = h.load(QStringLiteral(
-        "PageHeader { width: 200; eyebrow: 'A VERY LONG EYEBROW LINE THAT DOES NOT WRAP'; title: 'T'; subtitle: 'S' }"));
+    QQuickItem* header =
+        h.load(QStringLiteral("PageHeader { width: 200; eyebrow: 'A VERY LONG EYEBROW LINE THAT DOES NOT WRAP'; title: "
+                              "'T'; subtitle: 'S' }"));
     ASSERT_TRUE(header);
     const double short_height = header->implicitHeight();
     EXPECT_EQ(h.find("eyebrow")->property("lineCount").toInt(), 1);
@@ -68,9 +69,9 @@ TEST_F(HeaderRowTest, LongTitleAndSubtitleWrapAndGrowTheHeaderButTheEyebrowDoesN
 
 TEST_F(HeaderRowTest, PageHeaderAndSectionLabelColoursFollowTheAppearance) {
     QuickHarness h;
-    QQuickItem* root = h.load(QStringLiteral(
-        "Column { PageHeader { width: 300; eyebrow: 'E'; title: 'T'; subtitle: 'S' } "
-        "SectionLabel { objectName: 'section'; text: 'PER-CORE LOAD' } }"));
+    QQuickItem* root =
+        h.load(QStringLiteral("Column { PageHeader { width: 300; eyebrow: 'E'; title: 'T'; subtitle: 'S' } "
+                              "SectionLabel { objectName: 'section'; text: 'PER-CORE LOAD' } }"));
     ASSERT_TRUE(root);
     QQuickItem* section = h.find("section");
     const QFont font = section->property("font").value<QFont>();
@@ -119,7 +120,8 @@ TEST_F(HeaderRowTest, InfoRowHeightAndSourceLineFollowTheSource) {
 
 TEST_F(HeaderRowTest, InfoRowGeometry) {
     QuickHarness h;
-    QQuickItem* row = h.load(QStringLiteral("InfoRow { x: 20; y: 10; width: 400; label: 'L'; value: 'V'; source: 'S' }"));
+    QQuickItem* row =
+        h.load(QStringLiteral("InfoRow { x: 20; y: 10; width: 400; label: 'L'; value: 'V'; source: 'S' }"));
     ASSERT_TRUE(row);
     EXPECT_EQ(rect_in(h.find("label"), row), QRectF(0, 0, 132, 48));
     EXPECT_EQ(rect_in(h.find("divider"), row), QRectF(0, 47, 400, 1));
@@ -147,8 +149,9 @@ TEST_F(HeaderRowTest, InfoRowLongTextsAreElidedOnOneLineAndShownWholeOnHover) {
     const QString value = QStringLiteral("A value far too long for the one hundred and fifty-six pixels of the column");
     const QString source = QStringLiteral("A source line far too long for the one hundred and fifty-six pixels");
     QuickHarness h;
-    QQuickItem* row = h.load(QStringLiteral("InfoRow { x: 20; y: 20; width: 300; label: '%1'; value: '%2'; source: '%3' }")
-                                 .arg(label, value, source));
+    QQuickItem* row =
+        h.load(QStringLiteral("InfoRow { x: 20; y: 20; width: 300; label: '%1'; value: '%2'; source: '%3' }")
+                   .arg(label, value, source));
     ASSERT_TRUE(row);
     for (const char* name : {"label", "value", "source"}) {
         QQuickItem* text = h.find(name);
@@ -197,15 +200,17 @@ TEST_F(HeaderRowTest, InfoRowDrawsAddressesAndIdentifiersAsTyped) {
     QAccessible::setActive(true);
     struct Case {
         const char* typed;
-        const char* prefix; // up to the x
+        const char* prefix;  // up to the x
     };
-    const Case cases[] = {{"0x1A2", "0x"}, {"MSR 0x19C (Intel)", "MSR 0x"}, {"1920x1080", "1920x"}, {"2 x 8 GB", "2 x"}};
+    const Case cases[] = {
+        {"0x1A2", "0x"}, {"MSR 0x19C (Intel)", "MSR 0x"}, {"1920x1080", "1920x"}, {"2 x 8 GB", "2 x"}};
     for (const Case& c : cases) {
         QuickHarness h(480, 120);
-        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 120\n"
-                                          "  InfoRow { objectName: 'typed'; width: 400; label: 'L'; value: '%1' }\n"
-                                          "  InfoRow { objectName: 'prefix'; y: 40; width: 400; label: 'L'; value: '%2' } }")
-                               .arg(QLatin1String(c.typed), QLatin1String(c.prefix))));
+        ASSERT_TRUE(
+            h.load(QStringLiteral("Item { width: 480; height: 120\n"
+                                  "  InfoRow { objectName: 'typed'; width: 400; label: 'L'; value: '%1' }\n"
+                                  "  InfoRow { objectName: 'prefix'; y: 40; width: 400; label: 'L'; value: '%2' } }")
+                       .arg(QLatin1String(c.typed), QLatin1String(c.prefix))));
         const QImage frame = h.settle();
         QQuickItem* typed = h.find("typed");
         QQuickItem* value = typed->findChild<QQuickItem*>(QStringLiteral("value"));
@@ -226,13 +231,13 @@ TEST_F(HeaderRowTest, InfoRowDrawsAddressesAndIdentifiersAsTyped) {
 
 TEST_F(HeaderRowTest, InfoRowKeepsItsHeightInsideALayoutWithSpareRoom) {
     QuickHarness h(400, 400);
-    QQuickItem* root = h.load(QStringLiteral(
-        "import QtQuick.Layouts\n"
-        "ColumnLayout { width: 300; height: 400; spacing: 0\n"
-        "  InfoRow { objectName: 'plain'; label: 'L'; value: 'V' }\n"
-        "  InfoRow { objectName: 'sourced'; label: 'L'; value: 'V'; source: 'S' }\n"
-        "  Item { Layout.fillHeight: true; Layout.maximumHeight: 1 }\n"
-        "}"));
+    QQuickItem* root =
+        h.load(QStringLiteral("import QtQuick.Layouts\n"
+                              "ColumnLayout { width: 300; height: 400; spacing: 0\n"
+                              "  InfoRow { objectName: 'plain'; label: 'L'; value: 'V' }\n"
+                              "  InfoRow { objectName: 'sourced'; label: 'L'; value: 'V'; source: 'S' }\n"
+                              "  Item { Layout.fillHeight: true; Layout.maximumHeight: 1 }\n"
+                              "}"));
     ASSERT_TRUE(root);
     EXPECT_EQ(rect_in(h.find("plain"), root).size(), QSizeF(300, 32));
     EXPECT_EQ(rect_in(h.find("sourced"), root).size(), QSizeF(300, 48));
@@ -259,5 +264,5 @@ TEST_F(HeaderRowTest, InfoRowColoursFollowTheAppearance) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -10,11 +10,11 @@ namespace velarin::ui::test {
 namespace {
 
 const QStringList kLegends = {
-    "Esc", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Back",
-    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\",
-    "Caps", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter",
-    "Shift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "Shift",
-    "Ctrl", "Fn", "Win", "Alt", "", "Alt", "Ctrl", "Left", "Up", "Down", "Right",
+    "Esc",   "1",     "2",     "3",   "4",   "5", "6",   "7",    "8",    "9",  "0",    "-",     "=",
+    "Back",  "Tab",   "Q",     "W",   "E",   "R", "T",   "Y",    "U",    "I",  "O",    "P",     "[",
+    "]",     "\\",    "Caps",  "A",   "S",   "D", "F",   "G",    "H",    "J",  "K",    "L",     ";",
+    "'",     "Enter", "Shift", "Z",   "X",   "C", "V",   "B",    "N",    "M",  ",",    ".",     "/",
+    "Shift", "Ctrl",  "Fn",    "Win", "Alt", "",  "Alt", "Ctrl", "Left", "Up", "Down", "Right",
 };
 const int kRowSizes[] = {14, 14, 13, 12, 11};
 
@@ -88,7 +88,7 @@ TEST_F(KeyboardViewTest, EveryKeyAndTheFrameTakeTheLookOfTheBacklightState) {
                 EXPECT_EQ(argb_of(cap->property("border").value<QObject*>(), "color"), want.border);
                 EXPECT_EQ(argb_of(legend_of(cap), "color"), want.legend);
                 if (HasFailure()) {
-                    return; // one key tells it; the other 63 would repeat it
+                    return;  // one key tells it; the other 63 would repeat it
                 }
             }
         }
@@ -232,5 +232,5 @@ TEST_F(KeyboardViewTest, AccessibilitySeesTheSixtyFourLegendsOnly) {
     EXPECT_EQ(names, kLegends);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -77,5 +77,5 @@ TEST_F(LifecycleTest, ReleasingAPageReleasesEveryRowInsideIt) {
     EXPECT_EQ(h.find_all(QStringLiteral("detail_row")).size(), 5);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

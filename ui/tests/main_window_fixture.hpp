@@ -25,8 +25,8 @@ namespace velarin::ui::test {
 
 // The English labels of the twelve entries, in page order.
 inline const QStringList kNavLabels = {
-    QStringLiteral("System"),   QStringLiteral("BIOS"),     QStringLiteral("Monitoring"), QStringLiteral("Performance"),
-    QStringLiteral("Thermal"),  QStringLiteral("Battery"),  QStringLiteral("Devices"),    QStringLiteral("Profiles"),
+    QStringLiteral("System"),    QStringLiteral("BIOS"),    QStringLiteral("Monitoring"), QStringLiteral("Performance"),
+    QStringLiteral("Thermal"),   QStringLiteral("Battery"), QStringLiteral("Devices"),    QStringLiteral("Profiles"),
     QStringLiteral("Stability"), QStringLiteral("About"),   QStringLiteral("Settings"),   QStringLiteral("Diagnostics"),
 };
 
@@ -124,4 +124,4 @@ private:
     std::unique_ptr<MainWindow> main_;
 };
 
-} // namespace velarin::ui::test
+}  // namespace velarin::ui::test

@@ -55,15 +55,15 @@ TEST_F(MainWindowTest, FreshWindowHasTheDocumentedDefaults) {
 
     // Every model exists and is empty; the power card is an all-empty record.
     const MainWindow& m = **fresh;
-    for (const RecordModel* model :
-         std::initializer_list<const RecordModel*>{m.nav_items(), m.source_rows(), m.hardware_rows(), m.health_rows(),
-                                                   m.monitor_cards(), m.thermal_cards(), m.alert_rows(),
-                                                   m.compatibility_rows(), m.core_loads()}) {
+    for (const RecordModel* model : std::initializer_list<const RecordModel*>{
+             m.nav_items(), m.source_rows(), m.hardware_rows(), m.health_rows(), m.monitor_cards(), m.thermal_cards(),
+             m.alert_rows(), m.compatibility_rows(), m.core_loads()}) {
         EXPECT_EQ(model->count(), 0);
     }
     const QVariantMap card = w->property("power_card").toMap();
     QStringList card_fields;
-    for (std::string_view field : rows::StatCard::kFields) card_fields.append(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())));
+    for (std::string_view field : rows::StatCard::kFields)
+        card_fields.append(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())));
     card_fields.sort();
     EXPECT_EQ(card.keys().join(' ').toStdString(), card_fields.join(' ').toStdString())
         << "the blank card holds every field of a card";
@@ -86,16 +86,18 @@ TEST_F(MainWindowTest, TitleIsTheProductNameAndSetRefusesUnknownProperties) {
 
 struct PageCase {
     int index;
-    const char* component; // the page the area must hold, null for none
+    const char* component;  // the page the area must hold, null for none
 };
 
 // The page names of the window are the desktop core's page indices.
 TEST_F(MainWindowTest, ThePageNamesAreTheCoresPageIndices) {
     const std::pair<const char*, std::size_t> pages[] = {
-        {"System", kSystemPage},     {"Bios", kBiosPage},       {"Supervision", kSupervisionPage},
-        {"Performance", kPerformancePage}, {"Thermal", kThermalPage}, {"Battery", kBatteryPage},
-        {"Devices", kDevicesPage},   {"Profiles", kProfilesPage}, {"Stability", kStabilityPage},
-        {"About", kAboutPage},       {"Settings", kSettingsPage}, {"Diagnostics", kDiagnosticsPage},
+        {"System", kSystemPage},           {"Bios", kBiosPage},
+        {"Supervision", kSupervisionPage}, {"Performance", kPerformancePage},
+        {"Thermal", kThermalPage},         {"Battery", kBatteryPage},
+        {"Devices", kDevicesPage},         {"Profiles", kProfilesPage},
+        {"Stability", kStabilityPage},     {"About", kAboutPage},
+        {"Settings", kSettingsPage},       {"Diagnostics", kDiagnosticsPage},
     };
     static_assert(std::size(pages) == kPageCount);
     for (const auto& [name, index] : pages) {
@@ -109,13 +111,20 @@ TEST_F(MainWindowTest, ThePageNamesAreTheCoresPageIndices) {
 
 TEST_F(MainWindowTest, EachPageIndexHoldsExactlyItsPage) {
     constexpr PageCase cases[] = {
-        {kSystemPage, "SystemPage"},           {kBiosPage, "PlaceholderPage"},
-        {kSupervisionPage, "SupervisionPage"}, {kPerformancePage, "PerformancePage"},
-        {kThermalPage, "ThermalPage"},         {kBatteryPage, "BatteryPage"},
-        {kDevicesPage, "DevicesPage"},         {kProfilesPage, "PlaceholderPage"},
-        {kStabilityPage, "PlaceholderPage"},   {kAboutPage, "AboutPage"},
-        {kSettingsPage, "SettingsPage"},       {kDiagnosticsPage, "DiagnosticsPage"},
-        {-1, nullptr},                         {kPageCount, nullptr},
+        {kSystemPage, "SystemPage"},
+        {kBiosPage, "PlaceholderPage"},
+        {kSupervisionPage, "SupervisionPage"},
+        {kPerformancePage, "PerformancePage"},
+        {kThermalPage, "ThermalPage"},
+        {kBatteryPage, "BatteryPage"},
+        {kDevicesPage, "DevicesPage"},
+        {kProfilesPage, "PlaceholderPage"},
+        {kStabilityPage, "PlaceholderPage"},
+        {kAboutPage, "AboutPage"},
+        {kSettingsPage, "SettingsPage"},
+        {kDiagnosticsPage, "DiagnosticsPage"},
+        {-1, nullptr},
+        {kPageCount, nullptr},
         {kSystemPage, "SystemPage"},
     };
     for (const PageCase& c : cases) {
@@ -454,9 +463,8 @@ TEST_F(MainWindowTest, EntriesAndCaptionButtonsAreButtonsWithAPressAction) {
                 if (child && child->role() == QAccessible::Button) {
                     names.append(child->text(QAccessible::Name));
                     found.insert(names.last(), child);
-                    EXPECT_TRUE(child->actionInterface() &&
-                                child->actionInterface()->actionNames().contains(
-                                    QAccessibleActionInterface::pressAction()))
+                    EXPECT_TRUE(child->actionInterface() && child->actionInterface()->actionNames().contains(
+                                                                QAccessibleActionInterface::pressAction()))
                         << names.last().toStdString();
                 }
                 if (child) {
@@ -502,13 +510,13 @@ TEST_F(MainWindowTest, FixedTextsAreExposedAsStaticText) {
         }
         has_logo = has_logo || node.role == QAccessible::Graphic;
     }
-    for (const char* text : {"Velarin", "SANTÉ MATÉRIELLE", "System", "Good health", "NAVIGATION",
-                             "READ-ONLY · KEYBOARD", "Version 2.2.1", "1 Hz · local",
-                             "Unofficial project, made by a prep-school student"}) {
+    for (const char* text :
+         {"Velarin", "SANTÉ MATÉRIELLE", "System", "Good health", "NAVIGATION", "READ-ONLY · KEYBOARD", "Version 2.2.1",
+          "1 Hz · local", "Unofficial project, made by a prep-school student"}) {
         EXPECT_TRUE(names.contains(QString::fromUtf8(text))) << text;
     }
     EXPECT_TRUE(has_logo);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -20,9 +20,7 @@ protected:
         QtMainWindowSink(*window()).set(main_window::notice_acknowledged, false);
         settle();
     }
-    QQuickItem* dialog() const {
-        return find(QStringLiteral("notice_place"))->property("item").value<QQuickItem*>();
-    }
+    QQuickItem* dialog() const { return find(QStringLiteral("notice_place"))->property("item").value<QQuickItem*>(); }
     void turn_switch_on() {
         click(find(QStringLiteral("understood_switch"))->findChild<QQuickItem*>(QStringLiteral("touch_area")));
     }
@@ -206,5 +204,5 @@ TEST_F(NoticeDialogTest, CardIsCentredAndTheButtonFlushRight) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -59,19 +59,22 @@ TEST_F(OptionRowTest, PillAndLabelsFollowTheSelectedIndex) {
         bool second_on_accent;
     };
     // Any index but 0 and 1 selects neither option.
-    const Case cases[] = {{1, 92, 500, 700, false, true}, {0, 1, 700, 500, true, false}, {2, 1, 500, 500, false, false},
+    const Case cases[] = {{1, 92, 500, 700, false, true},
+                          {0, 1, 700, 500, true, false},
+                          {2, 1, 500, 500, false, false},
                           {-1, 1, 500, 500, false, false}};
     for (const bool dark : {true, false}) {
         h.set_dark(dark);
         QObject* theme = h.globals().theme;
         for (const Case& c : cases) {
             row->setProperty("selected_index", c.index);
-            clock.advance(200); // the slide
+            clock.advance(200);  // the slide
             h.settle();
             EXPECT_EQ(rect_in(pill, row), QRectF(c.pill_x, 2, 87, 28)) << c.index;
             EXPECT_EQ(first->property("font").value<QFont>().weight(), c.first_weight) << c.index;
             EXPECT_EQ(second->property("font").value<QFont>().weight(), c.second_weight) << c.index;
-            EXPECT_EQ(argb_of(first, "color"), c.first_on_accent ? "#fffffaf7" : argb_of(theme, "text_muted")) << c.index;
+            EXPECT_EQ(argb_of(first, "color"), c.first_on_accent ? "#fffffaf7" : argb_of(theme, "text_muted"))
+                << c.index;
             EXPECT_EQ(argb_of(second, "color"), c.second_on_accent ? "#fffffaf7" : argb_of(theme, "text_muted"))
                 << c.index;
         }
@@ -166,10 +169,10 @@ TEST_F(OptionRowTest, TabReachesTheSelectedOptionAndArrowsOrSpacePickOncePerPres
 
     struct Step {
         Qt::Key key;
-        int index;              // the option reported
-        QQuickItem* then_focus; // where the focus is afterwards
+        int index;               // the option reported
+        QQuickItem* then_focus;  // where the focus is afterwards
     };
-    const Step steps[] = {{Qt::Key_Left, 0, first},  {Qt::Key_Space, 0, first}, {Qt::Key_Right, 1, second},
+    const Step steps[] = {{Qt::Key_Left, 0, first},   {Qt::Key_Space, 0, first}, {Qt::Key_Right, 1, second},
                           {Qt::Key_Right, 1, second}, {Qt::Key_Up, 0, first},    {Qt::Key_Down, 1, second},
                           {Qt::Key_Space, 1, second}};
     for (const Step& step : steps) {
@@ -218,10 +221,10 @@ TEST_F(OptionRowTest, TabReachesTheSelectedOptionAndArrowsOrSpacePickOncePerPres
 TEST_F(OptionRowTest, OptionsAreExposedAsRadioButtonsNamedByTheirLabels) {
     QAccessible::setActive(true);
     QuickHarness h;
-    QQuickItem* scene = h.load(QStringLiteral(
-        "Item { width: 400; height: 100\n"
-        "  OptionRow { objectName: 'row'; x: 20; y: 20; width: 180; height: 32; first_label: 'Light';"
-        " second_label: 'Dark'; selected_index: 1 } }"));
+    QQuickItem* scene = h.load(
+        QStringLiteral("Item { width: 400; height: 100\n"
+                       "  OptionRow { objectName: 'row'; x: 20; y: 20; width: 180; height: 32; first_label: 'Light';"
+                       " second_label: 'Dark'; selected_index: 1 } }"));
     ASSERT_TRUE(scene);
     QQuickItem* row = h.find("row");
     QSignalSpy clicked(row, SIGNAL(option_clicked(int)));
@@ -248,5 +251,5 @@ TEST_F(OptionRowTest, OptionsAreExposedAsRadioButtonsNamedByTheirLabels) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -89,8 +89,8 @@ TEST_F(OverlayWindowTest, CardStripTitleAndSixReadoutsInAColumn) {
     EXPECT_NEAR(dot.center().y(), title_line.center().y(), 0.5);
     EXPECT_EQ(rect_in(find("overlay_title")).x(), 14 + 6 + 7);
 
-    const char* lines[] = {"overlay_fps", "overlay_cpu", "overlay_memory", "overlay_gpu", "overlay_temperature",
-                           "overlay_power"};
+    const char* lines[] = {"overlay_fps", "overlay_cpu",         "overlay_memory",
+                           "overlay_gpu", "overlay_temperature", "overlay_power"};
     const char* labels[] = {"Frames/s", "CPU", "Memory", "GPU", "Temperature", "Power"};
     double previous_bottom = title_line.bottom();
     for (int i = 0; i < 6; ++i) {

@@ -38,7 +38,7 @@ TEST_F(PageKitTest, ButtonLooksInBothAppearancesAndStates) {
         bool hover;
         bool press;
         const char* fill;
-        const char* border; // null: no border
+        const char* border;  // null: no border
         const char* label;
     };
     const Case cases[] = {
@@ -59,9 +59,10 @@ TEST_F(PageKitTest, ButtonLooksInBothAppearancesAndStates) {
     };
     for (const Case& c : cases) {
         QuickHarness h;
-        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
-                                          "  ActionButton { objectName: 'button'; x: 20; y: 20; text: 'Export CSV'; %1 } }")
-                               .arg(QLatin1String(c.qml))));
+        ASSERT_TRUE(
+            h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                  "  ActionButton { objectName: 'button'; x: 20; y: 20; text: 'Export CSV'; %1 } }")
+                       .arg(QLatin1String(c.qml))));
         h.set_dark(c.dark);
         QQuickItem* button = h.find("button");
         const QPoint centre = button->mapToScene(QPointF(30, 18)).toPoint();
@@ -69,8 +70,8 @@ TEST_F(PageKitTest, ButtonLooksInBothAppearancesAndStates) {
         if (c.hover) QTest::mouseMove(&h.window(), centre);
         if (c.press) QTest::mousePress(&h.window(), Qt::LeftButton, Qt::NoModifier, centre);
         h.settle();
-        const std::string what = std::string(c.qml) + (c.dark ? " dark" : " light") + (c.hover ? " hover" : "") +
-                                 (c.press ? " press" : "");
+        const std::string what =
+            std::string(c.qml) + (c.dark ? " dark" : " light") + (c.hover ? " hover" : "") + (c.press ? " press" : "");
         QQuickItem* body = h.find("button_body");
         EXPECT_EQ(argb_of(body, "color"), c.fill) << what;
         const int border = body->property("border").value<QObject*>()->property("width").toInt();
@@ -95,7 +96,9 @@ TEST_F(PageKitTest, ButtonLabelIsCentredAtItsNaturalWidthAndElidedPastThePadding
         "  ActionButton { objectName: 'long'; y: 100; width: 340; text: 'A label far too long for the button, "
         "which must be cut on its single line rather than wrapped' } }"));
     ASSERT_TRUE(root);
-    const auto label_of = [&](const char* name) { return h.find(name)->findChild<QQuickItem*>(QStringLiteral("button_label")); };
+    const auto label_of = [&](const char* name) {
+        return h.find(name)->findChild<QQuickItem*>(QStringLiteral("button_label"));
+    };
 
     QQuickItem* fixed = label_of("fixed");
     const QFont font = fixed->property("font").value<QFont>();
@@ -144,8 +147,7 @@ TEST_F(PageKitTest, ButtonTakesFocusByClickAndTabAndShowsItsRingWhileFocused) {
     h.settle();
     EXPECT_TRUE(h.find_all("FirstRing").isEmpty());
     ASSERT_EQ(h.find_all("SecondRing").size(), 1);
-    EXPECT_EQ(rect_in(h.find("SecondRing"), h.find("second")),
-              QRectF(-2, -2, h.find("second")->width() + 4, 40));
+    EXPECT_EQ(rect_in(h.find("SecondRing"), h.find("second")), QRectF(-2, -2, h.find("second")->width() + 4, 40));
     QTest::keyClick(&h.window(), Qt::Key_Backtab);
     h.settle();
     EXPECT_EQ(h.find_all("FirstRing").size(), 1);
@@ -184,9 +186,10 @@ TEST_F(PageKitTest, AHeldKeyRepeatsTheActivationOnlyWhereTheButtonAllowsIt) {
     for (const bool repeats : {true, false}) {
         for (const bool flagged : {true, false}) {
             QuickHarness h;
-            ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
-                                              "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
-                                   .arg(repeats ? "true" : "false")));
+            ASSERT_TRUE(
+                h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                                      "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
+                           .arg(repeats ? "true" : "false")));
             QQuickItem* button = h.find("button");
             QSignalSpy clicked(button, SIGNAL(clicked()));
             button->forceActiveFocus();
@@ -228,28 +231,43 @@ TEST_F(PageKitTest, AHeldKeyIsOnePressInEveryFormTheWindowSystemGivesIt) {
     struct Case {
         const char* form;
         std::vector<KeyStep> steps;
-        int once;    // activations of a button that acts once per press
-        int repeats; // of one that repeats
+        int once;     // activations of a button that acts once per press
+        int repeats;  // of one that repeats
     };
     const Case cases[] = {
         // X11 when Qt cannot pair the events: unflagged releases, each followed by a press with
         // its timestamp.
         {"x11 pairs",
-         {{true, 1000}, {false, 1500}, {true, 1500}, {false, 1533}, {true, 1533}, {false, 1566}, {true, 1566},
+         {{true, 1000},
+          {false, 1500},
+          {true, 1500},
+          {false, 1533},
+          {true, 1533},
+          {false, 1566},
+          {true, 1566},
           {false, 1580}},
-         1, 4},
+         1,
+         4},
         // The same, where Qt paired some of them and flagged both events.
         {"x11 pairs, some flagged",
-         {{true, 1000}, {false, 1500, true}, {true, 1500, true}, {false, 1533}, {true, 1533}, {false, 1566, true},
-          {true, 1566, true}, {false, 1580}},
-         1, 4},
+         {{true, 1000},
+          {false, 1500, true},
+          {true, 1500, true},
+          {false, 1533},
+          {true, 1533},
+          {false, 1566, true},
+          {true, 1566, true},
+          {false, 1580}},
+         1,
+         4},
         // Two presses by hand: each release is followed by a press at a later time.
         {"two taps", {{true, 1000}, {false, 1090}, {true, 1200}, {false, 1290}}, 2, 2},
         // Clicks a program sends (no scan code) back to back, even within one millisecond and after
         // a long press, count one each.
         {"program clicks in one ms",
          {{true, 1000, false, 0}, {false, 1500, false, 0}, {true, 1500, false, 0}, {false, 1500, false, 0}},
-         2, 2},
+         2,
+         2},
         // No timestamps at all (0): every release ends the press.
         {"no timestamps", {{true, 0, false, 0}, {false, 0, false, 0}, {true, 0, false, 0}, {false, 0, false, 0}}, 2, 2},
     };
@@ -257,14 +275,16 @@ TEST_F(PageKitTest, AHeldKeyIsOnePressInEveryFormTheWindowSystemGivesIt) {
         for (const bool repeats : {false, true}) {
             for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_Return, "\r"}}) {
                 QuickHarness h;
-                ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
-                                                  "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
-                                       .arg(repeats ? "true" : "false")));
+                ASSERT_TRUE(h.load(
+                    QStringLiteral("Item { width: 480; height: 200\n"
+                                   "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: %1 } }")
+                        .arg(repeats ? "true" : "false")));
                 QQuickItem* button = h.find("button");
                 QSignalSpy clicked(button, SIGNAL(clicked()));
                 button->forceActiveFocus();
                 send_steps(h.window(), key, QString::fromLatin1(text), c.steps);
-                EXPECT_EQ(clicked.size(), repeats ? c.repeats : c.once) << c.form << ", repeats " << repeats << ", " << text;
+                EXPECT_EQ(clicked.size(), repeats ? c.repeats : c.once)
+                    << c.form << ", repeats " << repeats << ", " << text;
             }
         }
     }
@@ -274,9 +294,10 @@ TEST_F(PageKitTest, AHeldKeyIsOnePressInEveryFormTheWindowSystemGivesIt) {
 // of that key activates.
 TEST_F(PageKitTest, AKeyReleasedElsewhereDoesNotStayHeld) {
     QuickHarness h;
-    ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 200\n"
-                                      "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: false }\n"
-                                      "  ActionButton { objectName: 'other'; x: 200; text: 'Other' } }")));
+    ASSERT_TRUE(
+        h.load(QStringLiteral("Item { width: 480; height: 200\n"
+                              "  ActionButton { objectName: 'button'; text: 'Eco'; repeat_activates: false }\n"
+                              "  ActionButton { objectName: 'other'; x: 200; text: 'Other' } }")));
     QQuickItem* button = h.find("button");
     QSignalSpy clicked(button, SIGNAL(clicked()));
     button->forceActiveFocus();
@@ -322,7 +343,7 @@ TEST_F(PageKitTest, AnUnavailableButtonSwallowsClicksAndLetsKeysThrough) {
     h.click(button);
     EXPECT_EQ(clicked.size(), 0);
     EXPECT_EQ(scene->property("below").toInt(), 0);
-    ASSERT_EQ(h.find_all("FocusRing").size(), 1); // it still takes focus
+    ASSERT_EQ(h.find_all("FocusRing").size(), 1);  // it still takes focus
     QTest::keyClick(&h.window(), Qt::Key_Space);
     EXPECT_EQ(clicked.size(), 0);
     EXPECT_EQ(scene->property("keys_seen").toList().size(), 1);
@@ -338,7 +359,7 @@ TEST_F(PageKitTest, ButtonIsExposedAsAButtonNamedByItsLabel) {
     QAccessible::setActive(true);
     QuickHarness h;
     ASSERT_TRUE(h.load(QString::fromLatin1(kButtonScene)));
-    h.click(h.find("first")); // with its ring shown
+    h.click(h.find("first"));  // with its ring shown
     std::vector<std::string> names;
     for (const AccessibleNode& node : accessible_tree(h.window())) {
         EXPECT_EQ(node.role, QAccessible::Button) << node.name.toStdString();
@@ -351,7 +372,8 @@ TEST_F(PageKitTest, ButtonIsExposedAsAButtonNamedByItsLabel) {
         QQuickItem* second = h.find("second");
         second->setProperty("available", available);
         QSignalSpy clicked(second, SIGNAL(clicked()));
-        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(second->findChild<QQuickItem*>("button_focus"));
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(second->findChild<QQuickItem*>("button_focus"));
         ASSERT_TRUE(button && button->actionInterface());
         EXPECT_EQ(button->role(), QAccessible::Button);
         EXPECT_EQ(button->text(QAccessible::Name), "Health report (HTML)");
@@ -489,7 +511,8 @@ TEST_F(PageKitTest, TheBarShowsExactlyWhileTheContentIsTallerThanThePage) {
         bool bar;
         double viewport_height;
     };
-    const Case cases[] = {{400, false, 600}, {599, false, 600}, {600, false, 600}, {601, true, 601}, {1500, true, 1500}};
+    const Case cases[] = {
+        {400, false, 600}, {599, false, 600}, {600, false, 600}, {601, true, 601}, {1500, true, 1500}};
     for (const Case& c : cases) {
         QuickHarness h(1000, 800);
         ASSERT_TRUE(h.load(frame_scene(600, c.content)));
@@ -507,7 +530,7 @@ TEST_F(PageKitTest, TheBarShowsExactlyWhileTheContentIsTallerThanThePage) {
 }
 
 TEST_F(PageKitTest, TheWheelScrollsVerticallyOnlyAndTabScrollsAFocusedButtonIntoView) {
-    AnimationClock clock; // the wheel's scrolling is animated
+    AnimationClock clock;  // the wheel's scrolling is animated
     QuickHarness h(1000, 800);
     ASSERT_TRUE(h.load(QStringLiteral(
         "MainWindowSurface { id: fake_window; width: 1000; height: 800; content_width: 764\n"
@@ -583,22 +606,22 @@ TEST_F(PageKitTest, CardGridPlacesCardsInTwoEqualColumnsAtLeast200High) {
         {0, {}, 0},
         {1, {{0, 0, 345, 200}}, 200},
         {4, {{0, 0, 345, 200}, {359, 0, 345, 200}, {0, 214, 345, 200}, {359, 214, 345, 200}}, 414},
-        {5,
-         {{0, 0, 345, 200}, {359, 0, 345, 200}, {0, 214, 345, 200}, {359, 214, 345, 200}, {0, 428, 345, 200}},
-         628},
+        {5, {{0, 0, 345, 200}, {359, 0, 345, 200}, {0, 214, 345, 200}, {359, 214, 345, 200}, {0, 428, 345, 200}}, 628},
     };
     for (const GridCase& c : cases) {
         QuickHarness h(800, 800);
-        QQuickItem* root = h.load(QStringLiteral(
-            "Item { width: 800; height: 800\n"
-            "  ListModel { id: cards }\n"
-            "  Component.onCompleted: { for (let i = 0; i < %1; ++i) cards.append({ title: 'CARD ' + i, kind: 'cpu', "
-            "value: i + ' %', subtitle: '', footnote: '', scale_top: '', scale_bottom: '', line_path: '', area_path: '' }) }\n"
-            "  Column { width: 704; spacing: 16\n"
-            "    Rectangle { objectName: 'above'; width: 704; height: 10 }\n"
-            "    CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards;\n"
-            "               card_name: 'SupervisionMonitorCard' } } }")
-                                      .arg(c.cards));
+        QQuickItem* root = h.load(
+            QStringLiteral("Item { width: 800; height: 800\n"
+                           "  ListModel { id: cards }\n"
+                           "  Component.onCompleted: { for (let i = 0; i < %1; ++i) cards.append({ title: 'CARD ' + i, "
+                           "kind: 'cpu', "
+                           "value: i + ' %', subtitle: '', footnote: '', scale_top: '', scale_bottom: '', line_path: "
+                           "'', area_path: '' }) }\n"
+                           "  Column { width: 704; spacing: 16\n"
+                           "    Rectangle { objectName: 'above'; width: 704; height: 10 }\n"
+                           "    CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards;\n"
+                           "               card_name: 'SupervisionMonitorCard' } } }")
+                .arg(c.cards));
         ASSERT_TRUE(root);
         QQuickItem* grid = h.find("grid");
         const QList<QQuickItem*> cards = h.find_all("SupervisionMonitorCard");
@@ -633,19 +656,20 @@ TEST_F(PageKitTest, ATallerCardMakesItsWholeGridRowTaller) {
     EXPECT_EQ(h.find("grid")->implicitHeight(), 474);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test
 
 namespace velarin::ui::test {
 namespace {
 
 TEST_F(PageKitTest, ACutValueShowsInFullUnderThePointerAndAFittingOneDoesNot) {
     QuickHarness h(480, 200);
-    ASSERT_TRUE(h.load(QStringLiteral(
-        "Column { x: 10; y: 60; width: 340\n"
-        "  InfoRow { objectName: 'cut'; width: 304; label: 'Data source';\n"
-        "            value: 'Native Windows (read-only, keyboard excepted)'; source: 'SMBIOS type 1 (System) : Manufacturer' }\n"
-        "  InfoRow { objectName: 'fits'; width: 304; label: 'MTM'; value: '20F6' } }")));
+    ASSERT_TRUE(
+        h.load(QStringLiteral("Column { x: 10; y: 60; width: 340\n"
+                              "  InfoRow { objectName: 'cut'; width: 304; label: 'Data source';\n"
+                              "            value: 'Native Windows (read-only, keyboard excepted)'; source: 'SMBIOS "
+                              "type 1 (System) : Manufacturer' }\n"
+                              "  InfoRow { objectName: 'fits'; width: 304; label: 'MTM'; value: '20F6' } }")));
     for (QQuickItem* hint : h.find_all("elision_hint")) {
         hint->setProperty("delay", 0);
     }
@@ -655,9 +679,7 @@ TEST_F(PageKitTest, ACutValueShowsInFullUnderThePointerAndAFittingOneDoesNot) {
         QTest::mouseMove(&h.window(), h.find(row)->mapToScene(QPointF(250, 16)).toPoint());
         h.settle();
     };
-    const auto tooltip = [&]() -> QObject* {
-        return h.root()->findChild<QObject*>(QStringLiteral("elision_tooltip"));
-    };
+    const auto tooltip = [&]() -> QObject* { return h.root()->findChild<QObject*>(QStringLiteral("elision_tooltip")); };
     hover("fits");
     EXPECT_EQ(tooltip(), nullptr);
 
@@ -677,5 +699,5 @@ TEST_F(PageKitTest, ACutValueShowsInFullUnderThePointerAndAFittingOneDoesNot) {
     EXPECT_EQ(tooltip(), nullptr);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -63,8 +63,8 @@ TEST_F(PerformancePageTest, ColumnCellsAndRowsFollowTheWindowWidth) {
         ASSERT_TRUE(p);
         const double c = w - 296;
         EXPECT_EQ(rect_in(column(), p).topLeft(), QPointF(30, 30)) << w;
-        const char* names[] = {"page_header", "summary_row", "usage_heading_label", "usage_card",
-                               "power_heading_label", "power_row", "cores_heading_label", "core_grid",
+        const char* names[] = {"page_header",           "summary_row",  "usage_heading_label", "usage_card",
+                               "power_heading_label",   "power_row",    "cores_heading_label", "core_grid",
                                "details_heading_label", "details_card", "details_note_place"};
         const QList<QQuickItem*> present = cells();
         ASSERT_EQ(present.size(), 11) << w;
@@ -148,7 +148,8 @@ TEST_F(PerformancePageTest, TheGridPlacesCardsFourToARow) {
             EXPECT_NEAR(r.width(), wanted[i % 4] + share, 1e-6) << k.n << " bar " << i;
             EXPECT_EQ(r.y(), (i / 4) * 122) << k.n << " bar " << i;
             EXPECT_EQ(r.height(), 112) << k.n << " bar " << i;
-            EXPECT_EQ(inside(bars[i], "core_label_text")->property("text").toString(), QStringLiteral("Core %1").arg(i));
+            EXPECT_EQ(inside(bars[i], "core_label_text")->property("text").toString(),
+                      QStringLiteral("Core %1").arg(i));
         }
     }
 }
@@ -235,7 +236,8 @@ TEST_F(PerformancePageTest, CurveColourFollowsTheLoad) {
         float load;
         const char* token;
     };
-    const Case cases[] = {{0, "green"}, {49.9F, "green"}, {50, "amber"}, {79.9F, "amber"}, {80, "salmon"}, {100, "salmon"}};
+    const Case cases[] = {{0, "green"},     {49.9F, "green"}, {50, "amber"},
+                          {79.9F, "amber"}, {80, "salmon"},   {100, "salmon"}};
     show_page(3);
     for (const bool dark : {true, false}) {
         set_dark(dark);
@@ -353,7 +355,7 @@ TEST_F(PerformancePageTest, ASentenceInAFiguresPlaceShowsWholeInANarrowTile) {
 TEST_F(PerformancePageTest, TheHighlightFollowsTheUsageModeAndEveryButtonRaisesItsPlan) {
     struct Case {
         int mode;
-        int primary; // index on screen, -1 for none
+        int primary;  // index on screen, -1 for none
     };
     const Case cases[] = {{-1, -1}, {0, 1}, {1, 2}, {2, 0}, {3, -1}};
     show_page(3);
@@ -366,7 +368,8 @@ TEST_F(PerformancePageTest, TheHighlightFollowsTheUsageModeAndEveryButtonRaisesI
                 QQuickItem* b = buttons()[i];
                 const bool primary = i == c.primary;
                 EXPECT_EQ(b->property("primary").toBool(), primary) << c.mode << " " << i;
-                EXPECT_EQ(argb_of(inside(b, "button_body"), "color"), token(primary ? "accent_strong" : "accent_hover_tint"))
+                EXPECT_EQ(argb_of(inside(b, "button_body"), "color"),
+                          token(primary ? "accent_strong" : "accent_hover_tint"))
                     << c.mode << " " << i;
                 EXPECT_EQ(argb_of(inside(b, "button_label"), "color"), token(primary ? "on_accent" : "accent_text"))
                     << c.mode << " " << i;
@@ -477,8 +480,7 @@ TEST_F(PerformancePageTest, DetailsListAndNote) {
         sample::set_section(main(), kPerformancePage, {{detail_row("Processor", "x", "")}, text});
         settle();
         EXPECT_EQ(note->isVisible(), text[0] != 0) << '"' << text << '"';
-        EXPECT_EQ(rect_in(at("details_note_place"), column()).y(),
-                  rect_in(at("details_card"), column()).bottom() + 16);
+        EXPECT_EQ(rect_in(at("details_note_place"), column()).y(), rect_in(at("details_card"), column()).bottom() + 16);
     }
     EXPECT_EQ(all("PerformanceDetailRow").size(), 1);
     EXPECT_EQ(at("details_card")->height(), 12 + 32);
@@ -497,7 +499,8 @@ TEST_F(PerformancePageTest, HeaderAndFrenchTexts) {
     QQuickItem* header = at("page_header");
     EXPECT_EQ(inside(header, "eyebrow")->property("text").toString(), "PERFORMANCE");
     EXPECT_EQ(inside(header, "title")->property("text").toString(), "Performance");
-    EXPECT_EQ(inside(header, "subtitle")->property("text").toString(), "Per-core load and frequencies reported by Windows");
+    EXPECT_EQ(inside(header, "subtitle")->property("text").toString(),
+              "Per-core load and frequencies reported by Windows");
 
     fill(false);
     show_page(3);
@@ -506,8 +509,8 @@ TEST_F(PerformancePageTest, HeaderAndFrenchTexts) {
     EXPECT_EQ(inside(header, "subtitle")->property("text").toString(),
               "Charge par cœur et fréquences rapportées par Windows");
     const std::pair<const char*, const char*> texts[] = {
-        {"usage_heading_label", "MODE D'UTILISATION"}, {"power_heading_label", "CONSOMMATION"},
-        {"cores_heading_label", "CHARGE PAR CŒUR"},   {"details_heading_label", "DÉTAILS"},
+        {"usage_heading_label", "MODE D'UTILISATION"},  {"power_heading_label", "CONSOMMATION"},
+        {"cores_heading_label", "CHARGE PAR CŒUR"},     {"details_heading_label", "DÉTAILS"},
         {"plan_status_text", "Plan actif : Équilibré"},
     };
     for (const auto& [name, text] : texts) {
@@ -521,7 +524,8 @@ TEST_F(PerformancePageTest, HeaderAndFrenchTexts) {
     EXPECT_EQ(inside(all("CoreLoadBar").at(3), "core_label_text")->property("text").toString(), "Cœur 3");
     main().set("battery_present", false);
     settle();
-    EXPECT_EQ(inside(at("battery_power_tile"), "value")->property("text").toString(), "non disponible sur cette machine");
+    EXPECT_EQ(inside(at("battery_power_tile"), "value")->property("text").toString(),
+              "non disponible sur cette machine");
 
     // Fewer than four navigation entries: no title, the rest stays.
     std::vector<rows::NavEntry> entries = sample_nav_entries();
@@ -535,21 +539,21 @@ TEST_F(PerformancePageTest, HeaderAndFrenchTexts) {
 TEST_F(PerformancePageTest, TextsAndButtonsAreExposedEachNamedByWhatItShows) {
     QAccessible::setActive(true);
     show_page(3);
-    click(at("eco_button")); // with a focus ring
+    click(at("eco_button"));  // with a focus ring
     QStringList names;
     for (QQuickItem* text : text_items(page())) {
         if (!text->isVisible()) continue;
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(text);
         ASSERT_TRUE(node);
-        if (text->objectName() == "button_label") continue; // named by its button
+        if (text->objectName() == "button_label") continue;  // named by its button
         EXPECT_EQ(node->role(), QAccessible::StaticText) << text->objectName().toStdString();
         EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString());
         EXPECT_TRUE(node->text(QAccessible::Description).isEmpty());
         names.append(node->text(QAccessible::Name));
     }
-    for (const char* expected : {"PERFORMANCE", "Per-core load and frequencies reported by Windows", "USAGE MODE",
-                                 "Active plan: Balanced", "Core 0 · 92 %", "18.4 W", "Core 3", "92 %", "2.79 GHz",
-                                 "DETAILS"}) {
+    for (const char* expected :
+         {"PERFORMANCE", "Per-core load and frequencies reported by Windows", "USAGE MODE", "Active plan: Balanced",
+          "Core 0 · 92 %", "18.4 W", "Core 3", "92 %", "2.79 GHz", "DETAILS"}) {
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
     }
     // Through the window's accessibility tree each mode button is one button named by its label,
@@ -579,5 +583,5 @@ TEST_F(PerformancePageTest, TextsAndButtonsAreExposedEachNamedByWhatItShows) {
     EXPECT_EQ(seen.size(), 3);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

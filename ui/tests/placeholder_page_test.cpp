@@ -11,9 +11,7 @@ namespace {
 
 class PlaceholderPageTest : public SampleWindowTest {
 protected:
-    QString text_of(QQuickItem* parent, const char* name) {
-        return inside(parent, name)->property("text").toString();
-    }
+    QString text_of(QQuickItem* parent, const char* name) { return inside(parent, name)->property("text").toString(); }
     QString title() { return text_of(at("page_header"), "title"); }
     QStringList row_labels() {
         QStringList labels;
@@ -24,7 +22,7 @@ protected:
 };
 
 TEST_F(PlaceholderPageTest, OneInstanceAcrossBiosProfilesAndStability) {
-    resize(1000, 250); // every section scrolls by more than 40 px
+    resize(1000, 250);  // every section scrolls by more than 40 px
     QQuickItem* p = show_page(1);
     ASSERT_TRUE(p);
     EXPECT_EQ(title(), "BIOS");
@@ -53,8 +51,7 @@ TEST_F(PlaceholderPageTest, OneInstanceAcrossBiosProfilesAndStability) {
         EXPECT_DOUBLE_EQ(content_y(), 40) << s.index;
         EXPECT_EQ(title(), s.title) << s.index;
         EXPECT_EQ(row_labels().value(0), s.first_row) << s.index;
-        EXPECT_EQ(static_cast<int>(all("PlaceholderDetailRow").size()),
-                  main().source_rows()->rows_of(s.index)->count())
+        EXPECT_EQ(static_cast<int>(all("PlaceholderDetailRow").size()), main().source_rows()->rows_of(s.index)->count())
             << s.index;
         EXPECT_EQ(at("note_caption")->isVisible(), s.note) << s.index;
         EXPECT_EQ(text_of(at("note_place"), "note_caption"), main().source_rows()->note(s.index)) << s.index;
@@ -175,5 +172,5 @@ TEST_F(PlaceholderPageTest, TitleAndTextsInFrench) {
     EXPECT_EQ(argb_of(at("note_caption"), "color"), "#ff6b6b70");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -130,16 +130,16 @@ TEST_F(RecordModelTest, SectionsKeepTheirRowsModelWhileTheyStay) {
 
 TEST_F(RecordModelTest, QmlReadsRowsThroughRolesRecordsAndCount) {
     QuickHarness h;
-    QQuickItem* root = h.load(QStringLiteral(
-        "Column {\n"
-        "  property PageSectionModel sections: PageSectionModel {}\n"
-        "  readonly property int section_count: sections.count\n"
-        "  readonly property string second_note: section_count > 1 ? sections.records[1].note : ''\n"
-        "  Repeater {\n"
-        "    model: sections.count > 0 ? sections.records[0].rows : null\n"
-        "    Text { objectName: 'row'; required property string value; text: value }\n"
-        "  }\n"
-        "}"));
+    QQuickItem* root = h.load(
+        QStringLiteral("Column {\n"
+                       "  property PageSectionModel sections: PageSectionModel {}\n"
+                       "  readonly property int section_count: sections.count\n"
+                       "  readonly property string second_note: section_count > 1 ? sections.records[1].note : ''\n"
+                       "  Repeater {\n"
+                       "    model: sections.count > 0 ? sections.records[0].rows : null\n"
+                       "    Text { objectName: 'row'; required property string value; text: value }\n"
+                       "  }\n"
+                       "}"));
     ASSERT_TRUE(root);
     auto* sections = root->property("sections").value<PageSectionModel*>();
     ASSERT_TRUE(sections);
@@ -161,5 +161,5 @@ TEST_F(RecordModelTest, QmlReadsRowsThroughRolesRecordsAndCount) {
     EXPECT_EQ(root->property("second_note").toString(), "later");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -15,7 +15,7 @@ struct Case {
     std::string name;
     double length;
     double spacing;
-    std::vector<RowCell> cells; // minimum, natural, weight
+    std::vector<RowCell> cells;  // minimum, natural, weight
     RowFill fill;
     std::vector<double> widths;
 };
@@ -24,25 +24,49 @@ TEST(RowSolver, SharesSpareAndShortfallByWeight) {
     const std::vector<Case> cases = {
         {"spare shared by weight", 100, 4, {{0, 10, 1}, {0, 20, 1}, {0, 30, 2}}, RowFill::stretch, {18, 28, 46}},
         {"no spare: natural widths", 68, 4, {{0, 10, 1}, {0, 20, 1}, {0, 30, 2}}, RowFill::stretch, {10, 20, 30}},
-        {"space bar takes 4.2 shares", 100, 0, {{0, 10, 1}, {0, 0, 4.2}, {0, 10, 1}}, RowFill::stretch,
+        {"space bar takes 4.2 shares",
+         100,
+         0,
+         {{0, 10, 1}, {0, 0, 4.2}, {0, 10, 1}},
+         RowFill::stretch,
          {10 + 80 / 6.2, 80 * 4.2 / 6.2, 10 + 80 / 6.2}},
         {"no weight above 0: equal shares", 40, 0, {{0, 10, 0}, {0, 0, 0}}, RowFill::stretch, {25, 15}},
         {"a negative weight counts as 0", 40, 0, {{0, 10, -3}, {0, 0, 1}}, RowFill::stretch, {10, 30}},
         {"packed from the start", 100, 4, {{0, 10, 1}, {0, 20, 3}}, RowFill::start, {10, 20}},
         {"shortfall by weight", 60, 0, {{10, 40, 1}, {10, 40, 3}}, RowFill::stretch, {35, 25}},
         {"packed rows shrink too", 60, 0, {{10, 40, 1}, {10, 40, 3}}, RowFill::start, {35, 25}},
-        {"clamped cell hands the rest on", 80, 0, {{35, 40, 2}, {0, 40, 1}, {0, 40, 1}}, RowFill::stretch,
+        {"clamped cell hands the rest on",
+         80,
+         0,
+         {{35, 40, 2}, {0, 40, 1}, {0, 40, 1}},
+         RowFill::stretch,
          {35, 22.5, 22.5}},
-        {"second round clamps another cell", 96, 0, {{38, 40, 1}, {30, 40, 1}, {0, 40, 1}}, RowFill::stretch,
+        {"second round clamps another cell",
+         96,
+         0,
+         {{38, 40, 1}, {30, 40, 1}, {0, 40, 1}},
+         RowFill::stretch,
          {38, 30, 28}},
-        {"weightless cells shrink once weighted ones are at their minimum", 50, 0, {{0, 40, 0}, {30, 40, 1}},
-         RowFill::stretch, {20, 30}},
-        {"weightless cells keep their width while weighted ones can give", 60, 0, {{0, 40, 0}, {0, 40, 1}},
-         RowFill::stretch, {40, 20}},
+        {"weightless cells shrink once weighted ones are at their minimum",
+         50,
+         0,
+         {{0, 40, 0}, {30, 40, 1}},
+         RowFill::stretch,
+         {20, 30}},
+        {"weightless cells keep their width while weighted ones can give",
+         60,
+         0,
+         {{0, 40, 0}, {0, 40, 1}},
+         RowFill::stretch,
+         {40, 20}},
         {"minimums do not fit: row runs past its end", 50, 4, {{30, 40, 1}, {30, 40, 1}}, RowFill::stretch, {30, 30}},
         {"negative length: every cell at its minimum", -28, 4, {{6, 12, 1}, {0, 0, 4.2}}, RowFill::stretch, {6, 0}},
-        {"length not a number counts as 0", std::numeric_limits<double>::quiet_NaN(), 0, {{5, 9, 1}},
-         RowFill::stretch, {5}},
+        {"length not a number counts as 0",
+         std::numeric_limits<double>::quiet_NaN(),
+         0,
+         {{5, 9, 1}},
+         RowFill::stretch,
+         {5}},
         {"natural below minimum starts at the minimum", 20, 0, {{12, 4, 1}, {0, 0, 1}}, RowFill::start, {12, 0}},
     };
     for (const Case& c : cases) {
@@ -74,9 +98,7 @@ TEST(RowSolver, StretchedRowsEndExactlyAtTheirLength) {
     }
 }
 
-TEST(RowSolver, NoCellsNoPlaces) {
-    EXPECT_TRUE(solve_row(100, 4, {}).empty());
-}
+TEST(RowSolver, NoCellsNoPlaces) { EXPECT_TRUE(solve_row(100, 4, {}).empty()); }
 
-} // namespace
-} // namespace velarin::ui
+}  // namespace
+}  // namespace velarin::ui

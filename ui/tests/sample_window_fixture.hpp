@@ -140,4 +140,4 @@ private:
     std::unique_ptr<AnimationClock> clock_;
 };
 
-} // namespace velarin::ui::test
+}  // namespace velarin::ui::test

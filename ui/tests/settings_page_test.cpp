@@ -22,18 +22,20 @@ class SettingsPageTest : public SampleWindowTest {
 protected:
     void SetUp() override {
         SampleWindowTest::SetUp();
-        resize(1120, 1100); // the whole page in view
+        resize(1120, 1100);  // the whole page in view
     }
 
     // A click on a switch's track.
     void toggle(const char* name) { click(inside(at(name), "touch_area")); }
     // A click on one half of a choice (0 left, 1 right).
     void choose(const char* choice, int half) {
-        QQuickItem* row = std::string_view(choice) == "appearance_choice" ? at(choice) : inside(at(choice), "position_choice");
+        QQuickItem* row =
+            std::string_view(choice) == "appearance_choice" ? at(choice) : inside(at(choice), "position_choice");
         click(inside(row, half == 0 ? "first_half" : "second_half"));
     }
     int selected(const char* choice) {
-        QQuickItem* row = std::string_view(choice) == "appearance_choice" ? at(choice) : inside(at(choice), "position_choice");
+        QQuickItem* row =
+            std::string_view(choice) == "appearance_choice" ? at(choice) : inside(at(choice), "position_choice");
         return row->property("selected_index").toInt();
     }
     bool checked(const char* name) { return at(name)->property("checked").toBool(); }
@@ -65,8 +67,8 @@ TEST_F(SettingsPageTest, ColumnAndCardsFollowTheWindowWidth) {
         // Behaviour: three switches and the note, 20 px of padding, 14 px apart.
         QQuickItem* behaviour = at("behaviour_card");
         double row_y = 20;
-        for (const char* name : {"run_in_background_switch", "start_with_windows_switch", "auto_quiet_switch",
-                                 "background_note"}) {
+        for (const char* name :
+             {"run_in_background_switch", "start_with_windows_switch", "auto_quiet_switch", "background_note"}) {
             QQuickItem* item = at(name);
             EXPECT_EQ(rect_in(item, behaviour), QRectF(20, row_y, row, item->implicitHeight())) << w << " " << name;
             row_y += item->height() + 14;
@@ -102,10 +104,12 @@ TEST_F(SettingsPageTest, LongTextsWrapGrowTheirCardAndTheButtonStopsAtTheColumn)
     show_page(10);
     const double behaviour = at("behaviour_card")->height();
     const double switch_height = at("auto_quiet_switch")->height();
-    main().set("auto_quiet_label", QStringLiteral("Switch to Power saver on battery when charge is low (30% or less), "
-                                                  "and back to the balanced plan once the charger is plugged in again"));
-    const QString long_label = QStringLiteral("Start hidden now, in the notification area, and keep every reading "
-                                              "going in the background while the window stays closed for a while");
+    main().set("auto_quiet_label",
+               QStringLiteral("Switch to Power saver on battery when charge is low (30% or less), "
+                              "and back to the balanced plan once the charger is plugged in again"));
+    const QString long_label = QStringLiteral(
+        "Start hidden now, in the notification area, and keep every reading "
+        "going in the background while the window stays closed for a while");
     main().set("hide_now_label", long_label);
     settle();
     EXPECT_GT(at("auto_quiet_switch")->height(), switch_height);
@@ -193,7 +197,7 @@ TEST_F(SettingsPageTest, SwitchesStayLinkedToTheWindowThroughClicksAndProgramCha
         // The program's changes move the switch and raise nothing, also after the click.
         for (const bool value : {false, true, false}) {
             main().set(c.property, value);
-            clock().advance(200); // the knob's slide
+            clock().advance(200);  // the knob's slide
             settle();
             EXPECT_EQ(checked(c.name), value) << c.name;
             EXPECT_DOUBLE_EQ(inside(at(c.name), "knob")->x(), value ? 22 : 2) << c.name;
@@ -252,11 +256,11 @@ TEST_F(SettingsPageTest, PositionChoicesWriteTheirCornerThenReportBothCoordinate
         bool left;
     };
     const Case cases[] = {
-        {"horizontal_row", 1, true, false}, // Right
-        {"vertical_row", 1, false, false},  // Bottom
-        {"vertical_row", 1, false, false},  // Bottom again: reported again, nothing changes
-        {"horizontal_row", 0, false, true}, // Left
-        {"vertical_row", 0, true, true},    // Top
+        {"horizontal_row", 1, true, false},  // Right
+        {"vertical_row", 1, false, false},   // Bottom
+        {"vertical_row", 1, false, false},   // Bottom again: reported again, nothing changes
+        {"horizontal_row", 0, false, true},  // Left
+        {"vertical_row", 0, true, true},     // Top
     };
     for (const Case& c : cases) {
         choose(c.choice, c.half);
@@ -300,10 +304,9 @@ TEST_F(SettingsPageTest, TabReachesEveryChoiceAndSwitchAndKeysPickTheChoices) {
                                       inside(horizontal, "second_option"),
                                       inside(at("hide_now_button"), "button_focus")};
     // A choice with the focus is ringed as a whole.
-    const std::map<int, std::pair<const char*, QQuickItem*>> rings = {
-        {0, {"AppearanceFocusRing", appearance}},
-        {5, {"OverlayVerticalFocusRing", vertical}},
-        {6, {"OverlayHorizontalFocusRing", horizontal}}};
+    const std::map<int, std::pair<const char*, QQuickItem*>> rings = {{0, {"AppearanceFocusRing", appearance}},
+                                                                      {5, {"OverlayVerticalFocusRing", vertical}},
+                                                                      {6, {"OverlayHorizontalFocusRing", horizontal}}};
     stops.first()->forceActiveFocus(Qt::TabFocusReason);
     settle();
     for (int i = 0; i < stops.size(); ++i) {
@@ -312,8 +315,8 @@ TEST_F(SettingsPageTest, TabReachesEveryChoiceAndSwitchAndKeysPickTheChoices) {
         for (const auto& [stop, ring] : rings) {
             ASSERT_EQ(all(ring.first).size(), stop == i ? 1 : 0) << i << " " << ring.first;
             if (stop == i) {
-                EXPECT_EQ(rect_in(at(ring.first), ring.second),
-                          QRectF(-2, -2, ring.second->width() + 4, 36)) << ring.first;
+                EXPECT_EQ(rect_in(at(ring.first), ring.second), QRectF(-2, -2, ring.second->width() + 4, 36))
+                    << ring.first;
             }
         }
     }
@@ -415,5 +418,5 @@ TEST_F(SettingsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

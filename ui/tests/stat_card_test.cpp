@@ -21,10 +21,11 @@ QString card_with(const QString& record, int width = 320, int height = 220) {
         .arg(record);
 }
 
-constexpr auto kFull = "{ title: 'PROCESSOR', subtitle: 'i7-1260P · 12 cores', value: '37 %', kind: 'cpu', "
-                       "scale_top: '100 %', scale_bottom: '0 %', footnote: 'Load over 60 s', "
-                       "line_path: 'M 0 70 L 1000 30', area_path: 'M 0 70 L 1000 30 L 1000 100 L 0 100 Z', "
-                       "reading: 37 }";
+constexpr auto kFull =
+    "{ title: 'PROCESSOR', subtitle: 'i7-1260P · 12 cores', value: '37 %', kind: 'cpu', "
+    "scale_top: '100 %', scale_bottom: '0 %', footnote: 'Load over 60 s', "
+    "line_path: 'M 0 70 L 1000 30', area_path: 'M 0 70 L 1000 30 L 1000 100 L 0 100 Z', "
+    "reading: 37 }";
 
 TEST_F(StatCardTest, KindPicksTheLineColourAndTheFixedAreaGradient) {
     struct Case {
@@ -34,10 +35,10 @@ TEST_F(StatCardTest, KindPicksTheLineColourAndTheFixedAreaGradient) {
         const char* rgb;
     };
     const Case cases[] = {
-        {"cpu", "#ffff8a72", "#ffd64b2a", "ff8a72"},   {"ram", "#ff4da3ff", "#ff0a84ff", "4da3ff"},
-        {"gpu", "#ff35d07f", "#ff248a3d", "35d07f"},   {"temp", "#ff35d07f", "#ff248a3d", "35d07f"},
-        {"freq", "#ff4da3ff", "#ff0a84ff", "4da3ff"},  {"power", "#ffffb020", "#ffb26a00", "ffb020"},
-        {"", "#ffffb020", "#ffb26a00", "ffb020"},      {"CPU", "#ffffb020", "#ffb26a00", "ffb020"},
+        {"cpu", "#ffff8a72", "#ffd64b2a", "ff8a72"},  {"ram", "#ff4da3ff", "#ff0a84ff", "4da3ff"},
+        {"gpu", "#ff35d07f", "#ff248a3d", "35d07f"},  {"temp", "#ff35d07f", "#ff248a3d", "35d07f"},
+        {"freq", "#ff4da3ff", "#ff0a84ff", "4da3ff"}, {"power", "#ffffb020", "#ffb26a00", "ffb020"},
+        {"", "#ffffb020", "#ffb26a00", "ffb020"},     {"CPU", "#ffffb020", "#ffb26a00", "ffb020"},
         {"cpu ", "#ffffb020", "#ffb26a00", "ffb020"},
     };
     QuickHarness h;
@@ -82,8 +83,8 @@ bool drawn_near(const QImage& image, QPointF p, QColor colour) {
 TEST_F(StatCardTest, TheCurveBoxIsStretchedOntoTheChartWhateverItsAspect) {
     for (const QSize size : {QSize(600, 220), QSize(240, 420)}) {
         QuickHarness h(size.width() + 20, size.height() + 20);
-        QQuickItem* card = h.load(card_with(QStringLiteral("{ kind: 'cpu', line_path: 'M 0 100 L 1000 0' }"),
-                                            size.width(), size.height()));
+        QQuickItem* card = h.load(
+            card_with(QStringLiteral("{ kind: 'cpu', line_path: 'M 0 100 L 1000 0' }"), size.width(), size.height()));
         ASSERT_TRUE(card);
         h.window().setColor(Qt::black);
         const QImage frame = h.settle();
@@ -123,8 +124,7 @@ TEST_F(StatCardTest, TheAreaFadesFromTopToBottomOfTheChartAtAnyHeight) {
             const double opacity = double(shown.red() - under.red()) / (area_colour.red() - under.red());
             const double position = (at.y() + 0.5 - chart.top()) / chart.height();
             const double expected = (0x59 + (0x14 - 0x59) * position) / 255.0;
-            EXPECT_NEAR(opacity, expected, 0.015)
-                << "chart " << chart.height() << " px high, at " << f * 100 << " %";
+            EXPECT_NEAR(opacity, expected, 0.015) << "chart " << chart.height() << " px high, at " << f * 100 << " %";
         }
     }
 }
@@ -153,7 +153,8 @@ TEST_F(StatCardTest, ChartGridAndScaleLabels) {
     EXPECT_EQ(rect_in(h.find("grid_middle"), chart), QRectF(0, c * 0.5, w, 1));
     EXPECT_EQ(rect_in(h.find("grid_bottom"), chart), QRectF(0, c - 1, w, 1));
     EXPECT_EQ(rect_in(h.find("scale_top"), chart), QRectF(0, 3, w - 6, h.find("scale_top")->implicitHeight()));
-    EXPECT_EQ(rect_in(h.find("scale_bottom"), chart), QRectF(0, c - 14, w - 6, h.find("scale_bottom")->implicitHeight()));
+    EXPECT_EQ(rect_in(h.find("scale_bottom"), chart),
+              QRectF(0, c - 14, w - 6, h.find("scale_bottom")->implicitHeight()));
     for (const char* name : {"area", "line"}) {
         EXPECT_EQ(rect_in(h.find(name), chart), QRectF(0, 0, w, c)) << name;
     }
@@ -201,11 +202,11 @@ TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
 
 TEST_F(StatCardTest, TextsStylesAndElision) {
     QuickHarness h;
-    QQuickItem* card = h.load(card_with(
-        QStringLiteral("{ title: 'GRAPHICS ADAPTER LOAD OF THE DISCRETE CARD', value: '100 %', "
-                       "subtitle: 'NVIDIA GeForce RTX 2050 with a name much longer than the column', "
-                       "footnote: 'A caption much too long for the foot of this card, which is narrow' }"),
-        260, 220));
+    QQuickItem* card = h.load(
+        card_with(QStringLiteral("{ title: 'GRAPHICS ADAPTER LOAD OF THE DISCRETE CARD', value: '100 %', "
+                                 "subtitle: 'NVIDIA GeForce RTX 2050 with a name much longer than the column', "
+                                 "footnote: 'A caption much too long for the foot of this card, which is narrow' }"),
+                  260, 220));
     ASSERT_TRUE(card);
     EXPECT_TRUE(h.find("subtitle")->property("truncated").toBool());
     EXPECT_TRUE(h.find("footnote")->property("truncated").toBool());
@@ -216,10 +217,12 @@ TEST_F(StatCardTest, TextsStylesAndElision) {
         const char* item;
         int size;
         int weight;
-        const char* family; // null: the window's default font
+        const char* family;  // null: the window's default font
     };
-    const Style styles[] = {{"title", 10, 600, nullptr}, {"subtitle", 12, 400, "Consolas"},
-                            {"value", 28, 600, "Consolas"}, {"footnote", 11, 400, nullptr}};
+    const Style styles[] = {{"title", 10, 600, nullptr},
+                            {"subtitle", 12, 400, "Consolas"},
+                            {"value", 28, 600, "Consolas"},
+                            {"footnote", 11, 400, nullptr}};
     for (const Style& s : styles) {
         const QFont font = h.find(s.item)->property("font").value<QFont>();
         EXPECT_EQ(font.pixelSize(), s.size) << s.item;
@@ -261,5 +264,5 @@ TEST_F(StatCardTest, AbsentOrPartialRecordsShowEmptyTexts) {
     EXPECT_EQ(h.find("footnote")->property("text").toString(), QString());
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

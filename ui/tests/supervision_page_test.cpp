@@ -49,8 +49,8 @@ TEST_F(SupervisionPageTest, CellsFollowTheWindowWidth) {
 
         const QList<QQuickItem*> cards = all("SupervisionMonitorCard");
         ASSERT_EQ(cards.size(), 4);
-        const QRectF cells[] = {{0, 0, c.card, 200}, {c.card + 14, 0, c.card, 200}, {0, 214, c.card, 200},
-                                {c.card + 14, 214, c.card, 200}};
+        const QRectF cells[] = {
+            {0, 0, c.card, 200}, {c.card + 14, 0, c.card, 200}, {0, 214, c.card, 200}, {c.card + 14, 214, c.card, 200}};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(rect_in(cards[i], at("cards_grid")), cells[i]) << c.w << " card " << i;
         }
@@ -86,8 +86,9 @@ TEST_F(SupervisionPageTest, AlertRowsAreTheirGaugeRowsHeightAndGrowThePanel) {
     EXPECT_EQ(at("curves_note")->y(), note_y + added);
 
     // A long detail wraps and makes its row taller; an empty one keeps the row and its divider.
-    four[0].detail = QStringLiteral("wear 31.2 % (threshold 30 %): replacement to consider, and a long explanation "
-                                    "that cannot possibly fit on one line of the alerts panel at this width");
+    four[0].detail = QStringLiteral(
+        "wear 31.2 % (threshold 30 %): replacement to consider, and a long explanation "
+        "that cannot possibly fit on one line of the alerts panel at this width");
     four[1].detail.clear();
     main().alert_rows()->set_rows(four);
     settle();
@@ -248,5 +249,5 @@ TEST_F(SupervisionPageTest, TextsAreStaticTextNamedByWhatTheyShow) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -70,9 +70,13 @@ TEST_F(SystemPageTest, IdentityRowsShowTheirSourceOnlyWhenTheyHaveOne) {
     show_page(0);
     const QList<QQuickItem*> rows = all("identity_row");
     ASSERT_EQ(rows.size(), 6);
-    const char* labels[] = {"Manufacturer", "MTM (type-model)", "BIOS version", "BIOS date", "Machine profile",
-                            "Data source"};
-    const char* values[] = {"LENOVO", "20F6", "LENOVO R02ET71W (1.44 )", "07/08/2019", "exact profile : ThinkPad X260",
+    const char* labels[] = {"Manufacturer", "MTM (type-model)", "BIOS version",
+                            "BIOS date",    "Machine profile",  "Data source"};
+    const char* values[] = {"LENOVO",
+                            "20F6",
+                            "LENOVO R02ET71W (1.44 )",
+                            "07/08/2019",
+                            "exact profile : ThinkPad X260",
                             "Native Windows (read-only, keyboard excepted)"};
     double y = 6;
     for (int i = 0; i < 6; ++i) {
@@ -113,9 +117,9 @@ TEST_F(SystemPageTest, HealthCardHeightFollowsItsRows) {
     EXPECT_EQ(card->height(), y + 6);
     EXPECT_EQ(rect_in(header, card), QRectF(18, 14, 304, header->height()));
     // As tall as its tallest text (the layout rounds up to whole pixels).
-    EXPECT_EQ(header->height(), std::ceil(std::max({at("level_dot")->implicitHeight(),
-                                                    at("health_card_title")->implicitHeight(),
-                                                    at("health_card_summary")->implicitHeight()})));
+    EXPECT_EQ(header->height(),
+              std::ceil(std::max({at("level_dot")->implicitHeight(), at("health_card_title")->implicitHeight(),
+                                  at("health_card_summary")->implicitHeight()})));
     EXPECT_EQ(rows[2]->property("label").toString(), "BIOS");
     EXPECT_EQ(rows[2]->property("value").toString(), "Update available");
 
@@ -182,8 +186,9 @@ TEST_F(SystemPageTest, HardwareRowsStackTheirTextsAndGrowWithALongValue) {
     // A long value wraps and pushes the rows below; an empty source keeps its (empty) line.
     const double second_y = rows[1]->y();
     std::vector<rows::DetailRow> records = sample::sample_hardware_rows(true);
-    records[0].value = QStringLiteral("Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz with a description long enough to "
-                                      "need three lines in a column this narrow");
+    records[0].value = QStringLiteral(
+        "Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz with a description long enough to "
+        "need three lines in a column this narrow");
     records[1].source.clear();
     const double with_source = rows[1]->height();
     main().hardware_rows()->set_rows(records);
@@ -212,7 +217,8 @@ TEST_F(SystemPageTest, ButtonsRaiseTheirCallbacksAndTheResultLinesShowTheOutcome
     EXPECT_EQ(export_status->height(), 0);
     EXPECT_EQ(report_status->height(), 0);
     EXPECT_EQ(at("actions_block")->height(), 82 + 6 + 6);
-    EXPECT_EQ(inside(at("export_profile_button"), "button_label")->property("text").toString(), "Export profile (JSON)");
+    EXPECT_EQ(inside(at("export_profile_button"), "button_label")->property("text").toString(),
+              "Export profile (JSON)");
     EXPECT_EQ(inside(at("health_report_button"), "button_label")->property("text").toString(), "Health report (HTML)");
 
     click(at("export_profile_button"));
@@ -232,8 +238,9 @@ TEST_F(SystemPageTest, ButtonsRaiseTheirCallbacksAndTheResultLinesShowTheOutcome
     EXPECT_EQ(reported.size(), 3);
 
     // The handler's text shows in its own line only, wrapped within 340 px.
-    const QString path = QStringLiteral("Profile saved: C:\\Users\\someone\\AppData\\Roaming\\Velarin\\exports\\"
-                                        "profil-1797379200.json · exports folder");
+    const QString path = QStringLiteral(
+        "Profile saved: C:\\Users\\someone\\AppData\\Roaming\\Velarin\\exports\\"
+        "profil-1797379200.json · exports folder");
     main().set("export_profile_status", path);
     settle();
     EXPECT_EQ(export_status->property("text").toString(), path);
@@ -266,10 +273,10 @@ TEST_F(SystemPageTest, TextsAreStaticTextNamedByWhatTheyShow) {
         EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString());
         names.append(node->text(QAccessible::Name));
     }
-    for (const char* expected : {"VELARIN", "ThinkPad X260", "Identity and hardware of this machine", "●",
-                                 "MACHINE HEALTH", "Needs attention", "Manufacturer", "LENOVO",
-                                 "SMBIOS type 1 (System) : Manufacturer", "Export profile (JSON)", "Health report (HTML)",
-                                 "HARDWARE", "Win32_BaseBoard"}) {
+    for (const char* expected :
+         {"VELARIN", "ThinkPad X260", "Identity and hardware of this machine", "●", "MACHINE HEALTH", "Needs attention",
+          "Manufacturer", "LENOVO", "SMBIOS type 1 (System) : Manufacturer", "Export profile (JSON)",
+          "Health report (HTML)", "HARDWARE", "Win32_BaseBoard"}) {
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
     }
     // Neither the page, its cards nor its buttons carry a role.
@@ -287,7 +294,8 @@ TEST_F(SystemPageTest, FrenchTextsAndTheFixedEyebrow) {
               "Identification et matériel de cette machine");
     EXPECT_EQ(all("identity_row").at(1)->property("label").toString(), "MTM (type-modèle)");
     EXPECT_EQ(at("hardware_heading")->property("text").toString(), "MATÉRIEL");
-    EXPECT_EQ(inside(at("export_profile_button"), "button_label")->property("text").toString(), "Exporter le profil (JSON)");
+    EXPECT_EQ(inside(at("export_profile_button"), "button_label")->property("text").toString(),
+              "Exporter le profil (JSON)");
     EXPECT_EQ(at("health_card_summary")->property("text").toString(), "À surveiller");
 }
 
@@ -315,7 +323,7 @@ TEST_F(SystemPageTest, EachVisitBuildsAFreshPageAtTheTopWithItsEntrance) {
     show_page(0);
     ASSERT_GT(flickable()->property("contentHeight").toDouble(), 600 - 72);
     flickable()->setProperty("contentY", 200);
-    click(find(QStringLiteral("nav_item"))); // the System entry again: nothing changes
+    click(find(QStringLiteral("nav_item")));  // the System entry again: nothing changes
     settle();
     EXPECT_EQ(flickable()->property("contentY").toDouble(), 200);
 
@@ -333,5 +341,5 @@ TEST_F(SystemPageTest, EachVisitBuildsAFreshPageAtTheTopWithItsEntrance) {
     EXPECT_DOUBLE_EQ(p->opacity(), 1);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

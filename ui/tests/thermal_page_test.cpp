@@ -18,9 +18,7 @@ namespace {
 
 class ThermalPageTest : public SampleWindowTest {
 protected:
-    double button_width(const char* name) {
-        return std::ceil(inside(at(name), "button_label")->implicitWidth()) + 32;
-    }
+    double button_width(const char* name) { return std::ceil(inside(at(name), "button_label")->implicitWidth()) + 32; }
     QString caption() { return at("history_caption")->property("text").toString(); }
     // Sections 0..count-1, with entry 4 (when there is one) holding `rows` and `note`.
     void set_sections(int count, const std::vector<rows::DetailRow>& rows, const QString& note) {
@@ -138,7 +136,8 @@ TEST_F(ThermalPageTest, VerdictColourFollowsTheLevelAndTheAppearance) {
 TEST_F(ThermalPageTest, CauseAndNoteHideWithoutMovingAnything) {
     resize(1200, 1400);
     show_page(4);
-    EXPECT_EQ(at("throttling_cause")->property("text").toString(), "Probable cause: thermal — 91.3 °C (threshold 90 °C)");
+    EXPECT_EQ(at("throttling_cause")->property("text").toString(),
+              "Probable cause: thermal — 91.3 °C (threshold 90 °C)");
     EXPECT_TRUE(at("throttling_cause")->isVisible());
     const double card = at("throttling_card")->height();
     const double explanation_y = at("throttling_explanation")->y();
@@ -163,7 +162,8 @@ TEST_F(ThermalPageTest, CauseAndNoteHideWithoutMovingAnything) {
     EXPECT_TRUE(note.startsWith("ACPI thermal zones from firmware."));
     EXPECT_TRUE(at("section_note")->isVisible());
     std::vector<rows::DetailRow> rows;
-    for (int i = 0; i < main().source_rows()->rows_of(4)->count(); ++i) rows.push_back(main().source_rows()->rows_of(4)->at(i));
+    for (int i = 0; i < main().source_rows()->rows_of(4)->count(); ++i)
+        rows.push_back(main().source_rows()->rows_of(4)->at(i));
     set_sections(12, rows, QString());
     EXPECT_FALSE(at("section_note")->isVisible());
     EXPECT_EQ(all("ThermalDetailRow").size(), 3);
@@ -227,7 +227,7 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
         const char* value;
         const char* footnote;
         const char* colour;
-        bool title_cut; // at W = 1200
+        bool title_cut;  // at W = 1200
     };
     // The monitoring's source line shows under the title, its maximum at the card's foot.
     // The values give way to the titles, which all show whole.
@@ -243,7 +243,8 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
         EXPECT_EQ(argb_of(stroke, "strokeColor"), token(expected[i].colour)) << i;
         // A title too wide for its share is cut before the value, never drawn under it.
         QQuickItem* title = inside(cards[i], "title");
-        EXPECT_LE(rect_in(title, cards[i]).right() + 8, rect_in(inside(cards[i], "value"), cards[i]).left() + 1e-6) << i;
+        EXPECT_LE(rect_in(title, cards[i]).right() + 8, rect_in(inside(cards[i], "value"), cards[i]).left() + 1e-6)
+            << i;
         EXPECT_EQ(title->property("truncated").toBool(), expected[i].title_cut) << i;
     }
 
@@ -417,9 +418,9 @@ TEST_F(ThermalPageTest, TextsAreStaticTextNamedByWhatTheyShow) {
     resize(1200, 1400);
     show_page(4);
     const QStringList names = static_text_names();
-    for (const char* expected : {"Velarin", "Thermal", "THROTTLING DETECTION", "●", "Sustained slowdown detected",
-                                 "Export CSV", "Reset", "Processor temperature", "CPU temperature",
-                                 "MSAcpi_ThermalZoneTemperature"}) {
+    for (const char* expected :
+         {"Velarin", "Thermal", "THROTTLING DETECTION", "●", "Sustained slowdown detected", "Export CSV", "Reset",
+          "Processor temperature", "CPU temperature", "MSAcpi_ThermalZoneTemperature"}) {
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
     }
     expect_no_role(
@@ -444,5 +445,5 @@ TEST_F(ThermalPageTest, FrenchTextsAndButtonsAsWideAsTheirLabels) {
     EXPECT_EQ(inside(all("ThermalCard").at(0), "title")->property("text").toString(), "Température processeur");
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

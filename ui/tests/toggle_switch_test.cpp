@@ -95,9 +95,7 @@ constexpr auto kTwoSwitches =
     "  ToggleSwitch { objectName: 'first'; x: 10; y: 10; width: 300; text: 'Run in the background' }\n"
     "  ToggleSwitch { objectName: 'second'; x: 10; y: 80; width: 300; text: 'Dark appearance' } }";
 
-QList<QQuickItem*> rings(const QuickHarness& h) {
-    return h.find_all(QStringLiteral("ToggleSwitchFocusRing"));
-}
+QList<QQuickItem*> rings(const QuickHarness& h) { return h.find_all(QStringLiteral("ToggleSwitchFocusRing")); }
 
 TEST_F(ToggleSwitchTest, TabFocusesTheTrackWhichThenShowsItsRing) {
     QuickHarness h;
@@ -316,7 +314,8 @@ TEST_F(ToggleSwitchTest, Geometry) {
     EXPECT_EQ(argb_of(h.find("knob"), "color"), "#ffffffff");
 
     // A label too long for its cell wraps and the switch grows with it.
-    control->setProperty("text", QStringLiteral("Keep running in the notification area when the main window is closed"));
+    control->setProperty("text",
+                         QStringLiteral("Keep running in the notification area when the main window is closed"));
     h.settle();
     QQuickItem* label = h.find("label");
     ASSERT_GE(label->property("lineCount").toInt(), 2);
@@ -347,5 +346,5 @@ TEST_F(ToggleSwitchTest, TrackAndLabelColoursFollowTheAppearanceInBothStates) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

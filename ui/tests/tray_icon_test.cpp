@@ -42,15 +42,13 @@ TEST_F(TrayIconTest, MenuEntriesInOrderWithTheirTitles) {
 TEST_F(TrayIconTest, EachEntryRaisesItsCallback) {
     struct Case {
         TrayIcon::Entry entry;
-        int plan;       // the apply_power_profile argument, -1 when not a plan entry
-        bool shows;     // raises show_main_window
-        bool quits;     // raises quit
+        int plan;    // the apply_power_profile argument, -1 when not a plan entry
+        bool shows;  // raises show_main_window
+        bool quits;  // raises quit
     };
     constexpr Case cases[] = {
-        {TrayIcon::balanced_entry, 0, false, false},
-        {TrayIcon::high_performance_entry, 1, false, false},
-        {TrayIcon::power_saver_entry, 2, false, false},
-        {TrayIcon::open_entry, -1, true, false},
+        {TrayIcon::balanced_entry, 0, false, false},    {TrayIcon::high_performance_entry, 1, false, false},
+        {TrayIcon::power_saver_entry, 2, false, false}, {TrayIcon::open_entry, -1, true, false},
         {TrayIcon::quit_entry, -1, false, true},
     };
     TrayIcon tray;
@@ -58,7 +56,7 @@ TEST_F(TrayIconTest, EachEntryRaisesItsCallback) {
     QSignalSpy shows(&tray, &TrayIcon::show_main_window);
     QSignalSpy quits(&tray, &TrayIcon::quit);
     for (const Case& c : cases) {
-        for (int repeat = 0; repeat < 2; ++repeat) { // choosing it again raises it again
+        for (int repeat = 0; repeat < 2; ++repeat) {  // choosing it again raises it again
             tray.entry(c.entry).trigger();
             if (c.plan >= 0) {
                 ASSERT_EQ(plans.size(), 1);
@@ -109,5 +107,5 @@ TEST_F(TrayIconTest, HasItsOwnGlobals) {
     EXPECT_EQ(first.globals().texts->property("product_name").toString(), QString());
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

@@ -48,8 +48,7 @@ std::expected<SocketServer, std::string> SocketServer::create(SocketServerOption
     if (lstat(options.path.c_str(), &existing) == 0) {
         if (!S_ISSOCK(existing.st_mode))
             return std::unexpected(fill("{} existe et n'est pas une socket", options.path));
-        if (someone_listens(address))
-            return std::unexpected(fill("{} : un autre serveur écoute déjà", options.path));
+        if (someone_listens(address)) return std::unexpected(fill("{} : un autre serveur écoute déjà", options.path));
         // A stale socket, left by a server that is gone: the rename below replaces it.
     }
     if (lstat(staging.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) unlink(staging.c_str());
@@ -131,7 +130,8 @@ void SocketServer::serve_connection(int client, const RequestHandler& handler) c
     const auto deadline = std::chrono::steady_clock::now() + options_.io_limit;
     char scratch[512];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || wait_for(client, POLLIN, static_cast<int>(left.count())) != Ready::Yes) return;
         const ssize_t n = recv(client, scratch, sizeof(scratch), MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;

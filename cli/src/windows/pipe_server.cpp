@@ -22,15 +22,13 @@ std::expected<PipeServer, DWORD> PipeServer::create(PipeServerOptions options) {
     if (!event) return std::unexpected(GetLastError());
 
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(PIPE_SECURITY, SDDL_REVISION_1, &descriptor,
-                                                              nullptr))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(PIPE_SECURITY, SDDL_REVISION_1, &descriptor, nullptr))
         return std::unexpected(GetLastError());
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
     const DWORD size = static_cast<DWORD>(REQUEST_BUFFER_SIZE);
-    Handle pipe(CreateNamedPipeW(options.path.c_str(),
-                                 PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                 1, size, size, 0, &attributes));
+    Handle pipe(CreateNamedPipeW(
+        options.path.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, size, size, 0, &attributes));
     const DWORD pipe_error = GetLastError();
     LocalFree(descriptor);
     if (!pipe) return std::unexpected(pipe_error);

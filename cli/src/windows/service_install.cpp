@@ -22,8 +22,7 @@ ServiceResult install_service(std::ostream& out) {
     std::wstring exe;
     DWORD path_error = 0;
     if (!win::executable_path(exe, path_error))
-        return std::unexpected(fill("chemin de l'exécutable introuvable : {}",
-                                           win::system_error_text(path_error)));
+        return std::unexpected(fill("chemin de l'exécutable introuvable : {}", win::system_error_text(path_error)));
     const std::wstring command = L"\"" + exe + L"\" --service";
 
     {
@@ -39,7 +38,7 @@ ServiceResult install_service(std::ostream& out) {
                 out << fill("service {} installé et démarré\n", SERVICE_NAME);
             else
                 out << fill("service {} installé (démarrage refusé, code {}) : sc start {}\n", SERVICE_NAME,
-                                   start_error, SERVICE_NAME);
+                            start_error, SERVICE_NAME);
             return {};
         }
     }
@@ -61,8 +60,8 @@ ServiceResult install_service(std::ostream& out) {
     if (started || start_error == ERROR_SERVICE_ALREADY_RUNNING)
         out << fill("le service {} est déjà installé et tourne\n", SERVICE_NAME);
     else
-        out << fill("le service {} est déjà installé (démarrage refusé, code {}) : sc start {}\n",
-                           SERVICE_NAME, start_error, SERVICE_NAME);
+        out << fill("le service {} est déjà installé (démarrage refusé, code {}) : sc start {}\n", SERVICE_NAME,
+                    start_error, SERVICE_NAME);
     return {};
 }
 

@@ -218,8 +218,8 @@ TEST(SocketService, StopsCleanlyOnSigtermAndSigint) {
 
 TEST(SocketService, ReportsASocketItCannotCreate) {
     std::ostringstream err;
-    const int code = run_socket_service("/nonexistent-folder/velarin/hal.sock",
-                                        [](std::string_view) { return std::string(); }, err);
+    const int code = run_socket_service(
+        "/nonexistent-folder/velarin/hal.sock", [](std::string_view) { return std::string(); }, err);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(err.str().starts_with("erreur : socket du service : /nonexistent-folder/velarin/hal.sock : "))
         << err.str();

@@ -17,14 +17,13 @@
 namespace velarin::cli::win {
 namespace {
 
-using testing_support::round_trip;
 using testing_support::open_pipe;
 using testing_support::read_reply;
+using testing_support::round_trip;
 
 std::wstring unique_pipe_name() {
     static std::atomic<int> counter{0};
-    return L"\\\\.\\pipe\\VelarinHalTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter++);
+    return L"\\\\.\\pipe\\VelarinHalTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
 }
 
 // A server on its own thread with an echoing handler; stopped and joined on destruction.

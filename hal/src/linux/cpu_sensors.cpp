@@ -67,7 +67,8 @@ HalResult<double> SysfsSensors::read_cpu_temperature() {
         if (degrees >= 1.0 && degrees <= 150.0) return degrees;
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", degrees);
-        return std::unexpected(HalError::invalid_data("sonde " + kept.driver + " hors plage plausible : " + text + " °C"));
+        return std::unexpected(
+            HalError::invalid_data("sonde " + kept.driver + " hors plage plausible : " + text + " °C"));
     };
     if (!kept.temperature.path().empty()) {
         if (const auto millidegrees = kept.temperature.integer()) return check(*millidegrees);
@@ -100,8 +101,7 @@ PowerReading SysfsSensors::read_package_power() {
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), microjoules);
     if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
         kept.previous.reset();
-        return std::unexpected(
-            HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
+        return std::unexpected(HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
     }
     if (opening) {
         const auto range = read_integer(kept.energy.path().parent_path() / "max_energy_range_uj").value_or(0);

@@ -18,16 +18,20 @@ HalResult<Bytes> LinuxFirmwareSource::read_firmware_table() const {
     if (!content) {
         const FileReadError& error = content.error();
         switch (error.kind) {
-        case FileReadError::NotFound: return std::unexpected(HalError::unavailable("table RSMB absente"));
-        case FileReadError::PermissionDenied:
-            return std::unexpected(
-                HalError::access_denied("lecture de la table RSMB refusée : " + path.string() + " : " + error.message));
-        case FileReadError::NotRegular:
-        case FileReadError::TooLarge:
-            return std::unexpected(HalError::invalid_data("table RSMB illisible : " + path.string() + " : " + error.message));
-        case FileReadError::Other: break;
+            case FileReadError::NotFound:
+                return std::unexpected(HalError::unavailable("table RSMB absente"));
+            case FileReadError::PermissionDenied:
+                return std::unexpected(HalError::access_denied("lecture de la table RSMB refusée : " + path.string() +
+                                                               " : " + error.message));
+            case FileReadError::NotRegular:
+            case FileReadError::TooLarge:
+                return std::unexpected(
+                    HalError::invalid_data("table RSMB illisible : " + path.string() + " : " + error.message));
+            case FileReadError::Other:
+                break;
         }
-        return std::unexpected(HalError::unavailable("table RSMB illisible : " + path.string() + " : " + error.message));
+        return std::unexpected(
+            HalError::unavailable("table RSMB illisible : " + path.string() + " : " + error.message));
     }
     return Bytes(content->begin(), content->end());
 }

@@ -154,7 +154,8 @@ KeyboardJson drive_led(const fs::path& root, std::string_view mode, int requeste
         add_error("niveau hors limites");
         return result;
     }
-    if (auto written = write_file_text(*led / "brightness", std::to_string(backlight_raw_for_level(requested, 0, *max)) + "\n");
+    if (auto written =
+            write_file_text(*led / "brightness", std::to_string(backlight_raw_for_level(requested, 0, *max)) + "\n");
         !written) {
         result.known = false;
         add_error("ecriture de la LED refusee : " + written.error().message);

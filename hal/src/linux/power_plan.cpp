@@ -28,13 +28,14 @@ constexpr ProfilePlan kProfilePlans[] = {
 
 HalResult<std::string> PlatformProfilePlans::active_power_plan() const {
     auto text = read_file_text(under_root(root_, "/sys/firmware/acpi/platform_profile"));
-    if (!text) return std::unexpected(HalError{text.error().kind, "platform_profile indisponible : " + text.error().message});
+    if (!text)
+        return std::unexpected(HalError{text.error().kind, "platform_profile indisponible : " + text.error().message});
     const std::string_view profile = trim_unicode(*text);
     for (const auto& entry : kProfilePlans) {
         if (entry.profile == profile) return std::string(entry.guid);
     }
-    return std::unexpected(HalError::invalid_data("profil de plateforme « " + utf8_lossy(profile) +
-                                                  " » sans plan Windows correspondant"));
+    return std::unexpected(
+        HalError::invalid_data("profil de plateforme « " + utf8_lossy(profile) + " » sans plan Windows correspondant"));
 }
 
 HalResult<void> PlatformProfilePlans::set_power_plan(std::string_view guid) const {
@@ -46,7 +47,8 @@ HalResult<void> PlatformProfilePlans::set_power_plan(std::string_view guid) cons
         if (equals_ignore_ascii_case(entry.guid, guid)) chosen = &entry;
     }
     if (chosen == nullptr) {
-        return std::unexpected(HalError::access_denied("plan " + std::string(guid) + " sans profil de plateforme correspondant"));
+        return std::unexpected(
+            HalError::access_denied("plan " + std::string(guid) + " sans profil de plateforme correspondant"));
     }
     const auto choices_text = read_line(under_root(root_, "/sys/firmware/acpi/platform_profile_choices"));
     if (choices_text) {
@@ -55,8 +57,8 @@ HalResult<void> PlatformProfilePlans::set_power_plan(std::string_view guid) cons
         bool offered = false;
         while (choices >> choice) offered = offered || choice == chosen->profile;
         if (!offered) {
-            return std::unexpected(HalError::access_denied("profil " + std::string(chosen->profile) +
-                                                           " non proposé par la plateforme"));
+            return std::unexpected(
+                HalError::access_denied("profil " + std::string(chosen->profile) + " non proposé par la plateforme"));
         }
     }
     const auto path = under_root(root_, "/sys/firmware/acpi/platform_profile");

@@ -64,7 +64,8 @@ HalResult<void> parse_proc_stat(std::string_view text, std::vector<StatLine>& li
             if (field.empty() || error != std::errc() || end != field.data() + field.size()) break;
             ++read;
         }
-        if (read < 4) return std::unexpected(HalError::invalid_data("/proc/stat : ligne " + entry.name + " incomplète"));
+        if (read < 4)
+            return std::unexpected(HalError::invalid_data("/proc/stat : ligne " + entry.name + " incomplète"));
         const std::uint64_t idle = v[3] + v[4];
         entry.times.idle = idle * unit;
         entry.times.kernel = (v[2] + v[5] + v[6] + idle) * unit;  // kernel includes idle, as on Windows
@@ -114,8 +115,10 @@ private:
             entry.read_once = true;
             return *content;
         }
-        if (entry.read_once) failed_ = true;
-        else if (entry.file.absent()) entry.absent = true;
+        if (entry.read_once)
+            failed_ = true;
+        else if (entry.file.absent())
+            entry.absent = true;
         return std::nullopt;
     }
 
@@ -130,9 +133,7 @@ struct Supplies {
     std::optional<KeptFolder> mains;
 
     // Listed again when nothing was found, or when a kept file failed.
-    bool stale() const {
-        return !listed || !battery || battery->failed() || (mains && mains->failed());
-    }
+    bool stale() const { return !listed || !battery || battery->failed() || (mains && mains->failed()); }
 };
 
 Supplies find_supplies(const std::filesystem::path& root) {
@@ -293,7 +294,8 @@ HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& name = lines[i + 1].name;
             files.frequencies.push_back(
-                {name, KeptFile(cpu_folder / name / "cpufreq" / "scaling_cur_freq", KeptFile::Removal::Unchecked), false});
+                {name, KeptFile(cpu_folder / name / "cpufreq" / "scaling_cur_freq", KeptFile::Removal::Unchecked),
+                 false});
         }
     }
     std::vector<CoreCounters> cores;

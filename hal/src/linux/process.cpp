@@ -128,8 +128,7 @@ void allow_child_processes() {
     children.ending = false;
 }
 
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
-                                                       std::span<const std::string> arguments,
+std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
                                                        const ProcessOptions& options) {
     const std::string program_text(program);
     if (program_text.empty() || program_text.find('\0') != std::string::npos) {
@@ -185,14 +184,13 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     posix_spawnattr_setsigmask(&attributes, &no_signals);
     posix_spawnattr_setsigdefault(&attributes, &all_signals);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
     const bool has_folder = program_text.find('/') != std::string::npos;
-    const int spawn_error =
-        has_folder ? posix_spawn(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ)
-                   : posix_spawnp(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawn_error = has_folder
+                                ? posix_spawn(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ)
+                                : posix_spawnp(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     out_write.reset();
@@ -287,8 +285,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                 }
                 break;  // the drain grace after exit is over too
             }
-            timeout_ms = static_cast<int>(
-                std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
+            timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
         }
         if (!exit_fd && !exited) timeout_ms = timeout_ms < 0 ? 20 : std::min(timeout_ms, 20);
 
@@ -309,7 +306,8 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
                 std::string& sink = fd == out_read.get() ? output.standard_output : output.standard_error;
                 if (got > 0 && sink.size() + static_cast<std::size_t>(got) > options.max_output_bytes) {
-                    failure = ProcessError{ProcessError::OutputTooLarge, output_limit_message(options.max_output_bytes)};
+                    failure =
+                        ProcessError{ProcessError::OutputTooLarge, output_limit_message(options.max_output_bytes)};
                     break;
                 }
                 if (got > 0) {
@@ -382,7 +380,8 @@ void reset_for_exec() {
 
 }  // namespace
 
-std::expected<void, ProcessError> start_detached_process(std::string_view program, std::span<const std::string> arguments) {
+std::expected<void, ProcessError> start_detached_process(std::string_view program,
+                                                         std::span<const std::string> arguments) {
     const std::string program_text(program);
     if (program_text.empty() || program_text.find('\0') != std::string::npos)
         return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
@@ -440,8 +439,6 @@ std::expected<void, ProcessError> start_detached_process(std::string_view progra
 
 HalResult<std::string> system_directory() { return std::string("/usr/bin"); }
 
-HalResult<std::string> system_program_path(std::string_view name) {
-    return "/usr/bin/" + std::string(name);
-}
+HalResult<std::string> system_program_path(std::string_view name) { return "/usr/bin/" + std::string(name); }
 
 }  // namespace velarin::hal

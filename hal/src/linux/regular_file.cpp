@@ -14,9 +14,12 @@ namespace {
 
 FileReadError system_error(int error) {
     FileReadError::Kind kind = FileReadError::Other;
-    if (error == ENOENT || error == ENOTDIR) kind = FileReadError::NotFound;
-    else if (error == EACCES || error == EPERM) kind = FileReadError::PermissionDenied;
-    else if (error == EISDIR) kind = FileReadError::NotRegular;
+    if (error == ENOENT || error == ENOTDIR)
+        kind = FileReadError::NotFound;
+    else if (error == EACCES || error == EPERM)
+        kind = FileReadError::PermissionDenied;
+    else if (error == EISDIR)
+        kind = FileReadError::NotRegular;
     return {kind, std::strerror(error)};
 }
 

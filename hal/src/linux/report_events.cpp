@@ -50,9 +50,11 @@ SystemEvents parse_journal_lines(std::string_view lines) {
         ++events.week_count;
         if (events.recent.size() >= kRecentEvents) continue;
         SystemEvent event;
-        if (const auto it = entry.find("__REALTIME_TIMESTAMP"); it != entry.end()) event.time = local_minute(text_of(*it));
+        if (const auto it = entry.find("__REALTIME_TIMESTAMP"); it != entry.end())
+            event.time = local_minute(text_of(*it));
         if (const auto it = entry.find("SYSLOG_IDENTIFIER"); it != entry.end()) event.provider = text_of(*it);
-        if (const auto it = entry.find("_COMM"); event.provider.empty() && it != entry.end()) event.provider = text_of(*it);
+        if (const auto it = entry.find("_COMM"); event.provider.empty() && it != entry.end())
+            event.provider = text_of(*it);
         if (const auto it = entry.find("MESSAGE"); it != entry.end()) {
             event.message = text_of(*it);
             event.message = event.message.substr(0, event.message.find_first_of("\r\n"));
@@ -66,7 +68,8 @@ std::optional<SystemEvents> SystemEventsCache::get(const std::filesystem::path& 
                                                    std::chrono::steady_clock::time_point now, const Read& read) {
     {
         std::lock_guard lock(mutex_);
-        if (entry_ && entry_->root == root && now >= entry_->read_at && now - entry_->read_at < keep_) return entry_->events;
+        if (entry_ && entry_->root == root && now >= entry_->read_at && now - entry_->read_at < keep_)
+            return entry_->events;
     }
     auto events = read();  // outside the lock: journalctl may take a while
     std::lock_guard lock(mutex_);
@@ -96,7 +99,8 @@ std::optional<SystemEvents> run_journalctl(const std::filesystem::path& root, st
 
 }  // namespace
 
-std::optional<SystemEvents> read_system_events(const std::filesystem::path& root, std::chrono::milliseconds time_limit) {
+std::optional<SystemEvents> read_system_events(const std::filesystem::path& root,
+                                               std::chrono::milliseconds time_limit) {
     // Never destroyed: a report still running on a worker thread while the program exits must
     // not find it gone.
     static auto* const cache = new SystemEventsCache();

@@ -70,7 +70,8 @@ void add_processor_load(const std::filesystem::path& root, const ProcessorTimes&
         for (const ProcessorTimes* candidates : {previous ? &*previous : nullptr, &at_start}) {
             if (!candidates) continue;
             const auto it = candidates->find(number);
-            if (it == candidates->end() || it->second.total > later->second.total || it->second.idle > later->second.idle)
+            if (it == candidates->end() || it->second.total > later->second.total ||
+                it->second.idle > later->second.idle)
                 continue;
             if (!earlier || it->second.total < earlier->total) earlier = &it->second;
         }

@@ -24,9 +24,12 @@ HalError unreadable(const std::filesystem::path& path, const FileReadError& erro
 
 FileReadError system_read_error(int error) {
     FileReadError::Kind kind = FileReadError::Other;
-    if (error == ENOENT || error == ENOTDIR) kind = FileReadError::NotFound;
-    else if (error == EACCES || error == EPERM) kind = FileReadError::PermissionDenied;
-    else if (error == EISDIR) kind = FileReadError::NotRegular;
+    if (error == ENOENT || error == ENOTDIR)
+        kind = FileReadError::NotFound;
+    else if (error == EACCES || error == EPERM)
+        kind = FileReadError::PermissionDenied;
+    else if (error == EISDIR)
+        kind = FileReadError::NotRegular;
     return {kind, std::strerror(error)};
 }
 
@@ -38,9 +41,7 @@ HalResult<std::string> read_file_text(const std::filesystem::path& path) {
     return std::move(*content);
 }
 
-std::string_view first_line_of(std::string_view content) {
-    return trim_unicode(content.substr(0, content.find('\n')));
-}
+std::string_view first_line_of(std::string_view content) { return trim_unicode(content.substr(0, content.find('\n'))); }
 
 std::optional<std::int64_t> integer_of(std::string_view content) {
     const std::string_view line = first_line_of(content);
@@ -162,8 +163,10 @@ HalResult<void> write_file_text(const std::filesystem::path& path, std::string_v
     for (std::size_t done = 0; error == 0 && done < text.size();) {
         const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) error = wrote < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(wrote);
+        if (wrote <= 0)
+            error = wrote < 0 ? errno : EIO;
+        else
+            done += static_cast<std::size_t>(wrote);
     }
     ::close(fd);
     if (error != 0) return failed(std::strerror(error), error);

@@ -174,7 +174,8 @@ void add_battery(const fs::path& root, SystemReport& report) {
     const auto full = energy_mwh(*battery, "full");
     if (design && full) {
         BatteryHealth health{design, full, std::nullopt};
-        if (const auto cycles = read_integer(*battery / "cycle_count"); cycles && *cycles >= 0 && *cycles <= 0xFFFFFFFFll)
+        if (const auto cycles = read_integer(*battery / "cycle_count");
+            cycles && *cycles >= 0 && *cycles <= 0xFFFFFFFFll)
             health.cycles = static_cast<std::uint32_t>(*cycles);
         report.battery = health;
     }
@@ -241,10 +242,17 @@ void add_smbios(const fs::path& root, SystemReport& report) {
             module.speed_mhz = module_speed(s, 0x15, 0x54);
             module.configured_mhz = module_speed(s, 0x20, 0x58);
             switch (s.byte_at(0x12).value_or(0)) {
-            case 24: module.memory_type = "DDR3"; break;
-            case 26: module.memory_type = "DDR4"; break;
-            case 34: module.memory_type = "DDR5"; break;
-            default: break;
+                case 24:
+                    module.memory_type = "DDR3";
+                    break;
+                case 26:
+                    module.memory_type = "DDR4";
+                    break;
+                case 34:
+                    module.memory_type = "DDR5";
+                    break;
+                default:
+                    break;
             }
             memory.push_back(std::move(module));
         }
@@ -312,12 +320,14 @@ void add_disks(const fs::path& root, SystemReport& report) {
     std::vector<Disk> disks;
     for (const auto& block : sorted_entries(folder)) {
         const std::string name = block.filename().string();
-        if (std::any_of(std::begin(kVirtual), std::end(kVirtual), [&](std::string_view p) { return name.rfind(p, 0) == 0; }))
+        if (std::any_of(std::begin(kVirtual), std::end(kVirtual),
+                        [&](std::string_view p) { return name.rfind(p, 0) == 0; }))
             continue;
         if (!fs::exists(block / "device", error)) continue;
         Disk disk;
         disk.model = read_line(block / "device/model").value_or(name);
-        disk.size_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(read_integer(block / "size").value_or(0), 0)) * 512;
+        disk.size_bytes =
+            static_cast<std::uint64_t>(std::max<std::int64_t>(read_integer(block / "size").value_or(0), 0)) * 512;
         if (const auto rotational = read_integer(block / "queue/rotational"))
             disk.media = *rotational != 0 ? "HDD" : "SSD";
         disk.wear_reason = "usure non publiée par ce disque";
@@ -340,10 +350,14 @@ void add_disks(const fs::path& root, SystemReport& report) {
 void add_power_plan(const fs::path& root, SystemReport& report) {
     const auto guid = PlatformProfilePlans(root).active_power_plan();
     if (!guid) return;
-    if (equals_ignore_ascii_case(*guid, kPowerSaverPlan)) report.power_plan = "Power saver";
-    else if (equals_ignore_ascii_case(*guid, kBalancedPlan)) report.power_plan = "Balanced";
-    else if (equals_ignore_ascii_case(*guid, kHighPerformancePlan)) report.power_plan = "High performance";
-    else report.power_plan = *guid;
+    if (equals_ignore_ascii_case(*guid, kPowerSaverPlan))
+        report.power_plan = "Power saver";
+    else if (equals_ignore_ascii_case(*guid, kBalancedPlan))
+        report.power_plan = "Balanced";
+    else if (equals_ignore_ascii_case(*guid, kHighPerformancePlan))
+        report.power_plan = "High performance";
+    else
+        report.power_plan = *guid;
 }
 
 // One section: a section whose reading throws (a path the library cannot take, memory running

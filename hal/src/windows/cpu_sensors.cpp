@@ -33,11 +33,11 @@ public:
         const DWORD error = GetLastError();
         CloseHandle(mutex);
         if (waited == WAIT_TIMEOUT) {
-            return std::unexpected(HalError::unavailable(
-                "bus PCI occupé : le verrou Global\\Access_PCI n'a pas été obtenu en 500 ms"));
+            return std::unexpected(
+                HalError::unavailable("bus PCI occupé : le verrou Global\\Access_PCI n'a pas été obtenu en 500 ms"));
         }
-        return std::unexpected(HalError::unavailable("verrou Global\\Access_PCI indisponible : " +
-                                                     windows_error_text(error)));
+        return std::unexpected(
+            HalError::unavailable("verrou Global\\Access_PCI indisponible : " + windows_error_text(error)));
     }
     void unlock() override {
         if (held_ == nullptr) return;

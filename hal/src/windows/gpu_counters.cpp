@@ -18,8 +18,7 @@ public:
     }
     std::uint32_t add_counter(Handle query, Handle& counter) override {
         PDH_HCOUNTER handle = nullptr;
-        const PDH_STATUS status =
-            PdhAddEnglishCounterW(query, L"\\GPU Engine(*)\\Utilization Percentage", 0, &handle);
+        const PDH_STATUS status = PdhAddEnglishCounterW(query, L"\\GPU Engine(*)\\Utilization Percentage", 0, &handle);
         counter = handle;
         return static_cast<std::uint32_t>(status);
     }
@@ -27,8 +26,8 @@ public:
     std::uint32_t get_array(Handle counter, std::uint32_t& size, std::uint32_t& count, std::byte* buffer) override {
         DWORD buffer_size = size;
         DWORD item_count = 0;
-        const PDH_STATUS status = PdhGetFormattedCounterArrayW(
-            counter, PDH_FMT_DOUBLE, &buffer_size, &item_count, reinterpret_cast<PDH_FMT_COUNTERVALUE_ITEM_W*>(buffer));
+        const PDH_STATUS status = PdhGetFormattedCounterArrayW(counter, PDH_FMT_DOUBLE, &buffer_size, &item_count,
+                                                               reinterpret_cast<PDH_FMT_COUNTERVALUE_ITEM_W*>(buffer));
         size = buffer_size;
         count = item_count;
         return static_cast<std::uint32_t>(status);

@@ -91,7 +91,8 @@ public:
         if (suffix.empty()) return windows_error_text(GetLastError());
         path_ = folder / widen("velarin-keyboard-" + std::to_string(GetCurrentProcessId()) + "-" + suffix + ".ps1");
 
-        HANDLE writer = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        HANDLE writer =
+            CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
         if (writer == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
             path_.clear();
@@ -103,12 +104,13 @@ public:
         CloseHandle(writer);
         if (!wrote || written != content.size()) return fail(wrote ? ERROR_WRITE_FAULT : write_code);
 
-        handle_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+        handle_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle_ == INVALID_HANDLE_VALUE) return fail(GetLastError());
         std::string check(content.size() + 1, '\0');
         DWORD got = 0;
-        if (!ReadFile(handle_, check.data(), static_cast<DWORD>(check.size()), &got, nullptr)) return fail(GetLastError());
+        if (!ReadFile(handle_, check.data(), static_cast<DWORD>(check.size()), &got, nullptr))
+            return fail(GetLastError());
         check.resize(got);
         if (check != content) {
             remove();
@@ -181,8 +183,17 @@ HalResult<KeyboardState> KeyboardClient::command(std::string_view mode, std::uin
     // The script takes any letter case; only the exact "write" may write, as for the pipe request.
     const std::string_view script_mode = mode == "write" ? "write" : "read";
     const std::vector<std::string> arguments = {
-        "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-File", narrow(script.path().wstring()),
-        "-Mode", std::string(script_mode), "-Level", std::to_string(level), "-FrameworkDir",
+        "-NoProfile",
+        "-NonInteractive",
+        "-ExecutionPolicy",
+        "Bypass",
+        "-File",
+        narrow(script.path().wstring()),
+        "-Mode",
+        std::string(script_mode),
+        "-Level",
+        std::to_string(level),
+        "-FrameworkDir",
         options_.framework_folder ? *options_.framework_folder : default_framework_folder()};
     ProcessOptions process;
     process.time_limit = options_.time_limit;

@@ -47,7 +47,8 @@ std::expected<std::vector<char>, std::string> read_module(const std::filesystem:
     char chunk[65536];
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     const DWORD error = GetLastError();
     CloseHandle(file);
     if (!ok) return std::unexpected(windows_error_text(error));

@@ -55,8 +55,8 @@ HalResult<std::vector<CoreCounters>> WindowsProbe::per_core_counters() {
     if (!count) return std::unexpected(count.error());
 
     std::vector<std::byte> power(*count * kPowerEntrySize);
-    const LONG power_status = CallNtPowerInformation(kProcessorInformationLevel, nullptr, 0, power.data(),
-                                                     static_cast<ULONG>(power.size()));
+    const LONG power_status =
+        CallNtPowerInformation(kProcessorInformationLevel, nullptr, 0, power.data(), static_cast<ULONG>(power.size()));
     std::optional<std::span<const std::byte>> power_entries;
     if (power_status >= 0) power_entries = std::span<const std::byte>(power);
     return zip_core_counters(performance, *count, power_entries);
@@ -64,8 +64,8 @@ HalResult<std::vector<CoreCounters>> WindowsProbe::per_core_counters() {
 
 HalResult<BatteryPower> WindowsProbe::battery_state() {
     std::array<std::byte, kBatteryStateSize> state{};
-    const LONG status = CallNtPowerInformation(kSystemBatteryStateLevel, nullptr, 0, state.data(),
-                                               static_cast<ULONG>(state.size()));
+    const LONG status =
+        CallNtPowerInformation(kSystemBatteryStateLevel, nullptr, 0, state.data(), static_cast<ULONG>(state.size()));
     if (status < 0) {
         return std::unexpected(HalError::unavailable("état de la batterie indisponible " +
                                                      ntstatus_suffix(static_cast<std::uint32_t>(status))));
@@ -84,13 +84,9 @@ HalResult<PowerStatus> WindowsProbe::power_status() {
     return decode_power_status(PowerStatusRecord{status.ACLineStatus, status.BatteryFlag, status.BatteryLifePercent});
 }
 
-HalResult<SystemReport> WindowsProbe::run_system_report() {
-    return velarin::hal::run_system_report();
-}
+HalResult<SystemReport> WindowsProbe::run_system_report() { return velarin::hal::run_system_report(); }
 
-HalResult<KeyboardState> WindowsProbe::keyboard_read() {
-    return velarin::hal::keyboard_read();
-}
+HalResult<KeyboardState> WindowsProbe::keyboard_read() { return velarin::hal::keyboard_read(); }
 
 HalResult<KeyboardState> WindowsProbe::keyboard_write(std::uint8_t level) {
     return velarin::hal::keyboard_write(level);

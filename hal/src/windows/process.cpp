@@ -29,9 +29,7 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
 
-Handle adopt(HANDLE handle) {
-    return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
+Handle adopt(HANDLE handle) { return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle); }
 
 ProcessError last_error(ProcessError::Kind kind) { return {kind, windows_error_text(GetLastError())}; }
 
@@ -60,17 +58,16 @@ struct Channel {
 // pipes cannot be overlapped, so this is a uniquely named one with a single instance.
 bool make_pipe(Channel& own, Handle& child_end, bool child_reads) {
     static std::atomic<unsigned> counter{0};
-    const std::wstring name = L"\\\\.\\pipe\\velarin-child-" + std::to_wstring(GetCurrentProcessId()) +
-                              L"-" + std::to_wstring(counter.fetch_add(1)) + L"-" +
-                              std::to_wstring(GetTickCount64());
+    const std::wstring name = L"\\\\.\\pipe\\velarin-child-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter.fetch_add(1)) + L"-" + std::to_wstring(GetTickCount64());
     const DWORD direction = child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND;
     own.pipe = adopt(CreateNamedPipeW(name.c_str(), direction | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                      1, 65536, 65536, 0, nullptr));
+                                      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                                      65536, 65536, 0, nullptr));
     if (!own.pipe) return false;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    child_end = adopt(CreateFileW(name.c_str(), child_reads ? GENERIC_READ : GENERIC_WRITE, 0, &inherit,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    child_end = adopt(CreateFileW(name.c_str(), child_reads ? GENERIC_READ : GENERIC_WRITE, 0, &inherit, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!child_end) return false;
     own.event = adopt(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!own.event) return false;
@@ -78,9 +75,7 @@ bool make_pipe(Channel& own, Handle& child_end, bool child_reads) {
     return true;
 }
 
-bool is_absolute(std::string_view program) {
-    return program.find_first_of("\\/:") != std::string_view::npos;
-}
+bool is_absolute(std::string_view program) { return program.find_first_of("\\/:") != std::string_view::npos; }
 
 bool is_not_found(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
@@ -167,8 +162,7 @@ void allow_child_processes() {
     all.ending = false;
 }
 
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
-                                                       std::span<const std::string> arguments,
+std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
                                                        const ProcessOptions& options) {
     {
         RunningChildren& all = running_children();
@@ -219,8 +213,8 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     std::vector<unsigned char> list_storage(list_size);
     auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage.data());
     bool have_list = list_size != 0 && InitializeProcThreadAttributeList(list, 1, 0, &list_size);
-    if (have_list && !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                                sizeof inherited, nullptr, nullptr)) {
+    if (have_list && !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited,
+                                                nullptr, nullptr)) {
         DeleteProcThreadAttributeList(list);
         have_list = false;
     }
@@ -232,9 +226,8 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     }
 
     PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessW(is_absolute(program) ? application.c_str() : nullptr,
-                                        command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                                        nullptr, &startup.StartupInfo, &info);
+    const BOOL started = CreateProcessW(is_absolute(program) ? application.c_str() : nullptr, command_line.data(),
+                                        nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup.StartupInfo, &info);
     const DWORD start_error = GetLastError();
     if (have_list) DeleteProcThreadAttributeList(list);
     child_out.reset();
@@ -312,8 +305,9 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         DWORD timeout = INFINITE;
         if (until) {
             const auto now = Clock::now();
-            timeout = now >= *until ? 0
-                                    : static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
+            timeout = now >= *until
+                          ? 0
+                          : static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
         }
         const DWORD result = WaitForMultipleObjects(count, waits, FALSE, timeout);
         if (result == WAIT_TIMEOUT) {
@@ -373,7 +367,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
 }
 
 std::expected<void, ProcessError> start_detached_process(std::string_view program,
-                                                        std::span<const std::string> arguments) {
+                                                         std::span<const std::string> arguments) {
     {
         RunningChildren& all = running_children();
         std::lock_guard lock(all.mutex);
@@ -401,8 +395,8 @@ HalResult<std::string> system_directory() {
     wchar_t buffer[MAX_PATH + 1];
     const UINT length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
     if (length == 0 || length > MAX_PATH) {
-        return std::unexpected(HalError::unavailable("dossier système introuvable : " +
-                                                     windows_error_text(GetLastError())));
+        return std::unexpected(
+            HalError::unavailable("dossier système introuvable : " + windows_error_text(GetLastError())));
     }
     return narrow(std::wstring_view(buffer, length));
 }

@@ -10,8 +10,10 @@ namespace {
 
 FileReadError system_error(DWORD code) {
     FileReadError::Kind kind = FileReadError::Other;
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = FileReadError::NotFound;
-    else if (code == ERROR_ACCESS_DENIED) kind = FileReadError::PermissionDenied;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+        kind = FileReadError::NotFound;
+    else if (code == ERROR_ACCESS_DENIED)
+        kind = FileReadError::PermissionDenied;
     return {kind, windows_error_text(code)};
 }
 
@@ -33,8 +35,9 @@ private:
 
 std::expected<std::string, FileReadError> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // A folder cannot be opened this way (no FILE_FLAG_BACKUP_SEMANTICS): access is denied.
-    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) return std::unexpected(system_error(GetLastError()));
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
         return std::unexpected(FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"});
@@ -46,7 +49,8 @@ std::expected<std::string, FileReadError> read_regular_file(const std::filesyste
     char chunk[16384];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) return std::unexpected(system_error(GetLastError()));
+        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr))
+            return std::unexpected(system_error(GetLastError()));
         if (got == 0) break;
         if (content.size() + got > max_bytes)
             return std::unexpected(FileReadError{FileReadError::TooLarge, file_too_large_message(max_bytes)});

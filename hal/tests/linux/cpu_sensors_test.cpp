@@ -45,7 +45,8 @@ TEST(SysfsSensors, SensorsThatComeAndGo) {
     tree.write("sys/class/hwmon/hwmon3/temp1_input", "57000\n");
     EXPECT_EQ(sensors.read_cpu_temperature().value(), 57.0);  // read again, not remembered
 
-    for (const char* hwmon : {"hwmon0", "hwmon1", "hwmon3"}) std::filesystem::remove_all(tree.root() / "sys/class/hwmon" / hwmon);
+    for (const char* hwmon : {"hwmon0", "hwmon1", "hwmon3"})
+        std::filesystem::remove_all(tree.root() / "sys/class/hwmon" / hwmon);
     EXPECT_EQ(sensors.read_cpu_temperature().error(),
               HalError::unavailable("aucune sonde de température processeur (coretemp, k10temp)"));
     tree.write("sys/class/hwmon/hwmon4/name", "k10temp\n");

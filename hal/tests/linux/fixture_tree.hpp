@@ -43,4 +43,5 @@ private:
     std::filesystem::path root_;
 };
 
-inline const std::filesystem::path kSampleMachine = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
+inline const std::filesystem::path kSampleMachine =
+    std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";

@@ -24,7 +24,8 @@ struct TempFolder {
     fs::path path;
     TempFolder() {
         static int counter = 0;
-        path = fs::temp_directory_path() / ("velarin-kb-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        path =
+            fs::temp_directory_path() / ("velarin-kb-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(path);
     }
     ~TempFolder() { fs::remove_all(path); }

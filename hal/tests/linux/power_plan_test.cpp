@@ -24,7 +24,8 @@ std::string fake_powercfg(const FixtureTree& tree, const std::string& body) {
 
 TEST(PowercfgPlans, ReadsAndSetsThroughTheProgram) {
     FixtureTree tree;
-    const PowercfgPlans plans(fake_powercfg(tree, "printf 'Power Scheme GUID: 381b4222-f694-41f0-9685-ff5bb260df2e  (Balanced)\\r\\n'"));
+    const PowercfgPlans plans(
+        fake_powercfg(tree, "printf 'Power Scheme GUID: 381b4222-f694-41f0-9685-ff5bb260df2e  (Balanced)\\r\\n'"));
     EXPECT_EQ(plans.active_power_plan().value(), "381b4222-f694-41f0-9685-ff5bb260df2e");
     EXPECT_EQ(tree.first_line("args"), "/getactivescheme");
 
@@ -69,8 +70,9 @@ TEST(PlatformProfilePlans, MapsTheThreeProfiles) {
     ASSERT_TRUE(plans.set_power_plan(kHighPerformancePlan).has_value());
     EXPECT_EQ(plans.active_power_plan().value(), kHighPerformancePlan);
 
-    EXPECT_EQ(plans.set_power_plan("e9a42b02-d5df-448d-aa00-03f14749eb61").error(),
-              HalError::access_denied("plan e9a42b02-d5df-448d-aa00-03f14749eb61 sans profil de plateforme correspondant"));
+    EXPECT_EQ(
+        plans.set_power_plan("e9a42b02-d5df-448d-aa00-03f14749eb61").error(),
+        HalError::access_denied("plan e9a42b02-d5df-448d-aa00-03f14749eb61 sans profil de plateforme correspondant"));
     EXPECT_EQ(plans.set_power_plan("balanced").error().kind, HalError::InvalidData);
 
     tree.write("sys/firmware/acpi/platform_profile_choices", "quiet balanced\n");

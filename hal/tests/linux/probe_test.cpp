@@ -66,11 +66,11 @@ TEST(LinuxProbe, MissingSourcesGiveTheWindowsErrors) {
     EXPECT_EQ(probe.gpu_utilisation().error(), HalError::unavailable("aucun moteur GPU actif"));
     EXPECT_EQ(probe.battery_state().error(),
               HalError::unavailable("aucune batterie : la puissance secteur n'est pas exposée par Windows"));
-    EXPECT_EQ(probe.power_status().value(), (PowerStatus{AcLineStatus::Unknown, BatteryPresence::Unknown, std::nullopt}));
+    EXPECT_EQ(probe.power_status().value(),
+              (PowerStatus{AcLineStatus::Unknown, BatteryPresence::Unknown, std::nullopt}));
 
     empty.write("proc/meminfo", "MemTotal: 100 kB\n");
-    EXPECT_EQ(probe.memory_status().error(),
-              HalError::invalid_data("/proc/meminfo : MemTotal ou MemAvailable absent"));
+    EXPECT_EQ(probe.memory_status().error(), HalError::invalid_data("/proc/meminfo : MemTotal ou MemAvailable absent"));
     empty.write("proc/stat", "intr 1 2 3\n");
     EXPECT_EQ(probe.cpu_times().error(), HalError::invalid_data("/proc/stat : ligne cpu absente"));
     empty.write("proc/stat", "cpu  1 2 3 4\n");
@@ -121,9 +121,11 @@ TEST(LinuxProbe, BatteryThatComesAndGoes) {
     std::filesystem::remove_all(battery);
     EXPECT_EQ(probe.battery_state().error(),
               HalError::unavailable("aucune batterie : la puissance secteur n'est pas exposée par Windows"));
-    EXPECT_EQ(probe.power_status().value(), (PowerStatus{AcLineStatus::Offline, BatteryPresence::Absent, std::nullopt}));
+    EXPECT_EQ(probe.power_status().value(),
+              (PowerStatus{AcLineStatus::Offline, BatteryPresence::Absent, std::nullopt}));
 
-    std::filesystem::copy(kSampleMachine / "sys/class/power_supply/BAT0", battery, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kSampleMachine / "sys/class/power_supply/BAT0", battery,
+                          std::filesystem::copy_options::recursive);
     EXPECT_EQ(probe.battery_state().value(), (BatteryPower{6.84, 71, 134, false}));
 
     tree.write("sys/class/power_supply/BAT0/present", "0\n");

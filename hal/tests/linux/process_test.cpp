@@ -44,8 +44,9 @@ TEST(PosixProcess, ExitCodesAndSignals) {
 
 TEST(PosixProcess, BothStreamsDrainedConcurrently) {
     // Each stream carries far more than a pipe holds; reading one after the other would block.
-    auto result = shell("i=0; while [ $i -lt 40 ]; do head -c 65536 /dev/zero; head -c 65536 /dev/zero >&2; "
-                        "i=$((i+1)); done");
+    auto result = shell(
+        "i=0; while [ $i -lt 40 ]; do head -c 65536 /dev/zero; head -c 65536 /dev/zero >&2; "
+        "i=$((i+1)); done");
     ASSERT_TRUE(result.has_value()) << result.error().message;
     EXPECT_EQ(result->standard_output.size(), 40u * 65536u);
     EXPECT_EQ(result->standard_error.size(), 40u * 65536u);
@@ -91,7 +92,8 @@ TEST(PosixProcess, OutputIsCappedOrDiscarded) {
     capped.max_output_bytes = 1 << 20;
     auto flood = shell("head -c 2000000 /dev/zero; sleep 30", {}, capped);
     ASSERT_FALSE(flood.has_value());
-    EXPECT_EQ(flood.error(), (ProcessError{ProcessError::OutputTooLarge, "sortie de plus de 1 Mio : processus arrêté"}));
+    EXPECT_EQ(flood.error(),
+              (ProcessError{ProcessError::OutputTooLarge, "sortie de plus de 1 Mio : processus arrêté"}));
     auto endless = shell("exec yes");  // the default cap ends it
     ASSERT_FALSE(endless.has_value());
     EXPECT_EQ(endless.error().message, "sortie de plus de 16 Mio : processus arrêté");
@@ -147,9 +149,8 @@ TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefuses
     // A child that started one of its own, both sleeping far past the test.
     ProcessOptions options;
     options.time_limit = std::chrono::minutes(5);
-    auto run = std::async(std::launch::async, [&] {
-        return shell("sleep 300 & echo $! > \"$1\"; wait", {fifo}, options);
-    });
+    auto run =
+        std::async(std::launch::async, [&] { return shell("sleep 300 & echo $! > \"$1\"; wait", {fifo}, options); });
     std::string started;
     while (started.find('\n') == std::string::npos) {
         pollfd ready{reader, POLLIN, 0};

@@ -42,14 +42,18 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit) {
 
     EXPECT_EQ(read_regular_file(tree.root() / "exact", 64 * kKiB)->size(), 64 * kKiB);
     EXPECT_EQ(read_regular_file(tree.root() / "empty", 64 * kKiB), std::string());
-    const struct { const char* name; FileReadError error; } refused[] = {
+    const struct {
+        const char* name;
+        FileReadError error;
+    } refused[] = {
         {"over", {FileReadError::TooLarge, "fichier de plus de 64 Kio"}},
         {"fifo", {FileReadError::NotRegular, "pas un fichier ordinaire"}},
         {"zero", {FileReadError::NotRegular, "pas un fichier ordinaire"}},
         {"folder", {FileReadError::NotRegular, "Is a directory"}},
         {"absent", {FileReadError::NotFound, "No such file or directory"}},
     };
-    for (const auto& c : refused) EXPECT_EQ(read_regular_file(tree.root() / c.name, 64 * kKiB).error(), c.error) << c.name;
+    for (const auto& c : refused)
+        EXPECT_EQ(read_regular_file(tree.root() / c.name, 64 * kKiB).error(), c.error) << c.name;
 
     // Kernel files report a size of 0 and are read to their end all the same.
     const auto status = read_regular_file("/proc/self/status", kMiB);
@@ -66,8 +70,9 @@ TEST(RegularFile, SpecialProfileFilesFailTheLoadNamingTheFile) {
         make(tree, "profiles/x.toml");
         const auto loaded = load_profiles(tree.root() / "profiles");
         ASSERT_FALSE(loaded);
-        EXPECT_EQ(loaded.error(), (ProfileLoadError{ProfileLoadError::Other,
-                                                    (tree.root() / "profiles/x.toml").string() + " : pas un fichier ordinaire"}));
+        EXPECT_EQ(loaded.error(),
+                  (ProfileLoadError{ProfileLoadError::Other,
+                                    (tree.root() / "profiles/x.toml").string() + " : pas un fichier ordinaire"}));
     }
 }
 
@@ -84,7 +89,9 @@ TEST(RegularFile, SpecialOrHugeFirmwareTablesAreRefusedAsWhatTheyAre) {
         {"folder", [](const FixtureTree& tree, const std::string& at) { fs::create_directories(tree.root() / at); },
          "Is a directory"},
         {"over 16 MiB",
-         [](const FixtureTree& tree, const std::string& at) { tree.write(at, std::string(kMaxFirmwareTableBytes + 1, '\0')); },
+         [](const FixtureTree& tree, const std::string& at) {
+             tree.write(at, std::string(kMaxFirmwareTableBytes + 1, '\0'));
+         },
          "fichier de plus de 16 Mio"},
     };
     for (const auto& c : cases) {

@@ -75,7 +75,8 @@ TEST(LinuxReportLoad, TheOlderOfTheKeptAndTheStartingReadingIsTheStart) {
         ProcessorTimesMemory memory;
         memory.exchange(tree.root(), now, c.kept);
         SystemReport report;
-        report.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", std::nullopt, std::nullopt, std::nullopt}};
+        report.logical_processors =
+            std::vector<LogicalProcessorInfo>{{"0,0", std::nullopt, std::nullopt, std::nullopt}};
         add_processor_load(tree.root(), c.at_start, memory, now + std::chrono::seconds(5), report);
         EXPECT_EQ((*report.logical_processors)[0].utilization_percent, c.percent) << c.name;
     }
@@ -85,8 +86,8 @@ TEST(LinuxReportLoad, ProcStatLinesAndBusyShares) {
     const ProcessorTimes times = parse_processor_times(
         "cpu  10 0 10 80 0 0 0 0 0 0\n"
         "cpu0 1 2 3 4 5 6 7 8 9 10\n"  // steal and guest time left out
-        "cpu1 1 2 3\n"                  // too short: left out
-        "cpu12 0 0 0 9\n"               // the oldest kernels give four counters
+        "cpu1 1 2 3\n"                 // too short: left out
+        "cpu12 0 0 0 9\n"              // the oldest kernels give four counters
         "cpufreq 1 2 3 4\n"
         "intr 1 2 3 4\n");
     EXPECT_EQ(times, (ProcessorTimes{{"0", {28, 9}}, {"12", {9, 9}}}));
@@ -97,7 +98,7 @@ TEST(LinuxReportLoad, ProcStatLinesAndBusyShares) {
         std::optional<double> percent;
     };
     const Case cases[] = {
-        {{100, 50}, {400, 250}, 33.0},       // 100 busy of 300, in whole percent
+        {{100, 50}, {400, 250}, 33.0},  // 100 busy of 300, in whole percent
         {{100, 50}, {400, 50}, 100.0},
         {{100, 50}, {400, 350}, 0.0},
         {{100, 50}, {100, 50}, std::nullopt},  // no tick passed

@@ -120,10 +120,15 @@ TEST(LinuxSystemReport, AJournalFolderThatCannotBeExaminedGivesNoEvents) {
 
 TEST(LinuxSystemReport, JournalLinesBecomeSystemEvents) {
     std::string lines;
-    lines += R"({"__REALTIME_TIMESTAMP":"1765900000000000","SYSLOG_IDENTIFIER":"kernel","MESSAGE":"ACPI Error: AE_NOT_FOUND\nsecond line","PRIORITY":"3"})" "\n";
-    lines += R"({"__REALTIME_TIMESTAMP":"1765800000000000","_COMM":"systemd","MESSAGE":[104,105,255],"PRIORITY":"2"})" "\n";
+    lines +=
+        R"({"__REALTIME_TIMESTAMP":"1765900000000000","SYSLOG_IDENTIFIER":"kernel","MESSAGE":"ACPI Error: AE_NOT_FOUND\nsecond line","PRIORITY":"3"})"
+        "\n";
+    lines += R"({"__REALTIME_TIMESTAMP":"1765800000000000","_COMM":"systemd","MESSAGE":[104,105,255],"PRIORITY":"2"})"
+             "\n";
     lines += "not json\n";
-    for (int i = 0; i < 20; ++i) lines += R"({"MESSAGE":""})" "\n";
+    for (int i = 0; i < 20; ++i)
+        lines += R"({"MESSAGE":""})"
+                 "\n";
 
     const SystemEvents events = parse_journal_lines(lines);
     EXPECT_EQ(events.week_count, 22u);

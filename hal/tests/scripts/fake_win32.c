@@ -110,12 +110,18 @@ static int read_hid(struct HidConfig* c) {
     char key[32];
     int value;
     while (fscanf(f, "%31s %d", key, &value) == 2) {
-        if (!strcmp(key, "min")) c->min = value;
-        else if (!strcmp(key, "max")) c->max = value;
-        else if (!strcmp(key, "output")) c->output = value;
-        else if (!strcmp(key, "feature")) c->feature = value;
-        else if (!strcmp(key, "value")) c->value = value;
-        else if (!strcmp(key, "stuck")) c->stuck = value;
+        if (!strcmp(key, "min"))
+            c->min = value;
+        else if (!strcmp(key, "max"))
+            c->max = value;
+        else if (!strcmp(key, "output"))
+            c->output = value;
+        else if (!strcmp(key, "feature"))
+            c->feature = value;
+        else if (!strcmp(key, "value"))
+            c->value = value;
+        else if (!strcmp(key, "stuck"))
+            c->stuck = value;
     }
     fclose(f);
     return 1;
@@ -126,8 +132,8 @@ static void write_hid(const struct HidConfig* c) {
     device_file(path, sizeof path, "hid");
     FILE* f = fopen(path, "w");
     if (f) {
-        fprintf(f, "min %d\nmax %d\noutput %d\nfeature %d\nvalue %d\nstuck %d\n", c->min, c->max, c->output,
-                c->feature, c->value, c->stuck);
+        fprintf(f, "min %d\nmax %d\noutput %d\nfeature %d\nvalue %d\nstuck %d\n", c->min, c->max, c->output, c->feature,
+                c->value, c->stuck);
         fclose(f);
     }
 }
@@ -157,8 +163,8 @@ static intptr_t open_device(int device) {
 
 /* ---- kernel32 ---- */
 
-EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security,
-                            uint32_t disposition, uint32_t flags, void* template_file) {
+EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
+                            uint32_t flags, void* template_file) {
     (void)access, (void)share, (void)security, (void)disposition, (void)flags, (void)template_file;
     char path[1024];
     narrow(name, path, sizeof path);
@@ -169,8 +175,8 @@ EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t shar
     return -1;
 }
 
-EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input, uint32_t input_size,
-                           uint8_t* output, uint32_t output_size, uint32_t* returned, void* overlapped) {
+EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input, uint32_t input_size, uint8_t* output,
+                           uint32_t output_size, uint32_t* returned, void* overlapped) {
     (void)overlapped;
     uint32_t state;
     if (device_of(handle) != kThinkPadDevice || !read_thinkpad_state(&state)) {
@@ -199,7 +205,8 @@ EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input,
 static void log_report(const char* how, const uint8_t* report, int length) {
     char line[256];
     int at = snprintf(line, sizeof line, "%s", how);
-    for (int i = 0; i < length && at < (int)sizeof line - 4; ++i) at += snprintf(line + at, sizeof line - at, " %02X", report[i]);
+    for (int i = 0; i < length && at < (int)sizeof line - 4; ++i)
+        at += snprintf(line + at, sizeof line - at, " %02X", report[i]);
     append_log("hid.log", line);
 }
 
@@ -255,8 +262,8 @@ EXPORT int SetupDiEnumDeviceInterfaces(intptr_t set, void* info, const void* gui
     return 1;
 }
 
-EXPORT int SetupDiGetDeviceInterfaceDetailW(intptr_t set, const uint8_t* data, uint8_t* detail, int size,
-                                            int* required, void* info) {
+EXPORT int SetupDiGetDeviceInterfaceDetailW(intptr_t set, const uint8_t* data, uint8_t* detail, int size, int* required,
+                                            void* info) {
     (void)set, (void)info;
     intptr_t device;
     memcpy(&device, data + 24, sizeof device);
@@ -271,7 +278,7 @@ EXPORT int SetupDiGetDeviceInterfaceDetailW(intptr_t set, const uint8_t* data, u
         errno = ERROR_INSUFFICIENT_BUFFER;
         return 0;
     }
-    if (*(const int32_t*)detail != 8) {  /* cbSize of the 64-bit structure */
+    if (*(const int32_t*)detail != 8) { /* cbSize of the 64-bit structure */
         errno = ERROR_INVALID_PARAMETER;
         return 0;
     }
@@ -318,7 +325,7 @@ static void put32(uint8_t* at, int32_t value) {
  * 4, 6 and 8, the value capability counts of the output and feature reports at 54 and 60. */
 EXPORT int32_t HidP_GetCaps(intptr_t data, uint8_t* caps) {
     memset(caps, 0, 64);
-    if (data == 1) {  /* generic desktop mouse */
+    if (data == 1) { /* generic desktop mouse */
         put16(caps + 0, 0x02);
         put16(caps + 2, 0x01);
         put16(caps + 4, 5);

@@ -85,15 +85,22 @@ const HarnessRun& harness() {
         const fs::path devices = g_work / "devices";
         fs::create_directories(devices);
         const std::string libraries = environment("LD_LIBRARY_PATH");
-        ::setenv("LD_LIBRARY_PATH", (std::string(VELARIN_FAKE_WIN32) + (libraries.empty() ? "" : ":" + libraries)).c_str(), 1);
+        ::setenv("LD_LIBRARY_PATH",
+                 (std::string(VELARIN_FAKE_WIN32) + (libraries.empty() ? "" : ":" + libraries)).c_str(), 1);
         ::setenv("VELARIN_FAKE_DEVICES", devices.c_str(), 1);
         ::setenv("POWERSHELL_TELEMETRY_OPTOUT", "1", 1);
         ::setenv("POWERSHELL_UPDATECHECK", "Off", 1);
-        const std::vector<std::string> arguments = {
-            "-NoLogo", "-NoProfile", "-NonInteractive", "-File", VELARIN_SCRIPT_HARNESS,
-            "-Assets", std::string(VELARIN_TESTDATA) + "/../assets",
-            "-Fixtures", std::string(VELARIN_TESTDATA) + "/scripts",
-            "-Out", r.out.string()};
+        const std::vector<std::string> arguments = {"-NoLogo",
+                                                    "-NoProfile",
+                                                    "-NonInteractive",
+                                                    "-File",
+                                                    VELARIN_SCRIPT_HARNESS,
+                                                    "-Assets",
+                                                    std::string(VELARIN_TESTDATA) + "/../assets",
+                                                    "-Fixtures",
+                                                    std::string(VELARIN_TESTDATA) + "/scripts",
+                                                    "-Out",
+                                                    r.out.string()};
         const auto done = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(10)});
         if (!done) {
             r.log = "PowerShell did not run: " + done.error().message;
@@ -114,9 +121,7 @@ std::string output(const std::string& relative) {
 
 // ---- Parsing and compilation --------------------------------------------------------------------
 
-TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) {
-    EXPECT_EQ(output("parse.txt"), "");
-}
+TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) { EXPECT_EQ(output("parse.txt"), ""); }
 
 // A command, parameter, type or static member that only PowerShell 7 has would stop the scripts
 // on every Windows machine while the runs here go well: both scripts use only what the table of
@@ -147,7 +152,8 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
 
     std::optional<fs::path> dotnet;
-    if (const std::string root = environment("DOTNET_ROOT"); !root.empty() && is_executable(fs::path(root) / "dotnet")) {
+    if (const std::string root = environment("DOTNET_ROOT");
+        !root.empty() && is_executable(fs::path(root) / "dotnet")) {
         dotnet = fs::path(root) / "dotnet";
     } else {
         dotnet = find_in_path("dotnet");
@@ -206,11 +212,14 @@ SystemReport full_machine() {
     SystemReport r;
     r.cpu = CpuInfo{"Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz", 2, 4, 2496};
     // The per-node total "0,_Total" is not the machine's "_Total" and stays.
-    r.logical_processors = std::vector<LogicalProcessorInfo>{
-        {"0,0", 18.0, 2496, 104.0}, {"0,1", 6.0, 2496, 104.0}, {"0,2", 12.0, 2496, 98.0},
-        {"0,3", 0.0, 2496, 98.0}, {"0,_Total", 9.0, 2496, 101.0}};
+    r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 18.0, 2496, 104.0},
+                                                             {"0,1", 6.0, 2496, 104.0},
+                                                             {"0,2", 12.0, 2496, 98.0},
+                                                             {"0,3", 0.0, 2496, 98.0},
+                                                             {"0,_Total", 9.0, 2496, 101.0}};
     r.power_plan = "Performances élevées";
-    r.thermal_zones = std::vector<ThermalZone>{{"ACPI\\ThermalZone\\THM0_0", 45.1}, {"ACPI\\ThermalZone\\CPUZ_0", 51.1}};
+    r.thermal_zones =
+        std::vector<ThermalZone>{{"ACPI\\ThermalZone\\THM0_0", 45.1}, {"ACPI\\ThermalZone\\CPUZ_0", 51.1}};
     r.processor_temperatures = std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\CPUZ_0", 51.1}};
     r.battery = BatteryHealth{23200, 21440, 212};
     r.battery_status = BatteryStatusInfo{false, false, true, 6840, std::nullopt};
@@ -227,7 +236,8 @@ SystemReport full_machine() {
     const MemoryModule module{"Samsung", "M471A1K43BB1-CRC", 8589934592u, 2133, 2133, "DDR4"};
     r.memory = std::vector<MemoryModule>{module, module};
     r.gpus = std::vector<GpuInfo>{{"Intel(R) HD Graphics 520", 1073741824u}};
-    r.disks = std::vector<Disk>{{"SAMSUNG MZ7LN256HMJP-000L7", 256060514304u, "SSD", 3, 34, std::nullopt, std::nullopt}};
+    r.disks =
+        std::vector<Disk>{{"SAMSUNG MZ7LN256HMJP-000L7", 256060514304u, "SSD", 3, 34, std::nullopt, std::nullopt}};
     r.baseboard = Baseboard{"LENOVO", "20F6CTO1WW"};
     return r;
 }
@@ -247,10 +257,9 @@ SystemReport desktop_without_battery() {
     const MemoryModule module{"Kingston", "KF3200C16D4/16GX", 17179869184u, 3200, 3200, "DDR4"};
     r.memory = std::vector<MemoryModule>{module, module};
     r.gpus = std::vector<GpuInfo>{{"NVIDIA GeForce RTX 3060", 12884901888u}, {"AMD Radeon(TM) Graphics", 536870912u}};
-    r.disks = std::vector<Disk>{
-        {"Samsung SSD 980 PRO 1TB", 1000204886016u, "SSD", 1, 41, std::nullopt, std::nullopt},
-        {"ST2000DM008-2FR102", 2000398934016u, "HDD", std::nullopt, std::nullopt, kNotPublishedWear,
-         kNotPublishedTemperature}};
+    r.disks = std::vector<Disk>{{"Samsung SSD 980 PRO 1TB", 1000204886016u, "SSD", 1, 41, std::nullopt, std::nullopt},
+                                {"ST2000DM008-2FR102", 2000398934016u, "HDD", std::nullopt, std::nullopt,
+                                 kNotPublishedWear, kNotPublishedTemperature}};
     r.baseboard = Baseboard{"ASUSTeK COMPUTER INC.", "TUF GAMING B550-PLUS"};
     return r;
 }
@@ -267,37 +276,40 @@ SystemReport odd_values() {
     r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", std::nullopt, std::nullopt, std::nullopt}};
     // 3034 tenths of a kelvin are 30.25 °C, an exact half that goes to the even 30.2; 3032 lies
     // just above 30.05. Neither zone is named after the processor, so both stand for it.
-    r.thermal_zones = std::vector<ThermalZone>{{"ACPI\\ThermalZone\\TZ00_0", 30.2}, {"ACPI\\ThermalZone\\THM0_0", 30.1}};
+    r.thermal_zones =
+        std::vector<ThermalZone>{{"ACPI\\ThermalZone\\TZ00_0", 30.2}, {"ACPI\\ThermalZone\\THM0_0", 30.1}};
     r.processor_temperatures =
         std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\TZ00_0", 30.2}, {"ACPI\\ThermalZone\\THM0_0", 30.1}};
     r.battery = BatteryHealth{0, 0, std::nullopt};  // the cycle count class answers with no instance
     r.battery_status = BatteryStatusInfo{true, false, false, std::nullopt, std::nullopt};
-    r.devices = PnpDevices{4, {{"", 22},
-                               {"Port \"COM3\" \\ série\t(1)", 10},
-                               // Byte for byte: the script writes UTF-8 whatever the console's code page.
-                               {"Caméra intégrée – 内蔵カメラ 📷", 28}}};
+    r.devices = PnpDevices{4,
+                           {{"", 22},
+                            {"Port \"COM3\" \\ série\t(1)", 10},
+                            // Byte for byte: the script writes UTF-8 whatever the console's code page.
+                            {"Caméra intégrée – 内蔵カメラ 📷", 28}}};
     // The event without a creation time counts but is not listed: the list goes one further.
-    r.events = SystemEvents{41, {{"2026-11-21 23:59", "Service Control Manager", 7031, "First line"},
-                                 {"2026-11-21 12:00", "Service Control Manager", 7034, ""},
-                                 {"2026-11-21 06:05", "Microsoft-Windows-WER-SystemErrorReporting", 1001, ""},
-                                 {"2026-11-20 00:00", "", 4294, "only line"}}};
+    r.events = SystemEvents{41,
+                            {{"2026-11-21 23:59", "Service Control Manager", 7031, "First line"},
+                             {"2026-11-21 12:00", "Service Control Manager", 7034, ""},
+                             {"2026-11-21 06:05", "Microsoft-Windows-WER-SystemErrorReporting", 1001, ""},
+                             {"2026-11-20 00:00", "", 4294, "only line"}}};
     for (int i = 4; i < 15; ++i) {
         char time[32];
         std::snprintf(time, sizeof time, "2026-11-19 %02d:%02d", 23 - i / 2, 30 - i % 2 * 30);
-        r.events->recent.push_back({time, "Microsoft-Windows-DistributedCOM", 10010, "DCOM timeout " + std::to_string(i)});
+        r.events->recent.push_back(
+            {time, "Microsoft-Windows-DistributedCOM", 10010, "DCOM timeout " + std::to_string(i)});
     }
     r.memory = std::vector<MemoryModule>{{"", "", 0, std::nullopt, std::nullopt, std::nullopt},
                                          {"Micron Technology", "8ATF1G64HZ-2G3E1", 8589934592u, 2400, 2133, "DDR5"}};
-    r.gpus = std::vector<GpuInfo>{{"Intel(R) HD Graphics 620", 2147483648u},
-                                  {"Microsoft Basic Display Adapter", std::nullopt},
-                                  {"NVIDIA GeForce 940MX", std::nullopt},
-                                  {"DisplayLink USB Device", std::nullopt},
-                                  {"Virtual Display", 18446744073709551614u},
-                                  {"AMD Radeon(TM) RX 560", 2147483648u},
-                                  {"Remote Display Adapter", std::nullopt}};
+    r.gpus = std::vector<GpuInfo>{
+        {"Intel(R) HD Graphics 620", 2147483648u},  {"Microsoft Basic Display Adapter", std::nullopt},
+        {"NVIDIA GeForce 940MX", std::nullopt},     {"DisplayLink USB Device", std::nullopt},
+        {"Virtual Display", 18446744073709551614u}, {"AMD Radeon(TM) RX 560", 2147483648u},
+        {"Remote Display Adapter", std::nullopt}};
     const std::string unreadable = "compteurs de fiabilité illisibles : Access denied ";
     r.disks = std::vector<Disk>{
-        {"WDC PC SN520 SDAPNUW-256G-1006", 256060514304u, "SSD", 0, std::nullopt, std::nullopt, kNotPublishedTemperature},
+        {"WDC PC SN520 SDAPNUW-256G-1006", 256060514304u, "SSD", 0, std::nullopt, std::nullopt,
+         kNotPublishedTemperature},
         {"Generic- SD/MMC", 0, "Unspecified", std::nullopt, std::nullopt, unreadable, unreadable},
         {"USB Flash", 32010928128u, "", std::nullopt, std::nullopt, kNotPublishedWear, kNotPublishedTemperature}};
     r.baseboard = Baseboard{"", ""};
@@ -366,9 +378,7 @@ TEST(SystemReportScriptOutput, BatteryWearComesFromTheRecordedCapacities) {
 
 // ---- Keyboard script ----------------------------------------------------------------------------
 
-TEST(KeyboardScriptRules, GiveTheDocumentedLevelsAndInputs) {
-    EXPECT_EQ(output("keyboard-rules.txt"), "");
-}
+TEST(KeyboardScriptRules, GiveTheDocumentedLevelsAndInputs) { EXPECT_EQ(output("keyboard-rules.txt"), ""); }
 
 struct Unavailable {
     std::string message;
@@ -396,10 +406,12 @@ const std::vector<KeyboardCase>& keyboard_cases() {
     static const std::vector<KeyboardCase> cases = {
         {"no-interface", "read", Unavailable{kNoInterface}, kNoInterface},
         {"framework-folder-empty", "read", Unavailable{kNoInterface}, kNoInterface},
-        {"framework-read-60", "read", state(true, S::Framework, 1, 2), "", false, false, "framework_tool.exe --kblight\n"},
+        {"framework-read-60", "read", state(true, S::Framework, 1, 2), "", false, false,
+         "framework_tool.exe --kblight\n"},
         {"framework-read-spaced-80", "read", state(true, S::Framework, 2, 2), "", false, false,
          "framework_tool.exe --kblight\nqmk_hid.exe via --backlight\n"},
-        {"framework-read-10", "read", state(true, S::Framework, 0, 2), "", false, false, "framework_tool.exe --kblight\n"},
+        {"framework-read-10", "read", state(true, S::Framework, 0, 2), "", false, false,
+         "framework_tool.exe --kblight\n"},
         {"framework-write", "write", state(true, S::Framework, 1, 2), "", true, true,
          "framework_tool.exe --kblight\nframework_tool.exe --kblight 50\nframework_tool.exe --kblight\n"},
         {"framework-write-unconfirmed", "write", state(false, S::Framework, 2, 2),
@@ -413,8 +425,8 @@ const std::vector<KeyboardCase>& keyboard_cases() {
         {"thinkpad-read-single-step", "read", state(true, S::ThinkPadPm, 1, 1), ""},
         {"thinkpad-write", "write", state(true, S::ThinkPadPm, 2, 2), "", true, true, "ibmpmdrv 0x132\n"},
         {"thinkpad-write-upper-case-mode", "write", state(true, S::ThinkPadPm, 0, 2), "", true, true, "ibmpmdrv 0x0\n"},
-        {"thinkpad-write-not-confirmed", "write", state(true, S::ThinkPadPm, 0, 2), "lecture de confirmation differente",
-         true, false, "ibmpmdrv 0x1\n"},
+        {"thinkpad-write-not-confirmed", "write", state(true, S::ThinkPadPm, 0, 2),
+         "lecture de confirmation differente", true, false, "ibmpmdrv 0x1\n"},
         {"thinkpad-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
         {"hid-read", "read", state(true, S::Hid, 2, 2), ""},
         {"hid-write", "write", state(true, S::Hid, 1, 2), "", true, true, "hid write 03 28\n"},
@@ -492,9 +504,10 @@ TEST(KeyboardScriptProcess, WriteRequestStartedLikeTheClientRepliesOnStandardOut
     }
     fs::permissions(tool, fs::perms::owner_all);
     const std::vector<std::string> arguments = {
-        "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-File",
-        std::string(VELARIN_TESTDATA) + "/../assets/keyboard-backlight.ps1",
-        "-Mode", "write", "-Level", "2", "-FrameworkDir", tools.string()};
+        "-NoProfile", "-NonInteractive", "-ExecutionPolicy",
+        "Bypass",     "-File",           std::string(VELARIN_TESTDATA) + "/../assets/keyboard-backlight.ps1",
+        "-Mode",      "write",           "-Level",
+        "2",          "-FrameworkDir",   tools.string()};
     const auto run = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(5)});
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0u) << run->standard_error;

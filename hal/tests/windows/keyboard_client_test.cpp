@@ -91,7 +91,8 @@ TEST(WindowsKeyboardClient, AsksTheServiceThroughThePipe) {
     ASSERT_TRUE(server.ok());
     TempFolder folder;
     FakePowerShell fake(folder.path, kScriptReply);
-    KeyboardClient client({.endpoint = server.name(), .powershell = FakePowerShell::program(), .temp_folder = folder.path});
+    KeyboardClient client(
+        {.endpoint = server.name(), .powershell = FakePowerShell::program(), .temp_folder = folder.path});
 
     const auto state = client.read();
     ASSERT_TRUE(state) << state.error().message;
@@ -121,7 +122,8 @@ TEST(WindowsKeyboardClient, ServiceErrorsAndBrokenExchanges) {
         TempFolder folder;
         FakePowerShell fake(folder.path, kScriptReply);
         const auto state =
-            KeyboardClient({.endpoint = server.name(), .powershell = FakePowerShell::program(), .temp_folder = folder.path})
+            KeyboardClient(
+                {.endpoint = server.name(), .powershell = FakePowerShell::program(), .temp_folder = folder.path})
                 .read();
         ASSERT_FALSE(state);
         EXPECT_EQ(state.error(), HalError::unavailable("service HAL joignable mais échange interrompu"));
@@ -132,8 +134,8 @@ TEST(WindowsKeyboardClient, ServiceErrorsAndBrokenExchanges) {
 TEST(WindowsKeyboardClient, AStuckServiceNeverHangsTheCaller) {
     // A service that takes the request and never answers until released.
     const std::string name = "\\\\.\\pipe\\velarin-test-stuck-" + unique_suffix();
-    const HANDLE pipe = CreateNamedPipeW(widen(name).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
-                                         1, 4096, 4096, 0, nullptr);
+    const HANDLE pipe = CreateNamedPipeW(widen(name).c_str(), PIPE_ACCESS_DUPLEX,
+                                         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::string request;
@@ -176,8 +178,8 @@ TEST(WindowsKeyboardClient, TheServiceItselfRunsTheScriptWithoutAskingThePipe) {
     EXPECT_EQ(*state, (KeyboardState{true, KeyboardSource::ThinkPadPm, 2, 2}));
     EXPECT_TRUE(fake.started());
     // Nobody came: connect once to let the server's thread finish.
-    const HANDLE client = CreateFileW(widen(server.name()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE client =
+        CreateFileW(widen(server.name()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(client, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(client, "x", 1, &written, nullptr);
@@ -201,7 +203,8 @@ TEST(WindowsKeyboardClient, FallsBackToTheScriptInAPrivateTemporaryFile) {
 
     const auto log = fake.log();
     ASSERT_EQ(log.size(), 15u);
-    const std::vector<std::string> expected_head = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-File"};
+    const std::vector<std::string> expected_head = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
+                                                    "-File"};
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5), expected_head);
     const fs::path script_path = fs::path(widen(log[5]));
     EXPECT_EQ(script_path.parent_path(), scripts);
@@ -209,8 +212,8 @@ TEST(WindowsKeyboardClient, FallsBackToTheScriptInAPrivateTemporaryFile) {
     const std::string prefix = "velarin-keyboard-" + std::to_string(GetCurrentProcessId()) + "-";
     ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
     EXPECT_EQ(name.size(), prefix.size() + 32 + 4) << name;  // 128 random bits in hexadecimal, ".ps1"
-    const std::vector<std::string> expected_tail = {"-Mode", "write", "-Level", "2", "-FrameworkDir",
-                                                    "C:\\Program Files\\Velarin\\framework"};
+    const std::vector<std::string> expected_tail = {"-Mode", "write",         "-Level",
+                                                    "2",     "-FrameworkDir", "C:\\Program Files\\Velarin\\framework"};
     EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.begin() + 12), expected_tail);
     // While PowerShell ran, it could read the script but nobody could open it for writing.
     EXPECT_EQ(log[12], "read:ok");
@@ -241,16 +244,31 @@ TEST(WindowsKeyboardClient, ScriptFailures) {
     const fs::path scripts = folder.path / "scripts";
     fs::create_directories(scripts);
     const Case cases[] = {
-        {"refused", "", 1, false, {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = scripts},
+        {"refused",
+         "",
+         1,
+         false,
+         {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = scripts},
          HalError::unavailable("commande de rétroéclairage en échec")},
-        {"time limit", "", 0, true,
-         {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = scripts,
+        {"time limit",
+         "",
+         0,
+         true,
+         {.endpoint = absent,
+          .powershell = FakePowerShell::program(),
+          .temp_folder = scripts,
           .time_limit = std::chrono::milliseconds(300)},
          HalError::unavailable("commande de rétroéclairage en échec")},
-        {"no interface", R"({"available":false,"known":false,"level":0,"max_level":2,"source":"","applied":false,"verified":false,"reason":"aucune interface de retroeclairage clavier detectee"})",
-         0, false, {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = scripts},
+        {"no interface",
+         R"({"available":false,"known":false,"level":0,"max_level":2,"source":"","applied":false,"verified":false,"reason":"aucune interface de retroeclairage clavier detectee"})",
+         0,
+         false,
+         {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = scripts},
          HalError::unavailable("aucune interface de retroeclairage clavier detectee")},
-        {"garbage", "Add-Type : erreur", 0, false,
+        {"garbage",
+         "Add-Type : erreur",
+         0,
+         false,
          {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = scripts},
          HalError::invalid_data("réponse de rétroéclairage illisible : expected value at line 1 column 1")},
     };
@@ -264,15 +282,18 @@ TEST(WindowsKeyboardClient, ScriptFailures) {
     }
 
     const auto no_program =
-        KeyboardClient({.endpoint = absent, .powershell = (folder.path / "absent.exe").string(), .temp_folder = scripts}).read();
+        KeyboardClient(
+            {.endpoint = absent, .powershell = (folder.path / "absent.exe").string(), .temp_folder = scripts})
+            .read();
     ASSERT_FALSE(no_program);
     EXPECT_EQ(no_program.error().message.rfind("PowerShell indisponible : ", 0), 0u) << no_program.error().message;
     EXPECT_TRUE(fs::is_empty(scripts));
 
-    const auto no_folder = KeyboardClient({.endpoint = absent,
-                                           .powershell = FakePowerShell::program(),
-                                           .temp_folder = folder.path / "absent"})
-                               .read();
+    const auto no_folder =
+        KeyboardClient(
+            {.endpoint = absent, .powershell = FakePowerShell::program(), .temp_folder = folder.path / "absent"})
+            .read();
     ASSERT_FALSE(no_folder);
-    EXPECT_EQ(no_folder.error().message.rfind("script de rétroéclairage non créé : ", 0), 0u) << no_folder.error().message;
+    EXPECT_EQ(no_folder.error().message.rfind("script de rétroéclairage non créé : ", 0), 0u)
+        << no_folder.error().message;
 }

@@ -57,7 +57,8 @@ TEST(WindowsPowercfg, StartedFromTheSystemFolder) {
     // Wine ships no powercfg.exe: the full path in the system folder is tried, never a search
     // (which would find this test's fake if its folder were searched).
     const auto path = system_program_path("powercfg.exe").value();
-    if (GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "a real powercfg.exe exists";
+    if (GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "a real powercfg.exe exists";
     const auto result = active_power_plan();
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, HalError::Unavailable);

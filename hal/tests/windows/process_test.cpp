@@ -23,8 +23,8 @@ std::expected<ProcessOutput, ProcessError> child(std::vector<std::string> args, 
 }
 
 const std::vector<std::string> kAwkwardArguments = {
-    "", "plain", "two words", "say \"hi\"", "\"", "C:\\Program Files\\", "a\\\\\"b", "a\\b c", "tab\tend",
-    "\\\\server\\share\\", "héllo wörld", "-Command", "{ $x = 'y' }"};
+    "",       "plain",    "two words",           "say \"hi\"",  "\"",       "C:\\Program Files\\", "a\\\\\"b",
+    "a\\b c", "tab\tend", "\\\\server\\share\\", "héllo wörld", "-Command", "{ $x = 'y' }"};
 
 }  // namespace
 
@@ -124,7 +124,6 @@ TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
     std::filesystem::remove(id_file);
 }
 
-
 TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
     // Whatever happens here, the tests after this one may start children.
     struct AllowAgain {
@@ -165,7 +164,8 @@ TEST(WindowsProcess, OutputIsCappedOrDiscarded) {
     capped.max_output_bytes = 1 << 20;
     auto flood = child({"flood", "40"}, capped);
     ASSERT_FALSE(flood.has_value());
-    EXPECT_EQ(flood.error(), (ProcessError{ProcessError::OutputTooLarge, "sortie de plus de 1 Mio : processus arrêté"}));
+    EXPECT_EQ(flood.error(),
+              (ProcessError{ProcessError::OutputTooLarge, "sortie de plus de 1 Mio : processus arrêté"}));
 
     capped.max_output_bytes = 40 * 65536;  // exactly what it writes on each stream
     EXPECT_TRUE(child({"flood", "40"}, capped).has_value());

@@ -20,7 +20,8 @@ TEST(WindowsRegularFile, DevicesAndFoldersAreRefused) {
     EXPECT_EQ(read_regular_file(folder / "plain.txt", kKiB), std::string("abc"));
     EXPECT_EQ(read_regular_file(folder / "big.txt", kKiB).error(),
               (FileReadError{FileReadError::TooLarge, "fichier de plus de 1 Kio"}));
-    EXPECT_EQ(read_regular_file("NUL", kKiB).error(), (FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"}));
+    EXPECT_EQ(read_regular_file("NUL", kKiB).error(),
+              (FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"}));
     EXPECT_NE(read_regular_file(folder / "sub", kKiB).error().kind, FileReadError::TooLarge);
     EXPECT_EQ(read_regular_file(folder / "absent.txt", kKiB).error().kind, FileReadError::NotFound);
 

@@ -32,13 +32,17 @@ SystemReportOptions fake_options() { return {.powershell = FakePowerShell::progr
 TEST(WindowsSystemReport, RunsTheScriptWholeAsTheCommandArgument) {
     // PowerShell writes CRLF and, on some systems, text that is not UTF-8.
     Folder folder;
-    FakePowerShell fake(folder.path, "{\"power_plan\":\"\xC9quilibr\xE9\",\"gpus\":[{\"name\":\"Intel(R) UHD\",\"vram_bytes\":null}]}\r\n", 0, false);
+    FakePowerShell fake(
+        folder.path,
+        "{\"power_plan\":\"\xC9quilibr\xE9\",\"gpus\":[{\"name\":\"Intel(R) UHD\",\"vram_bytes\":null}]}\r\n", 0,
+        false);
     const auto report = run_system_report(fake_options());
     ASSERT_TRUE(report) << report.error().message;
     EXPECT_EQ(*report->power_plan, "\xEF\xBF\xBDquilibr\xEF\xBF\xBD");
     ASSERT_EQ(report->gpus->size(), 1u);
 
-    const std::vector<std::string> expected = {"-NoProfile", "-NonInteractive", "-Command", std::string(system_report_script())};
+    const std::vector<std::string> expected = {"-NoProfile", "-NonInteractive", "-Command",
+                                               std::string(system_report_script())};
     EXPECT_EQ(fake.log(), expected);
 }
 
@@ -53,9 +57,11 @@ TEST(WindowsSystemReport, Failures) {
     const Case cases[] = {
         {"refused", "{}", 1, false, HalError::unavailable("requête système en échec")},
         {"time limit", "{}", 0, true, HalError::unavailable("requête système en échec")},
-        {"empty", "", 0, false, HalError::invalid_data("rapport système : EOF while parsing a value at line 1 column 0")},
+        {"empty", "", 0, false,
+         HalError::invalid_data("rapport système : EOF while parsing a value at line 1 column 0")},
         {"null", "null\r\n", 0, false,
-         HalError::invalid_data("rapport système : invalid type: null, expected struct SystemReport at line 1 column 4")},
+         HalError::invalid_data(
+             "rapport système : invalid type: null, expected struct SystemReport at line 1 column 4")},
     };
     for (const Case& c : cases) {
         Folder folder;

@@ -21,18 +21,49 @@ constexpr std::string_view kJoin = " ; ";
 
 // Text numbers, named after what they say.
 enum : std::size_t {
-    kNameWear = 0, kNameTemperature = 1, kNameCharger = 2,
-    kStatusOk = 3, kStatusAlert = 4, kStatusNotEvaluable = 5, kStatusNotApplicable = 6,
-    kWearHigh = 7, kWearFine = 8, kWearNoBattery = 9, kWearUnreadable = 10,
-    kTemperatureHigh = 11, kTemperatureFine = 12, kTemperatureUnreadable = 13,
-    kChargerWeakWithRate = 14, kChargerWeak = 15, kChargerFine = 16, kChargerOnBattery = 17,
-    kChargerNoBattery = 18, kChargerStateUnreadable = 19, kChargerAcUnreadable = 20,
-    kHeadlineNone = 21, kHeadlineSlowdown = 22, kHeadlineNotEvaluable = 23, kMeasurements = 24,
-    kCauseThermal = 25, kCauseCharger = 26, kCauseUndetermined = 27, kReasonPowerLimit = 28,
-    kReasonTemperatureUnreadable = 29, kReasonTemperatureBelow = 30, kReasonNoBattery = 31,
-    kReasonNotDischarging = 32, kReasonStateUnreadable = 33, kTooFewReadings = 34,
-    kNoLoad = 35, kNoPerformance = 36, kLowLoad = 37, kNotAvailable = 38,
-    kAlertsTitle = 39, kThrottlingTitle = 40, kExplanation = 41, kReasonDischargingOffAc = 42,
+    kNameWear = 0,
+    kNameTemperature = 1,
+    kNameCharger = 2,
+    kStatusOk = 3,
+    kStatusAlert = 4,
+    kStatusNotEvaluable = 5,
+    kStatusNotApplicable = 6,
+    kWearHigh = 7,
+    kWearFine = 8,
+    kWearNoBattery = 9,
+    kWearUnreadable = 10,
+    kTemperatureHigh = 11,
+    kTemperatureFine = 12,
+    kTemperatureUnreadable = 13,
+    kChargerWeakWithRate = 14,
+    kChargerWeak = 15,
+    kChargerFine = 16,
+    kChargerOnBattery = 17,
+    kChargerNoBattery = 18,
+    kChargerStateUnreadable = 19,
+    kChargerAcUnreadable = 20,
+    kHeadlineNone = 21,
+    kHeadlineSlowdown = 22,
+    kHeadlineNotEvaluable = 23,
+    kMeasurements = 24,
+    kCauseThermal = 25,
+    kCauseCharger = 26,
+    kCauseUndetermined = 27,
+    kReasonPowerLimit = 28,
+    kReasonTemperatureUnreadable = 29,
+    kReasonTemperatureBelow = 30,
+    kReasonNoBattery = 31,
+    kReasonNotDischarging = 32,
+    kReasonStateUnreadable = 33,
+    kTooFewReadings = 34,
+    kNoLoad = 35,
+    kNoPerformance = 36,
+    kLowLoad = 37,
+    kNotAvailable = 38,
+    kAlertsTitle = 39,
+    kThrottlingTitle = 40,
+    kExplanation = 41,
+    kReasonDischargingOffAc = 42,
 };
 
 // A reading that is not a finite number is no reading at all.
@@ -46,8 +77,8 @@ struct WindowStats {
     std::optional<double> mean_load;
     std::optional<double> mean_performance;
     std::optional<double> max_temperature;
-    std::optional<bool> discharging;          // the newest known state
-    std::optional<double> discharge_rate_w;   // the newest rate, whatever its state
+    std::optional<bool> discharging;         // the newest known state
+    std::optional<double> discharge_rate_w;  // the newest rate, whatever its state
 };
 
 class Mean {
@@ -114,8 +145,7 @@ private:
     const AlertTexts& texts_;
 };
 
-void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStats& stats,
-                    AlertsReport& report) {
+void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStats& stats, AlertsReport& report) {
     auto not_evaluable = [&](std::string measurements) {
         report.throttling_headline = w.text_string(kHeadlineNotEvaluable);
         report.throttling_measurements = std::move(measurements);
@@ -149,10 +179,14 @@ void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStat
     reasons += kJoin;
     reasons += w.text(kReasonPowerLimit);
     reasons += kJoin;
-    if (inputs.battery == BatteryPresence::Absent) reasons += w.text(kReasonNoBattery);
-    else if (!stats.discharging) reasons += w.text(kReasonStateUnreadable);
-    else if (!*stats.discharging) reasons += w.text(kReasonNotDischarging);
-    else reasons += w.text(kReasonDischargingOffAc);
+    if (inputs.battery == BatteryPresence::Absent)
+        reasons += w.text(kReasonNoBattery);
+    else if (!stats.discharging)
+        reasons += w.text(kReasonStateUnreadable);
+    else if (!*stats.discharging)
+        reasons += w.text(kReasonNotDischarging);
+    else
+        reasons += w.text(kReasonDischargingOffAc);
     report.throttling_cause = fill_first(w.text(kCauseUndetermined), "{}", reasons);
 }
 
@@ -190,8 +224,7 @@ AlertEntry charger_alert(const Writer& w, const AlertInputs& inputs, const Windo
 
 }  // namespace
 
-AlertEntry push_alert_entry(std::string_view name, std::int32_t level, std::string_view status,
-                            std::string detail) {
+AlertEntry push_alert_entry(std::string_view name, std::int32_t level, std::string_view status, std::string detail) {
     return AlertEntry{std::string(name), std::string(status), std::move(detail), level};
 }
 

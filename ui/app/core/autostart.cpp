@@ -17,8 +17,8 @@ std::array<std::string, 4> autostart_query_arguments() {
 }
 
 std::array<std::string, 9> autostart_add_arguments(const std::filesystem::path& executable) {
-    return {"add", std::string(kRunKey), "/v", std::string(kRunValueName), "/t", "REG_SZ", "/d",
-            autostart_command(executable), "/f"};
+    return {"add", std::string(kRunKey),          "/v", std::string(kRunValueName), "/t", "REG_SZ",
+            "/d",  autostart_command(executable), "/f"};
 }
 
 std::array<std::string, 5> autostart_delete_arguments() {
@@ -38,27 +38,29 @@ std::string quote_desktop_exec_argument(std::string_view argument) {
     std::string quoted = "\"";
     for (const char c : argument) {
         switch (c) {
-        case '"': case '`': case '$':
-            quoted += "\\\\";
-            quoted += c;
-            break;
-        case '\\':
-            quoted += "\\\\\\\\";
-            break;
-        case '%':
-            quoted += "%%";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            quoted += c;
+            case '"':
+            case '`':
+            case '$':
+                quoted += "\\\\";
+                quoted += c;
+                break;
+            case '\\':
+                quoted += "\\\\\\\\";
+                break;
+            case '%':
+                quoted += "%%";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            default:
+                quoted += c;
         }
     }
     quoted += '"';
@@ -69,7 +71,9 @@ std::string autostart_desktop_entry(const std::filesystem::path& executable) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Velarin\n"
-           "Exec=" + quote_desktop_exec_argument(path_to_utf8(executable)) + " --background\n"
+           "Exec=" +
+           quote_desktop_exec_argument(path_to_utf8(executable)) +
+           " --background\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
 

@@ -72,8 +72,8 @@ std::optional<RegistryValue> parse_reg_query_value(std::string_view output) {
     return std::nullopt;
 }
 
-std::string expand_environment_references(
-    std::string_view text, const std::function<std::optional<std::string>(const std::string&)>& lookup) {
+std::string expand_environment_references(std::string_view text,
+                                          const std::function<std::optional<std::string>(const std::string&)>& lookup) {
     std::string out;
     while (!text.empty()) {
         const std::size_t open = text.find('%');
@@ -101,9 +101,8 @@ std::optional<std::filesystem::path> downloads_folder_from_registry(std::string_
     if (!value) return std::nullopt;
     std::string data = value->data;
     if (value->type == "REG_EXPAND_SZ") {
-        data = expand_environment_references(data, [](const std::string& name) {
-            return environment_text(name.c_str());
-        });
+        data =
+            expand_environment_references(data, [](const std::string& name) { return environment_text(name.c_str()); });
     }
     auto folder = path_from_utf8(data);
     std::error_code ec;

@@ -21,19 +21,60 @@ constexpr double kGibibyte = 1073741824.0;
 
 // Label numbers, named after what they say.
 enum : std::size_t {
-    kEyebrow = 0, kTitle = 1, kGeneratedOn = 2, kAtAGlance = 3, kIdentification = 4,
-    kManufacturer = 5, kModel = 6, kMtm = 7, kSerialNumber = 8, kMotherboard = 9, kBios = 10,
-    kVersion = 11, kReleaseDate = 12, kBattery = 13, kDesignCapacity = 14, kCurrentCapacity = 15,
-    kChargeCycles = 16, kComputedWear = 17, kDeclaredWear = 18, kWearFormula = 19, kNone = 20,
-    kStorage = 21, kCapacity = 22, kMedia = 23, kTemperature = 24, kMemory = 25,
-    kTotalInstalled = 26, kModule = 27, kPartNumber = 28, kSpeed = 29, kNotAvailable = 30,
-    kFactoryValue = 31, kNoBattery = 32, kNoDisks = 33, kNoModules = 34, kPrivacy = 35,
-    kFooter = 36, kGiB = 37, kGB = 38, kTB = 39,
+    kEyebrow = 0,
+    kTitle = 1,
+    kGeneratedOn = 2,
+    kAtAGlance = 3,
+    kIdentification = 4,
+    kManufacturer = 5,
+    kModel = 6,
+    kMtm = 7,
+    kSerialNumber = 8,
+    kMotherboard = 9,
+    kBios = 10,
+    kVersion = 11,
+    kReleaseDate = 12,
+    kBattery = 13,
+    kDesignCapacity = 14,
+    kCurrentCapacity = 15,
+    kChargeCycles = 16,
+    kComputedWear = 17,
+    kDeclaredWear = 18,
+    kWearFormula = 19,
+    kNone = 20,
+    kStorage = 21,
+    kCapacity = 22,
+    kMedia = 23,
+    kTemperature = 24,
+    kMemory = 25,
+    kTotalInstalled = 26,
+    kModule = 27,
+    kPartNumber = 28,
+    kSpeed = 29,
+    kNotAvailable = 30,
+    kFactoryValue = 31,
+    kNoBattery = 32,
+    kNoDisks = 33,
+    kNoModules = 34,
+    kPrivacy = 35,
+    kFooter = 36,
+    kGiB = 37,
+    kGB = 38,
+    kTB = 39,
 };
 
 constexpr std::array<std::string_view, 11> kSerialPlaceholders = {
-    "n/a", "none", "unknown", "serial number", "not specified", "not available", "default string",
-    "not applicable", "to be filled by oem", "system serial number", "to be filled by o.e.m.",
+    "n/a",
+    "none",
+    "unknown",
+    "serial number",
+    "not specified",
+    "not available",
+    "default string",
+    "not applicable",
+    "to be filled by oem",
+    "system serial number",
+    "to be filled by o.e.m.",
 };
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -159,7 +200,8 @@ bool append_identification(std::string& out, const HealthReportInput& in, const 
     std::string body = "<table>";
     append_row(body, labels, kManufacturer,
                html_value_or_reason(labels, summary.manufacturer, "champ Manufacturer absent de SMBIOS type 1"));
-    append_row(body, labels, kModel, html_value_or_reason(labels, summary.model, "champ Version absent de SMBIOS type 1"));
+    append_row(body, labels, kModel,
+               html_value_or_reason(labels, summary.model, "champ Version absent de SMBIOS type 1"));
     append_row(body, labels, kMtm, html_value_or_reason(labels, summary.mtm, "Product Name absent ou sans MTM"));
     append_row(body, labels, kSerialNumber, serial.cell);
     if (const auto& board = in.system_report.baseboard) {
@@ -192,9 +234,10 @@ void append_battery(std::string& out, const HealthReportInput& in, const ReportL
     const auto& battery = in.system_report.battery;
     if (!battery) {
         const bool absent = in.battery_presence == BatteryPresence::Absent;
-        append_section(out, labels, kBattery,
-                       empty_body(labels, absent ? labels[kNoBattery]
-                                                 : "la lecture BatteryStaticData / BatteryFullChargedCapacity a échoué"));
+        append_section(
+            out, labels, kBattery,
+            empty_body(labels, absent ? labels[kNoBattery]
+                                      : "la lecture BatteryStaticData / BatteryFullChargedCapacity a échoué"));
         return;
     }
     const auto wear = hal::battery_wear_percent(*battery);
@@ -282,12 +325,14 @@ std::string disks_html(std::span<const hal::Disk> disks, const ReportLabels& lab
         append_row(out, labels, kCapacity, format_storage_size(disk.size_bytes, labels));
         append_row(out, labels, kMedia, media_text(disk.media, labels));
         append_row(out, labels, kDeclaredWear,
-                   disk.wear_percent ? emphasised(integer_with_unit(std::to_string(*disk.wear_percent), "%"))
-                                     : not_available(labels, disk.wear_reason.value_or("usure non publiée par ce disque")));
-        append_row(out, labels, kTemperature,
-                   disk.temperature_celsius
-                       ? emphasised(integer_with_unit(std::to_string(*disk.temperature_celsius), "°C"))
-                       : not_available(labels, disk.temperature_reason.value_or("température non publiée par ce disque")));
+                   disk.wear_percent
+                       ? emphasised(integer_with_unit(std::to_string(*disk.wear_percent), "%"))
+                       : not_available(labels, disk.wear_reason.value_or("usure non publiée par ce disque")));
+        append_row(
+            out, labels, kTemperature,
+            disk.temperature_celsius
+                ? emphasised(integer_with_unit(std::to_string(*disk.temperature_celsius), "°C"))
+                : not_available(labels, disk.temperature_reason.value_or("température non publiée par ce disque")));
         out += "</table></div>";
     }
     return out;
@@ -325,14 +370,15 @@ std::string utc_date(std::uint64_t unix_seconds) {
 
 std::string build_health_report(const HealthReportInput& in, bool english) {
     const ReportLabels& labels = report_labels(english);
-    const std::string model = in.machine_summary.model ? html_escape(*in.machine_summary.model)
-                                                       : std::string(kProductName);
+    const std::string model =
+        in.machine_summary.model ? html_escape(*in.machine_summary.model) : std::string(kProductName);
     std::string out;
     out.reserve(16384);
     out += "<!doctype html>\n<html lang=\"";
     out += english ? "en" : "fr";
-    out += "\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    out +=
+        "\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
     append_html_escaped(out, labels[kTitle]);
     out += " \u2014 " + model + "</title>\n<style>";
     out += REPORT_STYLESHEET;

@@ -82,21 +82,21 @@ IdentityProducts build_identity_block(
     }
     const hal::Resolution resolution = hal::resolve_profile(*identity, *profiles);
     switch (resolution.kind) {
-    case hal::Resolution::Exact:
-        summary.resolution = "exact";
-        block.machine_profile = pair_text(table[TextEntry::ExactProfile], resolution.profile->display_name);
-        break;
-    case hal::Resolution::Family:
-        summary.resolution = "family";
-        block.machine_profile = pair_text(table[TextEntry::FamilyProfile], resolution.profile->display_name);
-        break;
-    case hal::Resolution::DynamicProbe:
-        summary.resolution = "probe";
-        block.machine_profile = std::string(table[TextEntry::ReadOnlyProbe]);
-        break;
-    case hal::Resolution::Unsupported:
-        summary.resolution = "none";
-        break;
+        case hal::Resolution::Exact:
+            summary.resolution = "exact";
+            block.machine_profile = pair_text(table[TextEntry::ExactProfile], resolution.profile->display_name);
+            break;
+        case hal::Resolution::Family:
+            summary.resolution = "family";
+            block.machine_profile = pair_text(table[TextEntry::FamilyProfile], resolution.profile->display_name);
+            break;
+        case hal::Resolution::DynamicProbe:
+            summary.resolution = "probe";
+            block.machine_profile = std::string(table[TextEntry::ReadOnlyProbe]);
+            break;
+        case hal::Resolution::Unsupported:
+            summary.resolution = "none";
+            break;
     }
     if (resolution.profile != nullptr) {
         const hal::MachineProfile& profile = *resolution.profile;

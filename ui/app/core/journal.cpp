@@ -26,22 +26,24 @@ CivilTime civil_from_unix(std::uint64_t seconds) {
     const auto day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
     const auto month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
     const auto year = static_cast<std::int64_t>(yoe + 400 * era) + (month <= 2 ? 1 : 0);
-    return {year, month, day, static_cast<unsigned>(rest / 3600), static_cast<unsigned>(rest % 3600 / 60),
+    return {year,
+            month,
+            day,
+            static_cast<unsigned>(rest / 3600),
+            static_cast<unsigned>(rest % 3600 / 60),
             static_cast<unsigned>(rest % 60)};
 }
 
-std::string_view actor_word(JournalActor actor) {
-    return actor == JournalActor::User ? "utilisateur" : "velarin";
-}
+std::string_view actor_word(JournalActor actor) { return actor == JournalActor::User ? "utilisateur" : "velarin"; }
 
 std::string result_text(const JournalResult& result) {
     switch (result.kind) {
-    case JournalResult::Ok:
-        return "ok";
-    case JournalResult::Failed:
-        return "échec : " + sanitize_journal_field(result.text);
-    case JournalResult::NotApplied:
-        return "non appliqué : " + sanitize_journal_field(result.text);
+        case JournalResult::Ok:
+            return "ok";
+        case JournalResult::Failed:
+            return "échec : " + sanitize_journal_field(result.text);
+        case JournalResult::NotApplied:
+            return "non appliqué : " + sanitize_journal_field(result.text);
     }
     return "ok";
 }
@@ -59,8 +61,8 @@ std::string sanitize_journal_field(std::string_view text) {
 std::string format_journal_time(std::uint64_t unix_seconds) {
     const CivilTime t = civil_from_unix(unix_seconds);
     char text[48];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02u:%02u:%02uZ", static_cast<long long>(t.year), t.month,
-                  t.day, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02u:%02u:%02uZ", static_cast<long long>(t.year), t.month, t.day,
+                  t.hour, t.minute, t.second);
     return text;
 }
 
@@ -88,7 +90,9 @@ IoResult<std::filesystem::path> append_journal(const JournalEntry& entry,
     return path;
 }
 
-IoResult<std::filesystem::path> append_journal(const JournalEntry& entry) { return append_journal(entry, config_dir()); }
+IoResult<std::filesystem::path> append_journal(const JournalEntry& entry) {
+    return append_journal(entry, config_dir());
+}
 
 void journal_change(JournalActor actor, std::string_view subject, std::string_view detail,
                     const JournalResult& result) {

@@ -49,13 +49,12 @@ std::expected<TextTable, std::string> TextTable::parse(std::string_view data) {
         if (tab == std::string_view::npos || tab == 0 || ec != std::errc() || ptr != last)
             return std::unexpected("ligne " + std::to_string(line_number) + " sans numéro d'entrée");
         if (number != next)
-            return std::unexpected("ligne " + std::to_string(line_number) + " : entrée " +
-                                   std::to_string(number) + " au lieu de " + std::to_string(next));
+            return std::unexpected("ligne " + std::to_string(line_number) + " : entrée " + std::to_string(number) +
+                                   " au lieu de " + std::to_string(next));
         if (next >= kSize) return std::unexpected("plus de " + std::to_string(kSize) + " entrées");
         table.entries_[next++] = std::string(line.substr(tab + 1));
     }
-    if (next != kSize)
-        return std::unexpected(std::to_string(next) + " entrées au lieu de " + std::to_string(kSize));
+    if (next != kSize) return std::unexpected(std::to_string(next) + " entrées au lieu de " + std::to_string(kSize));
     return table;
 }
 

@@ -31,12 +31,16 @@ json access_json(const hal::Access& access) {
     json object = std::visit(
         [](const auto& variant) -> json {
             using V = std::decay_t<decltype(variant)>;
-            if constexpr (std::is_same_v<V, hal::Access::Msr>) return {{"address", variant.address}};
-            else if constexpr (std::is_same_v<V, hal::Access::Ec>) return {{"offset", variant.offset}};
+            if constexpr (std::is_same_v<V, hal::Access::Msr>)
+                return {{"address", variant.address}};
+            else if constexpr (std::is_same_v<V, hal::Access::Ec>)
+                return {{"offset", variant.offset}};
             else if constexpr (std::is_same_v<V, hal::Access::Wmi>)
                 return {{"class", variant.class_name}, {"property", variant.property}};
-            else if constexpr (std::is_same_v<V, hal::Access::Acpi>) return {{"path", variant.path}};
-            else return json::object();
+            else if constexpr (std::is_same_v<V, hal::Access::Acpi>)
+                return {{"path", variant.path}};
+            else
+                return json::object();
         },
         access.value);
     object["method"] = hal::access_method_name(access);
@@ -63,25 +67,32 @@ json capability_json(const hal::Capability& capability) {
 json hardware_json(const hal::SystemReport& report) {
     json cpu = nullptr;
     if (report.cpu) {
-        cpu = {{"cores", report.cpu->cores}, {"max_mhz", report.cpu->max_mhz}, {"name", report.cpu->name},
+        cpu = {{"cores", report.cpu->cores},
+               {"max_mhz", report.cpu->max_mhz},
+               {"name", report.cpu->name},
                {"threads", report.cpu->threads}};
     }
     return {
         {"cpu", std::move(cpu)},
-        {"disks", optional_list(report.disks, [](const hal::Disk& disk) -> json {
-             return {{"media", optional_value(disk.media)}, {"model", disk.model}, {"size_bytes", disk.size_bytes}};
-         })},
-        {"gpus", optional_list(report.gpus, [](const hal::GpuInfo& gpu) -> json {
-             return {{"name", gpu.name}, {"vram_bytes", optional_value(gpu.vram_bytes)}};
-         })},
-        {"memory", optional_list(report.memory, [](const hal::MemoryModule& module) -> json {
-             return {{"capacity_bytes", module.capacity_bytes},
-                     {"configured_mhz", optional_value(module.configured_mhz)},
-                     {"manufacturer", module.manufacturer},
-                     {"memory_type", optional_value(module.memory_type)},
-                     {"part_number", module.part_number},
-                     {"speed_mhz", optional_value(module.speed_mhz)}};
-         })},
+        {"disks",
+         optional_list(
+             report.disks,
+             [](const hal::Disk& disk) -> json {
+                 return {{"media", optional_value(disk.media)}, {"model", disk.model}, {"size_bytes", disk.size_bytes}};
+             })},
+        {"gpus", optional_list(report.gpus,
+                               [](const hal::GpuInfo& gpu) -> json {
+                                   return {{"name", gpu.name}, {"vram_bytes", optional_value(gpu.vram_bytes)}};
+                               })},
+        {"memory", optional_list(report.memory,
+                                 [](const hal::MemoryModule& module) -> json {
+                                     return {{"capacity_bytes", module.capacity_bytes},
+                                             {"configured_mhz", optional_value(module.configured_mhz)},
+                                             {"manufacturer", module.manufacturer},
+                                             {"memory_type", optional_value(module.memory_type)},
+                                             {"part_number", module.part_number},
+                                             {"speed_mhz", optional_value(module.speed_mhz)}};
+                                 })},
     };
 }
 
@@ -94,7 +105,8 @@ json health_json(const hal::SystemReport& report) {
     }
     json events = nullptr;
     if (report.events) events = report.events->week_count;
-    return {{"pnp_devices", std::move(devices)}, {"pnp_problems", std::move(problems)},
+    return {{"pnp_devices", std::move(devices)},
+            {"pnp_problems", std::move(problems)},
             {"system_events_week", std::move(events)}};
 }
 
@@ -108,17 +120,19 @@ json machine_json(const MachineSummary& summary, const hal::SystemReport& report
     return {
         {"backend", summary.backend},
         {"baseboard", std::move(baseboard)},
-        {"bios", {{"release_date", optional_value(summary.bios_release_date)},
-                  {"vendor", optional_value(summary.bios_vendor)},
-                  {"version", optional_value(summary.bios_version)}}},
+        {"bios",
+         {{"release_date", optional_value(summary.bios_release_date)},
+          {"vendor", optional_value(summary.bios_vendor)},
+          {"version", optional_value(summary.bios_version)}}},
         {"manufacturer", optional_value(summary.manufacturer)},
         {"model", optional_value(summary.model)},
         {"mtm", optional_value(summary.mtm)},
-        {"profile", {{"capabilities", std::move(capabilities)},
-                     {"id", optional_value(summary.profile_id)},
-                     {"name", optional_value(summary.profile_name)},
-                     {"resolution", summary.resolution},
-                     {"scope", optional_value(summary.scope)}}},
+        {"profile",
+         {{"capabilities", std::move(capabilities)},
+          {"id", optional_value(summary.profile_id)},
+          {"name", optional_value(summary.profile_name)},
+          {"resolution", summary.resolution},
+          {"scope", optional_value(summary.scope)}}},
     };
 }
 
@@ -146,9 +160,10 @@ json export_machine_profile(const MachineSummary& summary, const hal::SystemRepo
         {"machine", machine_json(summary, report)},
         {"power", power_json(report)},
         {"schema", kMachineProfileSchema},
-        {"settings", {{"auto_quiet", preferences.auto_quiet},
-                      {"run_in_background", preferences.run_in_background},
-                      {"start_with_windows", preferences.start_with_windows}}},
+        {"settings",
+         {{"auto_quiet", preferences.auto_quiet},
+          {"run_in_background", preferences.run_in_background},
+          {"start_with_windows", preferences.start_with_windows}}},
     };
 }
 

@@ -49,8 +49,8 @@ void append_fixed(std::string& out, double value, int decimals) {
     if (value == 0.0) value = 0.0;  // drops the sign of -0.0
     // The longest fixed text of a double is about 310 digits before the point.
     std::array<char, 400> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                      decimals < 0 ? 0 : decimals);
     if (result.ec != std::errc{}) return;
     std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     // A negative value that rounds to zero ("-0.0") is written without its sign.

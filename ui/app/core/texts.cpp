@@ -122,18 +122,21 @@ constexpr TextAssignment kOverlay[] = {
 };
 
 constexpr std::array<std::string_view, 12> kNavIcons = {
-    "M4 5h16a1.5 1.5 0 0 1 1.5 1.5v8a1.5 1.5 0 0 1-1.5 1.5H4a1.5 1.5 0 0 1-1.5-1.5v-8A1.5 1.5 0 0 1 4 5z M12 16v4 M9 20h6",
+    "M4 5h16a1.5 1.5 0 0 1 1.5 1.5v8a1.5 1.5 0 0 1-1.5 1.5H4a1.5 1.5 0 0 1-1.5-1.5v-8A1.5 1.5 0 0 1 4 5z M12 16v4 M9 "
+    "20h6",
     "M5 5h14v14H5z M9.5 9.5h5v5h-5z M9.5 2v3 M14.5 2v3 M9.5 19v3 M14.5 19v3 M2 9.5h3 M2 14.5h3 M19 9.5h3 M19 14.5h3",
     "M22 12h-4l-3 9L9 3l-3 9H2",
     "M4 17a8 8 0 0 1 16 0 M12 17l4.5-4.5",
     "M14 14.76V3.5a2.5 2.5 0 0 0-5 0v11.26a4.5 4.5 0 1 0 5 0z",
     "M3 8.5h13a2 2 0 0 1 2 2v3a2 2 0 0 1-2 2H3a2 2 0 0 1-2-2v-3a2 2 0 0 1 2-2z M20 10.75v2.5",
-    "M4 6h16a1.5 1.5 0 0 1 1.5 1.5v8a1.5 1.5 0 0 1-1.5 1.5H4a1.5 1.5 0 0 1-1.5-1.5v-8A1.5 1.5 0 0 1 4 6z M6 9.5h0.01 M9.5 9.5h0.01 M13 9.5h0.01 M16.5 9.5h0.01 M7 13.5h10",
+    "M4 6h16a1.5 1.5 0 0 1 1.5 1.5v8a1.5 1.5 0 0 1-1.5 1.5H4a1.5 1.5 0 0 1-1.5-1.5v-8A1.5 1.5 0 0 1 4 6z M6 9.5h0.01 "
+    "M9.5 9.5h0.01 M13 9.5h0.01 M16.5 9.5h0.01 M7 13.5h10",
     "M12 2 2 7l10 5 10-5-10-5z M2 17l10 5 10-5 M2 12l10 5 10-5",
     "M12 22s8-4 8-10V5l-8-3-8 3v7c0 6 8 10 8 10z",
     "M12 22a10 10 0 1 0 0-20 10 10 0 0 0 0 20z M12 16v-4 M12 8h0.01",
     "M4 21v-7 M4 10V3 M12 21v-9 M12 8V3 M20 21v-5 M20 12V3 M1 14h6 M9 8h6 M17 16h6",
-    "M14.7 6.3a1 1 0 0 0 0 1.4l1.6 1.6a1 1 0 0 0 1.4 0l3.77-3.77a6 6 0 0 1-7.94 7.94l-6.91 6.91a2.12 2.12 0 0 1-3-3l6.91-6.91a6 6 0 0 1 7.94-7.94l-3.76 3.76z",
+    "M14.7 6.3a1 1 0 0 0 0 1.4l1.6 1.6a1 1 0 0 0 1.4 0l3.77-3.77a6 6 0 0 1-7.94 7.94l-6.91 6.91a2.12 2.12 0 0 "
+    "1-3-3l6.91-6.91a6 6 0 0 1 7.94-7.94l-3.76 3.76z",
 };
 
 constexpr std::array<TextEntry, 12> kNavLabels = {
@@ -181,7 +184,7 @@ std::vector<NavEntry> nav_entries(const TextTable& table) {
     std::vector<std::string> labels;
     for (const TextEntry entry : kNavLabels) labels.emplace_back(table[entry]);
     const std::array<bool, kNavIcons.size()> ready{true, true, true, true, true, true,
-                                                    true, true, true, true, true, true};
+                                                   true, true, true, true, true, true};
     return nav_entries_to_model(labels, ready, kNavIcons);
 }
 

@@ -29,17 +29,28 @@ constexpr PropertySpec kTexts[] = {VELARIN_TEXTS_PROPERTIES(VELARIN_VALUE_ROW)};
 
 std::string_view value_type_name(ValueType type) {
     switch (type) {
-    case ValueType::Bool: return "bool";
-    case ValueType::Int: return "int";
-    case ValueType::Real: return "real";
-    case ValueType::Text: return "string";
-    case ValueType::StatCardRecord: return "card record";
-    case ValueType::NavEntries: return "navigation entries";
-    case ValueType::PageSections: return "page sections";
-    case ValueType::DetailRows: return "detail rows";
-    case ValueType::StatCards: return "cards";
-    case ValueType::GaugeRows: return "gauge rows";
-    case ValueType::CoreLoads: return "core rows";
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Real:
+            return "real";
+        case ValueType::Text:
+            return "string";
+        case ValueType::StatCardRecord:
+            return "card record";
+        case ValueType::NavEntries:
+            return "navigation entries";
+        case ValueType::PageSections:
+            return "page sections";
+        case ValueType::DetailRows:
+            return "detail rows";
+        case ValueType::StatCards:
+            return "cards";
+        case ValueType::GaugeRows:
+            return "gauge rows";
+        case ValueType::CoreLoads:
+            return "core rows";
     }
     return "?";
 }

@@ -25,9 +25,12 @@ std::int32_t truncate_saturated(double value) {
 
 DragStep drag_step(DragState state, double dx, double dy, const std::function<bool()>& start_native) {
     switch (state) {
-    case DragState::native: return {DragState::native, false};
-    case DragState::manual: return {DragState::manual, true};
-    case DragState::idle: break;
+        case DragState::native:
+            return {DragState::native, false};
+        case DragState::manual:
+            return {DragState::manual, true};
+        case DragState::idle:
+            break;
     }
     if (std::abs(dx) < kDragThreshold && std::abs(dy) < kDragThreshold) return {DragState::idle, false};
     if (start_native()) return {DragState::native, false};
@@ -44,12 +47,11 @@ Point moved_position(Point position, double dx, double dy, double scale) {
 Point overlay_position(const MonitorGeometry& g, bool top, bool left) {
     const std::int32_t margin = truncate_saturated(kOverlayMargin * g.scale);
     const Rect& area = g.work_area;
-    const std::int32_t x = left ? margin
-                                : std::max(margin, truncate_saturated(static_cast<double>(area.width) -
-                                                                      g.window_width - margin));
-    const std::int32_t y = top ? margin
-                               : std::max(margin, truncate_saturated(static_cast<double>(area.height) -
-                                                                     g.window_height - margin));
+    const std::int32_t x =
+        left ? margin : std::max(margin, truncate_saturated(static_cast<double>(area.width) - g.window_width - margin));
+    const std::int32_t y =
+        top ? margin
+            : std::max(margin, truncate_saturated(static_cast<double>(area.height) - g.window_height - margin));
     return {add_saturated(area.x, x), add_saturated(area.y, y)};
 }
 

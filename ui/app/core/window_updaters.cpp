@@ -15,9 +15,12 @@ namespace {
 
 std::string bios_status_text(const TextTable& table, std::uint8_t status) {
     switch (status) {
-    case 0: return std::string(table[TextEntry::BiosUpToDate]);
-    case 1: return std::string(table[TextEntry::BiosUpdateAvailable]);
-    default: return std::string(table[TextEntry::BiosNotVerifiable]);
+        case 0:
+            return std::string(table[TextEntry::BiosUpToDate]);
+        case 1:
+            return std::string(table[TextEntry::BiosUpdateAvailable]);
+        default:
+            return std::string(table[TextEntry::BiosNotVerifiable]);
     }
 }
 

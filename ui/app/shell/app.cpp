@@ -86,7 +86,9 @@ void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> a
 }
 
 void QtScheduler::in_background(std::function<std::string()> work, std::function<void(std::string)> done) {
-    std::erase_if(workers_, [](WorkerThread& worker) { return worker.finished() && worker.join_for(std::chrono::milliseconds(0)); });
+    std::erase_if(workers_, [](WorkerThread& worker) {
+        return worker.finished() && worker.join_for(std::chrono::milliseconds(0));
+    });
     {
         std::lock_guard lock(poster_->mutex);
         if (poster_->context == nullptr) return;  // the program is ending
@@ -111,7 +113,8 @@ void QtScheduler::stop(std::chrono::milliseconds limit) {
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (WorkerThread& worker : workers_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         worker.join_for(std::max(left, std::chrono::milliseconds(0)));
     }
     workers_.clear();
@@ -561,9 +564,10 @@ int run_desktop_program(int argc, char** argv) {
     // comes before the event loop runs is kept and honoured as soon as it runs.
     App* running = nullptr;
     EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
-                              .end_now = [&running] {
-                                  if (running != nullptr) running->end_now();
-                              }});
+                              .end_now =
+                                  [&running] {
+                                      if (running != nullptr) running->end_now();
+                                  }});
 
     QApplication qt(argc, argv);
     // The program lives on in the notification area while its windows are hidden.

@@ -63,7 +63,7 @@ namespace velarin::ui {
 
 // What the program reads and where it writes, so that tests can run it on a sample machine.
 struct AppServices {
-    std::shared_ptr<hal::SystemProbe> probe;                              // the live counters
+    std::shared_ptr<hal::SystemProbe> probe;  // the live counters
     // What the monitoring threads read, and their clock; the platform's when the clock is null.
     MonitorSources monitor;
     std::function<hal::HalResult<hal::MachineIdentity>()> read_identity;  // the SMBIOS identity

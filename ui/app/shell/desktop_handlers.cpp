@@ -85,24 +85,30 @@ void DesktopHandlers::install() {
     install_callback(window, main_window::reset_thermal_history, None([this] { exports_.reset_thermal_history(); }));
     install_callback(window, main_window::export_thermal_csv, None([this] { exports_.export_thermal_csv(); }));
     install_callback(window, main_window::reset_everything, None([this] { reset_.reset_everything(); }));
-    install_callback(window, main_window::page_selected, Number([this](std::int32_t page) { pages_.page_selected(page); }));
+    install_callback(window, main_window::page_selected,
+                     Number([this](std::int32_t page) { pages_.page_selected(page); }));
     install_callback(window, main_window::refresh_devices, None([this] { backlight_.refresh_devices(); }));
-    install_callback(window, main_window::keyboard_backlight_step, None([this] { backlight_.keyboard_backlight_step(); }));
-    install_callback(window, main_window::undervolt_step, Number([this](std::int32_t mv) { undervolt_.undervolt_step(mv); }));
+    install_callback(window, main_window::keyboard_backlight_step,
+                     None([this] { backlight_.keyboard_backlight_step(); }));
+    install_callback(window, main_window::undervolt_step,
+                     Number([this](std::int32_t mv) { undervolt_.undervolt_step(mv); }));
     install_callback(window, main_window::request_undervolt, None([this] { undervolt_.request_undervolt(); }));
     install_callback(window, main_window::cancel_undervolt, None([this] { undervolt_.cancel_undervolt(); }));
     install_callback(window, main_window::confirm_undervolt, None([this] { undervolt_.confirm_undervolt(); }));
-    install_callback(window, main_window::apply_usage_mode, Number([this](std::int32_t plan) { plans_.apply_usage_mode(plan); }));
+    install_callback(window, main_window::apply_usage_mode,
+                     Number([this](std::int32_t plan) { plans_.apply_usage_mode(plan); }));
 
     install_callback(tray_, tray_icon::apply_power_profile,
                      Number([this](std::int32_t plan) { plans_.apply_power_profile(plan); }));
 
-    install_callback(window, main_window::auto_quiet_changed, Flag([this](bool on) { preferences_.auto_quiet_changed(on); }));
-    install_callback(window, main_window::dark_mode_changed, Flag([this](bool on) { preferences_.dark_mode_changed(on); }));
+    install_callback(window, main_window::auto_quiet_changed,
+                     Flag([this](bool on) { preferences_.auto_quiet_changed(on); }));
+    install_callback(window, main_window::dark_mode_changed,
+                     Flag([this](bool on) { preferences_.dark_mode_changed(on); }));
     install_callback(window, main_window::overlay_changed, Flag([this](bool on) { preferences_.overlay_changed(on); }));
-    install_callback(window, main_window::overlay_corner_changed, std::function<void(bool, bool)>([this](bool top, bool left) {
-                         preferences_.overlay_corner_changed(top, left);
-                     }));
+    install_callback(window, main_window::overlay_corner_changed,
+                     std::function<void(bool, bool)>(
+                         [this](bool top, bool left) { preferences_.overlay_corner_changed(top, left); }));
     install_callback(window, main_window::run_in_background_changed,
                      Flag([this](bool on) { preferences_.run_in_background_changed(on); }));
     install_callback(window, main_window::start_with_windows_changed,

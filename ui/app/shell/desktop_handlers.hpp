@@ -61,9 +61,9 @@ struct DesktopHandlerSetup {
     Cell<PageSections> page_sections;
     Cell<QuietModeState> quiet_mode;
 
-    ExportInputs exports;               // copies of the start-up report, summary, serial, Diagnostics rows
-    hal::SystemReport startup_report;   // for the Thermal section
-    DetectionInputs detection;          // for the compatibility matrix
+    ExportInputs exports;              // copies of the start-up report, summary, serial, Diagnostics rows
+    hal::SystemReport startup_report;  // for the Thermal section
+    DetectionInputs detection;         // for the compatibility matrix
 };
 
 class DesktopHandlers {

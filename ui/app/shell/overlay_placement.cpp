@@ -41,4 +41,4 @@ void place_in_corner(QWindow& window, bool top, bool left) {
     window.setPosition(logical + frame_offset);
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

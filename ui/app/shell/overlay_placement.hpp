@@ -16,4 +16,4 @@ std::optional<MonitorGeometry> window_monitor_geometry(const QWindow& window);
 // Moves `window` to the corner; leaves it where it is when its monitor cannot be read.
 void place_in_corner(QWindow& window, bool top, bool left);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -30,8 +30,8 @@ void start_times_begin() {
     state.clock.start();
     state.previous_ns = 0;
     if (!state.on) return;
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
     std::fprintf(stderr, "démarrage : entrée à %lld\n", static_cast<long long>(now.count()));
 }
 

@@ -17,8 +17,7 @@ Cell<DragState> wire_title_bar_drag(MainWindow& window) {
                      std::function<void(double, double)>([state, weak](double dx, double dy) {
                          QQuickWindow* w = weak.upgrade();
                          if (w == nullptr) return;
-                         const DragStep step =
-                             drag_step(state.get(), dx, dy, [w] { return w->startSystemMove(); });
+                         const DragStep step = drag_step(state.get(), dx, dy, [w] { return w->startSystemMove(); });
                          state.set(step.state);
                          if (step.move) {
                              const Point moved = moved_position({w->x(), w->y()}, dx, dy, w->devicePixelRatio());
@@ -28,4 +27,4 @@ Cell<DragState> wire_title_bar_drag(MainWindow& window) {
     return state;
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -16,4 +16,4 @@ class MainWindow;
 // state.
 Cell<DragState> wire_title_bar_drag(MainWindow& window);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

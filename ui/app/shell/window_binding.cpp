@@ -18,33 +18,46 @@ namespace velarin::ui {
 
 namespace {
 
-QByteArray bytes(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
 QMetaType meta_type(ValueType type) {
     switch (type) {
-    case ValueType::Bool: return QMetaType::fromType<bool>();
-    case ValueType::Int: return QMetaType::fromType<int>();
-    case ValueType::Real: return QMetaType::fromType<double>();
-    case ValueType::Text: return QMetaType::fromType<QString>();
-    case ValueType::StatCardRecord: return QMetaType::fromType<QVariant>();
-    case ValueType::NavEntries: return QMetaType::fromType<NavEntryModel*>();
-    case ValueType::PageSections: return QMetaType::fromType<PageSectionModel*>();
-    case ValueType::DetailRows: return QMetaType::fromType<DetailRowModel*>();
-    case ValueType::StatCards: return QMetaType::fromType<StatCardModel*>();
-    case ValueType::GaugeRows: return QMetaType::fromType<GaugeRowModel*>();
-    case ValueType::CoreLoads: return QMetaType::fromType<CoreLoadModel*>();
+        case ValueType::Bool:
+            return QMetaType::fromType<bool>();
+        case ValueType::Int:
+            return QMetaType::fromType<int>();
+        case ValueType::Real:
+            return QMetaType::fromType<double>();
+        case ValueType::Text:
+            return QMetaType::fromType<QString>();
+        case ValueType::StatCardRecord:
+            return QMetaType::fromType<QVariant>();
+        case ValueType::NavEntries:
+            return QMetaType::fromType<NavEntryModel*>();
+        case ValueType::PageSections:
+            return QMetaType::fromType<PageSectionModel*>();
+        case ValueType::DetailRows:
+            return QMetaType::fromType<DetailRowModel*>();
+        case ValueType::StatCards:
+            return QMetaType::fromType<StatCardModel*>();
+        case ValueType::GaugeRows:
+            return QMetaType::fromType<GaugeRowModel*>();
+        case ValueType::CoreLoads:
+            return QMetaType::fromType<CoreLoadModel*>();
     }
     return {};
 }
 
 const char* parameter_type(ValueType type) {
     switch (type) {
-    case ValueType::Bool: return "bool";
-    case ValueType::Int: return "int";
-    case ValueType::Real: return "double";
-    default: return "?";
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Real:
+            return "double";
+        default:
+            return "?";
     }
 }
 
@@ -147,9 +160,7 @@ ObjectSink::ObjectSink(QObject& object, std::span<const PropertySpec> properties
     }
 }
 
-bool ObjectSink::alive() const {
-    return object_ && QThread::currentThread() == thread_;
-}
+bool ObjectSink::alive() const { return object_ && QThread::currentThread() == thread_; }
 
 void ObjectSink::write_value(std::string_view name, const WindowValue& value) {
     QObject* target = object();
@@ -183,10 +194,14 @@ WindowValue ObjectSink::read_value(std::string_view name) const {
     if (source == nullptr || index < 0) return std::string();
     const QVariant value = source->metaObject()->property(index).read(source);
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool();
-    case QMetaType::Int: return std::int32_t{value.toInt()};
-    case QMetaType::Double: return value.toDouble();
-    default: return value.toString().toStdString();
+        case QMetaType::Bool:
+            return value.toBool();
+        case QMetaType::Int:
+            return std::int32_t{value.toInt()};
+        case QMetaType::Double:
+            return value.toDouble();
+        default:
+            return value.toString().toStdString();
     }
 }
 
@@ -209,7 +224,8 @@ void CallbackRelay::relay_two_reals(double first, double second) {
 }
 
 CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slot) {
-    const QString relay_name = QStringLiteral("callback:") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString relay_name =
+        QStringLiteral("callback:") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     if (auto* existing = window.findChild<CallbackRelay*>(relay_name, Qt::FindDirectChildrenOnly)) return existing;
 
     // The relay slot's parameters name the callback's signature.

@@ -126,7 +126,8 @@ void install_callback(QObject& window, Callback<Surface, Args...> callback, std:
     if constexpr (std::tuple_size_v<Parameters> == 0) {
         if (auto* relay = detail::relay_for(window, callback.name, "relay_none()")) relay->none = std::move(handler);
     } else if constexpr (std::is_same_v<Parameters, std::tuple<bool>>) {
-        if (auto* relay = detail::relay_for(window, callback.name, "relay_flag(bool)")) relay->flag = std::move(handler);
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_flag(bool)"))
+            relay->flag = std::move(handler);
     } else if constexpr (std::is_same_v<Parameters, std::tuple<std::int32_t>>) {
         if (auto* relay = detail::relay_for(window, callback.name, "relay_number(int)")) {
             relay->number = std::move(handler);

@@ -26,23 +26,22 @@ void wire_window_handlers(const WindowHandlerTargets& targets) {
     const WeakWindow weak = targets.window.as_weak();
     QObject& window = *targets.window.window();
 
-    install_callback(window, main_window::acknowledge_notice,
-                     std::function<void()>([main_sink, folder = targets.config_folder] {
-                         const IoResult<void> written = write_notice_accepted(folder);
-                         if (!written) {
-                             std::fprintf(stderr, "avertissement : acquittement non enregistré : %s\n",
-                                          written.error().c_str());
-                         }
-                         if (auto* sink = main_sink->live()) sink->set(main_window::notice_acknowledged, true);
-                     }));
+    install_callback(
+        window, main_window::acknowledge_notice, std::function<void()>([main_sink, folder = targets.config_folder] {
+            const IoResult<void> written = write_notice_accepted(folder);
+            if (!written) {
+                std::fprintf(stderr, "avertissement : acquittement non enregistré : %s\n", written.error().c_str());
+            }
+            if (auto* sink = main_sink->live()) sink->set(main_window::notice_acknowledged, true);
+        }));
 
     install_callback(window, main_window::hide_now, std::function<void()>([weak] {
                          if (QQuickWindow* w = weak.upgrade()) w->hide();
                      }));
 
     targets.window.set_close_hook([weak, main_sink, tray_sink] {
-        if (QQuickWindow* w = weak.upgrade(); w && main_sink->live() &&
-                                              main_sink->get(main_window::run_in_background)) {
+        if (QQuickWindow* w = weak.upgrade();
+            w && main_sink->live() && main_sink->get(main_window::run_in_background)) {
             w->hide();
             return CloseAnswer::keep_shown;
         }
@@ -61,4 +60,4 @@ void wire_window_handlers(const WindowHandlerTargets& targets) {
                      }));
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -38,4 +38,4 @@ struct WindowHandlerTargets {
 
 void wire_window_handlers(const WindowHandlerTargets& targets);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

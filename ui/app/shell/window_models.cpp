@@ -14,9 +14,7 @@ namespace velarin::ui {
 
 namespace {
 
-QString qstring(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString qstring(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Each field of a record to the toolkit's type of its kind.
 QString field_value(const std::string& text) { return qstring(text); }
@@ -28,11 +26,11 @@ std::vector<rows::DetailRow> field_value(const std::vector<DetailRowData>& detai
 // The window's row record from the program's, field by field and by name: both are declared
 // from the same field list (row_records.hpp).
 #define VELARIN_COPY_FIELD(kind, name, ...) row.name = field_value(record.name);
-#define VELARIN_ROW_OF(Row, Record, FIELDS)                                                            \
-    Row row_of(const Record& record) {                                                                 \
-        Row row;                                                                                       \
-        FIELDS(VELARIN_COPY_FIELD)                                                                     \
-        return row;                                                                                    \
+#define VELARIN_ROW_OF(Row, Record, FIELDS) \
+    Row row_of(const Record& record) {      \
+        Row row;                            \
+        FIELDS(VELARIN_COPY_FIELD)          \
+        return row;                         \
     }
 VELARIN_ROW_OF(rows::NavEntry, NavEntry, VELARIN_NAV_ENTRY_FIELDS)
 VELARIN_ROW_OF(rows::DetailRow, DetailRowData, VELARIN_DETAIL_ROW_FIELDS)
@@ -60,7 +58,7 @@ Model& model_of(QObject& window, const QMetaProperty& property) {
     return *model;
 }
 
-} // namespace
+}  // namespace
 
 void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value) {
     std::visit(
@@ -86,4 +84,4 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
         value);
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

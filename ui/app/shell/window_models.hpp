@@ -15,4 +15,4 @@ namespace velarin::ui {
 // value's kind; anything else is a programming error that stops the program.
 void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -80,7 +80,7 @@ bool render(bool english, const QDir& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // The offscreen platform (which the headless tests choose through the environment) has no

@@ -16,9 +16,7 @@ namespace velarin::ui {
 
 namespace {
 
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString qstring(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Writes the values meant for a Texts global; answers the names it lacks.
 QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
@@ -35,7 +33,7 @@ QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& valu
     return missing;
 }
 
-} // namespace
+}  // namespace
 
 QStringList apply_texts(MainWindow& window, const TextTable& table) {
     // The language of the few names the components give themselves (the caption buttons').
@@ -65,4 +63,4 @@ void apply_tray_texts(TrayIcon& tray, const TextTable& table) {
     tray.set_power_saver_entry_text(qstring(table[TextEntry::PowerSaverPlan]));
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

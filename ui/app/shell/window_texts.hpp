@@ -25,4 +25,4 @@ QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table);
 // The three power-plan entries of the menu, in the table's language.
 void apply_tray_texts(TrayIcon& tray, const TextTable& table);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

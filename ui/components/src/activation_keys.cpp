@@ -11,8 +11,7 @@ bool HeldKey::press(int key, quint64 timestamp, bool auto_repeat, quint32 scan_c
     }
     // So does a press of the held key with no release since, or one from the window system that
     // carries the timestamp of the release just before it.
-    const bool repeat =
-        key == key_ && (!released_ || (pairable_ && scan_code != 0 && timestamp == released_at_));
+    const bool repeat = key == key_ && (!released_ || (pairable_ && scan_code != 0 && timestamp == released_at_));
     key_ = key;
     released_ = false;
     return repeat;
@@ -87,4 +86,4 @@ void ActivationKeys::focusOutEvent(QFocusEvent* event) {
     QQuickItem::focusOutEvent(event);
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -15,7 +15,7 @@ extern const std::string_view font_inter_semibold;
 extern const std::string_view font_inter_bold;
 extern const std::string_view font_mono_regular;
 extern const std::string_view font_mono_semibold;
-} // namespace velarin::embedded
+}  // namespace velarin::embedded
 
 namespace velarin::ui {
 
@@ -25,9 +25,8 @@ void register_fonts() {
         return;
     }
     namespace e = velarin::embedded;
-    const std::string_view faces[] = {e::font_inter_regular,  e::font_inter_medium,
-                                      e::font_inter_semibold, e::font_inter_bold,
-                                      e::font_mono_regular,   e::font_mono_semibold};
+    const std::string_view faces[] = {e::font_inter_regular, e::font_inter_medium, e::font_inter_semibold,
+                                      e::font_inter_bold,    e::font_mono_regular, e::font_mono_semibold};
     for (const std::string_view face : faces) {
         // The embedded bytes live for the whole program, so Qt may keep pointing at them.
         const QByteArray data = QByteArray::fromRawData(face.data(), static_cast<qsizetype>(face.size()));
@@ -43,4 +42,4 @@ void register_fonts() {
     registered = true;
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

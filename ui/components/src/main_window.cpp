@@ -30,11 +30,11 @@ protected:
             event->ignore();
             return true;
         }
-        return false; // the window closes, that is hides, as usual
+        return false;  // the window closes, that is hides, as usual
     }
 };
 
-} // namespace
+}  // namespace
 
 std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
     std::unique_ptr<MainWindow> self(new MainWindow());
@@ -71,9 +71,7 @@ bool MainWindow::set(const char* name, const QVariant& value) {
     return window_->setProperty(name, value);
 }
 
-QVariant MainWindow::get(const char* name) const {
-    return window_->property(name);
-}
+QVariant MainWindow::get(const char* name) const { return window_->property(name); }
 
 template <class Model>
 Model* MainWindow::model(const char* name) const {
@@ -104,4 +102,4 @@ void MainWindow::run() {
     window_->hide();
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -35,4 +35,4 @@ OverlayWindow::~OverlayWindow() {
     engine_.reset();
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

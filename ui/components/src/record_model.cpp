@@ -30,7 +30,8 @@ template <class Record>
 QList<QVariant> values_of(const Record& record) {
     QList<QVariant> values;
     values.reserve(static_cast<qsizetype>(Record::kFields.size()));
-    Record::visit_fields(record, [&](std::string_view, const auto& field) { values.append(QVariant::fromValue(field)); });
+    Record::visit_fields(record,
+                         [&](std::string_view, const auto& field) { values.append(QVariant::fromValue(field)); });
     return values;
 }
 
@@ -55,16 +56,14 @@ Record record_of(const QList<QVariant>& values) {
     return record;
 }
 
-} // namespace
+}  // namespace
 
 // --- RecordModel ---------------------------------------------------------------------------------
 
 RecordModel::RecordModel(QList<QByteArray> fields, QObject* parent)
     : QAbstractListModel(parent), fields_(std::move(fields)) {}
 
-int RecordModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
+int RecordModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant RecordModel::data(const QModelIndex& index, int role) const {
     const int field = role - kFirstRole;
@@ -166,23 +165,15 @@ QVariantMap rows::to_map(const StatCard& card) {
 
 NavEntryModel::NavEntryModel(QObject* parent) : RecordModel(fields_of<rows::NavEntry>(), parent) {}
 
-void NavEntryModel::set_rows(const std::vector<rows::NavEntry>& entries) {
-    replace_rows(values_of(entries));
-}
+void NavEntryModel::set_rows(const std::vector<rows::NavEntry>& entries) { replace_rows(values_of(entries)); }
 
-rows::NavEntry NavEntryModel::at(int row) const {
-    return record_of<rows::NavEntry>(row_values(row));
-}
+rows::NavEntry NavEntryModel::at(int row) const { return record_of<rows::NavEntry>(row_values(row)); }
 
 DetailRowModel::DetailRowModel(QObject* parent) : RecordModel(fields_of<rows::DetailRow>(), parent) {}
 
-void DetailRowModel::set_rows(const std::vector<rows::DetailRow>& details) {
-    replace_rows(values_of(details));
-}
+void DetailRowModel::set_rows(const std::vector<rows::DetailRow>& details) { replace_rows(values_of(details)); }
 
-rows::DetailRow DetailRowModel::at(int row) const {
-    return record_of<rows::DetailRow>(row_values(row));
-}
+rows::DetailRow DetailRowModel::at(int row) const { return record_of<rows::DetailRow>(row_values(row)); }
 
 PageSectionModel::PageSectionModel(QObject* parent) : RecordModel(fields_of<rows::PageSection>(), parent) {}
 
@@ -217,42 +208,26 @@ void PageSectionModel::set_rows(const std::vector<rows::PageSection>& sections) 
     }
 }
 
-QString PageSectionModel::note(int row) const {
-    return row_values(row).at(fields().indexOf("note")).toString();
-}
+QString PageSectionModel::note(int row) const { return row_values(row).at(fields().indexOf("note")).toString(); }
 
-DetailRowModel* PageSectionModel::rows_of(int row) const {
-    return row_models_.at(static_cast<std::size_t>(row));
-}
+DetailRowModel* PageSectionModel::rows_of(int row) const { return row_models_.at(static_cast<std::size_t>(row)); }
 
 GaugeRowModel::GaugeRowModel(QObject* parent) : RecordModel(fields_of<rows::GaugeRow>(), parent) {}
 
-void GaugeRowModel::set_rows(const std::vector<rows::GaugeRow>& gauges) {
-    replace_rows(values_of(gauges));
-}
+void GaugeRowModel::set_rows(const std::vector<rows::GaugeRow>& gauges) { replace_rows(values_of(gauges)); }
 
-rows::GaugeRow GaugeRowModel::at(int row) const {
-    return record_of<rows::GaugeRow>(row_values(row));
-}
+rows::GaugeRow GaugeRowModel::at(int row) const { return record_of<rows::GaugeRow>(row_values(row)); }
 
 StatCardModel::StatCardModel(QObject* parent) : RecordModel(fields_of<rows::StatCard>(), parent) {}
 
-void StatCardModel::set_rows(const std::vector<rows::StatCard>& cards) {
-    replace_rows(values_of(cards));
-}
+void StatCardModel::set_rows(const std::vector<rows::StatCard>& cards) { replace_rows(values_of(cards)); }
 
-rows::StatCard StatCardModel::at(int row) const {
-    return record_of<rows::StatCard>(row_values(row));
-}
+rows::StatCard StatCardModel::at(int row) const { return record_of<rows::StatCard>(row_values(row)); }
 
 CoreLoadModel::CoreLoadModel(QObject* parent) : RecordModel(fields_of<rows::CoreLoad>(), parent) {}
 
-void CoreLoadModel::set_rows(const std::vector<rows::CoreLoad>& cores) {
-    replace_rows(values_of(cores));
-}
+void CoreLoadModel::set_rows(const std::vector<rows::CoreLoad>& cores) { replace_rows(values_of(cores)); }
 
-rows::CoreLoad CoreLoadModel::at(int row) const {
-    return record_of<rows::CoreLoad>(row_values(row));
-}
+rows::CoreLoad CoreLoadModel::at(int row) const { return record_of<rows::CoreLoad>(row_values(row)); }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -8,9 +8,7 @@ namespace velarin::ui {
 
 namespace {
 
-double weight_of(const RowCell& cell) {
-    return std::isfinite(cell.weight) && cell.weight > 0 ? cell.weight : 0.0;
-}
+double weight_of(const RowCell& cell) { return std::isfinite(cell.weight) && cell.weight > 0 ? cell.weight : 0.0; }
 
 // Shares `amount` among the cells marked in `takes`, by weight, or equally when none of them has
 // a weight above 0. Answers each cell's share (0 for the others).
@@ -35,7 +33,7 @@ std::vector<double> shares(double amount, std::span<const RowCell> cells, const 
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<RowPlace> solve_row(double length, double spacing, std::span<const RowCell> cells, RowFill fill) {
     const std::size_t n = cells.size();
@@ -99,4 +97,4 @@ std::vector<RowPlace> solve_row(double length, double spacing, std::span<const R
     return places;
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -36,7 +36,7 @@ bool contains_word(std::string_view text, std::string_view word) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool is_software_renderer(std::string_view renderer) {
     const std::string lower = lower_ascii(renderer);
@@ -77,4 +77,4 @@ void prepare_surface(QQuickWindow& window) {
     window.setFormat(format);
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

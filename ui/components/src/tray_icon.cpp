@@ -14,8 +14,10 @@
 namespace velarin::ui {
 
 TrayIcon::TrayIcon()
-    : engine_(std::make_unique<QQmlEngine>()), menu_(std::make_unique<QMenu>()),
-      item_(std::make_unique<QSystemTrayIcon>()), tooltip_(QStringLiteral("Velarin")) {
+    : engine_(std::make_unique<QQmlEngine>()),
+      menu_(std::make_unique<QMenu>()),
+      item_(std::make_unique<QSystemTrayIcon>()),
+      tooltip_(QStringLiteral("Velarin")) {
     globals_ = window_globals(*engine_);
 
     // The menu reaches the icon only through a weak reference: an entry chosen after the icon
@@ -46,17 +48,11 @@ TrayIcon::TrayIcon()
     item_->setVisible(visible_);
 }
 
-TrayIcon::~TrayIcon() {
-    item_->setVisible(false);
-}
+TrayIcon::~TrayIcon() { item_->setVisible(false); }
 
-QAction& TrayIcon::entry(Entry which) const {
-    return *menu_->actions().at(static_cast<int>(which));
-}
+QAction& TrayIcon::entry(Entry which) const { return *menu_->actions().at(static_cast<int>(which)); }
 
-QString TrayIcon::entry_text(Entry which) const {
-    return entry(which).text();
-}
+QString TrayIcon::entry_text(Entry which) const { return entry(which).text(); }
 
 bool TrayIcon::set_entry_text(Entry which, const QString& text) {
     if (entry(which).text() == text) {
@@ -102,4 +98,4 @@ void TrayIcon::set_tray_text(const QString& text) {
     emit tray_text_changed();
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

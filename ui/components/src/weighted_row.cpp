@@ -26,7 +26,7 @@ RowCell cell_of(const QQuickItem* item) {
     return {number_of(item, "minimum_width", natural), natural, number_of(item, "stretch", 1.0)};
 }
 
-} // namespace
+}  // namespace
 
 WeightedRow::WeightedRow(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -69,14 +69,16 @@ void WeightedRow::watch(QQuickItem* child) {
     for (const char* name : {"minimum_width", "stretch"}) {
         const int index = child->metaObject()->indexOfProperty(name);
         if (index >= 0 && child->metaObject()->property(index).hasNotifySignal()) {
-            entry.connections.push_back(connect(child, child->metaObject()->property(index).notifySignal(), this, on_change));
+            entry.connections.push_back(
+                connect(child, child->metaObject()->property(index).notifySignal(), this, on_change));
         }
     }
     watched_.push_back(std::move(entry));
 }
 
 void WeightedRow::unwatch(QQuickItem* child) {
-    const auto found = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.item == child; });
+    const auto found =
+        std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.item == child; });
     if (found == watched_.end()) {
         return;
     }
@@ -136,8 +138,7 @@ void WeightedRow::updatePolish() {
     for (const QQuickItem* item : items) {
         row.push_back(cell_of(item));
     }
-    const std::vector<RowPlace> places =
-        solve_row(width(), spacing_, row, fill_ ? RowFill::stretch : RowFill::start);
+    const std::vector<RowPlace> places = solve_row(width(), spacing_, row, fill_ ? RowFill::stretch : RowFill::start);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const RowPlace& place = places[static_cast<std::size_t>(i)];
         items[i]->setX(place.x);
@@ -145,4 +146,4 @@ void WeightedRow::updatePolish() {
     }
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

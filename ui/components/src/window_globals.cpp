@@ -29,8 +29,8 @@ std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, con
     QObject* object = component.create();
     auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
-        const QString error = object ? QStringLiteral("%1 is not a window").arg(QString::fromLatin1(name))
-                                     : component.errorString();
+        const QString error =
+            object ? QStringLiteral("%1 is not a window").arg(QString::fromLatin1(name)) : component.errorString();
         delete object;
         return std::unexpected(error);
     }
@@ -63,4 +63,4 @@ WindowGlobals window_globals(QQmlEngine& engine) {
     return globals;
 }
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

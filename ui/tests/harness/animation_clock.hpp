@@ -38,4 +38,4 @@ private:
     qint64 now_ = 0;
 };
 
-} // namespace velarin::ui::test
+}  // namespace velarin::ui::test

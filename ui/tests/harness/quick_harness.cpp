@@ -55,11 +55,9 @@ void collect_items(QQuickItem* item, const QString& name, QList<QQuickItem*>& ou
     }
 }
 
-} // namespace
+}  // namespace
 
-void WarningLog::install() {
-    previous_handler = qInstallMessageHandler(collect);
-}
+void WarningLog::install() { previous_handler = qInstallMessageHandler(collect); }
 
 QStringList WarningLog::take() {
     QMutexLocker lock(&log_mutex);
@@ -91,8 +89,7 @@ void QuickHarness::release_root() {
 }
 
 QQuickItem* QuickHarness::load(const QString& qml) {
-    const QString document =
-        QStringLiteral("import QtQuick\nimport Velarin.Components\n") + qml + QLatin1Char('\n');
+    const QString document = QStringLiteral("import QtQuick\nimport Velarin.Components\n") + qml + QLatin1Char('\n');
     QQmlComponent component(engine_.get());
     component.setData(document.toUtf8(), QUrl(QStringLiteral("qrc:/velarin-test/Scene.qml")));
     QObject* object = component.create();
@@ -136,9 +133,7 @@ QList<QQuickItem*> QuickHarness::find_all(const QString& object_name) const {
     return found;
 }
 
-WindowGlobals QuickHarness::globals() {
-    return window_globals(*engine_);
-}
+WindowGlobals QuickHarness::globals() { return window_globals(*engine_); }
 
 void QuickHarness::set_dark(bool dark) {
     globals().theme->setProperty("dark", dark);
@@ -247,9 +242,7 @@ bool wait_for_images(QQuickItem* root, int timeout_ms) {
     return none_loading() || QTest::qWaitFor(none_loading, timeout_ms);
 }
 
-std::string argb(const QColor& colour) {
-    return colour.name(QColor::HexArgb).toStdString();
-}
+std::string argb(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
 
 std::string argb_of(const QObject* object, const char* name) {
     if (!object) {
@@ -288,13 +281,11 @@ std::vector<AccessibleNode> accessible_tree(QQuickWindow& window) {
     return nodes;
 }
 
-void QuickTest::SetUp() {
-    WarningLog::take();
-}
+void QuickTest::SetUp() { WarningLog::take(); }
 
 void QuickTest::TearDown() {
     const QStringList warnings = WarningLog::take();
     EXPECT_TRUE(warnings.isEmpty()) << "Qt warnings:\n" << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
-} // namespace velarin::ui::test
+}  // namespace velarin::ui::test

@@ -30,9 +30,7 @@
 inline void PrintTo(const QRectF& r, std::ostream* os) {
     *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
 }
-inline void PrintTo(const QSizeF& s, std::ostream* os) {
-    *os << s.width() << " x " << s.height();
-}
+inline void PrintTo(const QSizeF& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
 
 namespace velarin::ui::test {
 
@@ -81,8 +79,8 @@ private:
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
-    std::unique_ptr<QQuickWindow> loaded_window_; // a loaded window root
-    QQuickItem* root_ = nullptr;                  // owned unless it is loaded_window_'s content
+    std::unique_ptr<QQuickWindow> loaded_window_;  // a loaded window root
+    QQuickItem* root_ = nullptr;                   // owned unless it is loaded_window_'s content
 };
 
 // The window's pixels as the windowing system shows them, once the window has presented a frame
@@ -120,7 +118,7 @@ struct AccessibleNode {
     QAccessible::Role role;
     QString name;
     int depth;
-    QStringList actions; // the accessible actions the node offers
+    QStringList actions;  // the accessible actions the node offers
 };
 std::vector<AccessibleNode> accessible_tree(QQuickWindow& window);
 
@@ -131,4 +129,4 @@ protected:
     void TearDown() override;
 };
 
-} // namespace velarin::ui::test
+}  // namespace velarin::ui::test

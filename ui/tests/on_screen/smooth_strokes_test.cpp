@@ -58,9 +58,7 @@ int partly_covered_pixels(const QImage& image, QRect area) {
     return partial;
 }
 
-QRect pixels_of(const QQuickItem* item) {
-    return rect_in(item).toAlignedRect();
-}
+QRect pixels_of(const QQuickItem* item) { return rect_in(item).toAlignedRect(); }
 
 // Without a hardware backend the pictures below prove nothing: the software one smooths paths itself.
 bool drawn_by_hardware(QQuickWindow& window) {
@@ -120,5 +118,5 @@ TEST_F(CardCurveTest, TheCurveHasSmoothEdgesInAWindowWithTheProgramSurface) {
     EXPECT_GE(partly_covered_pixels(frame, stretch), 20);
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

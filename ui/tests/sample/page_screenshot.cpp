@@ -49,7 +49,7 @@ struct Options {
     QSize size{1120, 720};
     bool full = false;
     QList<int> pages;
-    QString backlight; // empty: the sample's own state
+    QString backlight;  // empty: the sample's own state
     QList<QPair<QByteArray, QVariant>> overrides;
 };
 
@@ -130,7 +130,7 @@ bool render(bool english, const Options& options, bool native) {
             QCoreApplication::processEvents();
             QQuickItem* page = current_page(window.window());
             if (options.full && page) {
-                window.window()->grabWindow(); // lays the page out
+                window.window()->grabWindow();  // lays the page out
                 const int chrome = options.size.height() - qRound(window.window()->property("content_height").toReal());
                 const int content = qCeil(page->property("content_height").toReal());
                 window.window()->resize(options.size.width(), qMax(options.size.height(), content + chrome));
@@ -142,14 +142,14 @@ bool render(bool english, const Options& options, bool native) {
                 return false;
             }
             // With a hardware scene graph only the screen holds the smoothed picture.
-            const QImage frame = native ? velarin::ui::test::grab_presented(*window.window())
-                                        : window.window()->grabWindow();
-            const QString name = QStringLiteral("page-%1-%2-%3-%4%5.png")
-                                     .arg(index)
-                                     .arg(QLatin1String(kPageNames[index]), language,
-                                          dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                          options.backlight.isEmpty() ? QString()
-                                                                      : QStringLiteral("-backlight-") + options.backlight);
+            const QImage frame =
+                native ? velarin::ui::test::grab_presented(*window.window()) : window.window()->grabWindow();
+            const QString name =
+                QStringLiteral("page-%1-%2-%3-%4%5.png")
+                    .arg(index)
+                    .arg(QLatin1String(kPageNames[index]), language,
+                         dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                         options.backlight.isEmpty() ? QString() : QStringLiteral("-backlight-") + options.backlight);
             if (frame.isNull() || !frame.save(options.out.filePath(name))) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(options.out.filePath(name)));
                 return false;
@@ -161,12 +161,13 @@ bool render(bool english, const Options& options, bool native) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] "
-                         "[--backlight unavailable|off|1|2] [--set NAME=VALUE]... [PAGE...]\n");
+    std::fprintf(stderr,
+                 "usage: velarin-ui-page-screenshot [--out DIR] [--size WxH] [--full] [--native] "
+                 "[--backlight unavailable|off|1|2] [--set NAME=VALUE]... [PAGE...]\n");
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     bool native = false;

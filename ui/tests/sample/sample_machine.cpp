@@ -29,13 +29,9 @@ namespace velarin::ui::sample {
 
 namespace {
 
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QString entry(bool english, TextEntry index) {
-    return q(text_table(english)[index]);
-}
+QString entry(bool english, TextEntry index) { return q(text_table(english)[index]); }
 
 // The X260's firmware strings, as testdata/machines/thinkpad-x260 holds them.
 hal::SmbiosStrings x260_strings() {
@@ -79,8 +75,8 @@ hal::SystemReport x260_report() {
           "The system has rebooted without cleanly shutting down first."},
          {"2024-05-14 08:12", "EventLog", 6008, "The previous system shutdown at 07:58:31 was unexpected."},
          {"2024-05-11 19:40", "Microsoft-Windows-WHEA-Logger", 17, ""}}};
-    r.devices = hal::PnpDevices{
-        148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
+    r.devices =
+        hal::PnpDevices{148, {{"Synaptics FP Sensors (WBF) (PID=003f)", 28}, {"Intel(R) Wireless Bluetooth(R)", 43}}};
     return r;
 }
 
@@ -166,7 +162,8 @@ std::vector<CoreHistory> sample_cores() {
         for (int i = 0; i < 60; ++i) {
             const double idle = 6.0 + 3.0 * std::sin(i * 0.8 + c);
             const double busy = levels[c] + 4.0 * std::sin(i * 0.45 + c * 1.3);
-            s.push_back(c == 2 && i == 35 ? std::nullopt : std::optional<double>(std::round((i < 20 ? idle : busy) * 10.0) / 10.0));
+            s.push_back(c == 2 && i == 35 ? std::nullopt
+                                          : std::optional<double>(std::round((i < 20 ? idle : busy) * 10.0) / 10.0));
         }
         CoreHistory core;
         core.load = history_of(s);
@@ -196,17 +193,13 @@ IdentityProducts x260_identity(bool english) {
 }
 
 // On battery, 64 % left; the two batteries (2 x 23.2 Wh) hold 25 % less than new.
-hal::PowerStatus x260_power_status() {
-    return {hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 64};
-}
+hal::PowerStatus x260_power_status() { return {hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 64}; }
 
-hal::BatteryHealth x260_battery_health() {
-    return {46400, 34800, 412};
-}
+hal::BatteryHealth x260_battery_health() { return {46400, 34800, 412}; }
 
 rows::StatCard card_row(const StatCardData& c) {
-    return {q(c.line_path), q(c.subtitle), q(c.footnote), q(c.area_path), q(c.kind), q(c.title),
-            q(c.scale_top), q(c.scale_bottom), q(c.value), c.reading};
+    return {q(c.line_path), q(c.subtitle),  q(c.footnote),     q(c.area_path), q(c.kind),
+            q(c.title),     q(c.scale_top), q(c.scale_bottom), q(c.value),     c.reading};
 }
 
 rows::PageSection section_row(const PageSection& section) {
@@ -222,18 +215,13 @@ PageSections x260_startup_sections(bool english) {
     const auto catalog = hal::load_catalog(hal::bios_catalog_toml());
     const IdentityProducts identity = x260_identity(english);
     const ProfilesLoad profiles(std::vector{x260_profile()});
-    const StartupSectionInputs inputs{text_table(english),
-                                      report,
-                                      catalog ? &*catalog : nullptr,
-                                      identity.block,
-                                      identity.summary,
-                                      profiles,
-                                      x260_power_status(),
-                                      TemperatureReading(91.3)};
+    const StartupSectionInputs inputs{
+        text_table(english), report,   catalog ? &*catalog : nullptr, identity.block,
+        identity.summary,    profiles, x260_power_status(),           TemperatureReading(91.3)};
     return build_page_sections(inputs);
 }
 
-} // namespace
+}  // namespace
 
 void fill_identity(MainWindow& window, bool english) {
     const IdentityProducts products = x260_identity(english);
@@ -244,9 +232,7 @@ void fill_identity(MainWindow& window, bool english) {
     window.hardware_rows()->set_rows(sample_hardware_rows(english));
 }
 
-AlertsReport sample_alerts(bool english) {
-    return build_alerts(english, alert_inputs());
-}
+AlertsReport sample_alerts(bool english) { return build_alerts(english, alert_inputs()); }
 
 void fill_alerts_and_health(MainWindow& window, bool english) {
     const AlertsReport report = sample_alerts(english);
@@ -363,7 +349,8 @@ void fill_thermal(MainWindow& window, bool english) {
     hal::SystemReport report_with_zones = x260_report();
     report_with_zones.thermal_zones =
         std::vector<hal::ThermalZone>{{"ACPI\\ThermalZone\\THM0_0", 86.0}, {"ACPI\\ThermalZone\\CPUZ_0", 91.0}};
-    set_section(window, kThermalPage, thermal_section(text_table(english), report_with_zones, TemperatureReading(91.3)));
+    set_section(window, kThermalPage,
+                thermal_section(text_table(english), report_with_zones, TemperatureReading(91.3)));
 }
 
 void fill_battery(MainWindow& window, bool english) {
@@ -382,7 +369,8 @@ std::vector<rows::PageSection> sample_page_sections(bool english) {
 
 void fill_read_only_sections(MainWindow& window, bool english) {
     const PageSections sections = x260_startup_sections(english);
-    for (const PageIndex index : {kBiosPage, kProfilesPage, kStabilityPage}) set_section(window, index, sections[index]);
+    for (const PageIndex index : {kBiosPage, kProfilesPage, kStabilityPage})
+        set_section(window, index, sections[index]);
 }
 
 std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
@@ -450,10 +438,10 @@ void fill_performance(MainWindow& window, bool english) {
     }
     window.set("average_load_text", q(percent_text(known > 0 ? std::optional(sum / known) : std::nullopt)));
     const auto busiest = busiest_core(histories);
-    window.set("busiest_core_text",
-               busiest ? q(std::string(table[TextEntry::CoreWord]) + " " + std::to_string(busiest->index) + " \u00b7 " +
-                           percent_text(busiest->load))
-                       : q(kAbsentReading));
+    window.set("busiest_core_text", busiest
+                                        ? q(std::string(table[TextEntry::CoreWord]) + " " +
+                                            std::to_string(busiest->index) + " \u00b7 " + percent_text(busiest->load))
+                                        : q(kAbsentReading));
 
     // 14.6 W from the energy counters, on battery (the battery's own reading: fill_battery).
     QtMainWindowSink sink(*window.window());
@@ -517,4 +505,4 @@ void fill_sample_machine(MainWindow& window, bool english) {
     fill_diagnostics(window, english);
 }
 
-} // namespace velarin::ui::sample
+}  // namespace velarin::ui::sample

@@ -81,4 +81,4 @@ void fill_thermal(MainWindow& window, bool english);
 // minute and the battery section (two batteries 25 % worn, 412 cycles).
 void fill_battery(MainWindow& window, bool english);
 
-} // namespace velarin::ui::sample
+}  // namespace velarin::ui::sample

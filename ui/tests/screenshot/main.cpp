@@ -87,7 +87,7 @@ bool render(const QString& scene, const QDir& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
         std::fclose(log);
     }
     const int shown = mode == "write" ? level : 1;
-    std::printf("{\"available\":true,\"known\":true,\"level\":%d,\"max_level\":2,\"source\":\"%s\","
-                "\"applied\":%s,\"verified\":true,\"reason\":\"\"}\r\n",
-                shown, local ? "hid" : "thinkpad-pm", mode == "write" ? "true" : "false");
+    std::printf(
+        "{\"available\":true,\"known\":true,\"level\":%d,\"max_level\":2,\"source\":\"%s\","
+        "\"applied\":%s,\"verified\":true,\"reason\":\"\"}\r\n",
+        shown, local ? "hid" : "thinkpad-pm", mode == "write" ? "true" : "false");
     return 0;
 }

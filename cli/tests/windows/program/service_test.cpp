@@ -16,10 +16,10 @@
 namespace velarin::cli {
 namespace {
 
+using testing_support::Outcome;
 using testing_support::round_trip;
 using testing_support::run_velarin;
 using testing_support::velarin_exe;
-using testing_support::Outcome;
 
 const std::wstring kPipe = L"\\\\.\\pipe\\VelarinHal";
 
@@ -45,8 +45,8 @@ TEST(Service, InstallServeUninstallStop) {
 
     SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
     ASSERT_NE(manager, nullptr);
-    SC_HANDLE service = OpenServiceW(manager, L"VelarinHal", SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS |
-                                                                 SERVICE_STOP | SERVICE_INTERROGATE);
+    SC_HANDLE service = OpenServiceW(manager, L"VelarinHal",
+                                     SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_STOP | SERVICE_INTERROGATE);
     ASSERT_NE(service, nullptr);
 
     // The registration.

@@ -35,7 +35,8 @@ using PowerReading = HalResult<std::optional<double>>;
 // when the kept sensor stops answering, or none was found. One thread at a time.
 class SysfsSensors {
 public:
-    explicit SysfsSensors(std::filesystem::path root = default_sysfs_root(), MeasureClock& clock = steady_measure_clock());
+    explicit SysfsSensors(std::filesystem::path root = default_sysfs_root(),
+                          MeasureClock& clock = steady_measure_clock());
     ~SysfsSensors();
     SysfsSensors(SysfsSensors&&) noexcept;
     SysfsSensors& operator=(SysfsSensors&&) noexcept;

@@ -37,12 +37,12 @@ struct Value {
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::int64_t integer = 0;    // Integer: a negative whole number
+    std::int64_t integer = 0;          // Integer: a negative whole number
     std::uint64_t unsigned_value = 0;  // Unsigned: a whole number from 0
-    double number = 0;           // Float (also set for Integer and Unsigned)
-    std::string text;            // String: decoded text; Float: the number as written
-    std::vector<Member> members;  // Object, in document order (duplicates kept)
-    std::vector<Value> items;     // Array
+    double number = 0;                 // Float (also set for Integer and Unsigned)
+    std::string text;                  // String: decoded text; Float: the number as written
+    std::vector<Member> members;       // Object, in document order (duplicates kept)
+    std::vector<Value> items;          // Array
     std::size_t end = 0;
 };
 
@@ -127,12 +127,18 @@ std::string invalid_integer(const Value& value, std::string_view expected);
 
 template <class I>
 constexpr std::string_view integer_name() {
-    if constexpr (std::is_same_v<I, std::uint8_t>) return "u8";
-    else if constexpr (std::is_same_v<I, std::uint16_t>) return "u16";
-    else if constexpr (std::is_same_v<I, std::uint32_t>) return "u32";
-    else if constexpr (std::is_same_v<I, std::uint64_t>) return "u64";
-    else if constexpr (std::is_same_v<I, std::int32_t>) return "i32";
-    else return "i64";
+    if constexpr (std::is_same_v<I, std::uint8_t>)
+        return "u8";
+    else if constexpr (std::is_same_v<I, std::uint16_t>)
+        return "u16";
+    else if constexpr (std::is_same_v<I, std::uint32_t>)
+        return "u32";
+    else if constexpr (std::is_same_v<I, std::uint64_t>)
+        return "u64";
+    else if constexpr (std::is_same_v<I, std::int32_t>)
+        return "i32";
+    else
+        return "i64";
 }
 
 }  // namespace detail
@@ -159,10 +165,12 @@ template <>
 struct ValueReader<double> {
     static ReadResult<double> read(const Value& value, const Document& doc) {
         switch (value.kind) {
-        case Value::Kind::Integer:
-        case Value::Kind::Unsigned:
-        case Value::Kind::Float: return value.number;
-        default: return std::unexpected(doc.located(detail::invalid_type(value, "f64"), value.end));
+            case Value::Kind::Integer:
+            case Value::Kind::Unsigned:
+            case Value::Kind::Float:
+                return value.number;
+            default:
+                return std::unexpected(doc.located(detail::invalid_type(value, "f64"), value.end));
         }
     }
 };
@@ -247,9 +255,8 @@ struct ValueReader<R, std::enable_if_t<detail::is_record<R>::value>> {
         static constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
         static constexpr auto keys =
             std::apply([](const auto&... f) { return std::array<std::string_view, count>{f.key...}; }, fields);
-        static constexpr auto optional =
-            std::apply([](const auto&... f) { return std::array<bool, count>{detail::field_is_optional(f)...}; },
-                       fields);
+        static constexpr auto optional = std::apply(
+            [](const auto&... f) { return std::array<bool, count>{detail::field_is_optional(f)...}; }, fields);
         const std::string name(RecordFields<R>::name);
 
         R record{};
@@ -284,8 +291,7 @@ struct ValueReader<R, std::enable_if_t<detail::is_record<R>::value>> {
             }
             for (std::size_t index = 0; index < count; ++index) {
                 if (!seen[index] && !optional[index])
-                    return std::unexpected(
-                        doc.located("missing field `" + std::string(keys[index]) + "`", value.end));
+                    return std::unexpected(doc.located("missing field `" + std::string(keys[index]) + "`", value.end));
             }
             return record;
         }
@@ -293,8 +299,8 @@ struct ValueReader<R, std::enable_if_t<detail::is_record<R>::value>> {
         if (value.kind == Value::Kind::Array) {
             if (value.items.size() != count)
                 return std::unexpected(doc.located("invalid length " + std::to_string(value.items.size()) +
-                                                       ", expected struct " + name + " with " +
-                                                       std::to_string(count) + " elements",
+                                                       ", expected struct " + name + " with " + std::to_string(count) +
+                                                       " elements",
                                                    value.end));
             for (std::size_t index = 0; index < count; ++index) {
                 if (!assign(index, value.items[index])) return std::unexpected(std::move(error));

@@ -51,7 +51,7 @@ struct KeyboardJson {
     bool known = false;      // `level` was read back from the hardware
     std::uint8_t level = 0;
     std::uint8_t max_level = 0;
-    std::string source;  // a KeyboardSource wire name, or empty
+    std::string source;    // a KeyboardSource wire name, or empty
     bool applied = false;  // a requested level was sent to the hardware
     std::string reason;    // why something failed, or empty; optional on the wire
     friend bool operator==(const KeyboardJson&, const KeyboardJson&) = default;

@@ -66,8 +66,7 @@ struct ProcessError {
 // The child inherits only its standard handles. Everything it starts is ended with it when a
 // limit is passed: on Windows it runs in a job object that also ends, when the run returns,
 // whatever it left running; on POSIX it leads its own process group, which is killed.
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
-                                                       std::span<const std::string> arguments,
+std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
                                                        const ProcessOptions& options = {});
 
 // For the end of the program, whose worker threads may be waiting for children: ends every child
@@ -87,7 +86,7 @@ std::string ended_message();
 // POSIX in a session of its own, never a child of the caller). A program that cannot be started
 // fails with ProcessError::StartFailed.
 std::expected<void, ProcessError> start_detached_process(std::string_view program,
-                                                        std::span<const std::string> arguments);
+                                                         std::span<const std::string> arguments);
 
 // Quotes one argument so that CommandLineToArgvW (and the C runtime's parser) give it back
 // unchanged: left as is when it is not empty and holds no blank or double quote; otherwise put

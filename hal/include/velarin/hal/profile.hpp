@@ -18,7 +18,7 @@ namespace velarin::hal {
 // The one schema version of profile files and of the BIOS catalogue.
 inline constexpr std::uint32_t kSupportedSchemaVersion = 1;
 
-enum class ProfileScope : std::uint8_t { Model, Family };  // "model", "family"
+enum class ProfileScope : std::uint8_t { Model, Family };                 // "model", "family"
 enum class Confidence : std::uint8_t { Validated, Documented, Assumed };  // "validated", "documented", "assumed"
 
 std::string_view scope_name(ProfileScope scope);

@@ -49,7 +49,7 @@ public:
     std::string_view string() const;  // kind String
     std::int64_t integer() const;     // kind Integer
 
-    std::size_t size() const;                  // kind Array: number of elements
+    std::size_t size() const;                   // kind Array: number of elements
     TomlNode element(std::size_t index) const;  // kind Array
     std::vector<TomlEntry> entries() const;     // kind Table: in ascending byte order of the key
 
@@ -72,7 +72,8 @@ struct TomlEntry {
 
 // Parses the whole text (TOML syntax faults, repeated keys and tables fail here), then hands the
 // root table to `read`.
-TomlResult<void> read_toml_document(std::string_view text, const std::function<TomlResult<void>(const TomlNode&)>& read);
+TomlResult<void> read_toml_document(std::string_view text,
+                                    const std::function<TomlResult<void>(const TomlNode&)>& read);
 
 template <class T, class Read>
 TomlResult<T> read_toml(std::string_view text, Read&& read_root) {
@@ -131,7 +132,7 @@ TomlResult<void> read_toml_record(const TomlNode& node, std::string_view name, s
 
 // Message pieces shared with records that read their tables by hand.
 std::string toml_one_of(std::span<const std::string_view> names);  // "`a` or `b`", "one of `a`, `b`, `c`"
-std::string toml_elements(std::size_t count);                     // "1 element", "2 elements"
+std::string toml_elements(std::size_t count);                      // "1 element", "2 elements"
 
 // Stores a read value into a record field.
 template <class T, class U>

@@ -22,7 +22,8 @@ std::wstring env(const wchar_t* name) {
 
 std::string utf8(const std::wstring& text) {
     if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
@@ -44,8 +45,8 @@ void write_all(HANDLE file, const std::string& bytes) {
 // What happens to the script file while "PowerShell" runs it.
 std::string inspect_script(const std::wstring& path) {
     std::string log;
-    const HANDLE reader =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     std::string content;
     if (reader == INVALID_HANDLE_VALUE) {
         log += "read:" + std::to_string(GetLastError()) + '\0';
@@ -54,8 +55,9 @@ std::string inspect_script(const std::wstring& path) {
         content = read_all(reader);
         CloseHandle(reader);
     }
-    const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE writer =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (writer == INVALID_HANDLE_VALUE) {
         log += std::string("write:refused") + '\0';
     } else {
@@ -83,7 +85,8 @@ int wmain() {
 
     const std::wstring log_path = env(L"VELARIN_FAKE_POWERSHELL_LOG");
     if (!log_path.empty()) {
-        const HANDLE file = CreateFileW(log_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file =
+            CreateFileW(log_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             write_all(file, log);
             CloseHandle(file);
@@ -93,8 +96,8 @@ int wmain() {
 
     const std::wstring reply_path = env(L"VELARIN_FAKE_POWERSHELL_REPLY");
     if (!reply_path.empty()) {
-        const HANDLE file =
-            CreateFileW(reply_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW(reply_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             write_all(GetStdHandle(STD_OUTPUT_HANDLE), read_all(file));
             CloseHandle(file);

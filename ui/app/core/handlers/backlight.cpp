@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-
 namespace velarin::ui {
 namespace {
 
@@ -17,10 +16,14 @@ std::string entry(const TextTable& table, TextEntry which) { return std::string(
 
 std::string_view backlight_source_label(hal::KeyboardSource source) {
     switch (source) {
-    case hal::KeyboardSource::Hid: return "HID standard";
-    case hal::KeyboardSource::LenovoWmi: return "Lenovo WMI";
-    case hal::KeyboardSource::ThinkPadPm: return "ThinkPad PM";
-    case hal::KeyboardSource::Framework: return "Framework";
+        case hal::KeyboardSource::Hid:
+            return "HID standard";
+        case hal::KeyboardSource::LenovoWmi:
+            return "Lenovo WMI";
+        case hal::KeyboardSource::ThinkPadPm:
+            return "ThinkPad PM";
+        case hal::KeyboardSource::Framework:
+            return "Framework";
     }
     return "";
 }
@@ -135,8 +138,8 @@ void BacklightHandlers::write_backlight_level(std::uint8_t level) {
         return;
     }
     show_failure(written.error());
-    show_journal_failure(
-        context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(error_text(written.error()))));
+    show_journal_failure(context_.journal().record(JournalActor::User, kSubject, detail,
+                                                   JournalResult::failed(error_text(written.error()))));
 }
 
 void BacklightHandlers::show_journal_failure(const IoResult<void>& journaled) {
@@ -179,9 +182,9 @@ void BacklightHandlers::show(const BacklightDisplay& display) {
 void BacklightHandlers::show_failure(const hal::HalError& error) {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
-    const BacklightFailureTexts texts =
-        backlight_failure_texts(window->get(main_window::backlight_level), window->get(main_window::backlight_max_level),
-                                window->get(main_window::backlight_known), error_text(error), context_.table);
+    const BacklightFailureTexts texts = backlight_failure_texts(
+        window->get(main_window::backlight_level), window->get(main_window::backlight_max_level),
+        window->get(main_window::backlight_known), error_text(error), context_.table);
     window->set(main_window::backlight_level_text, texts.level_text);
     window->set(main_window::backlight_button_text, texts.button_text);
     window->set(main_window::backlight_note, texts.note);

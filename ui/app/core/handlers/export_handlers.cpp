@@ -14,8 +14,8 @@ namespace velarin::ui {
 void ExportHandlers::export_profile() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
-    const std::string status = save_machine_profile(inputs_.summary, inputs_.report, preferences_.get(),
-                                                    context_.table, context_.config_folder, context_.unix_now());
+    const std::string status = save_machine_profile(inputs_.summary, inputs_.report, preferences_.get(), context_.table,
+                                                    context_.config_folder, context_.unix_now());
     window->set(main_window::export_profile_status, status);
 }
 
@@ -34,7 +34,8 @@ void ExportHandlers::save_health_report() {
     context_.scheduler.in_background(
         [input = std::move(input), english = context_.english, &table = context_.table, &system] {
             return ui::save_health_report(
-                input, english, table, [&system](std::string_view html) { return system.write_health_report_file(html); },
+                input, english, table,
+                [&system](std::string_view html) { return system.write_health_report_file(html); },
                 [&system](const std::filesystem::path& path) { return system.open_file(path); });
         },
         [&target](const std::string& status) {
@@ -72,7 +73,8 @@ void ExportHandlers::copy_diagnostics() {
          copied_text = std::string(context_.text(TextEntry::DiagnosticsCopied)),
          failed_text = std::string(context_.text(TextEntry::CopyFailed)), &system] {
             const auto copied = system.copy_to_clipboard(text);
-            return copied ? fill_placeholder(copied_text, std::to_string(rows)) : fill_placeholder(failed_text, copied.error());
+            return copied ? fill_placeholder(copied_text, std::to_string(rows))
+                          : fill_placeholder(failed_text, copied.error());
         },
         [&target](const std::string& status) {
             if (MainWindowSink* live = target.live()) live->set(main_window::copy_diagnostics_status, status);

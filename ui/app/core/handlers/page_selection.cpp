@@ -15,15 +15,22 @@ constexpr std::chrono::milliseconds kDetectionDelay{40};
 
 void PageSelection::page_selected(std::int32_t index) {
     switch (index) {
-    case kPerformancePage:
-        if (MainWindowSink* window = context_.main_window.live()) {
-            refresh_power_plan(*window, context_.table, context_.system, active_plan_label_);
-        }
-        break;
-    case kThermalPage: thermal_page(); break;
-    case kDevicesPage: devices_page(); break;
-    case kDiagnosticsPage: diagnostics_page(); break;
-    default: break;
+        case kPerformancePage:
+            if (MainWindowSink* window = context_.main_window.live()) {
+                refresh_power_plan(*window, context_.table, context_.system, active_plan_label_);
+            }
+            break;
+        case kThermalPage:
+            thermal_page();
+            break;
+        case kDevicesPage:
+            devices_page();
+            break;
+        case kDiagnosticsPage:
+            diagnostics_page();
+            break;
+        default:
+            break;
     }
 }
 

@@ -25,7 +25,8 @@ void PreferenceHandlers::dark_mode_changed(bool dark) {
 }
 
 void PreferenceHandlers::auto_quiet_changed(bool on) {
-    change_switch(&Preferences::auto_quiet, main_window::auto_quiet, on, "préférence mode silencieux non enregistrée : ");
+    change_switch(&Preferences::auto_quiet, main_window::auto_quiet, on,
+                  "préférence mode silencieux non enregistrée : ");
 }
 
 void PreferenceHandlers::run_in_background_changed(bool on) {
@@ -57,7 +58,8 @@ void PreferenceHandlers::start_with_windows_changed(bool on) {
     };
     if (context_.read_only) {
         put_back();
-        journal.record(JournalActor::User, kAutostartSubject, detail, JournalResult::not_applied(std::string(kReadOnlyReason)));
+        journal.record(JournalActor::User, kAutostartSubject, detail,
+                       JournalResult::not_applied(std::string(kReadOnlyReason)));
         return;
     }
     if (!context_.executable || context_.executable->empty()) {

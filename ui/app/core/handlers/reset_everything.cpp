@@ -32,10 +32,10 @@ void ResetEverything::reset_everything() {
     restore_plan(counts);
     remove_autostart(counts);
     const Preferences defaults = write_default_preferences(counts);
-    counts.note(journal.record(JournalActor::User, kResetSubject,
-                               std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) +
-                                   " ignorée(s)",
-                               JournalResult::ok()));
+    counts.note(journal.record(
+        JournalActor::User, kResetSubject,
+        std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) + " ignorée(s)",
+        JournalResult::ok()));
 
     // The overlay follows the defaults now, as its switch and the saved preference do: hidden,
     // dark, back to its default corner when it is next shown.
@@ -53,7 +53,8 @@ void ResetEverything::reset_everything() {
             fill_first(fill_first(context_.text(TextEntry::ResetDone), "{}", std::to_string(counts.applied)), "{}",
                        std::to_string(counts.skipped));
         // A journal line that could not be written (the first one) follows the summary.
-        shown->set(main_window::reset_everything_status, with_journal_failure(status, counts.journaled, context_.table));
+        shown->set(main_window::reset_everything_status,
+                   with_journal_failure(status, counts.journaled, context_.table));
     }
 }
 

@@ -31,7 +31,8 @@ hal::HalResult<void> try_voltage_offset(std::int32_t offset_mv) {
 void UndervoltHandlers::undervolt_step(std::int32_t delta_mv) {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr || window->get(main_window::undervolt_confirming)) return;
-    window->set(main_window::undervolt_offset_mv, stepped_offset(window->get(main_window::undervolt_offset_mv), delta_mv));
+    window->set(main_window::undervolt_offset_mv,
+                stepped_offset(window->get(main_window::undervolt_offset_mv), delta_mv));
     window->set(main_window::undervolt_status, "");
 }
 

@@ -84,7 +84,7 @@ public:
 
 private:
     Actions actions_;
-    struct sigaction previous_[std::size(kEndSignals)] {};
+    struct sigaction previous_[std::size(kEndSignals)]{};
     int read_ = -1;
     int write_ = -1;
 };

@@ -18,8 +18,7 @@ namespace {
 bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     if (std::filesystem::equivalent(a, b, ec)) return true;
-    return a.lexically_normal() == b.lexically_normal() ||
-           a.lexically_normal() / "" == b.lexically_normal() / "";
+    return a.lexically_normal() == b.lexically_normal() || a.lexically_normal() / "" == b.lexically_normal() / "";
 }
 
 }  // namespace
@@ -35,7 +34,8 @@ std::optional<std::filesystem::path> downloads_folder() {
         const auto folder = path_from_utf8(hal::trim_unicode(text));
         std::error_code ec;
         // Without a configured Downloads folder the tool answers HOME itself: not a place for it.
-        if (folder.is_absolute() && std::filesystem::is_directory(folder, ec) && !(home && same_folder(folder, *home))) {
+        if (folder.is_absolute() && std::filesystem::is_directory(folder, ec) &&
+            !(home && same_folder(folder, *home))) {
             return folder;
         }
     }

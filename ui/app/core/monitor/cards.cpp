@@ -33,8 +33,8 @@ std::optional<Range> range_of(const ReadingHistory& history) {
     return range;
 }
 
-StatCardData usage_card(const ReadingHistory& history, std::string_view title, std::string subtitle, std::string_view kind,
-                        std::string footnote) {
+StatCardData usage_card(const ReadingHistory& history, std::string_view title, std::string subtitle,
+                        std::string_view kind, std::string footnote) {
     StatCardData card;
     const auto paths = usage_curve(history);
     card.line_path = paths.line;

@@ -61,8 +61,9 @@ CurvePaths curve_points(const ReadingHistory& history, double low, double high) 
     for (std::size_t i = 0; i < n; ++i) {
         const auto& value = history[i];
         if (value) {
-            const double x = (static_cast<double>(i) + static_cast<double>(kReadingHistoryLength) - static_cast<double>(n)) *
-                             kSlotWidth;
+            const double x =
+                (static_cast<double>(i) + static_cast<double>(kReadingHistoryLength) - static_cast<double>(n)) *
+                kSlotWidth;
             current.push_back({x, curve_y(*value, low, high)});
         } else if (!current.empty()) {
             segments.push_back(std::move(current));

@@ -23,15 +23,21 @@ public:
     hal::HalResult<hal::MemoryStatus> memory_status() override {
         return guarded_call([&] { return probe_->memory_status(); });
     }
-    hal::HalResult<hal::CpuTimes> cpu_times() override { return guarded_call([&] { return probe_->cpu_times(); }); }
+    hal::HalResult<hal::CpuTimes> cpu_times() override {
+        return guarded_call([&] { return probe_->cpu_times(); });
+    }
     hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
         return guarded_call([&] { return probe_->per_core_counters(); });
     }
-    hal::HalResult<double> gpu_utilisation() override { return guarded_call([&] { return probe_->gpu_utilisation(); }); }
+    hal::HalResult<double> gpu_utilisation() override {
+        return guarded_call([&] { return probe_->gpu_utilisation(); });
+    }
     hal::HalResult<hal::BatteryPower> battery_state() override {
         return guarded_call([&] { return probe_->battery_state(); });
     }
-    hal::HalResult<hal::PowerStatus> power_status() override { return guarded_call([&] { return probe_->power_status(); }); }
+    hal::HalResult<hal::PowerStatus> power_status() override {
+        return guarded_call([&] { return probe_->power_status(); });
+    }
     hal::HalResult<hal::SystemReport> run_system_report() override {
         return guarded_call([&] { return probe_->run_system_report(); });
     }

@@ -86,14 +86,13 @@ void MonitorRuntime::start_frame_counter() {
     auto [sender, receiver] = make_channel<std::uint32_t>();
     frame_rates_ = std::move(receiver);
     auto frames = WorkerThread::start(
-        "velarin-images",
-        guarded("fil de comptage d'images",
-                [make_source = sources_.frame_source, sender = std::make_shared<Sender<std::uint32_t>>(std::move(sender)),
-                 stop = stop_] {
-                    if (!make_source) return;
-                    const auto source = make_source();
-                    if (source) count_desktop_frames(*source, *sender, *stop);
-                }));
+        "velarin-images", guarded("fil de comptage d'images",
+                                  [make_source = sources_.frame_source,
+                                   sender = std::make_shared<Sender<std::uint32_t>>(std::move(sender)), stop = stop_] {
+                                      if (!make_source) return;
+                                      const auto source = make_source();
+                                      if (source) count_desktop_frames(*source, *sender, *stop);
+                                  }));
     if (!frames) {
         std::fputs("avertissement : fil de comptage d'images indisponible\n", stderr);
         return;  // the sender went with the refused thread: the channel stays silent
@@ -144,7 +143,8 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     // report run that is just finishing; the three waits together stay within the stop limit.
     const auto deadline = std::chrono::steady_clock::now() + timing_.stop_limit;
     const auto join = [&](WorkerThread& thread) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         return thread.join_for(std::clamp(left, std::chrono::milliseconds(0), timing_.join_limit));
     };
     outcome.sampler_joined = join(sampler_thread_);

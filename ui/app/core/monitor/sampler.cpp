@@ -76,7 +76,8 @@ SharedReport copy_report(ReportSnapshot& snapshot) {
     return snapshot.with([](SharedReport& slot) { return slot; }).value_or(nullptr);
 }
 
-void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop, std::chrono::nanoseconds period) {
+void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
+                     std::chrono::nanoseconds period) {
     while (!stop.stop_requested()) {
         const MonitorTimePoint started = stop.now();
         store_report(snapshot, probe.run_system_report());
@@ -90,12 +91,16 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
     const hal::SystemReport* report = readings.report.get();
     const ReportMeans means = report ? report_means(*report) : ReportMeans{};
 
-    if (readings.temperature && std::isfinite(*readings.temperature)) sample.temperature_c = *readings.temperature;
-    else if (report) sample.temperature_c = report_temperature(*report);
+    if (readings.temperature && std::isfinite(*readings.temperature))
+        sample.temperature_c = *readings.temperature;
+    else if (report)
+        sample.temperature_c = report_temperature(*report);
 
     const auto core_mhz = per_core_frequency(readings.cores);
-    if (core_mhz && std::isfinite(*core_mhz) && *core_mhz > 0) sample.frequency_mhz = core_mhz;
-    else sample.frequency_mhz = means.frequency_mhz;
+    if (core_mhz && std::isfinite(*core_mhz) && *core_mhz > 0)
+        sample.frequency_mhz = core_mhz;
+    else
+        sample.frequency_mhz = means.frequency_mhz;
 
     sample.load_percent = means.utilization_percent;
     sample.performance_percent = means.performance_percent;
@@ -111,7 +116,8 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
 
     if (!sample.temperature_c && !readings.temperature)
         composed.failures.temperature = hal::display_hal_error(readings.temperature.error());
-    if (!sample.package_power_w && !readings.power) composed.failures.power = hal::display_hal_error(readings.power.error());
+    if (!sample.package_power_w && !readings.power)
+        composed.failures.power = hal::display_hal_error(readings.power.error());
     return composed;
 }
 
@@ -120,7 +126,8 @@ void leave_failures(ReadingFailures& failures, FailureTexts texts) {
 }
 
 FailureTexts take_failures(ReadingFailures& failures) {
-    return failures.with([](FailureTexts& slot) { return std::exchange(slot, FailureTexts{}); }).value_or(FailureTexts{});
+    return failures.with([](FailureTexts& slot) { return std::exchange(slot, FailureTexts{}); })
+        .value_or(FailureTexts{});
 }
 
 std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now) {

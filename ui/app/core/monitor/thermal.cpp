@@ -46,7 +46,7 @@ struct SeriesSummary {
     ThermalSeries series = ThermalSeries::Temperature;
     std::optional<double> MonitorSample::*field = &MonitorSample::temperature_c;
     std::optional<double> lowest, highest, newest;
-    double low = 0, high = 0;  // while adding
+    double low = 0, high = 0;     // while adding
     std::vector<Bucket> buckets;  // by increasing k
     bool ordered = true;
 
@@ -97,8 +97,8 @@ struct SeriesSummary {
 
 // The summaries of several series in one pass over the history.
 template <std::size_t N>
-std::array<SeriesSummary, N> summarize(const BoundedQueue<ThermalSample>& samples, const std::array<ThermalSeries, N>& series,
-                                       const ChartFrame& frame) {
+std::array<SeriesSummary, N> summarize(const BoundedQueue<ThermalSample>& samples,
+                                       const std::array<ThermalSeries, N>& series, const ChartFrame& frame) {
     std::array<SeriesSummary, N> summaries;
     for (std::size_t i = 0; i < N; ++i) {
         summaries[i].series = series[i];
@@ -180,14 +180,19 @@ void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now) {
 
 std::optional<double> MonitorSample::*series_field(ThermalSeries series) {
     switch (series) {
-    case ThermalSeries::Temperature: return &MonitorSample::temperature_c;
-    case ThermalSeries::Frequency: return &MonitorSample::frequency_mhz;
-    case ThermalSeries::Power: return &MonitorSample::package_power_w;
+        case ThermalSeries::Temperature:
+            return &MonitorSample::temperature_c;
+        case ThermalSeries::Frequency:
+            return &MonitorSample::frequency_mhz;
+        case ThermalSeries::Power:
+            return &MonitorSample::package_power_w;
     }
     return &MonitorSample::temperature_c;
 }
 
-std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series) { return sample.*series_field(series); }
+std::optional<double> series_value(const MonitorSample& sample, ThermalSeries series) {
+    return sample.*series_field(series);
+}
 
 CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeries series, double min_span,
                          std::uint64_t span_start_s) {
@@ -220,26 +225,26 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
         card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
         card.scale_bottom = text_or_absent(stats.lowest, recipe.decimals, recipe.unit);
         // "max — MHz" when no sample has the reading.
-        const std::string maximum = "max " + (stats.highest ? format_fixed(*stats.highest, recipe.decimals) : std::string(kAbsentReading)) +
-                                    " " + std::string(recipe.unit);
+        const std::string maximum =
+            "max " + (stats.highest ? format_fixed(*stats.highest, recipe.decimals) : std::string(kAbsentReading)) +
+            " " + std::string(recipe.unit);
         switch (recipe.series) {
-        case ThermalSeries::Temperature:
-            card.footnote = stats.newest ? maximum
-                                       : shorten_label(history.temperature_failure.value_or(
-                                             std::string(table[TextEntry::NoTemperatureSource])));
-            card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
-            break;
-        case ThermalSeries::Frequency:
-            card.footnote = maximum;
-            card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
-            break;
-        case ThermalSeries::Power:
-            card.footnote =
-                stats.newest
-                    ? maximum
-                    : shorten_label(history.power_failure.value_or(std::string(table[TextEntry::PowerNotMeasurable])));
-            card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
-            break;
+            case ThermalSeries::Temperature:
+                card.footnote = stats.newest ? maximum
+                                             : shorten_label(history.temperature_failure.value_or(
+                                                   std::string(table[TextEntry::NoTemperatureSource])));
+                card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
+                break;
+            case ThermalSeries::Frequency:
+                card.footnote = maximum;
+                card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
+                break;
+            case ThermalSeries::Power:
+                card.footnote = stats.newest ? maximum
+                                             : shorten_label(history.power_failure.value_or(
+                                                   std::string(table[TextEntry::PowerNotMeasurable])));
+                card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
+                break;
         }
         cards.push_back(std::move(card));
     }
@@ -258,7 +263,8 @@ std::string shorten_label(std::string_view text) {
         const auto byte = static_cast<unsigned char>(text[i]);
         std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         std::size_t step = 1;
-        while (step < length && i + step < text.size() && (static_cast<unsigned char>(text[i + step]) & 0xC0) == 0x80) ++step;
+        while (step < length && i + step < text.size() && (static_cast<unsigned char>(text[i + step]) & 0xC0) == 0x80)
+            ++step;
         i += step;
         ++characters;
     }
@@ -266,7 +272,8 @@ std::string shorten_label(std::string_view text) {
     std::string_view head = text.substr(0, cut);
     if (const auto space = head.rfind(' '); space != std::string_view::npos) head = head.substr(0, space);
     const std::string_view trimmed = hal::trim_unicode(head);
-    const std::size_t end = trimmed.empty() ? 0 : static_cast<std::size_t>(trimmed.data() - head.data()) + trimmed.size();
+    const std::size_t end =
+        trimmed.empty() ? 0 : static_cast<std::size_t>(trimmed.data() - head.data()) + trimmed.size();
     return std::string(head.substr(0, end)) + "\u2026";
 }
 

@@ -103,7 +103,8 @@ PageSection battery_section(const TextTable& table, const std::optional<hal::Pow
     if (battery) {
         design = watt_hours(table, battery->design_mwh);
         full = watt_hours(table, battery->full_mwh);
-        if (const auto percent = hal::battery_wear_percent(*battery)) wear = section_text::with_unit(table, *percent, 0, "%");
+        if (const auto percent = hal::battery_wear_percent(*battery))
+            wear = section_text::with_unit(table, *percent, 0, "%");
         if (battery->cycles) cycles = section_text::decimal(*battery->cycles);
     }
 

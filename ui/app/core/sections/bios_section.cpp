@@ -34,18 +34,18 @@ BiosComparison compare_bios_with_catalog(const TextTable& table, const hal::Cata
         return comparison;
     }
     switch (hal::bios_status(*entry, installed)) {
-    case hal::BiosStatus::UpToDate:
-        comparison.status = 0;
-        comparison.message = fill_all(table[TextEntry::BiosUpToDateNote], "{}", newest);
-        break;
-    case hal::BiosStatus::UpdateAvailable:
-        comparison.status = 1;
-        comparison.message = fill_all(table[TextEntry::BiosUpdateAvailableNote], "{}", newest);
-        break;
-    case hal::BiosStatus::NotListed:
-        comparison.status = 2;
-        comparison.message = fill_all(table[TextEntry::BiosNotInCatalogNote], "{}", newest);
-        break;
+        case hal::BiosStatus::UpToDate:
+            comparison.status = 0;
+            comparison.message = fill_all(table[TextEntry::BiosUpToDateNote], "{}", newest);
+            break;
+        case hal::BiosStatus::UpdateAvailable:
+            comparison.status = 1;
+            comparison.message = fill_all(table[TextEntry::BiosUpdateAvailableNote], "{}", newest);
+            break;
+        case hal::BiosStatus::NotListed:
+            comparison.status = 2;
+            comparison.message = fill_all(table[TextEntry::BiosNotInCatalogNote], "{}", newest);
+            break;
     }
     return comparison;
 }

@@ -159,7 +159,7 @@ std::array<std::string, 3> monitor_card_subtitles(const TextTable& table, const 
         double total = 0;
         for (const hal::MemoryModule& module : *report.memory) total += static_cast<double>(module.capacity_bytes);
         subtitles[1] = section_text::gibibytes(total) + std::string(kSeparator) +
-                      section_text::decimal(report.memory->size()) + " barrette(s)";
+                       section_text::decimal(report.memory->size()) + " barrette(s)";
         for (const hal::MemoryModule& module : *report.memory) {
             if (has_memory_type(module)) {
                 subtitles[1] += kSeparator;

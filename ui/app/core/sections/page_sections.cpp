@@ -10,8 +10,8 @@ PageSections build_page_sections(const StartupSectionInputs& in) {
     PageSections sections;
     const hal::SystemReport& report = in.report;
 
-    BiosComparison bios = compare_bios_with_catalog(in.table, in.catalog, in.summary.mtm, in.summary.model,
-                                                    in.summary.bios_version);
+    BiosComparison bios =
+        compare_bios_with_catalog(in.table, in.catalog, in.summary.mtm, in.summary.model, in.summary.bios_version);
     auto [version_row, date_row] = bios_identity_rows(in.table, in.identity);
     sections[kBiosPage] =
         bios_section(std::move(version_row), std::move(date_row), std::move(bios.row), std::move(bios.message));

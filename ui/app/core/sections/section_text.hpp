@@ -43,8 +43,6 @@ inline std::string with_unit(const TextTable& table, double value, int decimals,
 inline std::string celsius(const TextTable& table, double value) { return with_unit(table, value, 1, "°C"); }
 
 // Whole gibibytes, halves rounded away from zero: "8 Go".
-inline std::string gibibytes(double bytes) {
-    return format_fixed(std::round(bytes / 1073741824.0), 0) + " Go";
-}
+inline std::string gibibytes(double bytes) { return format_fixed(std::round(bytes / 1073741824.0), 0) + " Go"; }
 
 }  // namespace velarin::ui::section_text

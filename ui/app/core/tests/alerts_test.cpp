@@ -14,8 +14,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 MonitorSample reading(std::optional<double> load, std::optional<double> performance,
-                      std::optional<double> temperature = std::nullopt,
-                      std::optional<bool> discharging = std::nullopt,
+                      std::optional<double> temperature = std::nullopt, std::optional<bool> discharging = std::nullopt,
                       std::optional<std::uint32_t> rate_mw = std::nullopt) {
     MonitorSample s;
     s.load_percent = load;
@@ -52,8 +51,8 @@ TEST(BuildAlerts, EmptyWindowAtStartUp) {
     EXPECT_EQ(r.throttling_cause, "");
     EXPECT_EQ(r.throttling_level, 2);
     ASSERT_EQ(r.alerts.size(), 3u);
-    EXPECT_EQ(r.alerts[0], (AlertEntry{"Battery heavily worn", "Not evaluable",
-                                       "design and current capacities unreadable", 2}));
+    EXPECT_EQ(r.alerts[0],
+              (AlertEntry{"Battery heavily worn", "Not evaluable", "design and current capacities unreadable", 2}));
     EXPECT_EQ(r.alerts[1], (AlertEntry{"High temperature", "Not evaluable", std::string(ENGLISH_ALERT_TEXTS[13]), 2}));
     EXPECT_EQ(r.alerts[2], (AlertEntry{"Insufficient charger", "Not evaluable",
                                        "battery electrical state unreadable (BatteryStatus)", 2}));
@@ -83,14 +82,16 @@ TEST(BuildAlerts, VerdictRules) {
         {"mean load 49.6 is judged on the exact mean",
          inputs({reading(49.6, 50), reading(49.6, 50), reading(49.6, 50)}), "Not evaluable",
          "average load 50 % (< 50 %): cannot judge without workload", "", 2},
-        {"one load among three readings", inputs({reading(std::nullopt, 90), reading(70, 90), reading(std::nullopt, 90)}),
-         "No throttling detected", "average load 70 %, performance 90 % of nominal, temperature not available", "", 0},
+        {"one load among three readings",
+         inputs({reading(std::nullopt, 90), reading(70, 90), reading(std::nullopt, 90)}), "No throttling detected",
+         "average load 70 %, performance 90 % of nominal, temperature not available", "", 0},
         {"performance exactly 80", inputs(repeat(3, reading(50, 80, 71.5))), "No throttling detected",
          "average load 50 %, performance 80 % of nominal, temperature 71.5 °C", "", 0},
         {"performance 79.6, mains online, not discharging", inputs(repeat(3, reading(60, 79.6, std::nullopt, false))),
          "Sustained slowdown detected", "average load 60 %, performance 80 % of nominal, temperature not available",
          "Cause undetermined \u2014 temperature unreadable ; power limit unreadable (no MSR measurement exposed by "
-         "this version) ; battery not discharging on AC", 1},
+         "this version) ; battery not discharging on AC",
+         1},
         {"maximum temperature exactly 90", inputs({reading(80, 40, 85), reading(80, 40, 90), reading(80, 40, kNaN)}),
          "Sustained slowdown detected", "average load 80 %, performance 40 % of nominal, temperature 90.0 °C",
          "Probable cause: thermal \u2014 90.0 °C (threshold 90 °C)", 1},
@@ -101,21 +102,26 @@ TEST(BuildAlerts, VerdictRules) {
         {"no battery", inputs(repeat(3, reading(80, 40, 70, true)), BatteryPresence::Absent, AcLineStatus::Offline),
          "Sustained slowdown detected", "average load 80 %, performance 40 % of nominal, temperature 70.0 °C",
          "Cause undetermined \u2014 temperature 70.0 °C below the 90 °C threshold ; power limit unreadable (no MSR "
-         "measurement exposed by this version) ; no battery (charger not applicable)", 1},
-        {"battery state unknown", inputs(repeat(3, reading(80, 40, 70)), BatteryPresence::Present, AcLineStatus::Online),
+         "measurement exposed by this version) ; no battery (charger not applicable)",
+         1},
+        {"battery state unknown",
+         inputs(repeat(3, reading(80, 40, 70)), BatteryPresence::Present, AcLineStatus::Online),
          "Sustained slowdown detected", "average load 80 %, performance 40 % of nominal, temperature 70.0 °C",
          "Cause undetermined \u2014 temperature 70.0 °C below the 90 °C threshold ; power limit unreadable (no MSR "
-         "measurement exposed by this version) ; battery electrical state unreadable", 1},
+         "measurement exposed by this version) ; battery electrical state unreadable",
+         1},
         {"discharging on battery power",
          inputs(repeat(3, reading(80, 40, 70, true)), BatteryPresence::Present, AcLineStatus::Offline),
          "Sustained slowdown detected", "average load 80 %, performance 40 % of nominal, temperature 70.0 °C",
          "Cause undetermined \u2014 temperature 70.0 °C below the 90 °C threshold ; power limit unreadable (no MSR "
-         "measurement exposed by this version) ; battery discharging (not on AC)", 1},
+         "measurement exposed by this version) ; battery discharging (not on AC)",
+         1},
         {"discharging with the mains state unreadable",
          inputs(repeat(3, reading(80, 40, std::nullopt, true)), BatteryPresence::Unknown, AcLineStatus::Unknown),
          "Sustained slowdown detected", "average load 80 %, performance 40 % of nominal, temperature not available",
          "Cause undetermined \u2014 temperature unreadable ; power limit unreadable (no MSR measurement exposed by "
-         "this version) ; battery discharging (not on AC)", 1},
+         "this version) ; battery discharging (not on AC)",
+         1},
     };
     for (const VerdictCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +139,7 @@ TEST(BuildAlerts, FrenchVerdictUsesFrenchTextsAndDecimalPoints) {
                                                       BatteryPresence::Present, AcLineStatus::Offline, 12.5));
     EXPECT_EQ(r.alerts_title, "ALERTES");
     EXPECT_EQ(r.throttling_headline, "Ralentissement soutenu détecté");
-    EXPECT_EQ(r.throttling_measurements,
-              "charge moyenne 72 %, performance 40 % de la nominale, température 75.2 °C");
+    EXPECT_EQ(r.throttling_measurements, "charge moyenne 72 %, performance 40 % de la nominale, température 75.2 °C");
     EXPECT_EQ(r.throttling_cause,
               "Cause non déterminée \u2014 température 75.2 °C sous le seuil de 90 °C ; limite de puissance non "
               "lisible (aucune mesure MSR exposée par cette version) ; batterie en décharge (hors secteur)");
@@ -152,36 +157,61 @@ struct AlertCase {
 
 TEST(BuildAlerts, AlertRules) {
     const AlertCase cases[] = {
-        {"wear exactly 30", inputs({}, BatteryPresence::Present, AcLineStatus::Online, 30.0), 0,
+        {"wear exactly 30",
+         inputs({}, BatteryPresence::Present, AcLineStatus::Online, 30.0),
+         0,
          {"Battery heavily worn", "Alert", "wear 30.0 % (threshold 30 %): replacement to consider", 1}},
-        {"wear below 30", inputs({}, BatteryPresence::Present, AcLineStatus::Online, 29.96), 0,
+        {"wear below 30",
+         inputs({}, BatteryPresence::Present, AcLineStatus::Online, 29.96),
+         0,
          {"Battery heavily worn", "OK", "wear 30.0 % (< 30 %)", 0}},
-        {"no wear, no battery", inputs({}, BatteryPresence::Absent), 0,
+        {"no wear, no battery",
+         inputs({}, BatteryPresence::Absent),
+         0,
          {"Battery heavily worn", "Not applicable", "no battery detected", 2}},
-        {"no wear after a failed power status", inputs({}, BatteryPresence::Unknown, AcLineStatus::Unknown), 0,
+        {"no wear after a failed power status",
+         inputs({}, BatteryPresence::Unknown, AcLineStatus::Unknown),
+         0,
          {"Battery heavily worn", "Not evaluable", "design and current capacities unreadable", 2}},
-        {"NaN wear counts as absent", inputs({}, BatteryPresence::Present, AcLineStatus::Online, kNaN), 0,
+        {"NaN wear counts as absent",
+         inputs({}, BatteryPresence::Present, AcLineStatus::Online, kNaN),
+         0,
          {"Battery heavily worn", "Not evaluable", "design and current capacities unreadable", 2}},
-        {"two readings at 95 alert without a verdict", inputs(repeat(2, reading(10, 10, 95))), 1,
+        {"two readings at 95 alert without a verdict",
+         inputs(repeat(2, reading(10, 10, 95))),
+         1,
          {"High temperature", "Alert", "95.0 °C (threshold 90 °C)", 1}},
-        {"non-finite temperatures are skipped", inputs({reading(1, 1, kNaN), reading(1, 1, 61.25), reading(1, 1, kInf)}),
-         1, {"High temperature", "OK", "61.2 °C (< 90 °C)", 0}},
-        {"only NaN temperatures", inputs(repeat(3, reading(1, 1, kNaN))), 1,
+        {"non-finite temperatures are skipped",
+         inputs({reading(1, 1, kNaN), reading(1, 1, 61.25), reading(1, 1, kInf)}),
+         1,
+         {"High temperature", "OK", "61.2 °C (< 90 °C)", 0}},
+        {"only NaN temperatures",
+         inputs(repeat(3, reading(1, 1, kNaN))),
+         1,
          {"High temperature", "Not evaluable", std::string(ENGLISH_ALERT_TEXTS[13]), 2}},
-        {"charger with no battery", inputs(repeat(3, reading(1, 1, 50, true)), BatteryPresence::Absent), 2,
+        {"charger with no battery",
+         inputs(repeat(3, reading(1, 1, 50, true)), BatteryPresence::Absent),
+         2,
          {"Insufficient charger", "Not applicable", "no battery detected", 2}},
-        {"charger on battery power", inputs(repeat(3, reading(1, 1, 50, true)), BatteryPresence::Present,
-                                            AcLineStatus::Offline), 2,
+        {"charger on battery power",
+         inputs(repeat(3, reading(1, 1, 50, true)), BatteryPresence::Present, AcLineStatus::Offline),
+         2,
          {"Insufficient charger", "Not applicable", "on battery: not applicable", 2}},
-        {"charger with the mains state unreadable", inputs({}, BatteryPresence::Unknown, AcLineStatus::Unknown), 2,
+        {"charger with the mains state unreadable",
+         inputs({}, BatteryPresence::Unknown, AcLineStatus::Unknown),
+         2,
          {"Insufficient charger", "Not evaluable", "AC state unreadable", 2}},
         {"only the newest known state counts",
-         inputs({reading(1, 1, 50, true, 9000), reading(1, 1, 50, false), reading(1, 1, 50)}), 2,
+         inputs({reading(1, 1, 50, true, 9000), reading(1, 1, 50, false), reading(1, 1, 50)}),
+         2,
          {"Insufficient charger", "OK", "on AC, battery not discharging", 0}},
         {"rate from an older sample",
-         inputs({reading(1, 1, 50, false, 12345), reading(1, 1, 50, true), reading(1, 1, 50)}), 2,
+         inputs({reading(1, 1, 50, false, 12345), reading(1, 1, 50, true), reading(1, 1, 50)}),
+         2,
          {"Insufficient charger", "Alert", "on AC but battery discharging (12.3 W): supply too weak", 1}},
-        {"discharging without any rate", inputs({reading(1, 1, 50, true)}), 2,
+        {"discharging without any rate",
+         inputs({reading(1, 1, 50, true)}),
+         2,
          {"Insufficient charger", "Alert", "on AC but battery discharging: supply too weak", 1}},
     };
     for (const AlertCase& c : cases) {

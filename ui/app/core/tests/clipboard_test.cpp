@@ -16,7 +16,9 @@ TEST(Clipboard, LinesAreJoinedWithCrLfBetween) {
 
 TEST(Clipboard, TextIsSentAsUtf16WithByteOrderMark) {
     EXPECT_EQ(clipboard_utf16le(""), std::string("\xFF\xFE"));
-    EXPECT_EQ(clipboard_utf16le("A\r\n"), std::string("\xFF\xFE" "A\0\r\0\n\0", 8));
+    EXPECT_EQ(clipboard_utf16le("A\r\n"), std::string("\xFF\xFE"
+                                                      "A\0\r\0\n\0",
+                                                      8));
     // é U+00E9, € U+20AC, 😀 U+1F600 (a surrogate pair)
     EXPECT_EQ(clipboard_utf16le("é€😀"), std::string("\xFF\xFE\xE9\x00\xAC\x20\x3D\xD8\x00\xDE", 10));
     // An invalid byte becomes U+FFFD rather than garbage.

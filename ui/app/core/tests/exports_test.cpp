@@ -47,7 +47,8 @@ TEST(Exports, RegQueryValueLine) {
         {"\r\nHKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\r\n"
          "    {374DE290-123F-4565-9164-39C4925E467B}    REG_SZ    C:\\Users\\Zoé Martin\\Downloads\r\n\r\n",
          RegistryValue{"REG_SZ", "C:\\Users\\Zoé Martin\\Downloads"}},
-        {"{x}\tREG_EXPAND_SZ\t%USERPROFILE%\\Downloads  \n", RegistryValue{"REG_EXPAND_SZ", "%USERPROFILE%\\Downloads"}},
+        {"{x}\tREG_EXPAND_SZ\t%USERPROFILE%\\Downloads  \n",
+         RegistryValue{"REG_EXPAND_SZ", "%USERPROFILE%\\Downloads"}},
         {"name REG_SZ a\nother REG_SZ b\n", RegistryValue{"REG_SZ", "a"}},
         {"HKEY_CURRENT_USER\\Shell Folders\n", std::nullopt},
         {"name REG_SZ\n", std::nullopt},
@@ -83,7 +84,8 @@ TEST(Exports, RegistryFolderIsUsedOnlyWhenItExists) {
     testing::TempDir dir;
     const auto folder = dir / "Mes téléchargements";
     std::filesystem::create_directory(folder);
-    const std::string existing = "    {374DE290-123F-4565-9164-39C4925E467B}    REG_SZ    " + path_to_utf8(folder) + "\r\n";
+    const std::string existing =
+        "    {374DE290-123F-4565-9164-39C4925E467B}    REG_SZ    " + path_to_utf8(folder) + "\r\n";
     EXPECT_EQ(downloads_folder_from_registry(existing), folder);
     const std::string missing =
         "    {374DE290-123F-4565-9164-39C4925E467B}    REG_SZ    " + path_to_utf8(dir / "gone") + "\r\n";

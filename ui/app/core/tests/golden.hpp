@@ -13,7 +13,9 @@
 
 namespace velarin::ui::golden {
 
-inline std::string path_of(std::string_view name) { return std::string(VELARIN_TESTDATA) + "/golden/" + std::string(name); }
+inline std::string path_of(std::string_view name) {
+    return std::string(VELARIN_TESTDATA) + "/golden/" + std::string(name);
+}
 
 inline void expect_matches(std::string_view name, const std::string& actual) {
     const std::string path = path_of(name);
@@ -29,8 +31,8 @@ inline void expect_matches(std::string_view name, const std::string& actual) {
     if (expected == actual) return;
     std::size_t at = 0;
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-    ADD_FAILURE() << name << " differs from byte " << at << ":\n  expected: "
-                  << expected.substr(at, 120) << "\n  actual:   " << actual.substr(at, 120);
+    ADD_FAILURE() << name << " differs from byte " << at << ":\n  expected: " << expected.substr(at, 120)
+                  << "\n  actual:   " << actual.substr(at, 120);
 }
 
 }  // namespace velarin::ui::golden

@@ -45,9 +45,16 @@ TEST(HealthReportInBrowser, LoadsAndShowsTheModel) {
         ASSERT_TRUE(out.good());
     }
     const std::vector<std::string> arguments = {
-        "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--no-first-run",
-        "--user-data-dir=" + (folder.path() / "profile").string(), "--dump-dom", "file://" + file.string(),
+        "--headless",
+        "--no-sandbox",
+        "--disable-gpu",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--no-first-run",
+        "--user-data-dir=" + (folder.path() / "profile").string(),
+        "--dump-dom",
+        "file://" + file.string(),
     };
     hal::ProcessOptions options;
     options.time_limit = std::chrono::seconds(120);

@@ -45,7 +45,8 @@ TEST(HealthReport, GoldenDocuments) {
          input_of(samples::probe_summary(), samples::probe_report(), "00000000", BatteryPresence::Present), true},
         {"health-report-escaping-fr.html",
          input_of(samples::awkward_summary(), samples::awkward_report(), " To Be Filled By O.E.M. ",
-                  BatteryPresence::Present), false},
+                  BatteryPresence::Present),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -55,8 +56,10 @@ TEST(HealthReport, GoldenDocuments) {
 
 TEST(HealthReport, MachineTextsAreEscapedExactlyOnce) {
     const std::string html = build_health_report(
-        input_of(samples::awkward_summary(), samples::awkward_report(), "<b>&amp;</b>", BatteryPresence::Present), true);
-    EXPECT_NE(html.find("<title>Health report \u2014 Book &quot;Pro&quot; l&#39;\xc3\xa9" "dition &lt;14&gt;</title>"),
+        input_of(samples::awkward_summary(), samples::awkward_report(), "<b>&amp;</b>", BatteryPresence::Present),
+        true);
+    EXPECT_NE(html.find("<title>Health report \u2014 Book &quot;Pro&quot; l&#39;\xc3\xa9"
+                        "dition &lt;14&gt;</title>"),
               std::string::npos);
     EXPECT_NE(html.find("<td>Smith &amp; Sons &lt;Labs&gt;</td>"), std::string::npos);
     EXPECT_NE(html.find("<td>&lt;b&gt;&amp;amp;&lt;/b&gt;</td>"), std::string::npos);  // the serial, shown as read
@@ -85,10 +88,12 @@ TEST(HealthReport, SerialNumberCell) {
         {"   ", "champ Serial Number absent de SMBIOS type 1", false},
         {"\u00a0\u3000", "champ Serial Number absent de SMBIOS type 1", false},
         {"0000000", "factory value \u201c0000000\u201d: it identifies the model, not this unit", false},
-        {" To Be Filled By O.E.M. ", "factory value \u201cTo Be Filled By O.E.M.\u201d: it identifies the model, not this unit", false},
+        {" To Be Filled By O.E.M. ",
+         "factory value \u201cTo Be Filled By O.E.M.\u201d: it identifies the model, not this unit", false},
         {"DEFAULT STRING", "factory value \u201cDEFAULT STRING\u201d: it identifies the model, not this unit", false},
         {"n/A", "factory value \u201cn/A\u201d: it identifies the model, not this unit", false},
-        {"System Serial Number", "factory value \u201cSystem Serial Number\u201d: it identifies the model, not this unit", false},
+        {"System Serial Number",
+         "factory value \u201cSystem Serial Number\u201d: it identifies the model, not this unit", false},
         {"000A00", "", true},
         {"  PC0ABCDE  ", "", true},
     };
@@ -96,17 +101,16 @@ TEST(HealthReport, SerialNumberCell) {
         SCOPED_TRACE(c.serial.value_or("(absent)"));
         const std::string html = build_health_report(input_of({}, {}, c.serial, BatteryPresence::Unknown), true);
         const std::string row = "<tr><th scope=\"row\">Serial number</th><td>";
-        const std::string cell = *c.cell ? na + c.cell + "</span>"
-                                         : std::string(hal::trim_unicode(*c.serial));
+        const std::string cell = *c.cell ? na + c.cell + "</span>" : std::string(hal::trim_unicode(*c.serial));
         EXPECT_NE(html.find(row + cell + "</td></tr>"), std::string::npos);
         EXPECT_EQ(html.find("<p class=\"privacy\">") != std::string::npos, c.privacy);
     }
 }
 
 TEST(HealthReport, SerialPlaceholdersAndDates) {
-    for (const char* s : {"0", "000", "n/a", "NONE", "Unknown", "serial number", "Not Specified", "not available",
-                          "Default String", "not applicable", "To be filled by OEM", "system serial number",
-                          "TO BE FILLED BY O.E.M."})
+    for (const char* s :
+         {"0", "000", "n/a", "NONE", "Unknown", "serial number", "Not Specified", "not available", "Default String",
+          "not applicable", "To be filled by OEM", "system serial number", "TO BE FILLED BY O.E.M."})
         EXPECT_TRUE(is_placeholder_serial(s)) << s;
     for (const char* s : {"", "0O", "00a", "n/a.", "none ", "PF0ABCDE", "to be filled"})
         EXPECT_FALSE(is_placeholder_serial(s)) << s;
@@ -115,9 +119,14 @@ TEST(HealthReport, SerialPlaceholdersAndDates) {
         std::uint64_t seconds;
         const char* text;
     };
-    const Date dates[] = {{0, "1970-01-01"},           {86399, "1970-01-01"},         {86400, "1970-01-02"},
-                          {951782400, "2000-02-29"},    {1709942400, "2024-03-09"},    {1797379200, "2026-12-16"},
-                          {253402300799, "9999-12-31"}, {253402300800, "10000-01-01"}};
+    const Date dates[] = {{0, "1970-01-01"},
+                          {86399, "1970-01-01"},
+                          {86400, "1970-01-02"},
+                          {951782400, "2000-02-29"},
+                          {1709942400, "2024-03-09"},
+                          {1797379200, "2026-12-16"},
+                          {253402300799, "9999-12-31"},
+                          {253402300800, "10000-01-01"}};
     for (const Date& d : dates) EXPECT_EQ(utc_date(d.seconds), d.text) << d.seconds;
 }
 
@@ -161,15 +170,15 @@ TEST(HealthReport, StorageSizes) {
     };
     const Case cases[] = {
         {0, "0 GB", "0 Go"},
-        {499999999, "0 GB", "0 Go"},                  // just under half a gigabyte
-        {500000000, "0 GB", "0 Go"},                  // an exact half goes to the even 0
-        {1500000000, "2 GB", "2 Go"},                 // and 1.5 to the even 2
+        {499999999, "0 GB", "0 Go"},   // just under half a gigabyte
+        {500000000, "0 GB", "0 Go"},   // an exact half goes to the even 0
+        {1500000000, "2 GB", "2 Go"},  // and 1.5 to the even 2
         {512110190592, "512 GB", "512 Go"},
         {999999999999, "1000 GB", "1000 Go"},
         {1000000000000, "1.0 TB", "1.0 To"},
         {2000398934016, "2.0 TB", "2.0 To"},
-        {1250000000000, "1.2 TB", "1.2 To"},          // 1.25 exactly: ties to even
-        {1350000000000, "1.4 TB", "1.4 To"},          // 1.35 is stored just above
+        {1250000000000, "1.2 TB", "1.2 To"},  // 1.25 exactly: ties to even
+        {1350000000000, "1.4 TB", "1.4 To"},  // 1.35 is stored just above
         {18446744073709551615ULL, "18446744.1 TB", "18446744.1 To"},
     };
     for (const Case& c : cases) {

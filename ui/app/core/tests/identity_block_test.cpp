@@ -138,8 +138,8 @@ TEST(IdentityBlock, BiosVendorAndVersionCombinations) {
         strings.bios_vendor = c.vendor;
         strings.bios_version = c.version;
         strings.bios_release_date.reset();
-        const auto products =
-            build_identity_block(hal::build_identity(strings), Profiles(std::vector<hal::MachineProfile>{}), french_texts());
+        const auto products = build_identity_block(hal::build_identity(strings),
+                                                   Profiles(std::vector<hal::MachineProfile>{}), french_texts());
         EXPECT_EQ(products.block.bios_version, c.shown);
         EXPECT_EQ(products.block.bios_version_source, c.source);
         EXPECT_EQ(products.block.bios_date, "inconnu");
@@ -152,7 +152,8 @@ TEST(IdentityBlock, UnreadableProfilesFolder) {
     testing::TempDir dir;
     const auto products = build_identity_block(hal::build_identity(x260_strings()), dir / "missing", french_texts());
     EXPECT_EQ(products.block.machine_profile, "profils machine illisibles");
-    EXPECT_TRUE(products.block.backend_text.starts_with("profils machine illisibles : ")) << products.block.backend_text;
+    EXPECT_TRUE(products.block.backend_text.starts_with("profils machine illisibles : "))
+        << products.block.backend_text;
     EXPECT_GT(products.block.backend_text.size(), std::string("profils machine illisibles : ").size());
     EXPECT_EQ(products.summary.resolution, "none");
     EXPECT_EQ(products.summary.backend, "windows");
@@ -176,10 +177,10 @@ TEST(IdentityBlock, ShownInBlockOrder) {
     const auto block = build_identity_block(hal::build_identity(x260_strings()), Profiles{}, english_texts()).block;
     test::RecordingSink<MainWindowSurface> window;
     show_identity_block(window, block);
-    const std::vector<std::string> order = {"manufacturer",        "mtm",         "model_name",         "bios_version",
-                                            "bios_date",           "manufacturer_source", "mtm_source",
-                                            "model_name_source",   "bios_version_source", "bios_date_source",
-                                            "machine_profile",     "data_source", "backend_text"};
+    const std::vector<std::string> order = {
+        "manufacturer",        "mtm",         "model_name",        "bios_version",        "bios_date",
+        "manufacturer_source", "mtm_source",  "model_name_source", "bios_version_source", "bios_date_source",
+        "machine_profile",     "data_source", "backend_text"};
     EXPECT_EQ(window.writes(), order);
     EXPECT_EQ(window.written(main_window::model_name), block.model_name);
     EXPECT_EQ(window.written(main_window::bios_date_source), block.bios_date_source);

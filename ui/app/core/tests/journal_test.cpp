@@ -59,7 +59,8 @@ TEST(Journal, AppendCreatesTheFolderAndKeepsEarlierLines) {
     testing::TempDir dir;
     const auto folder = dir / "a" / "Velarin";
     testing::write_file(dir / "seed" / "journal.log", "existing\n");
-    auto first = append_journal({86400, JournalActor::User, "démarrage Windows", "activer", JournalResult::ok()}, folder);
+    auto first =
+        append_journal({86400, JournalActor::User, "démarrage Windows", "activer", JournalResult::ok()}, folder);
     ASSERT_TRUE(first.has_value()) << first.error();
     EXPECT_EQ(*first, folder / "journal.log");
     ASSERT_TRUE(append_journal({86401, JournalActor::Velarin, "s", "d", JournalResult::ok()}, folder).has_value());
@@ -68,7 +69,8 @@ TEST(Journal, AppendCreatesTheFolderAndKeepsEarlierLines) {
               "1970-01-02T00:00:01Z\tvelarin\ts\td\tok\n");
 
     ASSERT_TRUE(append_journal({0, JournalActor::User, "s", "d", JournalResult::ok()}, dir / "seed").has_value());
-    EXPECT_EQ(testing::read_file(dir / "seed" / "journal.log"), "existing\n1970-01-01T00:00:00Z\tutilisateur\ts\td\tok\n");
+    EXPECT_EQ(testing::read_file(dir / "seed" / "journal.log"),
+              "existing\n1970-01-01T00:00:00Z\tutilisateur\ts\td\tok\n");
     EXPECT_EQ(append_journal({}, std::nullopt).error(), "dossier de configuration introuvable");
 }
 

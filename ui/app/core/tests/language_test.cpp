@@ -19,8 +19,8 @@ TEST(Language, CodesStartingWithEnAreEnglish) {
         bool english;
     };
     const Case cases[] = {
-        {"EN-us", true}, {"english", true}, {"En", true}, {"en", true},
-        {"fr", false},   {"e", false},      {"", false},  {" en", false}, {"de", false}, {"ne", false},
+        {"EN-us", true}, {"english", true}, {"En", true},   {"en", true},  {"fr", false},
+        {"e", false},    {"", false},       {" en", false}, {"de", false}, {"ne", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_english_code(c.code), c.english) << c.code;
@@ -56,7 +56,8 @@ TEST(Language, ReadsVelarinLangFromTheEnvironment) {
 
 TEST(Language, ParseReadsNumberedLinesAndKeepsBytes) {
     std::string data = "# comment\n";
-    for (std::size_t i = 0; i < TextTable::kSize; ++i) data += std::to_string(i) + "\t " + std::to_string(i) + " \xc2\xa0«»\n";
+    for (std::size_t i = 0; i < TextTable::kSize; ++i)
+        data += std::to_string(i) + "\t " + std::to_string(i) + " \xc2\xa0«»\n";
     const auto table = TextTable::parse(data);
     ASSERT_TRUE(table.has_value()) << table.error();
     EXPECT_EQ((*table)[TextEntry::NavSystem], " 7 \xc2\xa0«»");

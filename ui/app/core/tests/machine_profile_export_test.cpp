@@ -31,7 +31,8 @@ TEST(MachineProfileExport, GoldenDocuments) {
 TEST(MachineProfileExport, DocumentStartsAsPublishedAndHasNoFinalLineFeed) {
     const std::string text = document({}, {});
     EXPECT_EQ(text.rfind("{\n  \"app\": {\n    \"name\": \"Velarin\",\n    \"version\": \"2.2.1\"\n  },\n"
-                         "  \"hardware\": {\n    \"cpu\": null,\n", 0),
+                         "  \"hardware\": {\n    \"cpu\": null,\n",
+                         0),
               0u);
     EXPECT_EQ(text.back(), '}');
     EXPECT_EQ(text.find('\r'), std::string::npos);
@@ -45,15 +46,10 @@ TEST(MachineProfileExport, BatteryWear) {
         const char* wear;  // as written in the document
     };
     const Case cases[] = {
-        {56000, 42000, "25.0"},
-        {16000, 15000, "6.3"},       // exactly 6.25: halves go away from zero
-        {3, 2, "33.3"},
-        {50000, 55000, "0.0"},       // above the design capacity
-        {50000, 0, "100.0"},         // holds no charge: fully worn
-        {1, 0, "100.0"},
-        {0, 42000, "null"},
-        {std::nullopt, 42000, "null"},
-        {56000, std::nullopt, "null"},
+        {56000, 42000, "25.0"}, {16000, 15000, "6.3"},  // exactly 6.25: halves go away from zero
+        {3, 2, "33.3"},         {50000, 55000, "0.0"},  // above the design capacity
+        {50000, 0, "100.0"},                            // holds no charge: fully worn
+        {1, 0, "100.0"},        {0, 42000, "null"},    {std::nullopt, 42000, "null"}, {56000, std::nullopt, "null"},
         {100, 1, "99.0"},
     };
     for (const Case& c : cases) {
@@ -61,7 +57,8 @@ TEST(MachineProfileExport, BatteryWear) {
         report.battery = hal::BatteryHealth{c.design, c.full, 12};
         const std::string text = document({}, report);
         EXPECT_NE(text.find(std::string("\"wear_percent\": ") + c.wear + "\n"), std::string::npos)
-            << c.design.value_or(0) << "/" << c.full.value_or(0) << "\n" << text;
+            << c.design.value_or(0) << "/" << c.full.value_or(0) << "\n"
+            << text;
         EXPECT_NE(text.find("\"cycles\": 12,"), std::string::npos);
     }
 }
@@ -76,8 +73,11 @@ TEST(MachineProfileExport, ResolutionScopeAndPreferences) {
     EXPECT_EQ(tree["machine"]["profile"]["capabilities"].size(), 5u);
 
     const json probe = export_machine_profile(samples::probe_summary(), {}, {});
-    EXPECT_EQ(probe["machine"]["profile"], (json{{"capabilities", json::array()}, {"id", nullptr}, {"name", nullptr},
-                                                 {"resolution", "probe"}, {"scope", nullptr}}));
+    EXPECT_EQ(probe["machine"]["profile"], (json{{"capabilities", json::array()},
+                                                 {"id", nullptr},
+                                                 {"name", nullptr},
+                                                 {"resolution", "probe"},
+                                                 {"scope", nullptr}}));
 
     Preferences prefs;
     const json before = export_machine_profile(family, samples::full_report(), prefs);
@@ -105,11 +105,15 @@ TEST(MachineProfileExport, ListsPresentButEmptyAreArraysAndAbsentAreNull) {
 
 TEST(MachineProfileExport, InvalidUtf8IsReplacedNotThrown) {
     MachineSummary summary;
-    summary.model = std::string("X\xff\xfe" "260\xc3");
+    summary.model = std::string(
+        "X\xff\xfe"
+        "260\xc3");
     summary.capabilities = samples::every_access_kind();
     summary.capabilities[0].sources.push_back(std::string("\x80"));
     const std::string text = document(summary, {});
-    EXPECT_NE(text.find("\"model\": \"X\xef\xbf\xbd\xef\xbf\xbd" "260\xef\xbf\xbd\""), std::string::npos);
+    EXPECT_NE(text.find("\"model\": \"X\xef\xbf\xbd\xef\xbf\xbd"
+                        "260\xef\xbf\xbd\""),
+              std::string::npos);
     EXPECT_TRUE(json::accept(text));
 }
 

@@ -167,8 +167,15 @@ TEST(NoticeFlag, ReadsOneAroundWhiteSpace) {
         const char* content;
         bool accepted;
     };
-    const Case cases[] = {{"1", true}, {"1\r\n", true}, {" 1 ", true}, {"11", false},
-                          {"true", false}, {"", false}, {"\xff" "1", false}};
+    const Case cases[] = {{"1", true},
+                          {"1\r\n", true},
+                          {" 1 ", true},
+                          {"11", false},
+                          {"true", false},
+                          {"", false},
+                          {"\xff"
+                           "1",
+                           false}};
     for (const auto& c : cases) {
         testing::write_file(dir / "notice-accepted", c.content);
         EXPECT_EQ(read_notice_accepted(dir.path()), c.accepted) << c.content;

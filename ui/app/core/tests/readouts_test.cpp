@@ -39,21 +39,34 @@ TEST(BatteryReadout, FromTheReadingElseFromThePowerStatus) {
         BatteryReadout expected;
     };
     const Case cases[] = {
-        {"discharging with every figure", BatteryPower{7.44, 71, 135, false}, std::nullopt,
+        {"discharging with every figure",
+         BatteryPower{7.44, 71, 135, false},
+         std::nullopt,
          {true, false, 71.0, "7.4 W", "71 %", "135 min"}},
-        {"charging, no estimate", BatteryPower{12.0, 40, std::nullopt, true}, std::nullopt,
+        {"charging, no estimate",
+         BatteryPower{12.0, 40, std::nullopt, true},
+         std::nullopt,
          {true, true, 40.0, "12.0 W", "40 %", "—"}},
-        {"no percent", BatteryPower{3.0, std::nullopt, std::nullopt, false}, std::nullopt,
+        {"no percent",
+         BatteryPower{3.0, std::nullopt, std::nullopt, false},
+         std::nullopt,
          {true, false, 0.0, "3.0 W", "—", "—"}},
-        {"the reading wins over the status", BatteryPower{5.0, 50, std::nullopt, false},
+        {"the reading wins over the status",
+         BatteryPower{5.0, 50, std::nullopt, false},
          PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 99},
          {true, false, 50.0, "5.0 W", "50 %", "—"}},
         // Full or held battery on mains: its rate is 0 and no reading comes.
-        {"on mains without a reading", std::nullopt, PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100},
+        {"on mains without a reading",
+         std::nullopt,
+         PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100},
          {true, true, 100.0, "—", "100 %", "—"}},
-        {"on battery without a reading", std::nullopt,
-         PowerStatus{AcLineStatus::Offline, BatteryPresence::Present, 64}, {true, false, 64.0, "—", "64 %", "—"}},
-        {"line unknown", std::nullopt, PowerStatus{AcLineStatus::Unknown, BatteryPresence::Present, std::nullopt},
+        {"on battery without a reading",
+         std::nullopt,
+         PowerStatus{AcLineStatus::Offline, BatteryPresence::Present, 64},
+         {true, false, 64.0, "—", "64 %", "—"}},
+        {"line unknown",
+         std::nullopt,
+         PowerStatus{AcLineStatus::Unknown, BatteryPresence::Present, std::nullopt},
          {true, false, 0.0, "—", "—", "—"}},
         {"no battery", std::nullopt, PowerStatus{AcLineStatus::Online, BatteryPresence::Absent, std::nullopt}, {}},
         {"battery undetermined", std::nullopt, PowerStatus{AcLineStatus::Online, BatteryPresence::Unknown, 80}, {}},
@@ -66,7 +79,8 @@ TEST(BatteryReadout, FromTheReadingElseFromThePowerStatus) {
 
 TEST(BatteryReadout, ShownOnTheWindow) {
     test::RecordingSink<MainWindowSurface> window;
-    show_battery(window, battery_readout(std::nullopt, PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100}));
+    show_battery(window,
+                 battery_readout(std::nullopt, PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100}));
     EXPECT_EQ(window.written(main_window::battery_present), true);
     EXPECT_EQ(window.written(main_window::battery_charging), true);
     EXPECT_EQ(window.written(main_window::battery_percent), 100.0);
@@ -81,17 +95,17 @@ TEST(OverlayReadouts, ValuesAndFallbacks) {
     EXPECT_EQ(full, (OverlayReadouts{"60", "12 %", "48 %", "3 %", "51.0 °C", "7.4 W", "60 Frames/s"}));
 
     // No package power: the battery's power; no frame counter: "—" in both places.
-    const auto battery = overlay_readouts(std::nullopt, history_of({{1, sample_with(45.0, std::nullopt)}}), latest,
-                                          french_texts());
+    const auto battery =
+        overlay_readouts(std::nullopt, history_of({{1, sample_with(45.0, std::nullopt)}}), latest, french_texts());
     EXPECT_EQ(battery.power, "10.0 W");
     EXPECT_EQ(battery.fps, "—");
     EXPECT_EQ(battery.tooltip_fps, "—");
     EXPECT_EQ(overlay_readouts(5, {}, latest, french_texts()).tooltip_fps, "5 Images/s");
 
     // Only the newest sample counts; absent or not finite readings are "—".
-    const auto stale = overlay_readouts(
-        std::nullopt, history_of({{1, sample_with(70.0, 20.0)}, {2, sample_with(std::nullopt, kNan)}}),
-        LatestReadings{kNan, std::nullopt, std::nullopt, std::nullopt}, english_texts());
+    const auto stale =
+        overlay_readouts(std::nullopt, history_of({{1, sample_with(70.0, 20.0)}, {2, sample_with(std::nullopt, kNan)}}),
+                         LatestReadings{kNan, std::nullopt, std::nullopt, std::nullopt}, english_texts());
     EXPECT_EQ(stale, (OverlayReadouts{"—", "—", "—", "—", "—", "—", "—"}));
 }
 
@@ -114,7 +128,8 @@ TEST(OverlayUpdate, WritesWhateverWindowIsThere) {
     EXPECT_EQ(overlay.written(overlay_window::gpu_text), "1 %");
     EXPECT_EQ(overlay.written(overlay_window::temperature_text), "50.0 °C");
     EXPECT_EQ(overlay.written(overlay_window::power_text), "6.0 W");
-    EXPECT_EQ(tray.written(tray_icon::tray_text), "Velarin · Eco\nCPU 20 % · Mémoire 50 %\nGPU 1 % · 50.0 °C · 6.0 W · 30 Images/s");
+    EXPECT_EQ(tray.written(tray_icon::tray_text),
+              "Velarin · Eco\nCPU 20 % · Mémoire 50 %\nGPU 1 % · 50.0 °C · 6.0 W · 30 Images/s");
 
     // The icon gone: the overlay is still updated.
     overlay.clear();
@@ -140,7 +155,11 @@ TEST(PowerReadings, PackagePowerElseWhyNot) {
         {"measured", history_of({{1, sample_with(50.0, 8.25)}}), on_battery, "8.2 W",
          "processor energy counters (PawnIO)", "battery electrical state unreadable"},
         {"failure kept", failure, no_battery, "—", "PawnIO indisponible", "no battery detected"},
-        {"never measured", {}, failed, "—", "processor power not measurable on this machine",
+        {"never measured",
+         {},
+         failed,
+         "—",
+         "processor power not measurable on this machine",
          "battery electrical state unreadable"},
     };
     for (const Case& c : cases) {

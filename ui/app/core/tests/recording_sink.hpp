@@ -20,10 +20,14 @@ template <class Surface>
 WindowValue unwritten_value(std::string_view name) {
     const PropertySpec* entry = find_property(properties_of<Surface>(), name);
     switch (entry != nullptr ? entry->type : ValueType::Text) {
-    case ValueType::Bool: return false;
-    case ValueType::Int: return std::int32_t{0};
-    case ValueType::Real: return 0.0;
-    default: return std::string();
+        case ValueType::Bool:
+            return false;
+        case ValueType::Int:
+            return std::int32_t{0};
+        case ValueType::Real:
+            return 0.0;
+        default:
+            return std::string();
     }
 }
 

@@ -35,7 +35,8 @@ TEST(SaveMachineProfile, WritesTheDocumentIntoTheExportsFolder) {
     const std::string name = filled_part(status, "Profile saved: ", " \u00b7 exports folder");
     ASSERT_EQ(name.rfind("profil-", 0), 0u) << status;
     ASSERT_EQ(name.substr(name.size() - 5), ".json");
-    EXPECT_EQ(read_file(config.path() / "Velarin" / "exports" / path_from_utf8(name)), *machine_profile_json(summary, report, {}));
+    EXPECT_EQ(read_file(config.path() / "Velarin" / "exports" / path_from_utf8(name)),
+              *machine_profile_json(summary, report, {}));
 }
 
 TEST(SaveMachineProfile, FailuresBecomeTheExportFailedText) {

@@ -21,8 +21,8 @@ inline hal::Capability capability(std::string id, std::string label, hal::Access
 // One capability of every access kind, with and without bounds, notes, sources and a date.
 inline std::vector<hal::Capability> every_access_kind() {
     std::vector<hal::Capability> caps;
-    auto msr = capability("cpu.power_limit", "Limite de puissance processeur (PL1)",
-                          {hal::Access::Msr{0x1A2}}, hal::Confidence::Validated);
+    auto msr = capability("cpu.power_limit", "Limite de puissance processeur (PL1)", {hal::Access::Msr{0x1A2}},
+                          hal::Confidence::Validated);
     msr.sources = {"Intel SDM vol. 4, MSR_TEMPERATURE_TARGET", "https://example.org/x260-msr"};
     msr.validated_on = "2026-03-14";
     msr.bounds = hal::Bounds{-125, 0};
@@ -37,8 +37,8 @@ inline std::vector<hal::Capability> every_access_kind() {
                           hal::Confidence::Documented);
     wmi.sources = {"Lenovo WMI"};
     caps.push_back(std::move(wmi));
-    caps.push_back(capability("battery.threshold", "Seuil de charge", {hal::Access::Acpi{"\\_SB.PCI0.LPC.EC.HKEY.BCTG"}},
-                              hal::Confidence::Assumed));
+    caps.push_back(capability("battery.threshold", "Seuil de charge",
+                              {hal::Access::Acpi{"\\_SB.PCI0.LPC.EC.HKEY.BCTG"}}, hal::Confidence::Assumed));
     caps.push_back(capability("power.profile", "Profil d'alimentation", {hal::Access::PlatformProfile{}},
                               hal::Confidence::Assumed));
     return caps;
@@ -73,7 +73,8 @@ inline hal::SystemReport full_report() {
         {"Samsung", "M471A1K43CB1-CRC", 8589934592ULL, 3200, 2400, "DDR4"},
         {"SK Hynix", "HMA81GS6AFR8N-UH", 8589934592ULL, 2400, 2400, "DDR4"},
     };
-    r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1073741824ULL}, {"Microsoft Basic Display Adapter", std::nullopt}};
+    r.gpus = std::vector<hal::GpuInfo>{{"Intel(R) HD Graphics 520", 1073741824ULL},
+                                       {"Microsoft Basic Display Adapter", std::nullopt}};
     r.disks = std::vector<hal::Disk>{
         {"SAMSUNG MZVLB512HBJQ-000L7", 512110190592ULL, "SSD", 3, 38, std::nullopt, std::nullopt},
         {"WDC WD10SPZX-08Z10", 1000204886016ULL, "HDD", std::nullopt, std::nullopt,
@@ -120,7 +121,9 @@ inline hal::SystemReport probe_report() {
 inline MachineSummary awkward_summary() {
     MachineSummary s = probe_summary();
     s.manufacturer = "Smith & Sons <Labs>";
-    s.model = "Book \"Pro\" l'\xc3\xa9" "dition <14>";
+    s.model =
+        "Book \"Pro\" l'\xc3\xa9"
+        "dition <14>";
     s.mtm = "A&B1";
     s.bios_vendor = "Ven\\dor\ttab";
     s.bios_version = "1.0 & <beta>";

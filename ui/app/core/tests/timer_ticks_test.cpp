@@ -50,7 +50,9 @@ struct CountingProbe final : hal::SystemProbe {
     }
     hal::HalResult<hal::SystemReport> run_system_report() override { return std::unexpected(failed("rapport")); }
     hal::HalResult<hal::KeyboardState> keyboard_read() override { return std::unexpected(failed("clavier")); }
-    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override { return std::unexpected(failed("clavier")); }
+    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override {
+        return std::unexpected(failed("clavier"));
+    }
 };
 
 // What the threads would have handed over, set by the test before each tick.
@@ -138,8 +140,8 @@ TEST(MonitorTick, BatteryFromThePowerStatusAndNoBatteryAtAll) {
     EXPECT_EQ(window.written(main_window::battery_present), false);
     EXPECT_EQ(window.written(main_window::battery_charging), false);
     EXPECT_EQ(window.written(main_window::battery_percent), 0.0);
-    for (const auto text : {main_window::battery_power_text, main_window::battery_percent_text,
-                            main_window::battery_time_text}) {
+    for (const auto text :
+         {main_window::battery_power_text, main_window::battery_percent_text, main_window::battery_time_text}) {
         EXPECT_EQ(window.written(text), "—") << text.name;
     }
 }

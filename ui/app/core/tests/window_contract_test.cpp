@@ -38,8 +38,8 @@ TEST(WindowContract, KeysAndTablesAgree) {
     EXPECT_EQ(find_property(main_window_properties(), "content_width")->access, Access::Frame);
     EXPECT_EQ(find_property(overlay_window_properties(), overlay_window::fps_text.name)->type, ValueType::Text);
 
-    const auto dragged = std::ranges::find(main_window_callbacks(), main_window::title_bar_dragged.name,
-                                           &CallbackSpec::name);
+    const auto dragged =
+        std::ranges::find(main_window_callbacks(), main_window::title_bar_dragged.name, &CallbackSpec::name);
     ASSERT_NE(dragged, main_window_callbacks().end());
     EXPECT_TRUE(std::ranges::equal(dragged->parameters, std::array{ValueType::Real, ValueType::Real}));
     const auto notice = std::ranges::find(main_window_callbacks(), "acknowledge_notice", &CallbackSpec::name);

@@ -9,7 +9,8 @@
 namespace velarin::ui {
 namespace {
 
-AlertsReport report_with(std::int32_t wear, std::int32_t temperature, std::int32_t throttling, std::int32_t charger = 2) {
+AlertsReport report_with(std::int32_t wear, std::int32_t temperature, std::int32_t throttling,
+                         std::int32_t charger = 2) {
     AlertsReport report;
     report.alerts_title = "ALERTS";
     report.throttling_title = "SLOWDOWN";
@@ -46,8 +47,8 @@ TEST(MachineHealth, WorstOfBatteryTemperatureSlowdownAndBios) {
         {0, 1, 2, 2, 2, 1, "Needs attention"},  // hot
     };
     for (const Case& c : cases) {
-        const MachineHealth health =
-            machine_health(english_texts(), report_with(c.wear, c.temperature, c.throttling, c.charger), bios_with(c.bios));
+        const MachineHealth health = machine_health(
+            english_texts(), report_with(c.wear, c.temperature, c.throttling, c.charger), bios_with(c.bios));
         EXPECT_EQ(health.level, c.level) << c.wear << c.temperature << c.throttling << int(c.bios) << c.charger;
         EXPECT_EQ(health.summary, c.summary) << c.wear << c.temperature << c.throttling << int(c.bios) << c.charger;
     }
@@ -67,8 +68,10 @@ TEST(MachineHealth, RowsForBatteryThermalAndBiosInTheUsersLanguage) {
     };
     EXPECT_EQ(*rows, expected);
 
-    for (const auto& [status, text] : {std::pair<std::uint8_t, const char*>{0, "Up to date"}, {1, "Update available"},
-                                       {2, "Not verifiable"}, {7, "Not verifiable"}}) {
+    for (const auto& [status, text] : {std::pair<std::uint8_t, const char*>{0, "Up to date"},
+                                       {1, "Update available"},
+                                       {2, "Not verifiable"},
+                                       {7, "Not verifiable"}}) {
         EXPECT_EQ(machine_health(english_texts(), report_with(2, 2, 2), bios_with(status)).rows[2].value, text);
     }
 }
@@ -76,9 +79,14 @@ TEST(MachineHealth, RowsForBatteryThermalAndBiosInTheUsersLanguage) {
 TEST(Alerts, TextsLevelAndRowsInTheReportsOrder) {
     test::RecordingSink<MainWindowSurface> window;
     show_alerts(window, report_with(1, 0, 2));
-    const std::vector<std::string> order = {"alerts_title",           "throttling_title", "throttling_explanation",
-                                            "throttling_headline",    "throttling_measurements",
-                                            "throttling_cause",       "throttling_level", "alert_rows"};
+    const std::vector<std::string> order = {"alerts_title",
+                                            "throttling_title",
+                                            "throttling_explanation",
+                                            "throttling_headline",
+                                            "throttling_measurements",
+                                            "throttling_cause",
+                                            "throttling_level",
+                                            "alert_rows"};
     EXPECT_EQ(window.writes(), order);
     EXPECT_EQ(window.written(main_window::throttling_cause), "cause");
     EXPECT_EQ(window.written(main_window::throttling_level), 2);

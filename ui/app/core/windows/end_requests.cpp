@@ -64,20 +64,20 @@ private:
         auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self != nullptr) {
             switch (message) {
-            case WM_QUERYENDSESSION:
-                return TRUE;  // the program never holds the session's end
-            case WM_ENDSESSION:
-                if (wparam != FALSE) self->end_now();
-                return 0;
-            case kConsoleEnd:
-                if (wparam != 0) {
-                    self->end_now();
-                } else if (self->actions_.quit) {
-                    self->actions_.quit();
-                }
-                return 0;
-            default:
-                break;
+                case WM_QUERYENDSESSION:
+                    return TRUE;  // the program never holds the session's end
+                case WM_ENDSESSION:
+                    if (wparam != FALSE) self->end_now();
+                    return 0;
+                case kConsoleEnd:
+                    if (wparam != 0) {
+                        self->end_now();
+                    } else if (self->actions_.quit) {
+                        self->actions_.quit();
+                    }
+                    return 0;
+                default:
+                    break;
             }
         }
         return DefWindowProcW(window, message, wparam, lparam);
@@ -88,20 +88,20 @@ private:
         Impl* self = current_.load();
         if (self == nullptr) return FALSE;
         switch (event) {
-        case CTRL_C_EVENT:
-        case CTRL_BREAK_EVENT:
-            PostMessageW(self->window_, kConsoleEnd, 0, 0);
-            return TRUE;
-        case CTRL_CLOSE_EVENT:
-        case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT:
-            // The process ends when this returns: wait for the shutdown, a bounded time.
-            if (PostMessageW(self->window_, kConsoleEnd, 1, 0) && self->done_ != nullptr) {
-                WaitForSingleObject(self->done_, kConsoleWaitMs);
-            }
-            return TRUE;
-        default:
-            return FALSE;
+            case CTRL_C_EVENT:
+            case CTRL_BREAK_EVENT:
+                PostMessageW(self->window_, kConsoleEnd, 0, 0);
+                return TRUE;
+            case CTRL_CLOSE_EVENT:
+            case CTRL_LOGOFF_EVENT:
+            case CTRL_SHUTDOWN_EVENT:
+                // The process ends when this returns: wait for the shutdown, a bounded time.
+                if (PostMessageW(self->window_, kConsoleEnd, 1, 0) && self->done_ != nullptr) {
+                    WaitForSingleObject(self->done_, kConsoleWaitMs);
+                }
+                return TRUE;
+            default:
+                return FALSE;
         }
     }
 

@@ -34,7 +34,8 @@ IoResult<void> open_in_explorer(const std::filesystem::path& path) {
     wchar_t windows_dir[MAX_PATH + 1];
     const UINT length = GetWindowsDirectoryW(windows_dir, MAX_PATH + 1);
     if (length == 0 || length > MAX_PATH) {
-        return std::unexpected(io_error_text(std::error_code(static_cast<int>(GetLastError()), std::system_category())));
+        return std::unexpected(
+            io_error_text(std::error_code(static_cast<int>(GetLastError()), std::system_category())));
     }
     const std::filesystem::path explorer = std::filesystem::path(std::wstring(windows_dir, length)) / L"explorer.exe";
     std::filesystem::path target = path;

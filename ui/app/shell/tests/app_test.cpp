@@ -64,9 +64,7 @@ public:
         return cores;
     }
     hal::HalResult<double> gpu_utilisation() override { return machine.gpu_utilisation(); }
-    hal::HalResult<hal::BatteryPower> battery_state() override {
-        return battery ? *battery : machine.battery_state();
-    }
+    hal::HalResult<hal::BatteryPower> battery_state() override { return battery ? *battery : machine.battery_state(); }
     hal::HalResult<hal::PowerStatus> power_status() override { return power ? *power : machine.power_status(); }
     hal::HalResult<hal::SystemReport> run_system_report() override {
         return report ? *report : machine.run_system_report();
@@ -242,7 +240,8 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_EQ(main.alert_rows()->count(), 3);
     EXPECT_EQ(main.monitor_cards()->count(), 4);
     // The processor card names the processor under its title.
-    EXPECT_EQ(main.monitor_cards()->at(0).subtitle, main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
+    EXPECT_EQ(main.monitor_cards()->at(0).subtitle,
+              main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
 
     // The sample battery discharges: its figures, from the first monitoring pass.
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
@@ -275,9 +274,12 @@ TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
 
     QQuickWindow* window = app->main_window().window();
     std::optional<bool> finished_at_first_frame;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!finished_at_first_frame) finished_at_first_frame = app->start_finished();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (!finished_at_first_frame) finished_at_first_frame = app->start_finished();
+        },
+        Qt::DirectConnection);
     bool finished = false, tray_shown = false, overlay_shown = false;
     QTimer::singleShot(0, [&] {
         // The monitoring timers wake the loop every second at least.
@@ -453,7 +455,8 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(line_of(*shown[0], "footnote"), processor.footnote.toStdString());
     EXPECT_FALSE(processor.footnote.isEmpty());
     QVariant curve;
-    QMetaObject::invokeMethod(shown[0], "field", Q_RETURN_ARG(QVariant, curve), Q_ARG(QVariant, QStringLiteral("line_path")));
+    QMetaObject::invokeMethod(shown[0], "field", Q_RETURN_ARG(QVariant, curve),
+                              Q_ARG(QVariant, QStringLiteral("line_path")));
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
 
     // Second 1: hot, with package power; the temperature alert reaches the machine health.

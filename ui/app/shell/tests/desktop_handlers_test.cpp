@@ -35,10 +35,9 @@ protected:
         services.probe = probe;
         services.system = system;
         // The monitoring threads read the sample machine on a clock that stands still.
-        services.monitor = {std::make_shared<hal::LinuxProbe>(kSampleMachine),
-                            std::make_shared<hal::LinuxProbe>(kSampleMachine),
-                            std::make_shared<testing::ScriptedSensors>(), nullptr,
-                            std::make_shared<testing::DrivenClock>()};
+        services.monitor = {
+            std::make_shared<hal::LinuxProbe>(kSampleMachine), std::make_shared<hal::LinuxProbe>(kSampleMachine),
+            std::make_shared<testing::ScriptedSensors>(), nullptr, std::make_shared<testing::DrivenClock>()};
         services.read_identity = [] { return hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine)); };
         services.config_folder = config;
         services.executable = std::filesystem::path("/opt/velarin/velarin-ui");
@@ -111,8 +110,10 @@ TEST_F(DesktopHandlersTest, PowerPlans) {
         EXPECT_EQ(text(*app, "plan_status"),
                   read_only ? entry(TextEntry::ChangeRefused) : QStringLiteral("Plan appliqué : Éco"));
         app->tray().entry(TrayIcon::high_performance_entry).trigger();
-        EXPECT_EQ(app->tray().tray_text(), read_only ? QStringLiteral("Velarin : lecture seule") : QStringLiteral("Velarin"));
-        EXPECT_EQ(system->active_plan, read_only ? std::string(hal::kBalancedPlan) : std::string(hal::kHighPerformancePlan));
+        EXPECT_EQ(app->tray().tray_text(),
+                  read_only ? QStringLiteral("Velarin : lecture seule") : QStringLiteral("Velarin"));
+        EXPECT_EQ(system->active_plan,
+                  read_only ? std::string(hal::kBalancedPlan) : std::string(hal::kHighPerformancePlan));
     }
 }
 
@@ -143,7 +144,8 @@ TEST_F(DesktopHandlersTest, ExportsWorkInBothModes) {
         QMetaObject::invokeMethod(&window(*app), "reset_thermal_history");
         EXPECT_EQ(text(*app, "thermal_status"), entry(TextEntry::ThermalResetDone));
         QMetaObject::invokeMethod(&window(*app), "export_thermal_csv");
-        EXPECT_TRUE(text(*app, "thermal_status").startsWith(QStringLiteral("CSV enregistré : "))) << text(*app, "thermal_status").toStdString();
+        EXPECT_TRUE(text(*app, "thermal_status").startsWith(QStringLiteral("CSV enregistré : ")))
+            << text(*app, "thermal_status").toStdString();
         QMetaObject::invokeMethod(&window(*app), "export_profile");
         EXPECT_TRUE(text(*app, "export_profile_status").startsWith(QStringLiteral("Profil enregistré : profil-")));
         // These two wait on a tool: their status comes from the background, through the event loop.
@@ -219,7 +221,8 @@ TEST_F(DesktopHandlersTest, TheEndPutsBackThePlanThatQuietModeReplaced) {
 
 TEST_F(DesktopHandlersTest, TheBacklightGlobalMatchesItsTable) {
     auto app = start(false);
-    EXPECT_EQ(contract_mismatches<BacklightSurface>(*app->main_window().globals().backlight).join(", ").toStdString(), "");
+    EXPECT_EQ(contract_mismatches<BacklightSurface>(*app->main_window().globals().backlight).join(", ").toStdString(),
+              "");
 }
 
 }  // namespace

@@ -25,5 +25,5 @@ TEST_F(TitleBarDragTest, WindowFollowsTheDragAndEachPressStartsAgain) {
     EXPECT_EQ(window()->position(), QPoint(205, 98)) << "a new press starts from the threshold";
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

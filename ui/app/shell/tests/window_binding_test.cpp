@@ -49,12 +49,12 @@ TEST_F(WindowBindingTest, EveryDisagreementIsReported) {
     QQmlComponent component(&main().engine());
     component.setData(QByteArrayLiteral("import QtQuick\n"
                                         "QtObject {\n"
-                                        "  property int read_only: 0\n"          // wrong type
-                                        "  property string page_index: \"\"\n"   // wrong type
+                                        "  property int read_only: 0\n"                   // wrong type
+                                        "  property string page_index: \"\"\n"            // wrong type
                                         "  readonly property bool start_hidden: false\n"  // not writable
-                                        "  property string stray_text: \"\"\n"   // not in the table
-                                        "  signal hide_now(bool on)\n"           // wrong parameters
-                                        "  signal stray_callback()\n"            // not in the table
+                                        "  property string stray_text: \"\"\n"            // not in the table
+                                        "  signal hide_now(bool on)\n"                    // wrong parameters
+                                        "  signal stray_callback()\n"                     // not in the table
                                         "}\n"),
                       QUrl(QStringLiteral("qrc:/test/stray.qml")));
     std::unique_ptr<QObject> stray(component.create());

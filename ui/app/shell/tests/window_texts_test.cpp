@@ -35,8 +35,7 @@ TEST_F(WindowTextsTest, WindowShowsTheChosenLanguage) {
         settle();
         const WindowGlobals g = main().globals();
         EXPECT_EQ(window()->title(), "Velarin");
-        EXPECT_EQ(g.texts->property("version_label").toString(),
-                  c.english ? "Version 2.2.1" : "Version 2.2.1");
+        EXPECT_EQ(g.texts->property("version_label").toString(), c.english ? "Version 2.2.1" : "Version 2.2.1");
         EXPECT_EQ(g.texts->property("notice_continue_label").toString(), QString::fromUtf8(c.continue_label));
         if (c.health_report) {
             EXPECT_EQ(main().get("health_report_label").toString(), QString::fromUtf8(c.health_report));
@@ -58,5 +57,5 @@ TEST_F(WindowTextsTest, WindowShowsTheChosenLanguage) {
     }
 }
 
-} // namespace
-} // namespace velarin::ui::test
+}  // namespace
+}  // namespace velarin::ui::test

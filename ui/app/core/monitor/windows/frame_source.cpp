@@ -70,7 +70,8 @@ public:
             }
         }
         ComRef<IDXGIOutput1> output1;
-        if (FAILED(primary->QueryInterface(__uuidof(IDXGIOutput1), reinterpret_cast<void**>(output1.out())))) return false;
+        if (FAILED(primary->QueryInterface(__uuidof(IDXGIOutput1), reinterpret_cast<void**>(output1.out()))))
+            return false;
         return SUCCEEDED(output1->DuplicateOutput(unknown.get(), duplication_.out()));
     }
 

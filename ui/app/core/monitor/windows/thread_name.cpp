@@ -11,7 +11,8 @@ void name_this_thread(std::string_view name) {
     using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
     const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     if (!kernel) return;
-    const auto set = reinterpret_cast<SetDescription>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
+    const auto set =
+        reinterpret_cast<SetDescription>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
     if (!set) return;
     const std::wstring wide = hal::widen(name);
     set(GetCurrentThread(), wide.c_str());

@@ -29,9 +29,19 @@ TEST(BacklightDisplay, TextsForEveryState) {
         {"known, single level off", {true, KeyboardSource::ThinkPadPm, 0, 1}, 0, 1, "Off", "Turn on", confirmed},
         {"maximum 0 counts as 1", {true, KeyboardSource::Hid, 1, 0}, 1, 1, "On", "Turn off", confirmed},
         {"level above the maximum", {true, KeyboardSource::Hid, 3, 2}, 2, 2, "High", "Turn off", confirmed},
-        {"unreadable, off", {false, KeyboardSource::Framework, 0, 2}, 0, 2, "Ready", "Turn on",
+        {"unreadable, off",
+         {false, KeyboardSource::Framework, 0, 2},
+         0,
+         2,
+         "Ready",
+         "Turn on",
          "Interface detected; the current state is not readable. Choose a level."},
-        {"unreadable, sent 1 of 2", {false, KeyboardSource::Hid, 1, 2}, 1, 2, "Level applied (unconfirmed)", "Brighter",
+        {"unreadable, sent 1 of 2",
+         {false, KeyboardSource::Hid, 1, 2},
+         1,
+         2,
+         "Level applied (unconfirmed)",
+         "Brighter",
          "Command sent; confirmation unavailable on this interface."},
     };
     for (const Case& c : cases) {
@@ -57,10 +67,10 @@ TEST(BacklightDisplay, TextsAfterAFailedWrite) {
         const char* button;
     };
     const Case cases[] = {
-        {0, 2, false, "Ready", "Turn on"},   {1, 2, false, "Level applied (unconfirmed)", "Brighter"},
-        {1, 2, true, "Low", "Brighter"},     {2, 2, true, "High", "Turn off"},
-        {0, 2, true, "Off", "Turn on"},      {1, 1, true, "On", "Turn off"},
-        {-3, 300, true, "Off", "Turn on"},   {256, 2, true, "Off", "Turn on"},
+        {0, 2, false, "Ready", "Turn on"}, {1, 2, false, "Level applied (unconfirmed)", "Brighter"},
+        {1, 2, true, "Low", "Brighter"},   {2, 2, true, "High", "Turn off"},
+        {0, 2, true, "Off", "Turn on"},    {1, 1, true, "On", "Turn off"},
+        {-3, 300, true, "Off", "Turn on"}, {256, 2, true, "Off", "Turn on"},
     };
     for (const Case& c : cases) {
         const auto texts = backlight_failure_texts(c.level, c.max, c.known, "échange interrompu", english_texts());
@@ -75,7 +85,7 @@ TEST(NextBacklightLevel, CyclesThroughTheShownMaximum) {
         std::int32_t level, max;
         std::uint8_t next;
     };
-    const Case cases[] = {{0, 2, 1}, {1, 2, 2}, {2, 2, 0}, {0, 1, 1}, {1, 1, 0}, {0, 0, 1},  {1, 0, 0},
+    const Case cases[] = {{0, 2, 1},  {1, 2, 2},   {2, 2, 0},   {0, 1, 1}, {1, 1, 0},       {0, 0, 1},    {1, 0, 0},
                           {-1, 2, 1}, {256, 2, 1}, {1, 256, 0}, {3, 3, 0}, {254, 255, 255}, {255, 255, 0}};
     for (const Case& c : cases) EXPECT_EQ(next_backlight_level(c.level, c.max), c.next) << c.level << "/" << c.max;
 }

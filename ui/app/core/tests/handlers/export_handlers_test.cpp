@@ -82,15 +82,17 @@ TEST_F(ExportHandlersTest, HealthReportIsWrittenOpenedAndNamed) {
     const std::string folder = path_to_utf8(system.report_folder);
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
               "Rapport téléchargé : sante-1709208000.html · dossier " + folder + ", ouvert dans le navigateur");
-    HealthReportInput expected{inputs.summary, inputs.report, std::nullopt, test::kTestTime, hal::BatteryPresence::Absent};
+    HealthReportInput expected{inputs.summary, inputs.report, std::nullopt, test::kTestTime,
+                               hal::BatteryPresence::Absent};
     EXPECT_EQ(testing::read_file(path), build_health_report(expected, false));
 
     system.open_failure = "explorer.exe introuvable";
     handlers.save_health_report();
     scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
-              "Rapport téléchargé : sante-1709208000.html · dossier " + folder + ", ouvert dans le navigateur — "
-              "explorer.exe introuvable");
+              "Rapport téléchargé : sante-1709208000.html · dossier " + folder +
+                  ", ouvert dans le navigateur — "
+                  "explorer.exe introuvable");
     system.report_failure = "dossier Téléchargements introuvable";
     handlers.save_health_report();
     scheduler.run_background();
@@ -105,14 +107,16 @@ TEST_F(ExportHandlersTest, CopyCountsTheDiagnosticRows) {
     // The clipboard tool runs in the background.
     EXPECT_FALSE(system.clipboard);
     scheduler.run_background();
-    EXPECT_EQ(system.clipboard, "Processeur : Intel Core i5-6300U (Win32_Processor)\r\nMémoire : 8 Go\r\n"
-                                "Disque : SSD 256 Go (MSFT_PhysicalDisk)");
+    EXPECT_EQ(system.clipboard,
+              "Processeur : Intel Core i5-6300U (Win32_Processor)\r\nMémoire : 8 Go\r\n"
+              "Disque : SSD 256 Go (MSFT_PhysicalDisk)");
     EXPECT_EQ(window.properties.written(main_window::copy_diagnostics_status),
               "Diagnostics copied to the clipboard (3 rows).");
     system.clipboard_failure = "clip.exe a renvoyé exit code: 1";
     handlers.copy_diagnostics();
     scheduler.run_background();
-    EXPECT_EQ(window.properties.written(main_window::copy_diagnostics_status), "Copy failed: clip.exe a renvoyé exit code: 1");
+    EXPECT_EQ(window.properties.written(main_window::copy_diagnostics_status),
+              "Copy failed: clip.exe a renvoyé exit code: 1");
 }
 
 TEST_F(ExportHandlersTest, AnOutcomeThatComesAfterTheWindowWentIsDropped) {

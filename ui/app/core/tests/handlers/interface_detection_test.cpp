@@ -42,33 +42,51 @@ TEST(CompatibilityRows, FailuresAndOtherMachines) {
         InterfaceRow expected;
     };
     const Case cases[] = {
-        {"no backlight interface", [](InterfaceProbes& p) { p.keyboard = std::unexpected("aucune interface"); }, 0,
+        {"no backlight interface",
+         [](InterfaceProbes& p) { p.keyboard = std::unexpected("aucune interface"); },
+         0,
          {"KEYBOARD BACKLIGHT", "aucune interface", 1}},
         {"Intel without the driver",
-         [](InterfaceProbes& p) { p.temperature = std::unexpected("ressource non disponible : PawnIO absent"); }, 1,
+         [](InterfaceProbes& p) { p.temperature = std::unexpected("ressource non disponible : PawnIO absent"); },
+         1,
          {"CPU temperature", "ressource non disponible : PawnIO absent", 2}},
         {"AMD at 45.04 °C",
          [](InterfaceProbes& p) {
              p.vendor = "AMD";
              p.temperature = 45.04;
          },
-         1, {"CPU temperature", "SMN 0x59800 · 45.0 °C", 0}},
-        {"AMD undervolt", [](InterfaceProbes& p) { p.vendor = "AMD"; }, 2,
+         1,
+         {"CPU temperature", "SMN 0x59800 · 45.0 °C", 0}},
+        {"AMD undervolt",
+         [](InterfaceProbes& p) { p.vendor = "AMD"; },
+         2,
          {"CPU UNDERVOLT",
           "AMD processor: no voltage-offset register on AMD — undervolting goes through Curve Optimizer (BIOS or Ryzen "
           "Master); Velarin writes no MSR.",
           1}},
-        {"no processor name", [](InterfaceProbes& p) { p.vendor.reset(); }, 1, {"CPU temperature", "PawnIO · 51.3 °C", 0}},
-        {"no vendor undervolt", [](InterfaceProbes& p) { p.vendor.reset(); }, 2,
+        {"no processor name",
+         [](InterfaceProbes& p) { p.vendor.reset(); },
+         1,
+         {"CPU temperature", "PawnIO · 51.3 °C", 0}},
+        {"no vendor undervolt",
+         [](InterfaceProbes& p) { p.vendor.reset(); },
+         2,
          {"CPU UNDERVOLT", std::string(english_texts()[TextEntry::MsrReadOnly]), 2}},
-        {"plan unreadable", [](InterfaceProbes& p) { p.power_plan = std::unexpected("powercfg.exe introuvable"); }, 4,
+        {"plan unreadable",
+         [](InterfaceProbes& p) { p.power_plan = std::unexpected("powercfg.exe introuvable"); },
+         4,
          {"Power plan", "powercfg.exe introuvable", 2}},
-        {"model not in the catalogue", [](InterfaceProbes& p) { p.catalog_entry = std::optional<std::string>(); }, 6,
+        {"model not in the catalogue",
+         [](InterfaceProbes& p) { p.catalog_entry = std::optional<std::string>(); },
+         6,
          {"BIOS update check", "No embedded catalog entry for this model.", 1}},
         {"catalogue not loaded",
-         [](InterfaceProbes& p) { p.catalog_entry = std::unexpected("catalogue BIOS non chargé au démarrage"); }, 6,
+         [](InterfaceProbes& p) { p.catalog_entry = std::unexpected("catalogue BIOS non chargé au démarrage"); },
+         6,
          {"BIOS update check", "catalogue BIOS non chargé au démarrage", 2}},
-        {"no clip.exe", [](InterfaceProbes& p) { p.clipboard_tool = false; }, 8,
+        {"no clip.exe",
+         [](InterfaceProbes& p) { p.clipboard_tool = false; },
+         8,
          {"Copy diagnostics", "clip.exe not found in System32.", 1}},
     };
     for (const Case& c : cases) {
@@ -81,8 +99,7 @@ TEST(CompatibilityRows, FailuresAndOtherMachines) {
 }
 
 TEST(CompatibilityRows, ToTheWindowWithTheirStatusWords) {
-    const auto model = compatibility_rows_to_model(
-        {{"a", "x", 0}, {"b", "y", 1}, {"c", "z", 2}}, english_texts());
+    const auto model = compatibility_rows_to_model({{"a", "x", 0}, {"b", "y", 1}, {"c", "z", 2}}, english_texts());
     EXPECT_EQ(model, (std::vector<GaugeRowData>{{"a", "x", "Available", 0},
                                                 {"b", "y", "Not supported on this model", 1},
                                                 {"c", "z", "Blocked by BIOS or driver", 2}}));
@@ -110,7 +127,8 @@ TEST_F(DetectionTest, TheProbesFillTheMatrixAndEmptyTheStatus) {
     const auto& rows = *window.compatibility_rows;
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0].detail, "ressource non disponible : aucune interface");
-    EXPECT_EQ(rows[1], (GaugeRowData{"CPU temperature", "accès refusé : PawnIO sans droits", "Blocked by BIOS or driver", 2}));
+    EXPECT_EQ(rows[1],
+              (GaugeRowData{"CPU temperature", "accès refusé : PawnIO sans droits", "Blocked by BIOS or driver", 2}));
     EXPECT_EQ(rows[6].detail, "catalogue BIOS non chargé au démarrage");
     EXPECT_EQ(rows[8].status, "Not supported on this model");
     EXPECT_EQ(window.properties.written(main_window::compatibility_status), "");

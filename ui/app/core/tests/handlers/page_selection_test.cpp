@@ -66,7 +66,8 @@ TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheNewReading) {
     window.gone = true;
     pages.page_selected(4);
     EXPECT_EQ(page_sections.get()[4],
-              thermal_section(english_texts(), report, std::unexpected(std::string("ressource non disponible : capteur absent"))));
+              thermal_section(english_texts(), report,
+                              std::unexpected(std::string("ressource non disponible : capteur absent"))));
 }
 
 TEST_F(PageSelectionTest, DevicesReadsTheBacklightOnItsFirstVisitOnly) {

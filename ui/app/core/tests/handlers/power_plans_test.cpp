@@ -85,7 +85,8 @@ TEST_F(PlanHandlersTest, PerformancePageSwitchesAndReportsInThePlanStatus) {
         handlers.apply_usage_mode(2);
         EXPECT_EQ(system.plan_switches.back(), hal::kPowerSaverPlan);
         EXPECT_EQ(window.properties.written(main_window::usage_mode), 2);
-        EXPECT_EQ(window.properties.written(main_window::plan_status), english ? "Plan applied: Eco" : "Plan appliqué : Éco");
+        EXPECT_EQ(window.properties.written(main_window::plan_status),
+                  english ? "Plan applied: Eco" : "Plan appliqué : Éco");
         EXPECT_EQ(label.get(), english ? "Eco" : "Éco");
     }
     EXPECT_EQ(journal(), (std::vector<std::string>{"utilisateur\tplan d'alimentation\tmode Éco\tok",
@@ -120,8 +121,9 @@ TEST_F(PlanHandlersTest, MenuSwitchesAndReportsInTheTooltip) {
     handlers.apply_power_profile(1);
     EXPECT_EQ(tray.properties.written(tray_icon::tray_text), "Velarin: power profile not applied");
     EXPECT_EQ(label.get(), "Eco");
-    EXPECT_EQ(warnings, std::vector<std::string>{"profil de performance non appliqué : accès refusé : powercfg a renvoyé "
-                                                 "exit code: 1"});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"profil de performance non appliqué : accès refusé : powercfg a renvoyé "
+                                       "exit code: 1"});
     EXPECT_EQ(journal(),
               (std::vector<std::string>{
                   "utilisateur\tplan d'alimentation\tprofil économie d'énergie\tok",

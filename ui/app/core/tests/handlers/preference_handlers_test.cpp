@@ -38,7 +38,8 @@ TEST_F(PreferenceHandlersTest, TheOverlayIsPlacedInItsCornerBeforeTheSwitchShows
     handlers.overlay_corner_changed(false, true);
     events.clear();
     handlers.overlay_changed(true);
-    EXPECT_EQ(events, (std::vector<std::string>{"overlay shown", "overlay placed bottom-left", "overlay_enabled=true"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"overlay shown", "overlay placed bottom-left", "overlay_enabled=true"}));
     events.clear();
     handlers.overlay_corner_changed(true, false);
     handlers.overlay_changed(false);
@@ -57,10 +58,10 @@ TEST_F(PreferenceHandlersTest, AnUnsavedChoiceIsPrintedAndStillTakesEffectExcept
     handlers.run_in_background_changed(false);
 
     ASSERT_EQ(warnings.size(), 5u);
-    const char* prefixes[] = {"préférence d'apparence non enregistrée : ", "préférence overlay non enregistrée : ",
-                              "préférence de coin overlay non enregistrée : ",
-                              "préférence mode silencieux non enregistrée : ",
-                              "préférence arrière-plan non enregistrée : "};
+    const char* prefixes[] = {
+        "préférence d'apparence non enregistrée : ", "préférence overlay non enregistrée : ",
+        "préférence de coin overlay non enregistrée : ", "préférence mode silencieux non enregistrée : ",
+        "préférence arrière-plan non enregistrée : "};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(warnings[i].starts_with(prefixes[i])) << warnings[i];
 
     const Preferences kept = preferences.get();
@@ -117,10 +118,11 @@ TEST_F(PreferenceHandlersTest, AFailedSignInStartPutsTheSwitchBackToTheRealEntry
                             "préférence démarrage Windows non appliquée : impossible de désactiver le démarrage "
                             "Windows : Accès refusé.",
                             "exécutable de démarrage introuvable : chemin de l'exécutable inconnu"}));
-    EXPECT_EQ(journal(), (std::vector<std::string>{
-                             "utilisateur\tdémarrage Windows\tactivation : false\téchec : impossible de désactiver le "
-                             "démarrage Windows : Accès refusé.",
-                             "utilisateur\tdémarrage Windows\tactivation : false\téchec : chemin de l'exécutable inconnu"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{
+                  "utilisateur\tdémarrage Windows\tactivation : false\téchec : impossible de désactiver le "
+                  "démarrage Windows : Accès refusé.",
+                  "utilisateur\tdémarrage Windows\tactivation : false\téchec : chemin de l'exécutable inconnu"}));
 }
 
 TEST_F(PreferenceHandlersTest, AnUnsavedSignInStartKeepsTheWrittenEntry) {

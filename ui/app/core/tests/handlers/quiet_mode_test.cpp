@@ -47,22 +47,62 @@ TEST_F(QuietModeTest, SwitchAndRestoreTable) {
     const std::string switched = "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\tok";
     const Case cases[] = {
         {"29 % on battery", on_battery(29), true, {}, kHigh, {kSaver}, kHigh, {switched}, "Éco"},
-        {"30 % is low: the Settings text says 30 % or less", on_battery(30), true, {}, kBalanced, {kSaver}, kBalanced,
-         {switched}, "Éco"},
+        {"30 % is low: the Settings text says 30 % or less",
+         on_battery(30),
+         true,
+         {},
+         kBalanced,
+         {kSaver},
+         kBalanced,
+         {switched},
+         "Éco"},
         {"31 %", on_battery(31), true, {}, kBalanced, {}, {}, {}, "—"},
         {"option off", on_battery(5), false, {}, kBalanced, {}, {}, {}, "—"},
-        {"line unknown at 10 %: restores", {AcLineStatus::Unknown, BatteryPresence::Present, 10}, true, kHigh, kSaver,
-         {kHigh}, {}, {"velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok"}, "Performant"},
-        {"charge unknown: restores", on_battery(std::nullopt), true, kBalanced, kSaver, {kBalanced}, {},
-         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok"}, "Équilibré"},
-        {"charger plugged in: restores", {AcLineStatus::Online, BatteryPresence::Present, 20}, true, kHigh, kSaver,
-         {kHigh}, {}, {"velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok"}, "Performant"},
-        {"option switched off while a plan is remembered", on_battery(10), false, kBalanced, kSaver, {kBalanced}, {},
-         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok"}, "Équilibré"},
+        {"line unknown at 10 %: restores",
+         {AcLineStatus::Unknown, BatteryPresence::Present, 10},
+         true,
+         kHigh,
+         kSaver,
+         {kHigh},
+         {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok"},
+         "Performant"},
+        {"charge unknown: restores",
+         on_battery(std::nullopt),
+         true,
+         kBalanced,
+         kSaver,
+         {kBalanced},
+         {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok"},
+         "Équilibré"},
+        {"charger plugged in: restores",
+         {AcLineStatus::Online, BatteryPresence::Present, 20},
+         true,
+         kHigh,
+         kSaver,
+         {kHigh},
+         {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok"},
+         "Performant"},
+        {"option switched off while a plan is remembered",
+         on_battery(10),
+         false,
+         kBalanced,
+         kSaver,
+         {kBalanced},
+         {},
+         {"velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok"},
+         "Équilibré"},
         {"still low with a plan remembered", on_battery(12), true, kHigh, kSaver, {}, kHigh, {}, "—"},
         {"power saver already active", on_battery(20), true, {}, kSaver, {kSaver}, kSaver, {switched}, "Éco"},
-        {"a custom plan is named by its GUID", {AcLineStatus::Online}, true, "0aa1b2c3-0000-1111-2222-333344445555",
-         kSaver, {"0aa1b2c3-0000-1111-2222-333344445555"}, {},
+        {"a custom plan is named by its GUID",
+         {AcLineStatus::Online},
+         true,
+         "0aa1b2c3-0000-1111-2222-333344445555",
+         kSaver,
+         {"0aa1b2c3-0000-1111-2222-333344445555"},
+         {},
          {"velarin\tplan d'alimentation\tplan précédent restauré (0aa1b2c3-0000-1111-2222-333344445555)\tok"},
          "0aa1b2c3-0000-1111-2222-333344445555"},
     };
@@ -135,12 +175,13 @@ TEST_F(QuietModeTest, AStreakOfFailuresIsReportedOnceWithItsEventualSuccess) {
                             "mode silencieux non appliqué : accès refusé : refus",
                             "plan précédent non restauré : accès refusé : refus",
                         }));
-    EXPECT_EQ(journal(), (std::vector<std::string>{
-                             "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\téchec : accès refusé : refus",
-                             "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\tok",
-                             "velarin\tplan d'alimentation\trestauration du plan " + kBalanced + "\téchec : accès refusé : refus",
-                             "velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok",
-                         }));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{
+                  "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\téchec : accès refusé : refus",
+                  "velarin\tplan d'alimentation\téconomie d'énergie (batterie faible)\tok",
+                  "velarin\tplan d'alimentation\trestauration du plan " + kBalanced + "\téchec : accès refusé : refus",
+                  "velarin\tplan d'alimentation\tplan précédent restauré (" + kBalanced + ")\tok",
+              }));
 }
 
 TEST_F(QuietModeTest, ANewLowBatterySpellReportsAFailureAgain) {
@@ -193,8 +234,9 @@ TEST_F(QuietModeTest, TheReplacedPlanIsPutBackWhenTheProgramEnds) {
     quiet_mode.restore_at_exit();
     EXPECT_EQ(system.active_plan, kHigh);
     EXPECT_EQ(state.get().remembered_plan, std::nullopt);
-    EXPECT_EQ(warnings, std::vector<std::string>{"plan précédent non restauré : ressource non disponible : délai de 15 s "
-                                                 "dépassé : processus arrêté"});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"plan précédent non restauré : ressource non disponible : délai de 15 s "
+                                       "dépassé : processus arrêté"});
     EXPECT_EQ(journal(), (std::vector<std::string>{
                              "velarin\tplan d'alimentation\trestauration du plan " + kHigh +
                                  "\téchec : ressource non disponible : délai de 15 s dépassé : processus arrêté",

@@ -36,16 +36,20 @@ TEST_F(ReadOnlyTest, EveryChangeOfMachineStateIsRefusedAndJournaled) {
     window.properties.start_with(main_window::undervolt_available, true);
     system.autostart = true;
     const Case cases[] = {
-        {"Performance page", [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(2); },
+        {"Performance page",
+         [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(2); },
          {"plan_status=Mode lecture seule : modification refusée."},
          "utilisateur\tplan d'alimentation\tmode Éco\tnon appliqué : mode lecture seule"},
-        {"menu", [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_power_profile(1); },
+        {"menu",
+         [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_power_profile(1); },
          {"tray_text=Velarin : lecture seule"},
          "utilisateur\tplan d'alimentation\tprofil 1\tnon appliqué : mode lecture seule"},
-        {"backlight", [&](const HandlerContext& c) { BacklightHandlers(c).keyboard_backlight_step(); },
+        {"backlight",
+         [&](const HandlerContext& c) { BacklightHandlers(c).keyboard_backlight_step(); },
          {"backlight_note=Mode lecture seule : modification refusée."},
          "utilisateur\trétroéclairage\tniveau 2\tnon appliqué : mode lecture seule"},
-        {"undervolt", [&](const HandlerContext& c) { UndervoltHandlers(c).confirm_undervolt(); },
+        {"undervolt",
+         [&](const HandlerContext& c) { UndervoltHandlers(c).confirm_undervolt(); },
          {"undervolt_confirming=false", "undervolt_status=Mode lecture seule : modification refusée."},
          "utilisateur\tundervolt\t-30 mV\tnon appliqué : mode lecture seule"},
         {"reset",
@@ -57,7 +61,8 @@ TEST_F(ReadOnlyTest, EveryChangeOfMachineStateIsRefusedAndJournaled) {
          "utilisateur\tréinitialisation\ttout remettre à zéro\tnon appliqué : mode lecture seule"},
         {"sign-in start",
          [&](const HandlerContext& c) { PreferenceHandlers(c, preferences).start_with_windows_changed(false); },
-         {"start_with_windows=true"}, "utilisateur\tdémarrage Windows\tactivation : false\tnon appliqué : mode lecture seule"},
+         {"start_with_windows=true"},
+         "utilisateur\tdémarrage Windows\tactivation : false\tnon appliqué : mode lecture seule"},
     };
     const HandlerContext ctx = context(true);
     std::vector<std::string> expected_journal;

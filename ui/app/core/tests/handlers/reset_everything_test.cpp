@@ -84,9 +84,17 @@ TEST_F(ResetTest, TheBacklightIsDetectedWhenTheDevicesPageHasNotReadIt) {
     };
     const Case cases[] = {
         {"not read yet, present", lit, false, 1, {0}, "utilisateur\trétroéclairage\tniveau 0\tok"},
-        {"not read yet, absent", std::unexpected(test::ScriptedProbe::none()), false, 1, {},
+        {"not read yet, absent",
+         std::unexpected(test::ScriptedProbe::none()),
+         false,
+         1,
+         {},
          "utilisateur\trétroéclairage\tniveau 0\tnon appliqué : interface non détectée"},
-        {"read as absent by the page", std::unexpected(test::ScriptedProbe::none()), true, 1, {},
+        {"read as absent by the page",
+         std::unexpected(test::ScriptedProbe::none()),
+         true,
+         1,
+         {},
          "utilisateur\trétroéclairage\tniveau 0\tnon appliqué : interface non détectée"},
     };
     for (const Case& c : cases) {

@@ -11,9 +11,9 @@ TEST(SteppedOffset, StaysWithinMinus100And0) {
     struct Case {
         std::int32_t offset, delta, expected;
     };
-    const Case cases[] = {{0, -10, -10},  {-10, -10, -20}, {-95, -10, -100}, {-100, -10, -100}, {-5, 10, 0},
-                          {0, 10, 0},     {-90, -9, -99},  {-91, -9, -100},  {-100, 10, -90},
-                          {0, INT32_MIN, -100}, {-50, INT32_MAX, 0}};
+    const Case cases[] = {{0, -10, -10},   {-10, -10, -20},      {-95, -10, -100},   {-100, -10, -100},
+                          {-5, 10, 0},     {0, 10, 0},           {-90, -9, -99},     {-91, -9, -100},
+                          {-100, 10, -90}, {0, INT32_MIN, -100}, {-50, INT32_MAX, 0}};
     for (const Case& c : cases) EXPECT_EQ(stepped_offset(c.offset, c.delta), c.expected) << c.offset << c.delta;
 }
 
@@ -42,7 +42,8 @@ TEST_F(UndervoltTest, StepsEmptyTheStatusAndFreezeWhileConfirming) {
 
     handlers.request_undervolt();
     handlers.undervolt_step(-10);
-    EXPECT_EQ(window.properties.written(main_window::undervolt_offset_mv), -20) << "what is confirmed is what was shown";
+    EXPECT_EQ(window.properties.written(main_window::undervolt_offset_mv), -20)
+        << "what is confirmed is what was shown";
     handlers.cancel_undervolt();
     EXPECT_EQ(window.properties.written(main_window::undervolt_confirming), false);
     handlers.undervolt_step(-10);

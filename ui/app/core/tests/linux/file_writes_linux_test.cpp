@@ -43,8 +43,8 @@ int make_special(Special kind, const fs::path& path, const fs::path& outside) {
 TEST(FileWritesLinux, SpecialFilesAreNeverWaitedOnNorWrittenThrough) {
     struct Writer {
         const char* name;
-        const char* special;                      // where the special file lies, under the home folder
-        const char* written;                      // the file that holds the result of a replacement
+        const char* special;  // where the special file lies, under the home folder
+        const char* written;  // the file that holds the result of a replacement
         std::function<IoResult<void>(const fs::path& home)> write;
     };
     const fs::path exe = "/opt/velarin/velarin-ui";

@@ -27,24 +27,28 @@ TEST(SampleMachineSections, EverySectionFromTheStandInReport) {
     EXPECT_EQ(performance[1], "Cores / threads : 2 / 4 (Win32_Processor)");
     EXPECT_EQ(performance[2], "Maximum frequency : 2.40 GHz (Win32_Processor)");
     EXPECT_EQ(performance[3], "Power plan : Balanced (Win32_PowerPlan)");
-    EXPECT_EQ(performance[4], "Processor temperature acpitz : 45.0 °C (ACPI thermal zones (not available on every PC))");
-    EXPECT_EQ(performance.back(),
-              "Graphics card Intel i915 (8086:1916) : Intel i915 (8086:1916) (Registre du pilote (HardwareInformation))");
+    EXPECT_EQ(performance[4],
+              "Processor temperature acpitz : 45.0 °C (ACPI thermal zones (not available on every PC))");
+    EXPECT_EQ(
+        performance.back(),
+        "Graphics card Intel i915 (8086:1916) : Intel i915 (8086:1916) (Registre du pilote (HardwareInformation))");
 
     EXPECT_EQ(sections[kThermalPage].rows,
-              (std::vector<DetailRow>{
-                  {"CPU temperature", "49.5 °C", "PawnIO (lecture seule) · MSR 0x1A2/0x19C (Intel) · SMN 0x59800 (AMD)"},
-                  {"acpitz", "45.0 °C", "MSAcpi_ThermalZoneTemperature"},
-                  {"x86_pkg_temp", "51.0 °C", "MSAcpi_ThermalZoneTemperature"}}));
+              (std::vector<DetailRow>{{"CPU temperature", "49.5 °C",
+                                       "PawnIO (lecture seule) · MSR 0x1A2/0x19C (Intel) · SMN 0x59800 (AMD)"},
+                                      {"acpitz", "45.0 °C", "MSAcpi_ThermalZoneTemperature"},
+                                      {"x86_pkg_temp", "51.0 °C", "MSAcpi_ThermalZoneTemperature"}}));
 
     const std::vector<std::string> battery = detail_rows_to_lines(sections[kBatteryPage].rows);
-    EXPECT_EQ(battery[3], "Design capacity : 23.2 Wh (BatteryStaticData, BatteryFullChargedCapacity, BatteryCycleCount)");
-    EXPECT_EQ(battery[4], "Full charge capacity : 21.4 Wh (BatteryStaticData, BatteryFullChargedCapacity, BatteryCycleCount)");
+    EXPECT_EQ(battery[3],
+              "Design capacity : 23.2 Wh (BatteryStaticData, BatteryFullChargedCapacity, BatteryCycleCount)");
+    EXPECT_EQ(battery[4],
+              "Full charge capacity : 21.4 Wh (BatteryStaticData, BatteryFullChargedCapacity, BatteryCycleCount)");
     EXPECT_EQ(battery[5], "Wear : 8 % (BatteryStaticData, BatteryFullChargedCapacity, BatteryCycleCount)");
     EXPECT_EQ(battery[6], "Charge cycles : 212 (BatteryStaticData, BatteryFullChargedCapacity, BatteryCycleCount)");
 
-    EXPECT_EQ(sections[kDevicesPage].rows,
-              (std::vector<DetailRow>{{"PnP devices", "6", "Win32_PnPEntity"}, {"Devices with errors", "0", "Win32_PnPEntity"}}));
+    EXPECT_EQ(sections[kDevicesPage].rows, (std::vector<DetailRow>{{"PnP devices", "6", "Win32_PnPEntity"},
+                                                                   {"Devices with errors", "0", "Win32_PnPEntity"}}));
     // The sample tree holds no systemd journal.
     EXPECT_EQ(sections[kStabilityPage], unavailable_section(english_texts()));
     EXPECT_EQ(sections[kBiosPage].rows.size(), 3u);

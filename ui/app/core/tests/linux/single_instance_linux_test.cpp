@@ -92,8 +92,8 @@ private:
 };
 
 int run(const std::vector<std::string>& arguments) {
-    const auto output = hal::run_process(arguments.front(), std::span(arguments).subspan(1),
-                                         {.time_limit = std::chrono::seconds(20)});
+    const auto output =
+        hal::run_process(arguments.front(), std::span(arguments).subspan(1), {.time_limit = std::chrono::seconds(20)});
     return output ? static_cast<int>(output->exit_code) : -1;
 }
 

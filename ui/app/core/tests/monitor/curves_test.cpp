@@ -19,9 +19,9 @@ double last_y(const std::string& line) {
 TEST(CurvePath, JoinsSegmentsAndClosesOnlyRunsOfTwoOrMorePoints) {
     EXPECT_EQ(curve_path({}), (CurvePaths{"M 0 0", "M 0 0"}));
     EXPECT_EQ(curve_path({{{3.25, 4.0}}}), (CurvePaths{"M 3.2 4.0", "M 0 0"}));
-    EXPECT_EQ(curve_path({{{0, 50}, {500, 25}}, {{900, 10}}}),
-              (CurvePaths{"M 0.0 50.0 L 500.0 25.0 M 900.0 10.0",
-                          "M 0.0 100.0 L 0.0 50.0 L 500.0 25.0 L 500.0 100.0 Z"}));
+    EXPECT_EQ(
+        curve_path({{{0, 50}, {500, 25}}, {{900, 10}}}),
+        (CurvePaths{"M 0.0 50.0 L 500.0 25.0 M 900.0 10.0", "M 0.0 100.0 L 0.0 50.0 L 500.0 25.0 L 500.0 100.0 Z"}));
 }
 
 TEST(CurvePoints, SingleValueSitsAtTheRightEdgeWithoutArea) {
@@ -62,7 +62,7 @@ struct RangeCase {
     const char* name;
     double lowest;
     double highest;
-    double low;   // expected range
+    double low;  // expected range
     double high;
 };
 

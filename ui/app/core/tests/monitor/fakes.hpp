@@ -18,7 +18,9 @@
 
 namespace velarin::ui::testing {
 
-inline hal::HalError unavailable(std::string message = "absent") { return hal::HalError::unavailable(std::move(message)); }
+inline hal::HalError unavailable(std::string message = "absent") {
+    return hal::HalError::unavailable(std::move(message));
+}
 
 // Takes the next scripted answer; when the script runs out, repeats the last answer (or fails
 // when there never was one).

@@ -29,10 +29,14 @@ TEST(FrameRate, RoundsHalfAwayFromZeroAndSaturates) {
         float seconds;
         std::uint32_t rate;
     } cases[] = {
-        {60, 1.0F, 60},  {61, 1.016F, 60}, {5, 2.0F, 3},  // 2.5 rounds up
-        {0, 1.0F, 0},    {kMax, 0.5F, kMax},
+        {60, 1.0F, 60},
+        {61, 1.016F, 60},
+        {5, 2.0F, 3},  // 2.5 rounds up
+        {0, 1.0F, 0},
+        {kMax, 0.5F, kMax},
         // A window of no length, or a negative one, counts as the smallest float step: 3 × 2^23.
-        {3, 0.0F, 25'165'824}, {3, -1.0F, 25'165'824},
+        {3, 0.0F, 25'165'824},
+        {3, -1.0F, 25'165'824},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -59,7 +63,7 @@ struct FrameLoop : ::testing::Test {
 
 TEST_F(FrameLoop, SendsTheRateOfEachWholeSecond) {
     frames.opens = {true};
-    add(50, {{Acquired::Frame, 1}, 20ms});    // 50 Hz for a second
+    add(50, {{Acquired::Frame, 1}, 20ms});     // 50 Hz for a second
     add(10, {{Acquired::Nothing, 0}, 100ms});  // then a still desktop: the waits time out
     add(4, {{Acquired::Frame, 3}, 250ms});     // then frames that each stand for three
     EXPECT_EQ(run(), (std::vector<std::uint32_t>{50, 0, 12}));

@@ -13,7 +13,8 @@ namespace {
 using testing::ScriptedProbe;
 using testing::unavailable;
 
-hal::CoreCounters core(std::uint64_t idle, std::uint64_t kernel, std::uint64_t user, std::optional<std::uint32_t> mhz = {}) {
+hal::CoreCounters core(std::uint64_t idle, std::uint64_t kernel, std::uint64_t user,
+                       std::optional<std::uint32_t> mhz = {}) {
     return {mhz, idle, kernel, user};
 }
 
@@ -44,7 +45,8 @@ TEST(IntervalLoad, ComputesBusyShareAndRefusesWhatCannotBeALoad) {
 TEST(UpdateHistories, FirstCallHasNoProcessorLoadAndTheSecondHasOne) {
     ScriptedProbe probe;
     probe.times = {hal::CpuTimes{100, 200, 100}, hal::CpuTimes{150, 300, 200}};
-    probe.cores = {std::vector{core(0, 0, 0, 2400), core(0, 0, 0)}, std::vector{core(50, 100, 100, 2600), core(100, 100, 0)}};
+    probe.cores = {std::vector{core(0, 0, 0, 2400), core(0, 0, 0)},
+                   std::vector{core(50, 100, 100, 2600), core(100, 100, 0)}};
     probe.memory = {hal::MemoryStatus{1000, 250}};
     probe.gpu = {12.5};
     probe.battery = {hal::BatteryPower{7.5, 80, 120, false}};

@@ -43,8 +43,10 @@ TEST(Channel, CarriesValuesInOrderAcrossThreadsAndTellsWhenTheSenderIsGone) {
     });
     std::vector<int> got;
     while (got.size() < 1000) {
-        if (auto v = receiver.receive_for(20s)) got.push_back(*v);
-        else break;
+        if (auto v = receiver.receive_for(20s))
+            got.push_back(*v);
+        else
+            break;
     }
     producer.join();
     ASSERT_EQ(got.size(), 1000u);
@@ -61,7 +63,8 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     Machine m;
     m.report_probe->reports = {report_at(61.0)};
     m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
-    m.sensors->temperatures = {std::unexpected(hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"))};
+    m.sensors->temperatures = {
+        std::unexpected(hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"))};
     m.sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur d'énergie absent"))};
     ThermalHistory history;
     history.start = m.clock->now();

@@ -44,8 +44,8 @@ const hal::HalError kNoRights = hal::HalError::access_denied("PawnIO exige des d
 const hal::HalError kNoRapl = hal::HalError::unavailable("compteur d'énergie absent");
 
 TEST(ComposeSample, BeforeAnyReportOnlyTheSensorsAndCoresCount) {
-    const auto composed = compose_sample(readings(nullptr, 55.0, 6.5, std::vector{hal::CoreCounters{2000, 0, 0, 0},
-                                                                                  hal::CoreCounters{3000, 0, 0, 0}}));
+    const auto composed = compose_sample(
+        readings(nullptr, 55.0, 6.5, std::vector{hal::CoreCounters{2000, 0, 0, 0}, hal::CoreCounters{3000, 0, 0, 0}}));
     MonitorSample expected;
     expected.temperature_c = 55.0;
     expected.frequency_mhz = 2500.0;
@@ -62,15 +62,17 @@ TEST(ComposeSample, TemperatureFallsBackToTheHottestFiniteReportSensor) {
         std::optional<double> temperature;
         std::optional<std::string> failure;
     } cases[] = {
-        {"driver fails, report has sensors", failed(kNoRights), std::vector<hal::ProcessorTemperature>{{"a", 41.0}, {"b", kNaN}, {"c", 47.5}},
-         47.5, std::nullopt},
+        {"driver fails, report has sensors", failed(kNoRights),
+         std::vector<hal::ProcessorTemperature>{{"a", 41.0}, {"b", kNaN}, {"c", 47.5}}, 47.5, std::nullopt},
         {"driver fails, no report sensors", failed(kNoRights), std::nullopt, std::nullopt,
          "accès refusé : PawnIO exige des droits administrateur (erreur 5)"},
         {"driver fails, only NaN sensors", failed(kNoRights), std::vector<hal::ProcessorTemperature>{{"a", kNaN}},
          std::nullopt, "accès refusé : PawnIO exige des droits administrateur (erreur 5)"},
         {"driver gives NaN, no fallback", kNaN, std::nullopt, std::nullopt, std::nullopt},
-        {"driver gives NaN, report fallback", kNaN, std::vector<hal::ProcessorTemperature>{{"a", 39.0}}, 39.0, std::nullopt},
-        {"driver below zero is still a reading", -4.0, std::vector<hal::ProcessorTemperature>{{"a", 39.0}}, -4.0, std::nullopt},
+        {"driver gives NaN, report fallback", kNaN, std::vector<hal::ProcessorTemperature>{{"a", 39.0}}, 39.0,
+         std::nullopt},
+        {"driver below zero is still a reading", -4.0, std::vector<hal::ProcessorTemperature>{{"a", 39.0}}, -4.0,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,10 +105,11 @@ TEST(ComposeSample, PowerMustBeFiniteAndNotBelowZero) {
 }
 
 TEST(ComposeSample, FrequencyFallsBackToTheReportMeanAndReportMeansSkipMissingValues) {
-    const auto report = report_with(std::nullopt,
-                                    std::vector{logical(std::nullopt, 1800, 90.0), logical(std::nullopt, 2200, std::nullopt),
-                                                logical(std::nullopt, std::nullopt, 110.0)},
-                                    hal::BatteryStatusInfo{false, false, true, 9400, std::nullopt});
+    const auto report =
+        report_with(std::nullopt,
+                    std::vector{logical(std::nullopt, 1800, 90.0), logical(std::nullopt, 2200, std::nullopt),
+                                logical(std::nullopt, std::nullopt, 110.0)},
+                    hal::BatteryStatusInfo{false, false, true, 9400, std::nullopt});
     struct Case {
         const char* name;
         hal::HalResult<std::vector<hal::CoreCounters>> cores;
@@ -114,7 +117,8 @@ TEST(ComposeSample, FrequencyFallsBackToTheReportMeanAndReportMeansSkipMissingVa
     } cases[] = {
         {"no core has a clock", std::vector{hal::CoreCounters{std::nullopt, 0, 0, 0}}, 2000.0},
         {"counters failed", std::unexpected(testing::unavailable()), 2000.0},
-        {"cores have clocks", std::vector{hal::CoreCounters{3000, 0, 0, 0}, hal::CoreCounters{std::nullopt, 0, 0, 0}}, 3000.0},
+        {"cores have clocks", std::vector{hal::CoreCounters{3000, 0, 0, 0}, hal::CoreCounters{std::nullopt, 0, 0, 0}},
+         3000.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +129,9 @@ TEST(ComposeSample, FrequencyFallsBackToTheReportMeanAndReportMeansSkipMissingVa
         EXPECT_EQ(composed.sample.discharge_rate_mw, 9400u);
         EXPECT_EQ(composed.sample.discharging, true);
     }
-    EXPECT_EQ(compose_sample(readings(nullptr, 50.0, 5.0, std::unexpected(testing::unavailable()))).sample.frequency_mhz,
-              std::nullopt);
+    EXPECT_EQ(
+        compose_sample(readings(nullptr, 50.0, 5.0, std::unexpected(testing::unavailable()))).sample.frequency_mhz,
+        std::nullopt);
 }
 
 TEST(ReadingFailuresSlot, IsOverwrittenEveryStepAndEmptiedWhenTaken) {
@@ -142,7 +147,7 @@ TEST(LockedSlot, AFailureWhileHoldingTheLockBreaksIt) {
     leave_failures(slot, {"t", std::nullopt});
     EXPECT_THROW(slot.with([](FailureTexts&) { throw std::runtime_error("fault"); }), std::runtime_error);
     EXPECT_TRUE(slot.broken());
-    leave_failures(slot, {"new", "new"});  // left alone
+    leave_failures(slot, {"new", "new"});            // left alone
     EXPECT_EQ(take_failures(slot), FailureTexts{});  // read as empty
 
     ReportSnapshot snapshot;
@@ -280,9 +285,8 @@ TEST(SamplerLoop, LeavesTheFailureTextsOfTheLastStep) {
     auto [sender, receiver] = make_channel<ThermalSample>();
     clock->on_wait = [&] { stop.request_stop(); };
     run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
-    EXPECT_EQ(take_failures(failures),
-              (FailureTexts{"accès refusé : PawnIO exige des droits administrateur (erreur 5)",
-                            "ressource non disponible : compteur d'énergie absent"}));
+    EXPECT_EQ(take_failures(failures), (FailureTexts{"accès refusé : PawnIO exige des droits administrateur (erreur 5)",
+                                                     "ressource non disponible : compteur d'énergie absent"}));
     EXPECT_TRUE(receiver.try_receive().has_value());
 }
 

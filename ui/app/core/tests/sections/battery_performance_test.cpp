@@ -76,21 +76,29 @@ TEST(BatterySection, PowerStatusAndBatteryHealth) {
         std::optional<hal::BatteryHealth> battery;
         std::vector<std::string> values;
     } cases[] = {
-        {"laptop on battery", hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 87},
+        {"laptop on battery",
+         hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 87},
          hal::BatteryHealth{57020, 42160, 412},
          {"sur batterie", "oui", "87 %", "57.0 Wh", "42.2 Wh", "26 %", "412"}},
-        {"desktop, percent unknown", hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Absent, {}},
-         std::nullopt, {"branchée sur secteur", "non", na, na, na, na, na}},
-        {"status unreadable, no cycles", std::nullopt, hal::BatteryHealth{23200, 17400, std::nullopt},
+        {"desktop, percent unknown",
+         hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Absent, {}},
+         std::nullopt,
+         {"branchée sur secteur", "non", na, na, na, na, na}},
+        {"status unreadable, no cycles",
+         std::nullopt,
+         hal::BatteryHealth{23200, 17400, std::nullopt},
          {na, na, na, "23.2 Wh", "17.4 Wh", "25 %", na}},
         {"unknown states, no design capacity",
          hal::PowerStatus{hal::AcLineStatus::Unknown, hal::BatteryPresence::Unknown, 0},
-         hal::BatteryHealth{0, 52000, 0}, {na, na, "0 %", "0.0 Wh", "52.0 Wh", na, "0"}},
-        {"full above design", hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100},
-         hal::BatteryHealth{40000, 44000, 3}, {"branchée sur secteur", "oui", "100 %", "40.0 Wh", "44.0 Wh", "0 %", "3"}},
+         hal::BatteryHealth{0, 52000, 0},
+         {na, na, "0 %", "0.0 Wh", "52.0 Wh", na, "0"}},
+        {"full above design",
+         hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100},
+         hal::BatteryHealth{40000, 44000, 3},
+         {"branchée sur secteur", "oui", "100 %", "40.0 Wh", "44.0 Wh", "0 %", "3"}},
     };
-    const std::vector<std::string> labels = {"Alimentation",           "Batterie détectée", "Charge de la batterie",
-                                             "Capacité d'origine",     "Capacité pleine charge", "Usure",
+    const std::vector<std::string> labels = {"Alimentation",       "Batterie détectée",      "Charge de la batterie",
+                                             "Capacité d'origine", "Capacité pleine charge", "Usure",
                                              "Cycles de charge"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

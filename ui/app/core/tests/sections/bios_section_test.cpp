@@ -10,13 +10,12 @@ hal::Catalog small_catalog() {
     hal::Catalog catalog;
     catalog.schema_version = 1;
     catalog.updated = "2026-10-23";
-    catalog.entries.push_back(hal::CatalogEntry{"ThinkPad X260",
-                                                {"20F6"},
-                                                {"ThinkPad X260"},
-                                                "https://example.org/x260.txt",
-                                                {{"1.45", "R02ET72W", "2019-11-14"},
-                                                 {"1.46", "R02ET73W", "2020-02-21"},
-                                                 {"1.47", "R02ET74W", "2021-01-14"}}});
+    catalog.entries.push_back(hal::CatalogEntry{
+        "ThinkPad X260",
+        {"20F6"},
+        {"ThinkPad X260"},
+        "https://example.org/x260.txt",
+        {{"1.45", "R02ET72W", "2019-11-14"}, {"1.46", "R02ET73W", "2020-02-21"}, {"1.47", "R02ET74W", "2021-01-14"}}});
     catalog.entries.push_back(hal::CatalogEntry{"ThinkPad Empty", {"20ZZ"}, {}, "https://example.org/empty.txt", {}});
     return catalog;
 }
@@ -82,18 +81,20 @@ TEST(CompareBiosWithCatalog, WithoutCatalogueNothingCanBeCompared) {
 
 TEST(CompareBiosWithCatalog, EnglishTranslatesTheLabelsNotTheDate) {
     const hal::Catalog catalog = small_catalog();
-    const BiosComparison result = compare_bios_with_catalog(english_texts(), &catalog, "20f6", std::nullopt, "R02ET73W");
+    const BiosComparison result =
+        compare_bios_with_catalog(english_texts(), &catalog, "20f6", std::nullopt, "R02ET73W");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.message,
               "Update available: 1.47 (R02ET74W), 2021-01-14. Check the Lenovo page for this model before flashing.");
-    EXPECT_EQ(result.row, (DetailRow{"Latest published version", "1.47 (R02ET74W), 2021-01-14",
-                                     "Local catalog · 2026-10-23"}));
+    EXPECT_EQ(result.row,
+              (DetailRow{"Latest published version", "1.47 (R02ET74W), 2021-01-14", "Local catalog · 2026-10-23"}));
 }
 
 TEST(CompareBiosWithCatalog, ReleaseTextHoldingAMarkerIsInsertedAsIs) {
     hal::Catalog catalog = small_catalog();
     catalog.entries[0].releases.back() = {"{}", "R02ET74W", "{}"};
-    const BiosComparison result = compare_bios_with_catalog(english_texts(), &catalog, "20F6", std::nullopt, "R02ET74W");
+    const BiosComparison result =
+        compare_bios_with_catalog(english_texts(), &catalog, "20F6", std::nullopt, "R02ET74W");
     EXPECT_EQ(result.message, "BIOS up to date: {} (R02ET74W), {} is the latest version published by Lenovo.");
 }
 

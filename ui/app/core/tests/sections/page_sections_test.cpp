@@ -26,13 +26,14 @@ TEST(PageSections, SampleMachineInFrench) {
     expect_empty_pages(sections);
 
     // The firmware reports "R02ET71W (1.44 )"; the catalogue's newest X260 release is 1.47.
-    EXPECT_EQ(sections[kBiosPage],
-              (PageSection{{{"Version BIOS", "LENOVO R02ET71W (1.44 )",
-                             "SMBIOS type 0 (BIOS) : Vendor ; SMBIOS type 0 (BIOS) : Version"},
-                            {"Date BIOS", "07/08/2019", "SMBIOS type 0 (BIOS) : Release Date"},
-                            {"Dernière version publiée", "1.47 (R02ET74W), 2021-01-14", "Catalogue local · 2026-10-23"}},
-                           "Mise à jour disponible : 1.47 (R02ET74W), 2021-01-14. Vérifiez la page Lenovo du modèle "
-                           "avant de flasher."}));
+    EXPECT_EQ(
+        sections[kBiosPage],
+        (PageSection{{{"Version BIOS", "LENOVO R02ET71W (1.44 )",
+                       "SMBIOS type 0 (BIOS) : Vendor ; SMBIOS type 0 (BIOS) : Version"},
+                      {"Date BIOS", "07/08/2019", "SMBIOS type 0 (BIOS) : Release Date"},
+                      {"Dernière version publiée", "1.47 (R02ET74W), 2021-01-14", "Catalogue local · 2026-10-23"}},
+                     "Mise à jour disponible : 1.47 (R02ET74W), 2021-01-14. Vérifiez la page Lenovo du modèle "
+                     "avant de flasher."}));
 
     const PageSection& performance = sections[kPerformancePage];
     ASSERT_EQ(performance.rows.size(), 7u);

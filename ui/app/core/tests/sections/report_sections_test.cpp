@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kSensor = "PawnIO (lecture seule) · MSR 0x1A2/0x19C (Intel) · SMN 0x59800 (AMD)";
 constexpr const char* kZone = "MSAcpi_ThermalZoneTemperature";
 constexpr const char* kFrNote =
-    "Zones thermiques ACPI du firmware. Ventilateurs et capteurs de l'Embedded Controller : non lus dans cette version.";
+    "Zones thermiques ACPI du firmware. Ventilateurs et capteurs de l'Embedded Controller : non lus dans cette "
+    "version.";
 const std::string kFailure = "accès refusé : PawnIO exige des droits administrateur (erreur 5)";
 
 hal::SystemReport with_zones(std::optional<std::vector<hal::ThermalZone>> zones) {
@@ -24,8 +25,8 @@ TEST(ThermalSection, TemperatureAndZones) {
     const DetailRow zone0{"\\_TZ.THM0", "45.0 °C", kZone};
     const DetailRow zone1{"\\_TZ.THM1", "51.0 °C", kZone};  // 51.05 is just below the half in binary
     const DetailRow no_data{"Donnée", "non disponible sur cette machine", ""};
-    const std::string failed_note = "Température CPU indisponible : " + kFailure +
-                                    ". Repli sur les zones ACPI ci-dessous. " + kFrNote;
+    const std::string failed_note =
+        "Température CPU indisponible : " + kFailure + ". Repli sur les zones ACPI ci-dessous. " + kFrNote;
     const struct {
         const char* name;
         hal::SystemReport report;
@@ -34,7 +35,9 @@ TEST(ThermalSection, TemperatureAndZones) {
     } cases[] = {
         {"read, two zones", with_zones(two), 62.35, {{{"Température CPU", "62.4 °C", kSensor}, zone0, zone1}, kFrNote}},
         {"read, no zone", with_zones(std::nullopt), 40.0, {{{"Température CPU", "40.0 °C", kSensor}}, kFrNote}},
-        {"read, empty zone list", with_zones(std::vector<hal::ThermalZone>{}), 40.0,
+        {"read, empty zone list",
+         with_zones(std::vector<hal::ThermalZone>{}),
+         40.0,
          {{{"Température CPU", "40.0 °C", kSensor}}, kFrNote}},
         {"failed, two zones", with_zones(two), std::unexpected(kFailure), {{zone0, zone1}, failed_note}},
         {"failed, no zone", with_zones(std::nullopt), std::unexpected(kFailure), {{no_data}, failed_note}},
@@ -56,7 +59,8 @@ TEST(ThermalSection, FailureTextIsInsertedOnceAndVerbatim) {
 
 TEST(TemperatureReading, FailureInTheLibraryDisplayForm) {
     EXPECT_EQ(temperature_reading(51.5), TemperatureReading(51.5));
-    EXPECT_EQ(temperature_reading(std::unexpected(hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"))),
+    EXPECT_EQ(temperature_reading(
+                  std::unexpected(hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"))),
               TemperatureReading(std::unexpected(kFailure)));
 }
 
@@ -66,7 +70,8 @@ TEST(PnpSection, CountsThenDevicesInError) {
 
     report.devices = hal::PnpDevices{143, {}};
     EXPECT_EQ(pnp_section(english_texts(), report),
-              (PageSection{{{"PnP devices", "143", "Win32_PnPEntity"}, {"Devices with errors", "0", "Win32_PnPEntity"}}, ""}));
+              (PageSection{{{"PnP devices", "143", "Win32_PnPEntity"}, {"Devices with errors", "0", "Win32_PnPEntity"}},
+                           ""}));
 
     const PageSection sample = pnp_section(french_texts(), samples::full_report());
     const std::vector<DetailRow> expected = {
@@ -120,9 +125,10 @@ TEST(EventLogSection, CountThenRecentEvents) {
     EXPECT_EQ(event_log_section(english_texts(), report),
               (PageSection{{{"Errors and criticals (7 days)", "0", "Journal System (7 jours)"}}, ""}));
 
-    report.events = hal::SystemEvents{
-        7, {{"2026-12-15 09:41", "Microsoft-Windows-Kernel-Power", 41, "The system has rebooted without cleanly shutting down."},
-            {"2026-12-14 18:02", "disk", 7, ""}}};
+    report.events = hal::SystemEvents{7,
+                                      {{"2026-12-15 09:41", "Microsoft-Windows-Kernel-Power", 41,
+                                        "The system has rebooted without cleanly shutting down."},
+                                       {"2026-12-14 18:02", "disk", 7, ""}}};
     const PageSection section = event_log_section(french_texts(), report);
     EXPECT_EQ(section.rows, (std::vector<DetailRow>{
                                 {"Erreurs et critiques (7 jours)", "7", "Journal System (7 jours)"},

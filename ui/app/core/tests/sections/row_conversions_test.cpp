@@ -59,7 +59,8 @@ TEST(RowConversions, EmptyInputsGiveEmptyOutputs) {
 TEST(PageSectionConversion, NoteAndRowsPerSection) {
     const std::vector<PageSection> sections = {{}, {{kRows[0]}, "note"}};
     EXPECT_EQ(page_sections_to_model(sections),
-              (std::vector<PageSectionData>{{"", {}}, {"note", {{"Processeur", "Win32_Processor", "Intel(R) Core(TM) i5-6300U"}}}}));
+              (std::vector<PageSectionData>{
+                  {"", {}}, {"note", {{"Processeur", "Win32_Processor", "Intel(R) Core(TM) i5-6300U"}}}}));
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ struct AlertsReport {
     std::string throttling_explanation;
     std::string throttling_headline;
     std::string throttling_measurements;
-    std::string throttling_cause;     // empty unless the level is 1
+    std::string throttling_cause;       // empty unless the level is 1
     std::int32_t throttling_level = 2;  // 0 no throttling, 1 sustained slowdown, 2 not evaluable
-    std::vector<AlertEntry> alerts;   // always three: battery wear, temperature, charger
+    std::vector<AlertEntry> alerts;     // always three: battery wear, temperature, charger
 };
 
 // The texts of the alerts and the verdict, in one language. "{:.0}", "{:.1}" and "{}" are
@@ -54,7 +54,6 @@ extern const AlertTexts FRENCH_ALERT_TEXTS;
 // readings count as absent.
 AlertsReport build_alerts(bool english, const AlertInputs& inputs);
 
-AlertEntry push_alert_entry(std::string_view name, std::int32_t level, std::string_view status,
-                            std::string detail);
+AlertEntry push_alert_entry(std::string_view name, std::int32_t level, std::string_view status, std::string detail);
 
 }  // namespace velarin::ui

@@ -52,8 +52,8 @@ std::optional<RegistryValue> parse_reg_query_value(std::string_view output);
 
 // Replaces each %NAME% whose variable is set by its value, as Windows expands REG_EXPAND_SZ
 // data; a reference to an unset variable, or a lone '%', stays as written.
-std::string expand_environment_references(
-    std::string_view text, const std::function<std::optional<std::string>(const std::string&)>& lookup);
+std::string expand_environment_references(std::string_view text,
+                                          const std::function<std::optional<std::string>(const std::string&)>& lookup);
 
 // The folder a reg query answer names: the data (expanded for REG_EXPAND_SZ), when it is an
 // existing folder.

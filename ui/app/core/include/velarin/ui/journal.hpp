@@ -50,7 +50,6 @@ IoResult<std::filesystem::path> append_journal(const JournalEntry& entry);
 
 // Journals a change made now. Best effort: a failure is printed on standard error as
 // "journal non écrit : {}" and the caller goes on.
-void journal_change(JournalActor actor, std::string_view subject, std::string_view detail,
-                    const JournalResult& result);
+void journal_change(JournalActor actor, std::string_view subject, std::string_view detail, const JournalResult& result);
 
 }  // namespace velarin::ui

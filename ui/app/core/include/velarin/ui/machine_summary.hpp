@@ -20,8 +20,8 @@ struct MachineSummary {
     std::optional<std::string> bios_release_date;  // as read
     std::optional<std::string> profile_id;
     std::optional<std::string> profile_name;
-    std::string resolution;  // "exact", "family", "probe" or "none"; empty when the identity was unreadable
-    std::string backend;     // "windows"; empty when the identity was unreadable
+    std::string resolution;            // "exact", "family", "probe" or "none"; empty when the identity was unreadable
+    std::string backend;               // "windows"; empty when the identity was unreadable
     std::optional<std::string> scope;  // "model" or "family"
 
     friend bool operator==(const MachineSummary&, const MachineSummary&) = default;

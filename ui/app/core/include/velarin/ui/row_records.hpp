@@ -23,51 +23,51 @@
 #include <vector>
 
 // One entry of the sidebar navigation (`nav_items`); its row index is the page index it selects.
-#define VELARIN_NAV_ENTRY_FIELDS(FIELD)                                                                \
-    FIELD(Text, icon)        /* SVG path data in a 24 x 24 box */                                      \
-    FIELD(Text, label)       /* already in the chosen language */                                      \
+#define VELARIN_NAV_ENTRY_FIELDS(FIELD)                           \
+    FIELD(Text, icon)        /* SVG path data in a 24 x 24 box */ \
+    FIELD(Text, label)       /* already in the chosen language */ \
     FIELD(Flag, ready, true) /* false draws the entry faint with the "soon" badge and makes it inert */
 
 // One labelled value with the place it was read from (`hardware_rows`, `health_rows`, the rows of
 // a page section).
-#define VELARIN_DETAIL_ROW_FIELDS(FIELD)                                                               \
-    FIELD(Text, label)                                                                                 \
-    FIELD(Text, source) /* may be empty */                                                             \
+#define VELARIN_DETAIL_ROW_FIELDS(FIELD)   \
+    FIELD(Text, label)                     \
+    FIELD(Text, source) /* may be empty */ \
     FIELD(Text, value)
 
 // The detail list of one page (`source_rows`), with its note.
-#define VELARIN_PAGE_SECTION_FIELDS(FIELD)                                                             \
-    FIELD(Text, note) /* may be empty */                                                               \
+#define VELARIN_PAGE_SECTION_FIELDS(FIELD) \
+    FIELD(Text, note) /* may be empty */   \
     FIELD(DetailRows, rows)
 
 // One alert or compatibility row (`alert_rows`, `compatibility_rows`).
-#define VELARIN_GAUGE_ROW_FIELDS(FIELD)                                                                \
-    FIELD(Text, name)                                                                                  \
-    FIELD(Text, detail) /* the explanation under the name */                                           \
-    FIELD(Text, status) /* the status word beside the name */                                          \
+#define VELARIN_GAUGE_ROW_FIELDS(FIELD)                         \
+    FIELD(Text, name)                                           \
+    FIELD(Text, detail)   /* the explanation under the name */  \
+    FIELD(Text, status)   /* the status word beside the name */ \
     FIELD(Integer, level) /* 0 correct, 1 alert, 2 cannot be judged */
 
 // One metric card (`monitor_cards`, `thermal_cards`, `power_card`).
-#define VELARIN_STAT_CARD_FIELDS(FIELD)                                                                \
-    FIELD(Text, line_path)    /* the curve: SVG path data in a 1000 x 100 box (curves.hpp) */          \
-    FIELD(Text, subtitle)     /* the line under the title: source or device */                         \
-    FIELD(Text, footnote)     /* the line at the card's foot: window, usage, maximum or status */      \
-    FIELD(Text, area_path)    /* the area under the curve, in the same box */                          \
-    FIELD(Text, kind)         /* "cpu", "ram", "gpu", "power", "temp" or "freq" */                     \
-    FIELD(Text, title)                                                                                 \
-    FIELD(Text, scale_top)    /* highest value of the card's window, or "—" */                         \
-    FIELD(Text, scale_bottom) /* lowest value of the card's window, or "—" */                          \
-    FIELD(Text, value)        /* newest value with its unit, or "—" */                                 \
-    /* The newest value: raw (percent, or watts on the power card) on the usage cards, a fraction   \
-       0..1 on the thermal cards; 0 when absent. Not shown. */                                         \
+#define VELARIN_STAT_CARD_FIELDS(FIELD)                                                           \
+    FIELD(Text, line_path) /* the curve: SVG path data in a 1000 x 100 box (curves.hpp) */        \
+    FIELD(Text, subtitle)  /* the line under the title: source or device */                       \
+    FIELD(Text, footnote)  /* the line at the card's foot: window, usage, maximum or status */    \
+    FIELD(Text, area_path) /* the area under the curve, in the same box */                        \
+    FIELD(Text, kind)      /* "cpu", "ram", "gpu", "power", "temp" or "freq" */                   \
+    FIELD(Text, title)                                                                            \
+    FIELD(Text, scale_top)    /* highest value of the card's window, or "—" */                  \
+    FIELD(Text, scale_bottom) /* lowest value of the card's window, or "—" */                   \
+    FIELD(Text, value)        /* newest value with its unit, or "—" */                          \
+    /* The newest value: raw (percent, or watts on the power card) on the usage cards, a fraction \
+       0..1 on the thermal cards; 0 when absent. Not shown. */                                    \
     FIELD(Real, reading)
 
 // One logical processor of the Performance page (`core_loads`).
-#define VELARIN_CORE_LOAD_FIELDS(FIELD)                                                                \
-    FIELD(Text, curve)     /* the line path of its load over the range 0..100 */                       \
-    FIELD(Text, frequency) /* "{:.2} GHz", or "not available on this machine" */                       \
-    FIELD(Text, label)     /* "Core 0" */                                                              \
-    FIELD(Text, load_text) /* "{:.0} %" of the newest load, or "—" */                                  \
+#define VELARIN_CORE_LOAD_FIELDS(FIELD)                                          \
+    FIELD(Text, curve)     /* the line path of its load over the range 0..100 */ \
+    FIELD(Text, frequency) /* "{:.2} GHz", or "not available on this machine" */ \
+    FIELD(Text, label)     /* "Core 0" */                                        \
+    FIELD(Text, load_text) /* "{:.0} %" of the newest load, or "—" */          \
     FIELD(Real, load)      /* the newest load, 0 when absent */
 
 // Declares record `Type` from its field list: one member per field, of the type that the
@@ -77,15 +77,15 @@
 #define VELARIN_RECORD_MEMBER(kind, name, ...) record_field::kind name{__VA_ARGS__};
 #define VELARIN_RECORD_FIELD_NAME(kind, name, ...) std::string_view{#name},
 #define VELARIN_RECORD_VISIT(kind, name, ...) visit(std::string_view{#name}, record.name);
-#define VELARIN_DECLARE_RECORD(Type, FIELDS)                                                           \
-    struct Type {                                                                                      \
-        FIELDS(VELARIN_RECORD_MEMBER)                                                                  \
-        static constexpr std::array kFields{FIELDS(VELARIN_RECORD_FIELD_NAME)};                        \
-        template <class Record, class Visit>                                                           \
-        static void visit_fields(Record& record, Visit&& visit) {                                      \
-            FIELDS(VELARIN_RECORD_VISIT)                                                               \
-        }                                                                                              \
-        friend bool operator==(const Type&, const Type&) = default;                                    \
+#define VELARIN_DECLARE_RECORD(Type, FIELDS)                                    \
+    struct Type {                                                               \
+        FIELDS(VELARIN_RECORD_MEMBER)                                           \
+        static constexpr std::array kFields{FIELDS(VELARIN_RECORD_FIELD_NAME)}; \
+        template <class Record, class Visit>                                    \
+        static void visit_fields(Record& record, Visit&& visit) {               \
+            FIELDS(VELARIN_RECORD_VISIT)                                        \
+        }                                                                       \
+        friend bool operator==(const Type&, const Type&) = default;             \
     };
 
 namespace velarin::ui {

@@ -57,7 +57,7 @@ private:
 };
 
 struct InstanceCheck {
-    bool proceed = true;                // false: another instance runs and was asked to show itself
+    bool proceed = true;                 // false: another instance runs and was asked to show itself
     std::optional<InstanceGuard> guard;  // the hold of the running instance; absent when none could be taken
 };
 

@@ -26,8 +26,7 @@ struct TextAssignment {
     // or of the main window can be named.
     constexpr TextAssignment(Property<TextsSurface, std::string> key, TextEntry text, std::string_view form = "{}")
         : target(TextTarget::Texts), property(key.name), entry(text), format(form) {}
-    constexpr TextAssignment(Property<MainWindowSurface, std::string> key, TextEntry text,
-                             std::string_view form = "{}")
+    constexpr TextAssignment(Property<MainWindowSurface, std::string> key, TextEntry text, std::string_view form = "{}")
         : target(TextTarget::Window), property(key.name), entry(text), format(form) {}
 
     TextTarget target;

@@ -50,7 +50,7 @@ struct StatusInputs {
     bool english = false;
     const TextTable* table = nullptr;
     std::optional<hal::BatteryHealth> battery_health;  // of the start-up report
-    BiosComparison bios;                                // the start-up comparison
+    BiosComparison bios;                               // the start-up comparison
 };
 
 // The window part of the status timer: the thermal cards when `thermal_cards`, then always the

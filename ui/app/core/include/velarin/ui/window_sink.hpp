@@ -28,30 +28,44 @@ using WindowValue = std::variant<bool, std::int32_t, double, std::string>;
 template <ValueType Kind>
 struct ModelRecords;
 template <>
-struct ModelRecords<ValueType::StatCardRecord> { using type = StatCardData; };
+struct ModelRecords<ValueType::StatCardRecord> {
+    using type = StatCardData;
+};
 template <>
-struct ModelRecords<ValueType::NavEntries> { using type = std::vector<NavEntry>; };
+struct ModelRecords<ValueType::NavEntries> {
+    using type = std::vector<NavEntry>;
+};
 template <>
-struct ModelRecords<ValueType::PageSections> { using type = std::vector<PageSectionData>; };
+struct ModelRecords<ValueType::PageSections> {
+    using type = std::vector<PageSectionData>;
+};
 template <>
-struct ModelRecords<ValueType::DetailRows> { using type = std::vector<DetailRowData>; };
+struct ModelRecords<ValueType::DetailRows> {
+    using type = std::vector<DetailRowData>;
+};
 template <>
-struct ModelRecords<ValueType::StatCards> { using type = std::vector<StatCardData>; };
+struct ModelRecords<ValueType::StatCards> {
+    using type = std::vector<StatCardData>;
+};
 template <>
-struct ModelRecords<ValueType::GaugeRows> { using type = std::vector<GaugeRowData>; };
+struct ModelRecords<ValueType::GaugeRows> {
+    using type = std::vector<GaugeRowData>;
+};
 template <>
-struct ModelRecords<ValueType::CoreLoads> { using type = std::vector<CoreLoadData>; };
+struct ModelRecords<ValueType::CoreLoads> {
+    using type = std::vector<CoreLoadData>;
+};
 
 template <ValueType Kind>
 using ModelRecordsOf = typename ModelRecords<Kind>::type;
 
-using ModelValue = std::variant<StatCardData, std::vector<NavEntry>, std::vector<PageSectionData>,
-                                std::vector<DetailRowData>, std::vector<StatCardData>, std::vector<GaugeRowData>,
-                                std::vector<CoreLoadData>>;
+using ModelValue =
+    std::variant<StatCardData, std::vector<NavEntry>, std::vector<PageSectionData>, std::vector<DetailRowData>,
+                 std::vector<StatCardData>, std::vector<GaugeRowData>, std::vector<CoreLoadData>>;
 
 template <class T, class V>
 concept WindowValueFor = std::same_as<std::remove_cvref_t<V>, T> ||
-                         (std::same_as<T, std::string> && std::convertible_to<V, std::string_view>);
+    (std::same_as<T, std::string>&& std::convertible_to<V, std::string_view>);
 
 template <class Surface>
 class WindowSink {
@@ -59,7 +73,7 @@ public:
     virtual ~WindowSink() = default;
 
     template <class T, class V>
-        requires WindowValueFor<T, V>
+    requires WindowValueFor<T, V>
     void set(Property<Surface, T> property, V&& value) {
         if constexpr (std::same_as<T, std::string>) {
             write(property.name, WindowValue(std::string(std::string_view(value))));

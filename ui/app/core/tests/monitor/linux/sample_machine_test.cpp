@@ -32,8 +32,11 @@ struct SampleSensors final : ProcessorSensors {
 
 TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     auto clock = std::make_shared<testing::DrivenClock>();
-    MonitorSources sources{std::make_shared<hal::LinuxProbe>(kSample), std::make_shared<hal::LinuxProbe>(kSample),
-                           std::make_shared<SampleSensors>(clock), {}, clock};
+    MonitorSources sources{std::make_shared<hal::LinuxProbe>(kSample),
+                           std::make_shared<hal::LinuxProbe>(kSample),
+                           std::make_shared<SampleSensors>(clock),
+                           {},
+                           clock};
     ThermalHistory history;
     history.start = clock->now();
     MonitorRuntime runtime(std::move(sources), history.start);

@@ -37,8 +37,8 @@ int run_later_start() {
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) break;
-        const DWORD woke = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, static_cast<DWORD>(deadline - now),
-                                                     QS_ALLINPUT);
+        const DWORD woke =
+            MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
         if (woke == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.hProcess, &code);
             break;

@@ -43,9 +43,9 @@ public:
     void forget() { *this = HeldKey{}; }
 
 private:
-    int key_ = 0;               // 0: none held
-    bool released_ = false;     // an unflagged release came since the last press
-    bool pairable_ = false;     // that release came from the window system
+    int key_ = 0;            // 0: none held
+    bool released_ = false;  // an unflagged release came since the last press
+    bool pairable_ = false;  // that release came from the window system
     quint64 released_at_ = 0;
 };
 
@@ -89,4 +89,4 @@ private:
     HeldKey held_;
 };
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -9,4 +9,4 @@ namespace velarin::ui {
 // stops the program.
 void register_fonts();
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

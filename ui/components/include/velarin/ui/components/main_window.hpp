@@ -33,9 +33,7 @@ public:
     WeakWindow() = default;
     explicit WeakWindow(QQuickWindow* window) : window_(window), thread_(QThread::currentThread()) {}
 
-    QQuickWindow* upgrade() const {
-        return QThread::currentThread() == thread_ ? window_.data() : nullptr;
-    }
+    QQuickWindow* upgrade() const { return QThread::currentThread() == thread_ ? window_.data() : nullptr; }
 
 private:
     QPointer<QQuickWindow> window_;
@@ -94,4 +92,4 @@ private:
 // The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.
 inline constexpr const char* kLogoResource = ":/velarin/logo.png";
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

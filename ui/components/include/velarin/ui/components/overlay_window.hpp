@@ -36,4 +36,4 @@ private:
     WindowGlobals globals_;
 };
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

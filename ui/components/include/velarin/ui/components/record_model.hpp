@@ -55,7 +55,7 @@ signals:
 protected:
     RecordModel(QList<QByteArray> fields, QObject* parent);
 
-    using Row = QList<QVariant>; // one value per field, in field order
+    using Row = QList<QVariant>;  // one value per field, in field order
     // Replaces every row (see the header comment for what is kept).
     void replace_rows(std::vector<Row> rows);
     const Row& row_values(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
@@ -74,13 +74,13 @@ using Text = QString;
 using Flag = bool;
 using Integer = int;
 using Real = float;
-} // namespace record_field
+}  // namespace record_field
 
 VELARIN_DECLARE_RECORD(NavEntry, VELARIN_NAV_ENTRY_FIELDS)
 VELARIN_DECLARE_RECORD(DetailRow, VELARIN_DETAIL_ROW_FIELDS)
 namespace record_field {
 using DetailRows = std::vector<DetailRow>;
-} // namespace record_field
+}  // namespace record_field
 VELARIN_DECLARE_RECORD(PageSection, VELARIN_PAGE_SECTION_FIELDS)
 VELARIN_DECLARE_RECORD(GaugeRow, VELARIN_GAUGE_ROW_FIELDS)
 VELARIN_DECLARE_RECORD(StatCard, VELARIN_STAT_CARD_FIELDS)
@@ -90,7 +90,7 @@ VELARIN_DECLARE_RECORD(CoreLoad, VELARIN_CORE_LOAD_FIELDS)
 // (every text empty, reading 0) is the property's value until the first card is written.
 QVariantMap to_map(const StatCard& card);
 
-} // namespace rows
+}  // namespace rows
 
 // The models name their base with its namespace: the QML type description generator of Qt 6.4
 // does not resolve a base class named without it, and tools would not see count and records.
@@ -154,4 +154,4 @@ public:
     rows::CoreLoad at(int row) const;
 };
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

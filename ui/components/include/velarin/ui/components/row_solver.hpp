@@ -18,7 +18,7 @@ namespace velarin::ui {
 struct RowCell {
     double minimum = 0;
     double natural = 0;
-    double weight = 1; // a negative weight counts as 0
+    double weight = 1;  // a negative weight counts as 0
 };
 
 struct RowPlace {
@@ -27,8 +27,8 @@ struct RowPlace {
 };
 
 enum class RowFill {
-    stretch, // spare length is shared by weight, so the row ends at its length
-    start,   // cells keep their natural widths, packed from the start
+    stretch,  // spare length is shared by weight, so the row ends at its length
+    start,    // cells keep their natural widths, packed from the start
 };
 
 // Places the cells of a row `length` long with `spacing` between consecutive cells: the first
@@ -37,4 +37,4 @@ enum class RowFill {
 std::vector<RowPlace> solve_row(double length, double spacing, std::span<const RowCell> cells,
                                 RowFill fill = RowFill::stretch);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

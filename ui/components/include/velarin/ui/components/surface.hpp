@@ -42,4 +42,4 @@ int surface_samples();
 // platform surface is made then and keeps its format.
 void prepare_surface(QQuickWindow& window);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -61,7 +61,7 @@ signals:
     void power_saver_entry_text_changed();
     void tray_text_changed();
 
-    void apply_power_profile(int plan); // 0 balanced, 1 high performance, 2 power saver
+    void apply_power_profile(int plan);  // 0 balanced, 1 high performance, 2 power saver
     void quit();
     void show_main_window();
 
@@ -77,4 +77,4 @@ private:
     QString tooltip_;
 };
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

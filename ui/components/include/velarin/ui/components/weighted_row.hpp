@@ -63,11 +63,10 @@ private slots:
     void cells_changed();
 
 private:
-
     qreal spacing_ = 0;
     bool fill_ = true;
     qreal minimum_width_ = 0;
     std::vector<Watched> watched_;
 };
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

@@ -36,4 +36,4 @@ std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, con
 // Stops the program when the module cannot be loaded (a build fault).
 WindowGlobals window_globals(QQmlEngine& engine);
 
-} // namespace velarin::ui
+}  // namespace velarin::ui

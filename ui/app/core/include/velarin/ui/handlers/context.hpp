@@ -121,8 +121,8 @@ struct HandlerContext {
     Scheduler& scheduler;
     std::optional<std::filesystem::path> config_folder;  // preferences, journal, exports
     std::optional<std::filesystem::path> executable;     // for the start-at-sign-in entry
-    std::function<std::uint64_t()> unix_now;              // whole seconds since 1970 (0 before)
-    std::function<void(std::string_view)> warn;           // one line on standard error
+    std::function<std::uint64_t()> unix_now;             // whole seconds since 1970 (0 before)
+    std::function<void(std::string_view)> warn;          // one line on standard error
     MainWindowTarget& main_window;
     OverlayTarget& overlay;
     TrayTarget& tray;

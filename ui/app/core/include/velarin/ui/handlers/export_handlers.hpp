@@ -23,7 +23,7 @@ namespace velarin::ui {
 
 // Copies of what start-up learnt, made when the handlers are installed.
 struct ExportInputs {
-    hal::SystemReport report;                  // the start-up report
+    hal::SystemReport report;  // the start-up report
     MachineSummary summary;
     std::optional<std::string> serial_number;  // for the health report only
     std::vector<DetailRow> diagnostics_rows;   // the Diagnostics page's detail rows

@@ -23,8 +23,8 @@ public:
     // operation not run) when the slot is broken. An exception from the operation marks the
     // slot broken and is passed on.
     template <class F>
-    auto with(F&& operation) -> std::optional<std::conditional_t<std::is_void_v<std::invoke_result_t<F, T&>>, bool,
-                                                                 std::invoke_result_t<F, T&>>> {
+    auto with(F&& operation) -> std::optional<
+        std::conditional_t<std::is_void_v<std::invoke_result_t<F, T&>>, bool, std::invoke_result_t<F, T&>>> {
         std::lock_guard lock(mutex_);
         if (broken_) return std::nullopt;
         try {

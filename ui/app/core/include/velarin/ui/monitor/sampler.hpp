@@ -64,7 +64,8 @@ SharedReport copy_report(ReportSnapshot& snapshot);
 // Runs the report every `period`, measured from the start of each run (a run that takes the
 // whole period or longer is followed at once by the next), until a stop is requested. A run in
 // progress is never interrupted: it ends within its own time limit.
-void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop, std::chrono::nanoseconds period);
+void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
+                     std::chrono::nanoseconds period);
 
 // ---- Sampler thread ----
 

@@ -77,7 +77,8 @@ public:
     // Starts `body` on a new thread named `name` (as far as the system keeps thread names).
     // The body is released on that thread before the thread counts as finished. Nothing when
     // the system refuses to start a thread; `error` then holds its reason.
-    static std::optional<WorkerThread> start(std::string name, std::function<void()> body, std::string* error = nullptr);
+    static std::optional<WorkerThread> start(std::string name, std::function<void()> body,
+                                             std::string* error = nullptr);
 
     // Waits up to `limit` for the body to end and joins the thread: true. When it is still
     // running after `limit`, detaches it: false. True at once when there is no thread.

@@ -15,9 +15,9 @@
 namespace velarin::ui {
 
 struct BiosComparison {
-    std::string message;            // one sentence, the BIOS page's note
-    std::optional<DetailRow> row;   // the newest published release, whenever the catalogue has one
-    std::uint8_t status = 2;        // 0 up to date, 1 update available, 2 not listed or not verifiable
+    std::string message;           // one sentence, the BIOS page's note
+    std::optional<DetailRow> row;  // the newest published release, whenever the catalogue has one
+    std::uint8_t status = 2;       // 0 up to date, 1 update available, 2 not listed or not verifiable
 
     friend bool operator==(const BiosComparison&, const BiosComparison&) = default;
 };

@@ -17,11 +17,11 @@ namespace velarin::ui {
 
 struct StartupSectionInputs {
     const TextTable& table;
-    const hal::SystemReport& report;        // the start-up report; the empty report when it failed
-    const hal::Catalog* catalog = nullptr;  // null when the catalogue failed to load
-    const IdentityBlock& identity;          // the BIOS rows show its texts and sources
-    const MachineSummary& summary;          // type-model code, model and BIOS version to compare
-    const ProfilesLoad& profiles;           // the profiles folder, loaded for this section
+    const hal::SystemReport& report;               // the start-up report; the empty report when it failed
+    const hal::Catalog* catalog = nullptr;         // null when the catalogue failed to load
+    const IdentityBlock& identity;                 // the BIOS rows show its texts and sources
+    const MachineSummary& summary;                 // type-model code, model and BIOS version to compare
+    const ProfilesLoad& profiles;                  // the profiles folder, loaded for this section
     std::optional<hal::PowerStatus> power_status;  // absent when it could not be read
     TemperatureReading cpu_temperature;
 };
