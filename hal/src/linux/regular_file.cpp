@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
-namespace velarin::hal {
-namespace {
+#include "file_errors.hpp"
 
-FileReadError system_error(int error) {
+namespace velarin::hal {
+
+FileReadError file_read_error(int error) {
     FileReadError::Kind kind = FileReadError::Other;
     if (error == ENOENT || error == ENOTDIR)
         kind = FileReadError::NotFound;
@@ -22,6 +23,8 @@ FileReadError system_error(int error) {
         kind = FileReadError::NotRegular;
     return {kind, std::strerror(error)};
 }
+
+namespace {
 
 class Descriptor {
 public:
@@ -42,10 +45,10 @@ private:
 std::expected<std::string, FileReadError> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.get() < 0) return std::unexpected(system_error(errno));
+    if (file.get() < 0) return std::unexpected(file_read_error(errno));
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error(errno));
-    if (S_ISDIR(info.st_mode)) return std::unexpected(system_error(EISDIR));
+    if (::fstat(file.get(), &info) != 0) return std::unexpected(file_read_error(errno));
+    if (S_ISDIR(info.st_mode)) return std::unexpected(file_read_error(EISDIR));
     if (!S_ISREG(info.st_mode))
         return std::unexpected(FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"});
 
@@ -56,7 +59,7 @@ std::expected<std::string, FileReadError> read_regular_file(const std::filesyste
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return std::unexpected(system_error(errno));
+            return std::unexpected(file_read_error(errno));
         }
         if (got == 0) break;
         if (content.size() + static_cast<std::size_t>(got) > max_bytes)

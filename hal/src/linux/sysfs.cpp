@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "file_errors.hpp"
 #include "velarin/hal/regular_file.hpp"
 #include "velarin/hal/text.hpp"
 
@@ -20,17 +21,6 @@ HalError unreadable(const std::filesystem::path& path, const FileReadError& erro
     std::string message = path.string() + " illisible : " + error.message;
     if (error.kind == FileReadError::PermissionDenied) return HalError::access_denied(std::move(message));
     return HalError::unavailable(std::move(message));
-}
-
-FileReadError system_read_error(int error) {
-    FileReadError::Kind kind = FileReadError::Other;
-    if (error == ENOENT || error == ENOTDIR)
-        kind = FileReadError::NotFound;
-    else if (error == EACCES || error == EPERM)
-        kind = FileReadError::PermissionDenied;
-    else if (error == EISDIR)
-        kind = FileReadError::NotRegular;
-    return {kind, std::strerror(error)};
 }
 
 }  // namespace
@@ -89,12 +79,12 @@ HalResult<std::string_view> KeptFile::read() {
     if (fd_ < 0) {
         // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer.
         fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd_ < 0) return failed(system_read_error(errno));
-        if (::fstat(fd_, &info) != 0) return failed(system_read_error(errno));
-        if (S_ISDIR(info.st_mode)) return failed(system_read_error(EISDIR));
+        if (fd_ < 0) return failed(file_read_error(errno));
+        if (::fstat(fd_, &info) != 0) return failed(file_read_error(errno));
+        if (S_ISDIR(info.st_mode)) return failed(file_read_error(EISDIR));
         if (!S_ISREG(info.st_mode)) return failed(FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"});
     } else if (check_removal_ && (::fstat(fd_, &info) != 0 || info.st_nlink == 0)) {
-        return failed(system_read_error(ENOENT));  // removed while kept open
+        return failed(file_read_error(ENOENT));  // removed while kept open
     }
     // The kernel gives a /proc or /sys file whole when the buffer holds it, so a short read
     // ends it; the buffer keeps the size of the largest content, for one read the next time.
@@ -105,7 +95,7 @@ HalResult<std::string_view> KeptFile::read() {
         const ssize_t got = ::pread(fd_, buffer_.data() + length, room, static_cast<off_t>(length));
         if (got < 0) {
             if (errno == EINTR) continue;
-            return failed(system_read_error(errno));
+            return failed(file_read_error(errno));
         }
         length += static_cast<std::size_t>(got);
         if (static_cast<std::size_t>(got) < room) break;
