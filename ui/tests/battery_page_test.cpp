@@ -155,8 +155,8 @@ TEST_F(BatteryPageTest, HealthRowsComeFromTheSixthSectionWithoutItsNote) {
 
     // A note in the section is not shown anywhere on the page.
     std::vector<rows::PageSection> sections(12);
-    sections[5] = {QStringLiteral("a note of the battery section"),
-                   {{QStringLiteral("Wear"), QString(), QStringLiteral("30 %")}}};
+    sections[5] = {.rows = {{QStringLiteral("Wear"), QStringLiteral("30 %"), QString()}},
+                   .note = QStringLiteral("a note of the battery section")};
     main().source_rows()->set_rows(sections);
     settle();
     rows = all("BatteryDetailRow");

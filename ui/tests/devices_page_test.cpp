@@ -22,9 +22,9 @@ protected:
         }
         set_backlight(true, 1, 2, QStringLiteral("Low"), QStringLiteral("Brighter"), QStringLiteral("thinkpad-pm"));
         set_section(QStringLiteral("Devices whose driver reported an error."),
-                    {{QStringLiteral("Bluetooth"), QStringLiteral("Win32_PnPEntity"), QStringLiteral("Code 43")},
-                     {QStringLiteral("Card reader"), QString(), QStringLiteral("Code 28")},
-                     {QStringLiteral("Fingerprint"), QStringLiteral("Win32_PnPEntity"), QStringLiteral("Code 10")}});
+                    {{QStringLiteral("Bluetooth"), QStringLiteral("Code 43"), QStringLiteral("Win32_PnPEntity")},
+                     {QStringLiteral("Card reader"), QStringLiteral("Code 28"), QString()},
+                     {QStringLiteral("Fingerprint"), QStringLiteral("Code 10"), QStringLiteral("Win32_PnPEntity")}});
     }
 
     // What the window's backlight handlers would set, in the window and in its Backlight global.
@@ -47,7 +47,7 @@ protected:
     // Section 6 of source_rows with these rows and note; the other sections empty.
     void set_section(const QString& note, std::vector<DetailRow> rows) {
         std::vector<PageSection> sections(12);
-        sections[6] = {note, std::move(rows)};
+        sections[6] = {.rows = std::move(rows), .note = note};
         main().source_rows()->set_rows(sections);
         settle();
     }
@@ -101,7 +101,7 @@ TEST_F(DevicesPageTest, DetailCardListsSectionSixAndItsNote) {
     const QRectF note_place = rect_in(at("section_note_place"));
 
     // An empty note hides the text, which keeps its place.
-    set_section(QString(), {{QStringLiteral("Bluetooth"), QString(), QStringLiteral("Code 43")}});
+    set_section(QString(), {{QStringLiteral("Bluetooth"), QStringLiteral("Code 43"), QString()}});
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(at("section_note_place")->height(), note_place.height());
     EXPECT_EQ(card->height(), 12 + 32);
@@ -223,7 +223,7 @@ TEST_F(DevicesPageTest, ScrollsOnlyWhenTheColumnIsTallerThanThePage) {
     EXPECT_FALSE(find(QStringLiteral("vertical_scroll_bar"))->isVisible());
 
     std::vector<DetailRow> many(
-        20, {QStringLiteral("Device"), QStringLiteral("Win32_PnPEntity"), QStringLiteral("Code 43")});
+        20, {QStringLiteral("Device"), QStringLiteral("Code 43"), QStringLiteral("Win32_PnPEntity")});
     set_section(QStringLiteral("note"), many);
     // The three sample rows (48 + 32 + 48 px) give way to twenty of 48 px.
     EXPECT_DOUBLE_EQ(page->property("content_height").toDouble(), content + 20 * 48 - 128);

@@ -247,7 +247,7 @@ TEST_F(DiagnosticsPageTest, TheMatrixShowsTheDetectionStatusUntilRowsArriveAndCo
         set_dark(dark);
         for (const Level& l : {Level{0, "green"}, Level{1, "amber"}, Level{2, "salmon"}, Level{5, "salmon"}}) {
             main().compatibility_rows()->set_rows(
-                {{QStringLiteral("Power plan"), QStringLiteral("powercfg"), QStringLiteral("Available"), l.level}});
+                {{QStringLiteral("Power plan"), QStringLiteral("Available"), QStringLiteral("powercfg"), l.level}});
             settle();
             QQuickItem* row = at("CompatibilityRow");
             EXPECT_EQ(argb_of(inside(row, "dot"), "color"), token(l.token)) << l.level;
@@ -285,7 +285,7 @@ TEST_F(DiagnosticsPageTest, DetailRowsComeFromEntryElevenOfTheSections) {
     EXPECT_TRUE(all("DiagnosticsDetailRow").isEmpty());
     EXPECT_EQ(at("details_card")->height(), 12);
     std::vector<rows::PageSection> sections(12);
-    sections[11].rows = {{QStringLiteral("Disk 1"), QStringLiteral("Get-PhysicalDisk"), QStringLiteral("SSD")}};
+    sections[11].rows = {{QStringLiteral("Disk 1"), QStringLiteral("SSD"), QStringLiteral("Get-PhysicalDisk")}};
     main().source_rows()->set_rows(sections);
     settle();
     details = all("DiagnosticsDetailRow");

@@ -89,13 +89,13 @@ TEST_F(PlaceholderPageTest, ColumnAndCardFollowTheSection) {
     };
     const QString long_note = QStringLiteral("A note long enough to wrap: ").repeated(12);
     const Case cases[] = {
-        {{QStringLiteral("Short note."),
-          {{"Plain", "", "1"}, {"Sourced", "SMBIOS type 0", "2"}, {"Plain again", "", "3"}}},
+        {{{{"Plain", "1", ""}, {"Sourced", "2", "SMBIOS type 0"}, {"Plain again", "3", ""}},
+          QStringLiteral("Short note.")},
          12 + 32 + 48 + 32,
          true},
-        {{long_note, {}}, 12, true},
-        {{QString(), {{"Only", "somewhere", "4"}}}, 12 + 48, false},
-        {{QString(), {}}, 12, false},
+        {{{}, long_note}, 12, true},
+        {{{{"Only", "4", "somewhere"}}, QString()}, 12 + 48, false},
+        {{{}, QString()}, 12, false},
     };
     for (const int w : {1000, 1240}) {
         resize(w, 900);

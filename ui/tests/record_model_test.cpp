@@ -15,7 +15,7 @@ class RecordModelTest : public QuickTest {};
 std::vector<rows::DetailRow> detail_rows(std::initializer_list<const char*> values) {
     std::vector<rows::DetailRow> result;
     for (const char* value : values) {
-        result.push_back({QStringLiteral("Label"), QStringLiteral("WMI"), QString::fromUtf8(value)});
+        result.push_back({QStringLiteral("Label"), QString::fromUtf8(value), QStringLiteral("WMI")});
     }
     return result;
 }
@@ -79,9 +79,9 @@ TEST_F(RecordModelTest, EveryModelExposesItsFieldsInRecordOrder) {
     CoreLoadModel cores;
     const Case cases[] = {
         {&nav, {"icon", "label", "ready"}},
-        {&details, {"label", "source", "value"}},
-        {&sections, {"note", "rows"}},
-        {&gauges, {"name", "detail", "status", "level"}},
+        {&details, {"label", "value", "source"}},
+        {&sections, {"rows", "note"}},
+        {&gauges, {"name", "status", "detail", "level"}},
         {&cards,
          {"line_path", "subtitle", "footnote", "area_path", "kind", "title", "scale_top", "scale_bottom", "value",
           "reading"}},
@@ -110,19 +110,19 @@ TEST_F(RecordModelTest, EveryModelExposesItsFieldsInRecordOrder) {
 
 TEST_F(RecordModelTest, SectionsKeepTheirRowsModelWhileTheyStay) {
     PageSectionModel sections;
-    sections.set_rows({{"note 0", detail_rows({"a"})}, {"note 1", detail_rows({"b", "c"})}});
+    sections.set_rows({{detail_rows({"a"}), "note 0"}, {detail_rows({"b", "c"}), "note 1"}});
     const QPointer<DetailRowModel> second = sections.rows_of(1);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->count(), 2);
 
     QSignalSpy section_changes(&sections, &QAbstractItemModel::dataChanged);
-    sections.set_rows({{"note 0", detail_rows({"a"})}, {"note 1", detail_rows({"z"})}});
+    sections.set_rows({{detail_rows({"a"}), "note 0"}, {detail_rows({"z"}), "note 1"}});
     EXPECT_EQ(sections.rows_of(1), second.data()) << "a section that stays keeps its rows model";
     EXPECT_EQ(second->count(), 1);
     EXPECT_EQ(second->at(0).value, "z");
     EXPECT_TRUE(section_changes.isEmpty()) << "only the rows changed, inside their own model";
 
-    sections.set_rows({{"note 0", detail_rows({"a"})}});
+    sections.set_rows({{detail_rows({"a"}), "note 0"}});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(sections.note(0), "note 0");
@@ -143,7 +143,7 @@ TEST_F(RecordModelTest, QmlReadsRowsThroughRolesRecordsAndCount) {
     ASSERT_TRUE(root);
     auto* sections = root->property("sections").value<PageSectionModel*>();
     ASSERT_TRUE(sections);
-    sections->set_rows({{"first", detail_rows({"a", "b"})}, {"second", {}}});
+    sections->set_rows({{detail_rows({"a", "b"}), "first"}, {{}, "second"}});
     h.settle();
     EXPECT_EQ(root->property("section_count").toInt(), 2);
     EXPECT_EQ(root->property("second_note").toString(), "second");
@@ -152,7 +152,7 @@ TEST_F(RecordModelTest, QmlReadsRowsThroughRolesRecordsAndCount) {
     EXPECT_EQ(rows.at(1)->property("text").toString(), "b");
 
     const QPointer<QQuickItem> kept = rows.at(0);
-    sections->set_rows({{"first", detail_rows({"a", "B", "c"})}, {"later", {}}});
+    sections->set_rows({{detail_rows({"a", "B", "c"}), "first"}, {{}, "later"}});
     h.settle();
     rows = h.find_all(QStringLiteral("row"));
     ASSERT_EQ(rows.size(), 3);

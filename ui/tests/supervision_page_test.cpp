@@ -75,7 +75,7 @@ TEST_F(SupervisionPageTest, AlertRowsAreTheirGaugeRowsHeightAndGrowThePanel) {
     const double grid_y = at("cards_grid")->y();
     const double note_y = at("curves_note")->y();
     std::vector<rows::GaugeRow> four = sample_alert_rows();
-    four.push_back({QStringLiteral("Fan"), QStringLiteral("3200 rpm"), QStringLiteral("OK"), 0});
+    four.push_back({QStringLiteral("Fan"), QStringLiteral("OK"), QStringLiteral("3200 rpm"), 0});
     main().alert_rows()->set_rows(four);
     settle();
     rows = all("AlertRow");
@@ -120,8 +120,8 @@ TEST_F(SupervisionPageTest, AlertLevelsColourTheDotAndTheStatus) {
     for (const bool dark : {true, false}) {
         set_dark(dark);
         for (const Case& c : cases) {
-            main().alert_rows()->set_rows({{QStringLiteral("High temperature"), QStringLiteral("71.0 °C (< 90 °C)"),
-                                            QStringLiteral("OK"), c.level}});
+            main().alert_rows()->set_rows({{QStringLiteral("High temperature"), QStringLiteral("OK"),
+                                            QStringLiteral("71.0 °C (< 90 °C)"), c.level}});
             settle();
             QQuickItem* row = at("AlertRow");
             EXPECT_EQ(argb_of(inside(row, "dot"), "color"), token(c.token)) << c.level;

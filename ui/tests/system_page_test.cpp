@@ -124,7 +124,7 @@ TEST_F(SystemPageTest, HealthCardHeightFollowsItsRows) {
     EXPECT_EQ(rows[2]->property("value").toString(), "Update available");
 
     // A row without a source is 32 high; with no rows the card is its header alone.
-    main().health_rows()->set_rows({{QStringLiteral("Battery"), QString(), QStringLiteral("OK")}});
+    main().health_rows()->set_rows({{QStringLiteral("Battery"), QStringLiteral("OK"), QString()}});
     settle();
     EXPECT_EQ(card->height(), 14 + header->height() + 4 + 32 + 6);
     main().health_rows()->set_rows({});

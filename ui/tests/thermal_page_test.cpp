@@ -23,7 +23,7 @@ protected:
     // Sections 0..count-1, with entry 4 (when there is one) holding `rows` and `note`.
     void set_sections(int count, const std::vector<rows::DetailRow>& rows, const QString& note) {
         std::vector<rows::PageSection> sections(static_cast<std::size_t>(count));
-        if (count > 4) sections[4] = {note, rows};
+        if (count > 4) sections[4] = {.rows = rows, .note = note};
         main().source_rows()->set_rows(sections);
         settle();
     }
@@ -182,9 +182,9 @@ TEST_F(ThermalPageTest, DetailRowsAndNoteComeFromTheFifthSection) {
     EXPECT_EQ(rows[1]->property("source").toString(), "MSAcpi_ThermalZoneTemperature");
 
     // Mixed heights stack without gaps; one changed row is updated in place.
-    const std::vector<rows::DetailRow> mixed = {{QStringLiteral("A"), QStringLiteral("src"), QStringLiteral("1")},
-                                                {QStringLiteral("B"), QString(), QStringLiteral("2")},
-                                                {QStringLiteral("C"), QStringLiteral("src"), QStringLiteral("3")}};
+    const std::vector<rows::DetailRow> mixed = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("src")},
+                                                {QStringLiteral("B"), QStringLiteral("2"), QString()},
+                                                {QStringLiteral("C"), QStringLiteral("3"), QStringLiteral("src")}};
     set_sections(12, mixed, QStringLiteral("note"));
     QList<QQuickItem*> now = all("ThermalDetailRow");
     ASSERT_EQ(now.size(), 3);

@@ -34,7 +34,7 @@ void show_alerts(MainWindowSink& window, const AlertsReport& report) {
     window.set(main_window::throttling_measurements, report.throttling_measurements);
     window.set(main_window::throttling_cause, report.throttling_cause);
     window.set(main_window::throttling_level, report.throttling_level);
-    window.set(main_window::alert_rows, alert_rows_to_model(report.alerts));
+    window.set(main_window::alert_rows, report.alerts);
 }
 
 MachineHealth machine_health(const TextTable& table, const AlertsReport& report, const BiosComparison& bios) {
@@ -76,7 +76,7 @@ void show_machine_health(MainWindowSink& window, const TextTable& table, const A
     const MachineHealth health = machine_health(table, report, bios);
     window.set(main_window::health_level, health.level);
     window.set(main_window::health_summary, health.summary);
-    window.set(main_window::health_rows, detail_rows_to_model(health.rows));
+    window.set(main_window::health_rows, health.rows);
 }
 
 std::string average_load_text(const MonitorHistories& histories) {
@@ -134,11 +134,11 @@ void show_thermal_cards(MainWindowSink& window, const ThermalHistory& history, c
 }
 
 void show_page_sections(MainWindowSink& window, std::span<const PageSection> sections) {
-    window.set(main_window::source_rows, page_sections_to_model(sections));
+    window.set(main_window::source_rows, std::vector<PageSection>(sections.begin(), sections.end()));
 }
 
 void show_hardware_rows(MainWindowSink& window, std::span<const DetailRow> rows) {
-    window.set(main_window::hardware_rows, detail_rows_to_model(rows));
+    window.set(main_window::hardware_rows, std::vector<DetailRow>(rows.begin(), rows.end()));
 }
 
 }  // namespace velarin::ui

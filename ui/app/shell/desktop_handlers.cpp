@@ -14,7 +14,7 @@ public:
     MainWindowSink* live() override { return sink_.live(); }
     WindowSink<BacklightSurface>* backlight() override { return sink_.live() ? backlight_.live() : nullptr; }
     // The models, through the typed sink like every other write.
-    void set_source_rows(const std::vector<PageSectionData>& sections) override {
+    void set_source_rows(const std::vector<PageSection>& sections) override {
         if (MainWindowSink* window = sink_.live()) window->set(main_window::source_rows, sections);
     }
     void set_compatibility_rows(const std::vector<GaugeRowData>& rows) override {

@@ -21,7 +21,7 @@ QString field_value(const std::string& text) { return qstring(text); }
 bool field_value(bool flag) { return flag; }
 int field_value(std::int32_t number) { return number; }
 float field_value(float number) { return number; }
-std::vector<rows::DetailRow> field_value(const std::vector<DetailRowData>& details);
+std::vector<rows::DetailRow> field_value(const std::vector<DetailRow>& details);
 
 // The window's row record from the program's, field by field and by name: both are declared
 // from the same field list (row_records.hpp).
@@ -33,8 +33,8 @@ std::vector<rows::DetailRow> field_value(const std::vector<DetailRowData>& detai
         return row;                         \
     }
 VELARIN_ROW_OF(rows::NavEntry, NavEntry, VELARIN_NAV_ENTRY_FIELDS)
-VELARIN_ROW_OF(rows::DetailRow, DetailRowData, VELARIN_DETAIL_ROW_FIELDS)
-VELARIN_ROW_OF(rows::PageSection, PageSectionData, VELARIN_PAGE_SECTION_FIELDS)
+VELARIN_ROW_OF(rows::DetailRow, DetailRow, VELARIN_DETAIL_ROW_FIELDS)
+VELARIN_ROW_OF(rows::PageSection, PageSection, VELARIN_PAGE_SECTION_FIELDS)
 VELARIN_ROW_OF(rows::GaugeRow, GaugeRowData, VELARIN_GAUGE_ROW_FIELDS)
 VELARIN_ROW_OF(rows::StatCard, StatCardData, VELARIN_STAT_CARD_FIELDS)
 VELARIN_ROW_OF(rows::CoreLoad, CoreLoadData, VELARIN_CORE_LOAD_FIELDS)
@@ -49,7 +49,7 @@ auto converted(const std::vector<Record>& records) {
     return out;
 }
 
-std::vector<rows::DetailRow> field_value(const std::vector<DetailRowData>& details) { return converted(details); }
+std::vector<rows::DetailRow> field_value(const std::vector<DetailRow>& details) { return converted(details); }
 
 template <class Model>
 Model& model_of(QObject& window, const QMetaProperty& property) {
@@ -68,9 +68,9 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
                 property.write(&window, rows::to_map(row_of(records)));
             } else if constexpr (std::is_same_v<Records, std::vector<NavEntry>>) {
                 model_of<NavEntryModel>(window, property).set_rows(converted(records));
-            } else if constexpr (std::is_same_v<Records, std::vector<PageSectionData>>) {
+            } else if constexpr (std::is_same_v<Records, std::vector<PageSection>>) {
                 model_of<PageSectionModel>(window, property).set_rows(converted(records));
-            } else if constexpr (std::is_same_v<Records, std::vector<DetailRowData>>) {
+            } else if constexpr (std::is_same_v<Records, std::vector<DetailRow>>) {
                 model_of<DetailRowModel>(window, property).set_rows(converted(records));
             } else if constexpr (std::is_same_v<Records, std::vector<StatCardData>>) {
                 model_of<StatCardModel>(window, property).set_rows(converted(records));

@@ -205,7 +205,8 @@ rows::StatCard card_row(const StatCardData& c) {
 rows::PageSection section_row(const PageSection& section) {
     rows::PageSection row;
     row.note = q(section.note);
-    for (const DetailRow& r : section.rows) row.rows.push_back({q(r.label), q(r.source), q(r.value)});
+    for (const DetailRow& r : section.rows)
+        row.rows.push_back({.label = q(r.label), .value = q(r.value), .source = q(r.source)});
     return row;
 }
 
@@ -239,7 +240,7 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
     window.set("alerts_title", q(report.alerts_title));
     std::vector<rows::GaugeRow> alert_rows;
     for (const AlertEntry& a : report.alerts) {
-        alert_rows.push_back({q(a.name), q(a.detail), q(a.status), a.level});
+        alert_rows.push_back({.name = q(a.name), .status = q(a.status), .detail = q(a.detail), .level = a.level});
     }
     window.alert_rows()->set_rows(alert_rows);
 
@@ -250,10 +251,15 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
                                        TextEntry::BiosNotVerifiable};
     constexpr std::array kSummaries = {TextEntry::GoodHealth, TextEntry::NeedsAttention, TextEntry::NotEvaluable};
     window.health_rows()->set_rows({
-        {entry(english, TextEntry::HealthBatteryLabel), q(report.alerts[0].detail), q(report.alerts[0].status)},
-        {entry(english, TextEntry::HealthThermalLabel), q(report.alerts[1].detail), q(report.alerts[1].status)},
-        {entry(english, TextEntry::HealthBiosLabel), q(bios.message),
-         entry(english, kBiosWords[std::min<std::size_t>(bios.status, 2)])},
+        {.label = entry(english, TextEntry::HealthBatteryLabel),
+         .value = q(report.alerts[0].status),
+         .source = q(report.alerts[0].detail)},
+        {.label = entry(english, TextEntry::HealthThermalLabel),
+         .value = q(report.alerts[1].status),
+         .source = q(report.alerts[1].detail)},
+        {.label = entry(english, TextEntry::HealthBiosLabel),
+         .value = entry(english, kBiosWords[std::min<std::size_t>(bios.status, 2)]),
+         .source = q(bios.message)},
     });
     const int levels[] = {report.alerts[0].level, report.alerts[1].level, report.throttling_level, bios.status};
     const bool any_alert = std::ranges::find(levels, 1) != std::end(levels);
@@ -266,7 +272,7 @@ void fill_alerts_and_health(MainWindow& window, bool english) {
 std::vector<rows::DetailRow> sample_hardware_rows(bool english) {
     std::vector<rows::DetailRow> rows;
     for (const DetailRow& row : build_hardware_rows(text_table(english), x260_report())) {
-        rows.push_back({q(row.label), q(row.source), q(row.value)});
+        rows.push_back({.label = q(row.label), .value = q(row.value), .source = q(row.source)});
     }
     return rows;
 }
@@ -398,8 +404,10 @@ std::vector<rows::GaugeRow> sample_compatibility_rows(bool english) {
     };
     std::vector<rows::GaugeRow> rows;
     for (const Row& r : found) {
-        rows.push_back({entry(english, r.name), q(r.detail),
-                        entry(english, kLevelWords[static_cast<std::size_t>(r.level)]), r.level});
+        rows.push_back({.name = entry(english, r.name),
+                        .status = entry(english, kLevelWords[static_cast<std::size_t>(r.level)]),
+                        .detail = q(r.detail),
+                        .level = r.level});
     }
     return rows;
 }

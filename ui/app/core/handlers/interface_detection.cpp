@@ -119,8 +119,8 @@ std::vector<GaugeRowData> compatibility_rows_to_model(std::vector<InterfaceRow> 
     for (InterfaceRow& row : rows) {
         const TextEntry word = kStatusWords[std::min<std::size_t>(row.status, kStatusWords.size() - 1)];
         model.push_back({.name = std::move(row.name),
-                         .detail = std::move(row.detail),
                          .status = entry(table, word),
+                         .detail = std::move(row.detail),
                          .level = row.status});
     }
     return model;

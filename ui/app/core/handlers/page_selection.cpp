@@ -36,11 +36,11 @@ void PageSelection::page_selected(std::int32_t index) {
 
 void PageSelection::thermal_page() {
     const TemperatureReading temperature = temperature_reading(context_.system.read_cpu_temperature());
-    std::vector<PageSectionData> model;
+    std::vector<PageSection> model;
     {
         auto sections = page_sections_.borrow();
         replace_thermal_section(*sections, context_.table, startup_report_, temperature);
-        model = page_sections_to_model(*sections);
+        model.assign(sections->begin(), sections->end());
     }
     if (context_.main_window.live() != nullptr) context_.main_window.set_source_rows(model);
 }

@@ -61,10 +61,10 @@ TEST(MachineHealth, RowsForBatteryThermalAndBiosInTheUsersLanguage) {
     EXPECT_EQ(window.written(main_window::health_summary), "À surveiller");
     const auto rows = window.written(main_window::health_rows);
     ASSERT_TRUE(rows);
-    const std::vector<DetailRowData> expected = {
-        {"Batterie", "wear detail", "status 0"},
-        {"Thermique", "temperature detail", "status 1"},
-        {"BIOS", "catalogue verdict", "Mise à jour disponible"},
+    const std::vector<DetailRow> expected = {
+        {"Batterie", "status 0", "wear detail"},
+        {"Thermique", "status 1", "temperature detail"},
+        {"BIOS", "Mise à jour disponible", "catalogue verdict"},
     };
     EXPECT_EQ(*rows, expected);
 
@@ -93,7 +93,7 @@ TEST(Alerts, TextsLevelAndRowsInTheReportsOrder) {
     const auto rows = window.written(main_window::alert_rows);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ((*rows)[0], (GaugeRowData{"Battery heavily worn", "wear detail", "status 1", 1}));
+    EXPECT_EQ((*rows)[0], (GaugeRowData{"Battery heavily worn", "status 1", "wear detail", 1}));
     EXPECT_EQ((*rows)[2].name, "Insufficient charger");
 }
 

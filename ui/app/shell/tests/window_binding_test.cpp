@@ -129,13 +129,13 @@ TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
               QStringList({"M 1 1", "2.40 GHz", "Cœur 0", "17 %"}));
     EXPECT_EQ(core.load, 17.0F);
 
-    sink.set(main_window::alert_rows, {GaugeRowData{"name", "detail", "Alerte", 1}});
+    sink.set(main_window::alert_rows, {GaugeRowData{"name", "Alerte", "detail", 1}});
     const rows::GaugeRow gauge = main().alert_rows()->at(0);
     EXPECT_EQ(QStringList({gauge.name, gauge.detail, gauge.status}), QStringList({"name", "detail", "Alerte"}));
     EXPECT_EQ(gauge.level, 1);
 
-    sink.set(main_window::source_rows, {PageSectionData{"note 0", {}},
-                                        PageSectionData{"note 1", {{"label", "source", "value"}, {"b", "", "c"}}}});
+    sink.set(main_window::source_rows,
+             {PageSection{{}, "note 0"}, PageSection{{{"label", "value", "source"}, {"b", "c", ""}}, "note 1"}});
     ASSERT_EQ(main().source_rows()->count(), 2);
     EXPECT_EQ(main().source_rows()->note(1), QStringLiteral("note 1"));
     ASSERT_EQ(main().source_rows()->rows_of(1)->count(), 2);
@@ -143,7 +143,7 @@ TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
     EXPECT_EQ(QStringList({detail.label, detail.source, detail.value}), QStringList({"label", "source", "value"}));
     EXPECT_EQ(main().source_rows()->rows_of(0)->count(), 0);
 
-    sink.set(main_window::hardware_rows, {DetailRowData{"Processeur", "WMI", "Intel"}});
+    sink.set(main_window::hardware_rows, {DetailRow{"Processeur", "Intel", "WMI"}});
     sink.set(main_window::hardware_rows, {});
     EXPECT_EQ(main().hardware_rows()->count(), 0);
 }

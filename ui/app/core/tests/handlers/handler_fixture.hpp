@@ -91,7 +91,7 @@ public:
 
     MainWindowSink* live() override { return gone ? nullptr : &properties; }
     WindowSink<BacklightSurface>* backlight() override { return gone ? nullptr : &global; }
-    void set_source_rows(const std::vector<PageSectionData>& sections) override {
+    void set_source_rows(const std::vector<PageSection>& sections) override {
         if (gone) return;
         source_rows = sections;
         events_.push_back("source_rows");
@@ -114,7 +114,7 @@ public:
     bool gone = false;
     FakeSink<MainWindowSurface> properties;
     FakeSink<BacklightSurface> global;
-    std::optional<std::vector<PageSectionData>> source_rows;
+    std::optional<std::vector<PageSection>> source_rows;
     std::optional<std::vector<GaugeRowData>> compatibility_rows;
 };
 

@@ -58,7 +58,7 @@ TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheNewReading) {
     ASSERT_TRUE(window.source_rows);
     ASSERT_EQ(window.source_rows->size(), kPageCount);
     const PageSection rebuilt = thermal_section(english_texts(), report, 47.5);
-    EXPECT_EQ((*window.source_rows)[4], page_sections_to_model(std::array{rebuilt})[0]);
+    EXPECT_EQ((*window.source_rows)[4], rebuilt);
     EXPECT_EQ((*window.source_rows)[3].note, "page 3") << "the other sections stay";
 
     // A failed reading still rebuilds, with its text; without a window the cell still changes.

@@ -13,12 +13,7 @@ const std::vector<DetailRow> kRows = {
     {"Disque 1", "SAMSUNG · 512 Go · SSD", "Get-PhysicalDisk"},
 };
 
-TEST(DetailRowConversions, ModelRowsAndLinesKeepTheOrder) {
-    EXPECT_EQ(detail_rows_to_model(kRows), (std::vector<DetailRowData>{
-                                               {"Processeur", "Win32_Processor", "Intel(R) Core(TM) i5-6300U"},
-                                               {"Barrette", "", "non disponible sur cette machine"},
-                                               {"Disque 1", "Get-PhysicalDisk", "SAMSUNG · 512 Go · SSD"},
-                                           }));
+TEST(DetailRowConversions, LinesKeepTheOrder) {
     EXPECT_EQ(detail_rows_to_lines(kRows), (std::vector<std::string>{
                                                "Processeur : Intel(R) Core(TM) i5-6300U (Win32_Processor)",
                                                "Barrette : non disponible sur cette machine",
@@ -36,32 +31,7 @@ TEST(DetailRowConversions, DiagnosticsTextJoinsRowsWithCrLf) {
     EXPECT_EQ(diagnostics_text_lines(std::span<const DetailRow>()), "");
 }
 
-TEST(AlertConversions, FieldsReorderedIntoGaugeRows) {
-    const std::vector<AlertEntry> alerts = {
-        {"Battery heavily worn", "OK", "wear 12 %", 0},
-        {"High temperature", "Alert", "97.0 °C", 1},
-        {"Insufficient charger", "Not evaluable", "unreadable", 2},
-    };
-    EXPECT_EQ(alert_rows_to_model(alerts), (std::vector<GaugeRowData>{
-                                               {"Battery heavily worn", "wear 12 %", "OK", 0},
-                                               {"High temperature", "97.0 °C", "Alert", 1},
-                                               {"Insufficient charger", "unreadable", "Not evaluable", 2},
-                                           }));
-}
-
-TEST(RowConversions, EmptyInputsGiveEmptyOutputs) {
-    EXPECT_TRUE(detail_rows_to_model({}).empty());
-    EXPECT_TRUE(detail_rows_to_lines({}).empty());
-    EXPECT_TRUE(alert_rows_to_model({}).empty());
-    EXPECT_TRUE(page_sections_to_model({}).empty());
-}
-
-TEST(PageSectionConversion, NoteAndRowsPerSection) {
-    const std::vector<PageSection> sections = {{}, {{kRows[0]}, "note"}};
-    EXPECT_EQ(page_sections_to_model(sections),
-              (std::vector<PageSectionData>{
-                  {"", {}}, {"note", {{"Processeur", "Win32_Processor", "Intel(R) Core(TM) i5-6300U"}}}}));
-}
+TEST(RowConversions, NoRowsNoLines) { EXPECT_TRUE(detail_rows_to_lines({}).empty()); }
 
 }  // namespace
 }  // namespace velarin::ui

@@ -11,6 +11,7 @@
 
 #include "velarin/hal/probe.hpp"
 #include "velarin/ui/monitor.hpp"
+#include "velarin/ui/row_records.hpp"
 
 namespace velarin::ui {
 
@@ -22,14 +23,8 @@ struct AlertInputs {
     hal::AcLineStatus ac_line = hal::AcLineStatus::Unknown;
 };
 
-struct AlertEntry {
-    std::string name;
-    std::string status;
-    std::string detail;
-    std::int32_t level = 0;  // 0 OK, 1 alert, 2 not evaluable or not applicable
-
-    friend bool operator==(const AlertEntry&, const AlertEntry&) = default;
-};
+// One alert: name, status word, explanation and level, as the alert rows show it.
+using AlertEntry = GaugeRowData;
 
 struct AlertsReport {
     std::string alerts_title;

@@ -30,22 +30,22 @@
 
 // One labelled value with the place it was read from (`hardware_rows`, `health_rows`, the rows of
 // a page section).
-#define VELARIN_DETAIL_ROW_FIELDS(FIELD)   \
-    FIELD(Text, label)                     \
-    FIELD(Text, source) /* may be empty */ \
-    FIELD(Text, value)
+#define VELARIN_DETAIL_ROW_FIELDS(FIELD)                                                           \
+    FIELD(Text, label)  /* from the language table, or built from it */                            \
+    FIELD(Text, value)  /* formatted with its unit; the unavailable text when it cannot be read */ \
+    FIELD(Text, source) /* a Windows class, tool or registry place; may be empty */
 
 // The detail list of one page (`source_rows`), with its note.
-#define VELARIN_PAGE_SECTION_FIELDS(FIELD) \
-    FIELD(Text, note) /* may be empty */   \
-    FIELD(DetailRows, rows)
+#define VELARIN_PAGE_SECTION_FIELDS(FIELD)         \
+    FIELD(DetailRows, rows) /* in display order */ \
+    FIELD(Text, note)       /* may be empty */
 
-// One alert or compatibility row (`alert_rows`, `compatibility_rows`).
+// One alert or compatibility row (`alert_rows`, `compatibility_rows`); the alerts' own record.
 #define VELARIN_GAUGE_ROW_FIELDS(FIELD)                         \
     FIELD(Text, name)                                           \
-    FIELD(Text, detail)   /* the explanation under the name */  \
     FIELD(Text, status)   /* the status word beside the name */ \
-    FIELD(Integer, level) /* 0 correct, 1 alert, 2 cannot be judged */
+    FIELD(Text, detail)   /* the explanation under the name */  \
+    FIELD(Integer, level) /* 0 correct, 1 alert, 2 cannot be judged or not applicable */
 
 // One metric card (`monitor_cards`, `thermal_cards`, `power_card`).
 #define VELARIN_STAT_CARD_FIELDS(FIELD)                                                           \
@@ -98,11 +98,11 @@ using Real = float;
 }  // namespace record_field
 
 VELARIN_DECLARE_RECORD(NavEntry, VELARIN_NAV_ENTRY_FIELDS)
-VELARIN_DECLARE_RECORD(DetailRowData, VELARIN_DETAIL_ROW_FIELDS)
+VELARIN_DECLARE_RECORD(DetailRow, VELARIN_DETAIL_ROW_FIELDS)
 namespace record_field {
-using DetailRows = std::vector<DetailRowData>;
+using DetailRows = std::vector<DetailRow>;
 }  // namespace record_field
-VELARIN_DECLARE_RECORD(PageSectionData, VELARIN_PAGE_SECTION_FIELDS)
+VELARIN_DECLARE_RECORD(PageSection, VELARIN_PAGE_SECTION_FIELDS)
 VELARIN_DECLARE_RECORD(GaugeRowData, VELARIN_GAUGE_ROW_FIELDS)
 VELARIN_DECLARE_RECORD(StatCardData, VELARIN_STAT_CARD_FIELDS)
 VELARIN_DECLARE_RECORD(CoreLoadData, VELARIN_CORE_LOAD_FIELDS)

@@ -37,11 +37,11 @@ struct ModelRecords<ValueType::NavEntries> {
 };
 template <>
 struct ModelRecords<ValueType::PageSections> {
-    using type = std::vector<PageSectionData>;
+    using type = std::vector<PageSection>;
 };
 template <>
 struct ModelRecords<ValueType::DetailRows> {
-    using type = std::vector<DetailRowData>;
+    using type = std::vector<DetailRow>;
 };
 template <>
 struct ModelRecords<ValueType::StatCards> {
@@ -59,9 +59,8 @@ struct ModelRecords<ValueType::CoreLoads> {
 template <ValueType Kind>
 using ModelRecordsOf = typename ModelRecords<Kind>::type;
 
-using ModelValue =
-    std::variant<StatCardData, std::vector<NavEntry>, std::vector<PageSectionData>, std::vector<DetailRowData>,
-                 std::vector<StatCardData>, std::vector<GaugeRowData>, std::vector<CoreLoadData>>;
+using ModelValue = std::variant<StatCardData, std::vector<NavEntry>, std::vector<PageSection>, std::vector<DetailRow>,
+                                std::vector<StatCardData>, std::vector<GaugeRowData>, std::vector<CoreLoadData>>;
 
 template <class T, class V>
 concept WindowValueFor = std::same_as<std::remove_cvref_t<V>, T> ||

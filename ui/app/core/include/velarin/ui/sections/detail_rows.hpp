@@ -1,32 +1,16 @@
-// The detail lists at the foot of most pages: a labelled value with the place it was read from,
-// and a page's list of such rows with its note. Start-up builds one section per page index.
+// The detail lists at the foot of most pages: a labelled value with the place it was read from
+// (DetailRow), and a page's list of such rows with its note (PageSection), both declared with the
+// window's row records. Start-up builds one section per page index.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "velarin/ui/language.hpp"
+#include "velarin/ui/row_records.hpp"
 
 namespace velarin::ui {
-
-// One fact about the machine.
-struct DetailRow {
-    std::string label;   // from the language table, or built from it
-    std::string value;   // formatted with its unit; the unavailable text when it could not be read
-    std::string source;  // where the value comes from (a Windows class, tool, registry place); may be empty
-
-    friend bool operator==(const DetailRow&, const DetailRow&) = default;
-};
-
-// The detail list of one page.
-struct PageSection {
-    std::vector<DetailRow> rows;  // in display order
-    std::string note;             // may be empty
-
-    friend bool operator==(const PageSection&, const PageSection&) = default;
-};
 
 // The row from its three texts (each moved in when handed over, copied otherwise).
 DetailRow detail_row(std::string label, std::string value, std::string source);
