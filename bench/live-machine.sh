@@ -2,21 +2,20 @@
 # A copy of a sample machine that lives as a real one does: copies SAMPLE to DIR, then once a
 # second advances its processor times (proc/stat: every logical processor 5 to 55 % busy) and
 # rewrites its temperatures, package energy, battery power and charge, graphics load, core
-# frequencies and available memory, until it is ended (SIGTERM). Each file is replaced whole
-# (written beside DIR, then renamed), so a reader never sees half a file.
+# frequencies and available memory, until it is ended (SIGTERM). Each file is rewritten in place,
+# in one write, as the kernel's files change under a reader that keeps them open: a reader that
+# holds a file sees its new text at its next read (and, once in a long while, reads it empty,
+# between the truncation and the write).
 #
 # Usage: bash bench/live-machine.sh SAMPLE DIR   (bench/desktop.sh runs it for its live-tree figures)
 set -euo pipefail
 sample="$1"
 dir="$2"
-scratch="$dir.next"
-rm -rf "$dir" "$scratch"
-mkdir -p "$scratch"
+rm -rf "$dir"
 cp -R "$sample" "$dir"
 
 put() {  # file text
-  printf '%s\n' "$2" >"$scratch/next"
-  mv -f "$scratch/next" "$dir/$1"
+  printf '%s\n' "$2" >"$dir/$1"
 }
 
 # The processor times as the sample has them: user nice system idle iowait irq softirq of each cpuN.

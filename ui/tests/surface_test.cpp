@@ -1,5 +1,6 @@
-// The windows' surface: multisampled where a graphics processor draws, not on a software
-// rasteriser, decided from the OpenGL renderer's name.
+// How the windows draw: a multisampled surface where a graphics processor draws, the software
+// scene graph on a software rasteriser or when the environment asks for it, decided from the
+// OpenGL renderer's name.
 #include "velarin/ui/components/surface.hpp"
 
 #include <QQuickWindow>
@@ -9,34 +10,38 @@
 namespace velarin::ui {
 namespace {
 
-TEST(SurfaceTest, NoMultisamplingOnASoftwareRasteriser) {
+TEST(SurfaceTest, SoftwareSceneGraphOnASoftwareRasteriserOrWhenAsked) {
     struct Case {
         std::optional<std::string> renderer;
-        int samples;
+        SceneGraph scene_graph;
     };
+    constexpr SceneGraph kSoftware = SceneGraph::Software;
+    constexpr SceneGraph kHardware = SceneGraph::Hardware;
     const Case cases[] = {
         // Software rasterisers: Mesa's, and Windows' own.
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
-        {"LLVMPIPE", 0},
-        {"softpipe", 0},
-        {"Software Rasterizer", 0},
-        {"Mesa X11 swrast", 0},
-        {"Microsoft Basic Render Driver", 0},
-        {"GDI Generic", 0},
-        {"D3D12 (Microsoft WARP)", 0},
-        {"WARP", 0},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", kSoftware},
+        {"LLVMPIPE", kSoftware},
+        {"softpipe", kSoftware},
+        {"Software Rasterizer", kSoftware},
+        {"Mesa X11 swrast", kSoftware},
+        {"Microsoft Basic Render Driver", kSoftware},
+        {"GDI Generic", kSoftware},
+        {"D3D12 (Microsoft WARP)", kSoftware},
+        {"WARP", kSoftware},
         // Graphics processors, among them names that merely contain a listed word.
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", kSurfaceSamples},
-        {"AMD Radeon Graphics (radeonsi, renoir, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", kSurfaceSamples},
-        {"NVIDIA GeForce RTX 3050 Laptop GPU/PCIe/SSE2", kSurfaceSamples},
-        {"D3D12 (Intel(R) Iris(R) Xe Graphics)", kSurfaceSamples},
-        {"virgl (Warpspeed)", kSurfaceSamples},
-        {"", kSurfaceSamples},
-        // No OpenGL to ask: as on a graphics processor (the software scene graph ignores it).
-        {std::nullopt, kSurfaceSamples},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", kHardware},
+        {"AMD Radeon Graphics (radeonsi, renoir, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", kHardware},
+        {"NVIDIA GeForce RTX 3050 Laptop GPU/PCIe/SSE2", kHardware},
+        {"D3D12 (Intel(R) Iris(R) Xe Graphics)", kHardware},
+        {"virgl (Warpspeed)", kHardware},
+        {"", kHardware},
+        // No OpenGL to ask: as on a graphics processor.
+        {std::nullopt, kHardware},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(surface_samples_for_renderer(c.renderer), c.samples) << c.renderer.value_or("(none)");
+        EXPECT_EQ(scene_graph_for(false, c.renderer), c.scene_graph) << c.renderer.value_or("(none)");
+        // Asked for in the environment, the software scene graph whatever OpenGL would be.
+        EXPECT_EQ(scene_graph_for(true, c.renderer), kSoftware) << c.renderer.value_or("(none)");
     }
 }
 

@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QStringList>
 
 #include <chrono>
@@ -574,16 +573,9 @@ int run_desktop_program(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     register_fonts();
     start_times_step("toolkit and fonts");
-    // Multisampled windows where a graphics processor draws, none on a software rasteriser; the
-    // renderer is asked before the first window is made. The software scene graph (asked for in
-    // the environment, which the toolkit reads only when the first window draws) needs no such
-    // question, nor the OpenGL context it costs.
-    const bool software_scene_graph = QQuickWindow::graphicsApi() == QSGRendererInterface::Software ||
-                                      qgetenv("QT_QUICK_BACKEND") == "software" ||
-                                      qgetenv("QMLSCENE_DEVICE") == "softwarecontext";
-    if (!software_scene_graph) {
-        use_surface_samples(surface_samples_for_renderer(opengl_renderer()));
-    }
+    // Multisampled windows where a graphics processor draws, the software scene graph where the
+    // processor draws every pixel anyway; chosen before the first window is made.
+    choose_scene_graph();
     start_times_step("renderer");
     std::unique_ptr<QSocketNotifier> end_watch;
     if (end_requests.wake_socket() >= 0) {

@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSurfaceFormat>
 
 #include <algorithm>
@@ -49,10 +50,6 @@ bool is_software_renderer(std::string_view renderer) {
     return contains_word(lower, "warp");
 }
 
-int surface_samples_for_renderer(const std::optional<std::string>& renderer) {
-    return renderer && is_software_renderer(*renderer) ? 0 : kSurfaceSamples;
-}
-
 std::optional<std::string> opengl_renderer() {
     QOpenGLContext context;
     if (!context.create()) return std::nullopt;
@@ -65,6 +62,29 @@ std::optional<std::string> opengl_renderer() {
     if (name != nullptr) renderer = std::string(name);
     context.doneCurrent();
     return renderer;
+}
+
+SceneGraph scene_graph_for(bool software_asked, const std::optional<std::string>& renderer) {
+    if (software_asked || (renderer && is_software_renderer(*renderer))) return SceneGraph::Software;
+    return SceneGraph::Hardware;
+}
+
+bool software_scene_graph_asked() {
+    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software || qgetenv("QT_QUICK_BACKEND") == "software" ||
+           qgetenv("QMLSCENE_DEVICE") == "softwarecontext";
+}
+
+SceneGraph choose_scene_graph() {
+    const bool asked = software_scene_graph_asked();
+    // No OpenGL question when the answer is already known: no context, no driver in memory.
+    const SceneGraph chosen = scene_graph_for(asked, asked ? std::nullopt : opengl_renderer());
+    if (chosen == SceneGraph::Software) {
+        if (!asked) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        use_surface_samples(0);
+    } else {
+        use_surface_samples(kSurfaceSamples);
+    }
+    return chosen;
 }
 
 void use_surface_samples(int samples) { g_samples.store(std::max(samples, 0)); }

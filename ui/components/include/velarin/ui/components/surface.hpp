@@ -5,8 +5,9 @@
 // plain triangles, without antialiasing of their own, on every hardware scene-graph backend
 // (Direct3D, OpenGL, Vulkan); only multisampling smooths their edges. The windows therefore ask
 // for a multisampled surface on a graphics processor. On a software rasteriser (Mesa's llvmpipe
-// or softpipe, Windows' WARP) every sample is computed by the processor, on every frame: there
-// the windows ask for none. The software scene graph ignores the request and smooths paths itself.
+// or softpipe, Windows' WARP) the processor computes every pixel of every frame, and OpenGL
+// redraws the whole window for any change: there the program draws with Qt Quick's software
+// scene graph, which smooths paths itself and redraws only what changed.
 
 #include <optional>
 #include <string>
@@ -24,14 +25,30 @@ inline constexpr int kSurfaceSamples = 4;
 // "GDI Generic" (Windows without a graphics driver); letter case aside.
 bool is_software_renderer(std::string_view renderer);
 
-// The samples the windows ask for under that renderer: none on a software rasteriser,
-// kSurfaceSamples otherwise, and when the renderer is unknown.
-int surface_samples_for_renderer(const std::optional<std::string>& renderer);
-
 // The OpenGL renderer of this session, read from a context of its own on an offscreen surface;
 // nothing when no OpenGL context can be made (the offscreen platform, no driver). Needs a
 // QGuiApplication.
 std::optional<std::string> opengl_renderer();
+
+// How the program's windows are drawn.
+enum class SceneGraph {
+    Hardware,  // the platform's graphics interface (Direct3D, OpenGL…), multisampled surfaces
+    Software,  // Qt Quick's software scene graph
+};
+
+// The scene graph for a session where the software one is asked for in the environment (or not)
+// and whose OpenGL renderer is `renderer` (nothing when unknown): the software one when asked
+// for or when the renderer is a software rasteriser, else the hardware one.
+SceneGraph scene_graph_for(bool software_asked, const std::optional<std::string>& renderer);
+
+// Whether the environment asks for the software scene graph (QT_QUICK_BACKEND=software, or the
+// older QMLSCENE_DEVICE=softwarecontext), as the toolkit reads it when the first window draws.
+bool software_scene_graph_asked();
+
+// Chooses the scene graph once, before the first window is created: asks OpenGL for its renderer
+// only when the environment has not already chosen the software scene graph, then sets the
+// windows' graphics interface and surface samples accordingly.
+SceneGraph choose_scene_graph();
 
 // The samples that prepare_surface asks for from now on (kSurfaceSamples until set). The program
 // sets them once, before its first window is created.
