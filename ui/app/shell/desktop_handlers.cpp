@@ -17,7 +17,7 @@ public:
     void set_source_rows(const std::vector<PageSection>& sections) override {
         if (MainWindowSink* window = sink_.live()) window->set(main_window::source_rows, sections);
     }
-    void set_compatibility_rows(const std::vector<GaugeRowData>& rows) override {
+    void set_compatibility_rows(const std::vector<GaugeRow>& rows) override {
         if (MainWindowSink* window = sink_.live()) window->set(main_window::compatibility_rows, rows);
     }
     void clear_thermal_cards() override {

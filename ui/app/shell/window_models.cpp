@@ -35,9 +35,9 @@ std::vector<rows::DetailRow> field_value(const std::vector<DetailRow>& details);
 VELARIN_ROW_OF(rows::NavEntry, NavEntry, VELARIN_NAV_ENTRY_FIELDS)
 VELARIN_ROW_OF(rows::DetailRow, DetailRow, VELARIN_DETAIL_ROW_FIELDS)
 VELARIN_ROW_OF(rows::PageSection, PageSection, VELARIN_PAGE_SECTION_FIELDS)
-VELARIN_ROW_OF(rows::GaugeRow, GaugeRowData, VELARIN_GAUGE_ROW_FIELDS)
-VELARIN_ROW_OF(rows::StatCard, StatCardData, VELARIN_STAT_CARD_FIELDS)
-VELARIN_ROW_OF(rows::CoreLoad, CoreLoadData, VELARIN_CORE_LOAD_FIELDS)
+VELARIN_ROW_OF(rows::GaugeRow, GaugeRow, VELARIN_GAUGE_ROW_FIELDS)
+VELARIN_ROW_OF(rows::StatCard, StatCard, VELARIN_STAT_CARD_FIELDS)
+VELARIN_ROW_OF(rows::CoreLoad, CoreLoad, VELARIN_CORE_LOAD_FIELDS)
 #undef VELARIN_ROW_OF
 #undef VELARIN_COPY_FIELD
 
@@ -64,7 +64,7 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
     std::visit(
         [&](const auto& records) {
             using Records = std::decay_t<decltype(records)>;
-            if constexpr (std::is_same_v<Records, StatCardData>) {
+            if constexpr (std::is_same_v<Records, StatCard>) {
                 property.write(&window, rows::to_map(row_of(records)));
             } else if constexpr (std::is_same_v<Records, std::vector<NavEntry>>) {
                 model_of<NavEntryModel>(window, property).set_rows(converted(records));
@@ -72,12 +72,12 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
                 model_of<PageSectionModel>(window, property).set_rows(converted(records));
             } else if constexpr (std::is_same_v<Records, std::vector<DetailRow>>) {
                 model_of<DetailRowModel>(window, property).set_rows(converted(records));
-            } else if constexpr (std::is_same_v<Records, std::vector<StatCardData>>) {
+            } else if constexpr (std::is_same_v<Records, std::vector<StatCard>>) {
                 model_of<StatCardModel>(window, property).set_rows(converted(records));
-            } else if constexpr (std::is_same_v<Records, std::vector<GaugeRowData>>) {
+            } else if constexpr (std::is_same_v<Records, std::vector<GaugeRow>>) {
                 model_of<GaugeRowModel>(window, property).set_rows(converted(records));
             } else {
-                static_assert(std::is_same_v<Records, std::vector<CoreLoadData>>);
+                static_assert(std::is_same_v<Records, std::vector<CoreLoad>>);
                 model_of<CoreLoadModel>(window, property).set_rows(converted(records));
             }
         },

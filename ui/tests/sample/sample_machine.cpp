@@ -197,7 +197,7 @@ hal::PowerStatus x260_power_status() { return {hal::AcLineStatus::Offline, hal::
 
 hal::BatteryHealth x260_battery_health() { return {46400, 34800, 412}; }
 
-rows::StatCard card_row(const StatCardData& c) {
+rows::StatCard card_row(const StatCard& c) {
     return {q(c.line_path), q(c.subtitle),  q(c.footnote),     q(c.area_path), q(c.kind),
             q(c.title),     q(c.scale_top), q(c.scale_bottom), q(c.value),     c.reading};
 }
@@ -280,7 +280,7 @@ std::vector<rows::DetailRow> sample_hardware_rows(bool english) {
 std::vector<rows::StatCard> sample_monitor_cards(bool english) {
     const auto subtitles = monitor_card_subtitles(text_table(english), x260_report());
     std::vector<rows::StatCard> cards;
-    for (const StatCardData& c : build_usage_cards(sample_histories(), text_table(english), subtitles)) {
+    for (const StatCard& c : build_usage_cards(sample_histories(), text_table(english), subtitles)) {
         cards.push_back(card_row(c));
     }
     return cards;
@@ -334,7 +334,7 @@ ThermalHistory sample_thermal_history() {
 
 std::vector<rows::StatCard> sample_thermal_cards(bool english) {
     std::vector<rows::StatCard> cards;
-    for (const StatCardData& c : build_thermal_cards(sample_thermal_history(), text_table(english))) {
+    for (const StatCard& c : build_thermal_cards(sample_thermal_history(), text_table(english))) {
         cards.push_back(card_row(c));
     }
     return cards;
@@ -423,7 +423,7 @@ void fill_diagnostics(MainWindow& window, bool english) {
 
 std::vector<rows::CoreLoad> sample_core_loads(bool english) {
     std::vector<rows::CoreLoad> rows;
-    for (const CoreLoadData& c : core_load_rows(sample_histories(), text_table(english))) {
+    for (const CoreLoad& c : core_load_rows(sample_histories(), text_table(english))) {
         rows.push_back({q(c.curve), q(c.frequency), q(c.label), q(c.load_text), c.load});
     }
     return rows;

@@ -113,8 +113,8 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
     return rows;
 }
 
-std::vector<GaugeRowData> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table) {
-    std::vector<GaugeRowData> model;
+std::vector<GaugeRow> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table) {
+    std::vector<GaugeRow> model;
     model.reserve(rows.size());
     for (InterfaceRow& row : rows) {
         const TextEntry word = kStatusWords[std::min<std::size_t>(row.status, kStatusWords.size() - 1)];

@@ -33,9 +33,9 @@ std::optional<Range> range_of(const ReadingHistory& history) {
     return range;
 }
 
-StatCardData usage_card(const ReadingHistory& history, std::string_view title, std::string subtitle,
-                        std::string_view kind, std::string footnote) {
-    StatCardData card;
+StatCard usage_card(const ReadingHistory& history, std::string_view title, std::string subtitle, std::string_view kind,
+                    std::string footnote) {
+    StatCard card;
     const auto paths = usage_curve(history);
     card.line_path = paths.line;
     card.area_path = paths.area;
@@ -63,13 +63,13 @@ std::string memory_detail(const MonitorHistories& histories, const TextTable& ta
 
 }  // namespace
 
-std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
-                                            std::span<const std::string> subtitles) {
+std::vector<StatCard> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
+                                        std::span<const std::string> subtitles) {
     const auto subtitle = [&](std::size_t i) { return i < subtitles.size() ? subtitles[i] : std::string(); };
     const auto window_note = [&](const ReadingHistory& history) {
         return std::string(newest(history) ? table[TextEntry::LastMinuteNote] : table[TextEntry::NotAvailableLabel]);
     };
-    std::vector<StatCardData> cards;
+    std::vector<StatCard> cards;
     cards.reserve(4);
     cards.push_back(usage_card(histories.cpu_load, table[TextEntry::CpuCardTitle], subtitle(0), "cpu",
                                window_note(histories.cpu_load)));
@@ -81,8 +81,8 @@ std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, c
     return cards;
 }
 
-StatCardData build_power_card(const MonitorHistories& histories, const TextTable& table) {
-    StatCardData card;
+StatCard build_power_card(const MonitorHistories& histories, const TextTable& table) {
+    StatCard card;
     const auto range = range_of(histories.battery_watts);
     const double highest = std::max(range ? range->highest : 0.0, 0.0);
     const double top = 10.0 * std::ceil(std::max(highest, 10.0) / 10.0);
@@ -112,12 +112,12 @@ StatCardData build_power_card(const MonitorHistories& histories, const TextTable
     return card;
 }
 
-std::vector<CoreLoadData> core_load_rows(const MonitorHistories& histories, const TextTable& table) {
-    std::vector<CoreLoadData> rows;
+std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table) {
+    std::vector<CoreLoad> rows;
     rows.reserve(histories.cores.size());
     for (std::size_t i = 0; i < histories.cores.size(); ++i) {
         const CoreHistory& core = histories.cores[i];
-        CoreLoadData row;
+        CoreLoad row;
         row.label = std::string(table[TextEntry::CoreWord]) + " " + std::to_string(i);
         const auto load = newest(core.load);
         row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);

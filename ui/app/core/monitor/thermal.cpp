@@ -200,7 +200,7 @@ CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeri
     return draw(summarize(samples, std::array{series}, frame)[0], frame, min_span);
 }
 
-std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table) {
+std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const TextTable& table) {
     static constexpr CardRecipe kCards[] = {
         {ThermalSeries::Temperature, TextEntry::ProcessorTemperatureLabel, 1, "\u00b0C", 20.0, "temp"},
         {ThermalSeries::Frequency, TextEntry::ProcessorFrequencyTitle, 0, "MHz", 500.0, "freq"},
@@ -209,12 +209,12 @@ std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, con
     const ChartFrame frame = frame_of(history.samples, history.span_start_s);
     const auto summaries = summarize(
         history.samples, std::array{ThermalSeries::Temperature, ThermalSeries::Frequency, ThermalSeries::Power}, frame);
-    std::vector<StatCardData> cards;
+    std::vector<StatCard> cards;
     cards.reserve(3);
     for (std::size_t i = 0; i < 3; ++i) {
         const CardRecipe& recipe = kCards[i];
         const SeriesSummary& stats = summaries[i];
-        StatCardData card;
+        StatCard card;
         const CurvePaths paths = draw(stats, frame, recipe.min_span);
         card.line_path = paths.line;
         card.area_path = paths.area;

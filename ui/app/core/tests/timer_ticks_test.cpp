@@ -154,7 +154,7 @@ TEST(MonitorTick, WithoutPerCoreCountersOrWindow) {
     test::RecordingSink<MainWindowSurface> window;
     monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
     monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
-    EXPECT_EQ(window.written(main_window::core_loads), std::vector<CoreLoadData>{});
+    EXPECT_EQ(window.written(main_window::core_loads), std::vector<CoreLoad>{});
     EXPECT_EQ(window.written(main_window::logical_core_count), 0);
     EXPECT_EQ(window.written(main_window::average_load_text), "—");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "—");

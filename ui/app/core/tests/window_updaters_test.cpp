@@ -93,7 +93,7 @@ TEST(Alerts, TextsLevelAndRowsInTheReportsOrder) {
     const auto rows = window.written(main_window::alert_rows);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ((*rows)[0], (GaugeRowData{"Battery heavily worn", "status 1", "wear detail", 1}));
+    EXPECT_EQ((*rows)[0], (GaugeRow{"Battery heavily worn", "status 1", "wear detail", 1}));
     EXPECT_EQ((*rows)[2].name, "Insufficient charger");
 }
 

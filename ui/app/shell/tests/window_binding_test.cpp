@@ -97,17 +97,17 @@ TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {
 // their order; a second write replaces the whole content.
 TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
     QtMainWindowSink sink(*window());
-    const StatCardData card{.line_path = "M 0 1",
-                            .subtitle = "source",
-                            .footnote = "note",
-                            .area_path = "M 0 2",
-                            .kind = "cpu",
-                            .title = "TITLE",
-                            .scale_top = "top",
-                            .scale_bottom = "bottom",
-                            .value = "42 %",
-                            .reading = 42.0F};
-    sink.set(main_window::monitor_cards, {card, StatCardData{.value = "second"}});
+    const StatCard card{.line_path = "M 0 1",
+                        .subtitle = "source",
+                        .footnote = "note",
+                        .area_path = "M 0 2",
+                        .kind = "cpu",
+                        .title = "TITLE",
+                        .scale_top = "top",
+                        .scale_bottom = "bottom",
+                        .value = "42 %",
+                        .reading = 42.0F};
+    sink.set(main_window::monitor_cards, {card, StatCard{.value = "second"}});
     ASSERT_EQ(main().monitor_cards()->count(), 2);
     const rows::StatCard shown = main().monitor_cards()->at(0);
     EXPECT_EQ(QStringList({shown.line_path, shown.subtitle, shown.footnote, shown.area_path, shown.kind, shown.title,
@@ -123,13 +123,13 @@ TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
     EXPECT_EQ(power.value("scale_bottom").toString(), QStringLiteral("bottom"));
     EXPECT_EQ(power.value("value").toString(), QStringLiteral("42 %"));
 
-    sink.set(main_window::core_loads, {CoreLoadData{"M 1 1", "2.40 GHz", "Cœur 0", "17 %", 17.0F}});
+    sink.set(main_window::core_loads, {CoreLoad{"M 1 1", "2.40 GHz", "Cœur 0", "17 %", 17.0F}});
     const rows::CoreLoad core = main().core_loads()->at(0);
     EXPECT_EQ(QStringList({core.curve, core.frequency, core.label, core.load_text}),
               QStringList({"M 1 1", "2.40 GHz", "Cœur 0", "17 %"}));
     EXPECT_EQ(core.load, 17.0F);
 
-    sink.set(main_window::alert_rows, {GaugeRowData{"name", "Alerte", "detail", 1}});
+    sink.set(main_window::alert_rows, {GaugeRow{"name", "Alerte", "detail", 1}});
     const rows::GaugeRow gauge = main().alert_rows()->at(0);
     EXPECT_EQ(QStringList({gauge.name, gauge.detail, gauge.status}), QStringList({"name", "detail", "Alerte"}));
     EXPECT_EQ(gauge.level, 1);

@@ -96,7 +96,7 @@ public:
         source_rows = sections;
         events_.push_back("source_rows");
     }
-    void set_compatibility_rows(const std::vector<GaugeRowData>& rows) override {
+    void set_compatibility_rows(const std::vector<GaugeRow>& rows) override {
         if (gone) return;
         compatibility_rows = rows;
         events_.push_back("compatibility_rows");
@@ -115,7 +115,7 @@ public:
     FakeSink<MainWindowSurface> properties;
     FakeSink<BacklightSurface> global;
     std::optional<std::vector<PageSection>> source_rows;
-    std::optional<std::vector<GaugeRowData>> compatibility_rows;
+    std::optional<std::vector<GaugeRow>> compatibility_rows;
 };
 
 class FakeOverlay final : public OverlayTarget {

@@ -100,9 +100,9 @@ TEST(CompatibilityRows, FailuresAndOtherMachines) {
 
 TEST(CompatibilityRows, ToTheWindowWithTheirStatusWords) {
     const auto model = compatibility_rows_to_model({{"a", "x", 0}, {"b", "y", 1}, {"c", "z", 2}}, english_texts());
-    EXPECT_EQ(model, (std::vector<GaugeRowData>{{"a", "Available", "x", 0},
-                                                {"b", "Not supported on this model", "y", 1},
-                                                {"c", "Blocked by BIOS or driver", "z", 2}}));
+    EXPECT_EQ(model, (std::vector<GaugeRow>{{"a", "Available", "x", 0},
+                                            {"b", "Not supported on this model", "y", 1},
+                                            {"c", "Blocked by BIOS or driver", "z", 2}}));
 }
 
 TEST(ProcessorVendor, FromTheReportedName) {
@@ -128,7 +128,7 @@ TEST_F(DetectionTest, TheProbesFillTheMatrixAndEmptyTheStatus) {
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0].detail, "ressource non disponible : aucune interface");
     EXPECT_EQ(rows[1],
-              (GaugeRowData{"CPU temperature", "Blocked by BIOS or driver", "accès refusé : PawnIO sans droits", 2}));
+              (GaugeRow{"CPU temperature", "Blocked by BIOS or driver", "accès refusé : PawnIO sans droits", 2}));
     EXPECT_EQ(rows[6].detail, "catalogue BIOS non chargé au démarrage");
     EXPECT_EQ(rows[8].status, "Not supported on this model");
     EXPECT_EQ(window.properties.written(main_window::compatibility_status), "");

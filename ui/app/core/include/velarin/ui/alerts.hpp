@@ -24,7 +24,7 @@ struct AlertInputs {
 };
 
 // One alert: name, status word, explanation and level, as the alert rows show it.
-using AlertEntry = GaugeRowData;
+using AlertEntry = GaugeRow;
 
 struct AlertsReport {
     std::string alerts_title;

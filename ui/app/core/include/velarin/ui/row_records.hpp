@@ -12,8 +12,8 @@
 //   Real        float
 //   DetailRows  a list of DetailRow records (in the window, a nested DetailRowModel)
 // and the optional default is the field's initial value (a value-initialised one without it).
-// A side declares its records with VELARIN_DECLARE_RECORD, after giving each kind its type in a
-// namespace `record_field` that the declarations see.
+// A side declares its records, under the same names, with VELARIN_DECLARE_ROW_RECORDS, after
+// giving each kind its type in a namespace `record_field` that the declarations see.
 #pragma once
 
 #include <array>
@@ -88,6 +88,20 @@
         friend bool operator==(const Type&, const Type&) = default;             \
     };
 
+// Declares every row record above in the enclosing namespace, whose `record_field` gives each
+// kind but DetailRows its type (DetailRows is declared here, a vector of that namespace's
+// DetailRow).
+#define VELARIN_DECLARE_ROW_RECORDS()                                \
+    VELARIN_DECLARE_RECORD(NavEntry, VELARIN_NAV_ENTRY_FIELDS)       \
+    VELARIN_DECLARE_RECORD(DetailRow, VELARIN_DETAIL_ROW_FIELDS)     \
+    namespace record_field {                                         \
+    using DetailRows = std::vector<DetailRow>;                       \
+    }                                                                \
+    VELARIN_DECLARE_RECORD(PageSection, VELARIN_PAGE_SECTION_FIELDS) \
+    VELARIN_DECLARE_RECORD(GaugeRow, VELARIN_GAUGE_ROW_FIELDS)       \
+    VELARIN_DECLARE_RECORD(StatCard, VELARIN_STAT_CARD_FIELDS)       \
+    VELARIN_DECLARE_RECORD(CoreLoad, VELARIN_CORE_LOAD_FIELDS)
+
 namespace velarin::ui {
 
 namespace record_field {
@@ -97,14 +111,6 @@ using Integer = std::int32_t;
 using Real = float;
 }  // namespace record_field
 
-VELARIN_DECLARE_RECORD(NavEntry, VELARIN_NAV_ENTRY_FIELDS)
-VELARIN_DECLARE_RECORD(DetailRow, VELARIN_DETAIL_ROW_FIELDS)
-namespace record_field {
-using DetailRows = std::vector<DetailRow>;
-}  // namespace record_field
-VELARIN_DECLARE_RECORD(PageSection, VELARIN_PAGE_SECTION_FIELDS)
-VELARIN_DECLARE_RECORD(GaugeRowData, VELARIN_GAUGE_ROW_FIELDS)
-VELARIN_DECLARE_RECORD(StatCardData, VELARIN_STAT_CARD_FIELDS)
-VELARIN_DECLARE_RECORD(CoreLoadData, VELARIN_CORE_LOAD_FIELDS)
+VELARIN_DECLARE_ROW_RECORDS()
 
 }  // namespace velarin::ui

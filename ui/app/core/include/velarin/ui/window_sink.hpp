@@ -29,7 +29,7 @@ template <ValueType Kind>
 struct ModelRecords;
 template <>
 struct ModelRecords<ValueType::StatCardRecord> {
-    using type = StatCardData;
+    using type = StatCard;
 };
 template <>
 struct ModelRecords<ValueType::NavEntries> {
@@ -45,22 +45,22 @@ struct ModelRecords<ValueType::DetailRows> {
 };
 template <>
 struct ModelRecords<ValueType::StatCards> {
-    using type = std::vector<StatCardData>;
+    using type = std::vector<StatCard>;
 };
 template <>
 struct ModelRecords<ValueType::GaugeRows> {
-    using type = std::vector<GaugeRowData>;
+    using type = std::vector<GaugeRow>;
 };
 template <>
 struct ModelRecords<ValueType::CoreLoads> {
-    using type = std::vector<CoreLoadData>;
+    using type = std::vector<CoreLoad>;
 };
 
 template <ValueType Kind>
 using ModelRecordsOf = typename ModelRecords<Kind>::type;
 
-using ModelValue = std::variant<StatCardData, std::vector<NavEntry>, std::vector<PageSection>, std::vector<DetailRow>,
-                                std::vector<StatCardData>, std::vector<GaugeRowData>, std::vector<CoreLoadData>>;
+using ModelValue = std::variant<StatCard, std::vector<NavEntry>, std::vector<PageSection>, std::vector<DetailRow>,
+                                std::vector<StatCard>, std::vector<GaugeRow>, std::vector<CoreLoad>>;
 
 template <class T, class V>
 concept WindowValueFor = std::same_as<std::remove_cvref_t<V>, T> ||

@@ -76,15 +76,7 @@ using Integer = int;
 using Real = float;
 }  // namespace record_field
 
-VELARIN_DECLARE_RECORD(NavEntry, VELARIN_NAV_ENTRY_FIELDS)
-VELARIN_DECLARE_RECORD(DetailRow, VELARIN_DETAIL_ROW_FIELDS)
-namespace record_field {
-using DetailRows = std::vector<DetailRow>;
-}  // namespace record_field
-VELARIN_DECLARE_RECORD(PageSection, VELARIN_PAGE_SECTION_FIELDS)
-VELARIN_DECLARE_RECORD(GaugeRow, VELARIN_GAUGE_ROW_FIELDS)
-VELARIN_DECLARE_RECORD(StatCard, VELARIN_STAT_CARD_FIELDS)
-VELARIN_DECLARE_RECORD(CoreLoad, VELARIN_CORE_LOAD_FIELDS)
+VELARIN_DECLARE_ROW_RECORDS()
 
 // A metric card as the map that a single record property (`power_card`) holds; the blank card
 // (every text empty, reading 0) is the property's value until the first card is written.

@@ -69,7 +69,7 @@ public:
     virtual WindowSink<BacklightSurface>* backlight() = 0;
     // These do nothing once the window is gone.
     virtual void set_source_rows(const std::vector<PageSection>& sections) = 0;
-    virtual void set_compatibility_rows(const std::vector<GaugeRowData>& rows) = 0;
+    virtual void set_compatibility_rows(const std::vector<GaugeRow>& rows) = 0;
     virtual void clear_thermal_cards() = 0;
     virtual void set_dark(bool dark) = 0;  // the window's own Theme.dark
 };

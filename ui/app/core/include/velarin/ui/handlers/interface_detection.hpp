@@ -55,7 +55,7 @@ InterfaceProbes probe_interfaces(const HandlerContext& context, const DetectionI
 std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes, const TextTable& table);
 
 // Window rows: name, detail, the status word ("Disponible"…) and the status as level.
-std::vector<GaugeRowData> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table);
+std::vector<GaugeRow> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table);
 
 // The deferred action: the matrix and an empty compatibility_status, when the window still
 // exists.

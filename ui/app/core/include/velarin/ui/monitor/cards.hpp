@@ -12,18 +12,18 @@
 
 namespace velarin::ui {
 
-// The metric cards (StatCardData) and per-core rows (CoreLoadData) are declared in row_records.hpp.
+// The metric cards (StatCard) and per-core rows (CoreLoad) are declared in row_records.hpp.
 
 // The processor, memory, graphics and power cards, in this order. `subtitles` are the processor,
 // memory and graphics subtitles computed once at start (a missing one is empty).
-std::vector<StatCardData> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
-                                            std::span<const std::string> subtitles);
+std::vector<StatCard> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
+                                        std::span<const std::string> subtitles);
 
 // The power card alone (also the Battery page's card).
-StatCardData build_power_card(const MonitorHistories& histories, const TextTable& table);
+StatCard build_power_card(const MonitorHistories& histories, const TextTable& table);
 
 // One row per logical processor, in processor order.
-std::vector<CoreLoadData> core_load_rows(const MonitorHistories& histories, const TextTable& table);
+std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table);
 
 // "—" (U+2014), the text of every absent reading.
 inline constexpr std::string_view kAbsentReading = "\u2014";

@@ -36,7 +36,7 @@ CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeri
                          std::uint64_t span_start_s = 0);
 
 // The temperature, frequency and power cards of the Thermal page, in this order.
-std::vector<StatCardData> build_thermal_cards(const ThermalHistory& history, const TextTable& table);
+std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const TextTable& table);
 
 // The text unchanged when it has at most 48 characters (Unicode scalar values); otherwise cut to
 // 48 characters, then at the last space among them, trailing white space removed and "…" added.
