@@ -76,6 +76,9 @@ HalResult<std::string_view> KeptFile::read() {
         return std::unexpected(unreadable(path_, error));
     };
     struct stat info {};
+    // Removed while kept open: the path is opened again, so a file put in its place (a device
+    // that came back, a file replaced whole) is read, and a path left empty reads as not found.
+    if (fd_ >= 0 && check_removal_ && (::fstat(fd_, &info) != 0 || info.st_nlink == 0)) close();
     if (fd_ < 0) {
         // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer.
         fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -83,8 +86,6 @@ HalResult<std::string_view> KeptFile::read() {
         if (::fstat(fd_, &info) != 0) return failed(file_read_error(errno));
         if (S_ISDIR(info.st_mode)) return failed(file_read_error(EISDIR));
         if (!S_ISREG(info.st_mode)) return failed(FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"});
-    } else if (check_removal_ && (::fstat(fd_, &info) != 0 || info.st_nlink == 0)) {
-        return failed(file_read_error(ENOENT));  // removed while kept open
     }
     // The kernel gives a /proc or /sys file whole when the buffer holds it, so a short read
     // ends it; the buffer keeps the size of the largest content, for one read the next time.

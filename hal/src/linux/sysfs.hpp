@@ -48,8 +48,9 @@ class KeptFile {
 public:
     // Whether each read first checks that the file is still linked: a sysfs file whose device
     // went away fails its reads by itself, but a plain file (a fixture tree) would go on giving
-    // its last content. Files that never go while they are listed (those of /proc, a listed
-    // processor's clock) skip the check, which costs a system call.
+    // its last content, even once another file has taken its place. Files that never go while
+    // they are listed (those of /proc, a listed processor's clock) skip the check, which costs
+    // a system call.
     enum class Removal : bool { Checked, Unchecked };
 
     KeptFile() = default;
@@ -61,8 +62,9 @@ public:
     KeptFile& operator=(const KeptFile&) = delete;
     ~KeptFile();
 
-    // The whole content, valid until the next read; the errors of read_file_text. A file that
-    // was deleted while kept open counts as unreadable.
+    // The whole content, valid until the next read; the errors of read_file_text. A file deleted
+    // while kept open is opened again at its path: what was put in its place is read, and an
+    // empty path reads as not found.
     HalResult<std::string_view> read();
     // The content's first line, trimmed; absent when unreadable or empty.
     std::optional<std::string_view> line();
@@ -70,7 +72,7 @@ public:
     std::optional<std::int64_t> integer();
 
     bool is_open() const { return fd_ >= 0; }
-    // The last read found nothing at the path (or a file removed while kept open).
+    // The last read found nothing at the path.
     bool absent() const { return absent_; }
     const std::filesystem::path& path() const { return path_; }
 
