@@ -37,6 +37,14 @@ bool contains_word(std::string_view text, std::string_view word) {
     return false;
 }
 
+// Whether the software scene graph is already chosen, in code or in the environment
+// (QT_QUICK_BACKEND=software, or the older QMLSCENE_DEVICE=softwarecontext), which the toolkit
+// reads only when the first window draws.
+bool software_scene_graph_asked() {
+    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software || qgetenv("QT_QUICK_BACKEND") == "software" ||
+           qgetenv("QMLSCENE_DEVICE") == "softwarecontext";
+}
+
 }  // namespace
 
 bool is_software_renderer(std::string_view renderer) {
@@ -67,11 +75,6 @@ std::optional<std::string> opengl_renderer() {
 SceneGraph scene_graph_for(bool software_asked, const std::optional<std::string>& renderer) {
     if (software_asked || (renderer && is_software_renderer(*renderer))) return SceneGraph::Software;
     return SceneGraph::Hardware;
-}
-
-bool software_scene_graph_asked() {
-    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software || qgetenv("QT_QUICK_BACKEND") == "software" ||
-           qgetenv("QMLSCENE_DEVICE") == "softwarecontext";
 }
 
 SceneGraph choose_scene_graph() {

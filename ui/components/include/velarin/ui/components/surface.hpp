@@ -41,10 +41,6 @@ enum class SceneGraph {
 // for or when the renderer is a software rasteriser, else the hardware one.
 SceneGraph scene_graph_for(bool software_asked, const std::optional<std::string>& renderer);
 
-// Whether the environment asks for the software scene graph (QT_QUICK_BACKEND=software, or the
-// older QMLSCENE_DEVICE=softwarecontext), as the toolkit reads it when the first window draws.
-bool software_scene_graph_asked();
-
 // Chooses the scene graph once, before the first window is created: asks OpenGL for its renderer
 // only when the environment has not already chosen the software scene graph, then sets the
 // windows' graphics interface and surface samples accordingly.
