@@ -276,8 +276,7 @@ std::expected<void, QString> App::start_monitoring() {
     heartbeat_timer_.setInterval(std::chrono::ceil<std::chrono::milliseconds>(first - now));
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (heartbeat_timer_.intervalAsDuration() != kTick) heartbeat_timer_.setInterval(kTick);
-        status_tick();
-        monitor_tick();
+        beat();
     });
     heartbeat_timer_.start();
 
@@ -511,7 +510,13 @@ void App::monitor_tick() {
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
                     window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
-    // The overlay (while it is shown) and the icon's tooltip follow the same beat.
+}
+
+// The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
+// that the monitoring pass of the same second stored, beside that second's temperature and power.
+void App::beat() {
+    status_tick();
+    monitor_tick();
     overlay_tick();
 }
 

@@ -153,6 +153,8 @@ public:
     void monitor_tick();
     void status_tick();
     void overlay_tick();
+    // The one-second beat: the status pass, the monitoring pass, then the overlay pass.
+    void beat();
 
     // The main window's page on screen: page_index while the window is shown and not minimised;
     // none while it is hidden (in the notification area), minimised or gone.

@@ -483,6 +483,30 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
 }
 
+// One beat: the overlay and the tooltip show the processor load that the monitoring pass of the
+// same beat wrote on the card, never the second before's.
+TEST_F(AppTest, OverlayAndTooltipShowTheLoadsOfTheSameBeat) {
+    write_preferences("overlay=true\n");
+    auto app = started({"--lang", "en"});
+    MainWindow& window = app->main_window();
+    window.window()->show();
+    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
+    ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(kSupervisionPage));
+    ASSERT_NE(app->overlay(), nullptr);
+    QQuickWindow* overlay = app->overlay()->window();
+    EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "—") << "one reading gives no load";
+
+    // The processor starts working: the first beat's load is not yet the second's.
+    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
+    for (int beat = 0; beat < 2; ++beat) {
+        app->beat();
+        EXPECT_EQ(overlay->property("cpu_text").toString(), window.monitor_cards()->at(0).value) << "beat " << beat;
+    }
+    EXPECT_EQ(window.monitor_cards()->at(0).value.toStdString(), "50 %");
+    EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "))
+        << app->tray().tray_text().toStdString();
+}
+
 // Hidden in the notification area or minimised, the window's page is off screen: the ticks build
 // none of its cards while the readings go on, and the page is up to date as soon as it shows.
 TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
