@@ -129,17 +129,28 @@ App::~App() { shutdown(); }
 
 std::expected<void, QString> App::start(std::span<const std::string> arguments) {
     if (auto begun = start_first_page(arguments); !begun) return begun;
+    if (ended_while_starting_) return {};
     return finish_start();
 }
 
 std::expected<void, QString> App::start_first_page(std::span<const std::string> arguments) {
-    // Children may run again after an earlier App of this process ended them.
+    // Children may run again after an earlier App of this process ended them. An end request
+    // that came before (its children already ended) stops here; one that comes later ends the
+    // child that the system report waits for at once.
     hal::allow_child_processes();
+    if (end_requested()) {
+        ended_while_starting_ = true;
+        return {};
+    }
     options_ = read_start_options(arguments, services_.executable);
     table_ = &text_table(options_.english);
 
     gather_machine();
     start_times_step("machine");
+    if (end_requested()) {
+        ended_while_starting_ = true;
+        return {};
+    }
     build_page_sections();
     start_times_step("sections");
     if (auto created = create_main_window(); !created) return created;
@@ -447,6 +458,11 @@ void report_first_frame(QQuickWindow& window) {
 }  // namespace
 
 std::expected<void, QString> App::run() {
+    // Asked to end while starting: no window is shown, and the end is the orderly one.
+    if (ended_while_starting_ || end_requested()) {
+        shutdown();
+        return {};
+    }
     QQuickWindow* window = main_window_->window();
     report_first_frame(*window);
     if (start_hidden_) {
@@ -542,6 +558,9 @@ void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
     low_battery_timer_.stop();
+    // An end request ended the children at once and refused new ones; putting the replaced plan
+    // back may need one (powercfg). The children are ended again below.
+    hal::allow_child_processes();
     if (handlers_) handlers_->restore_at_exit();
     handlers_.reset();
     later_starts_.reset();
@@ -564,14 +583,17 @@ int run_desktop_program(int argc, char** argv) {
     if (!instance.proceed) return 0;
     start_times_step("single instance");
 
-    // From here a signal or the end of the session ends the program as Quit does. A request that
-    // comes before the event loop runs is kept and honoured as soon as it runs.
+    // From here a signal or the end of the session ends the program as Quit does. The children
+    // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
+    // system report's). The start-up then stops at its next step and no window is shown; a
+    // request that comes later ends the event loop.
     App* running = nullptr;
     EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
                               .end_now =
                                   [&running] {
                                       if (running != nullptr) running->end_now();
-                                  }});
+                                  },
+                              .at_once = [] { hal::end_child_processes(); }});
 
     QApplication qt(argc, argv);
     // The program lives on in the notification area while its windows are hidden.
@@ -592,7 +614,9 @@ int run_desktop_program(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
 
-    App app(platform_services(), std::move(instance.guard));
+    AppServices services = platform_services();
+    services.end_requested = [&end_requests] { return end_requests.requested(); };
+    App app(std::move(services), std::move(instance.guard));
     running = &app;
     // The first frame first: run() finishes the start-up once it is on screen.
     auto outcome = app.start_first_page(arguments);

@@ -72,6 +72,9 @@ struct AppServices {
     std::function<void(std::string_view)> warn;                           // one line on standard error
     // Power plans, temperature, start at sign-in, clipboard, report files; the platform's when null.
     std::shared_ptr<HandlerSystem> system;
+    // An end asked for from outside (a signal, the session's end), seen from the start-up: it
+    // then stops at its next step and the program ends as after Quit. Never asked when null.
+    std::function<bool()> end_requested;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -126,7 +129,8 @@ public:
     std::chrono::milliseconds first_frame_wait{std::chrono::seconds(3)};
     // Shows the main window (unless starting hidden), finishes the start-up after its first
     // frame (at once when starting hidden), runs the event loop until Quit, or a close of the
-    // main window while the background preference is off, then shuts down.
+    // main window while the background preference is off, then shuts down. When an end was
+    // asked for while starting, only shuts down.
     std::expected<void, QString> run();
 
     // Asks the monitoring threads to stop and waits for them, two seconds at most for each and
@@ -206,6 +210,7 @@ private:
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
+    bool end_requested() const { return services_.end_requested && services_.end_requested(); }
 
     AppServices services_;
     std::optional<InstanceGuard> guard_;
@@ -214,6 +219,7 @@ private:
     bool start_hidden_ = false;
     bool shut_down_ = false;
     bool finished_start_ = false;
+    bool ended_while_starting_ = false;    // an end request stopped the start-up
     std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
     // The page whose cards, curves and rows were last brought up to date on its coming on screen.
     std::optional<std::int32_t> last_page_on_screen_;
