@@ -39,9 +39,6 @@ constexpr std::chrono::seconds kTick{1};
 // How long the shutdown waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
 constexpr std::chrono::seconds kLowBatteryTick{15};
-// The interface's beat comes this long after each of the sampler's steps, which run on the
-// thermal history's whole seconds, so that every beat finds that second's sample waiting.
-constexpr std::chrono::milliseconds kBeatAfterSample{250};
 
 }  // namespace
 
@@ -263,7 +260,16 @@ std::expected<void, QString> App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    if (auto started = runtime_->start_report_and_sampler(); !started) {
+    sample_poster_->context = &timers_owner_;
+    // On the sampler thread: one pass asked of the interface thread at a time.
+    const auto sample_sent = [poster = sample_poster_, this] {
+        std::lock_guard lock(poster->mutex);
+        if (poster->context == nullptr || poster->pending) return;
+        poster->pending = true;
+        QMetaObject::invokeMethod(
+            poster->context, [this] { sample_arrived(); }, Qt::QueuedConnection);
+    };
+    if (auto started = runtime_->start_report_and_sampler(sample_sent); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
 
@@ -280,16 +286,12 @@ std::expected<void, QString> App::start_monitoring() {
     // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
 
-    // The first beat waits for the sampler's next step; then the beat keeps a one-second period.
-    const MonitorTimePoint now = services_.monitor.clock->now();
-    const MonitorTimePoint first = next_step(now, history_start, kTick) + kBeatAfterSample;
-    heartbeat_timer_.setTimerType(Qt::PreciseTimer);
-    heartbeat_timer_.setInterval(std::chrono::ceil<std::chrono::milliseconds>(first - now));
+    // The beat follows the samples; this timer stands in for them when none comes.
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (heartbeat_timer_.intervalAsDuration() != kTick) heartbeat_timer_.setInterval(kTick);
         beat();
     });
-    heartbeat_timer_.start();
+    heartbeat_timer_.start(beat_without_sample);
 
     MainWindowSink& window = *window_sink_;
     window.set(main_window::export_profile_label, texts()[TextEntry::ExportProfileLabel]);
@@ -528,6 +530,17 @@ void App::status_tick() {
                     window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
 }
 
+// A sample has arrived: its second's pass, and the stand-in timer starts over.
+void App::sample_arrived() {
+    {
+        std::lock_guard lock(sample_poster_->mutex);
+        sample_poster_->pending = false;
+    }
+    if (shut_down_) return;
+    beat();
+    heartbeat_timer_.start(beat_without_sample);
+}
+
 // The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
 // that the monitoring pass of the same second stored, beside that second's temperature and power.
 void App::beat() {
@@ -568,6 +581,10 @@ void App::shutdown() {
     tray_sink_.reset();
     tray_.reset();
     heartbeat_timer_.stop();
+    {
+        std::lock_guard lock(sample_poster_->mutex);
+        sample_poster_->context = nullptr;  // the sampler may outlive the application
+    }
     if (runtime_) runtime_->request_stop();
     hal::end_child_processes();
     scheduler_.stop(kBackgroundStopLimit);
