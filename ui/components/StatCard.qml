@@ -1,6 +1,6 @@
 import QtQuick
+import Velarin.Components
 import QtQuick.Layouts
-import QtQuick.Shapes
 
 // The card of one live quantity: a small title, a subtitle and a large value in its header, a
 // curve with its shaded area over three grid lines and two scale labels in its chart, and a
@@ -200,39 +200,24 @@ Rectangle {
                 color: Theme.border
             }
 
-            Shape {
-                objectName: "area"
-                width: chart.width
-                height: chart.height
-                ShapePath {
-                    strokeColor: "transparent"
-                    strokeWidth: 0
-                    scale: Qt.size(chart.width / 1000, chart.height / 100)
-                    // The gradient is laid out in the chart's pixels (the scale above applies to
-                    // the path only), so it spans the chart's whole height whatever that is.
-                    fillGradient: LinearGradient {
-                        x1: 0
-                        y1: 0
-                        x2: 0
-                        y2: chart.height
-                        GradientStop { objectName: "area_top_stop"; position: 0; color: "#59" + root.area_rgb }
-                        GradientStop { objectName: "area_bottom_stop"; position: 1; color: "#14" + root.area_rgb }
-                    }
-                    PathSvg { path: root.field("area_path") }
-                }
-            }
-            Shape {
-                objectName: "line"
-                width: chart.width
-                height: chart.height
-                ShapePath {
-                    objectName: "line_stroke"
-                    fillColor: "transparent"
-                    strokeColor: root.line_colour
-                    strokeWidth: 1.5
-                    scale: Qt.size(chart.width / 1000, chart.height / 100)
-                    PathSvg { path: root.field("line_path") }
-                }
+            // The curve: its area and line, drawn with a pixel of margin all round so that the
+            // line shows whole on the chart's edges.
+            CurvePath {
+                objectName: "curve"
+                x: -1
+                y: -1
+                width: chart.width + 2
+                height: chart.height + 2
+                origin: Qt.point(1, 1)
+                path_scale: Qt.size(chart.width / 1000, chart.height / 100)
+                area_path: root.field("area_path")
+                line_path: root.field("line_path")
+                // The gradient spans the chart's whole height whatever that is.
+                fill_top: "#59" + root.area_rgb
+                fill_bottom: "#14" + root.area_rgb
+                fill_span: chart.height
+                stroke_color: root.line_colour
+                stroke_width: 1.5
             }
 
             StaticText {

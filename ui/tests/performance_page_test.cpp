@@ -42,6 +42,14 @@ protected:
         }
         return list;
     }
+    // The box the card's curve is drawn in, in `box`'s coordinates: where the curve item puts its
+    // path's origin, as wide and high as 1000 x 100 at its scale.
+    static QRectF curve_box_in(QQuickItem* bar, QQuickItem* box) {
+        QQuickItem* curve = inside(bar, "core_curve");
+        const QSizeF scale = curve->property("path_scale").toSizeF();
+        return {rect_in(curve, box).topLeft() + curve->property("origin").toPointF(),
+                QSizeF(1000 * scale.width(), 100 * scale.height())};
+    }
     QList<QQuickItem*> buttons() const { return {at("eco_button"), at("balanced_button"), at("performance_button")}; }
 
     // A key press (and its release) as the window receives it, auto-repeated or not.
@@ -217,17 +225,17 @@ TEST_F(PerformancePageTest, CardLayoutAndCurveFit) {
     // curve the whole inset width and a tenth of it in height.
     const double scale = std::min((w - 24 - 1.5) / 1000, (box_height - 1.5) / 100);
     ASSERT_EQ(scale, (w - 24 - 1.5) / 1000);
-    EXPECT_EQ(rect_in(inside(bar, "core_curve"), box),
+    EXPECT_EQ(curve_box_in(bar, box),
               QRectF(0.75, 0.75 + (box_height - 1.5 - 100 * scale) / 2, 1000 * scale, 100 * scale));
-    QObject* stroke = inside(bar, "core_curve")->findChild<QObject*>(QStringLiteral("core_curve_stroke"));
-    EXPECT_EQ(stroke->property("scale").toSizeF(), QSizeF(scale, scale));
-    EXPECT_DOUBLE_EQ(stroke->property("strokeWidth").toDouble(), 1.5);
+    QObject* stroke = inside(bar, "core_curve");
+    EXPECT_EQ(stroke->property("path_scale").toSizeF(), QSizeF(scale, scale));
+    EXPECT_DOUBLE_EQ(stroke->property("stroke_width").toDouble(), 1.5);
 
     // A box more than ten times as wide as high: the curve takes the whole inset height, centred.
     bar->setWidth(1200);
     settle();
     const double tall = (box_height - 1.5) / 100;
-    EXPECT_EQ(rect_in(inside(bar, "core_curve"), box),
+    EXPECT_EQ(curve_box_in(bar, box),
               QRectF(0.75 + (1200 - 24 - 1.5 - 1000 * tall) / 2, 0.75, 1000 * tall, box_height - 1.5));
 }
 
@@ -246,8 +254,8 @@ TEST_F(PerformancePageTest, CurveColourFollowsTheLoad) {
             rows[0].load = c.load;
             set_cores(rows);
             QQuickItem* bar = at("CoreLoadBar");
-            QObject* stroke = inside(bar, "core_curve")->findChild<QObject*>(QStringLiteral("core_curve_stroke"));
-            EXPECT_EQ(argb_of(stroke, "strokeColor"), token(c.token)) << c.load << (dark ? " dark" : " light");
+            QObject* stroke = inside(bar, "core_curve");
+            EXPECT_EQ(argb_of(stroke, "stroke_color"), token(c.token)) << c.load << (dark ? " dark" : " light");
         }
         QQuickItem* bar = at("CoreLoadBar");
         EXPECT_EQ(argb_of(bar, "color"), token("panel_fill"));

@@ -239,8 +239,8 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
         EXPECT_EQ(inside(cards[i], "value")->property("text").toString(), QString::fromUtf8(expected[i].value));
         EXPECT_EQ(inside(cards[i], "subtitle")->property("text").toString(), "Processor");
         EXPECT_EQ(inside(cards[i], "footnote")->property("text").toString(), QString::fromUtf8(expected[i].footnote));
-        QObject* stroke = inside(cards[i], "line")->findChild<QObject*>(QStringLiteral("line_stroke"));
-        EXPECT_EQ(argb_of(stroke, "strokeColor"), token(expected[i].colour)) << i;
+        QObject* stroke = inside(cards[i], "curve");
+        EXPECT_EQ(argb_of(stroke, "stroke_color"), token(expected[i].colour)) << i;
         // A title too wide for its share is cut before the value, never drawn under it.
         QQuickItem* title = inside(cards[i], "title");
         EXPECT_LE(rect_in(title, cards[i]).right() + 8, rect_in(inside(cards[i], "value"), cards[i]).left() + 1e-6)
