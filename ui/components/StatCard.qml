@@ -19,7 +19,8 @@ import QtQuick.Layouts
 // smaller, down to 12 px and centred in its usual height, so that the title shows whole on one
 // line 8 px short of it. A title still too long beside the smallest value wraps onto a second
 // line (the header grows, the chart gives up the height), and what the two lines cannot hold is
-// cut with an ellipsis and shows in full in a tooltip under the pointer.
+// cut with an ellipsis and shows in full in a tooltip under the pointer. Cards of one row set
+// `title_lines` to the most lines any of their titles takes, so that their headers match.
 Rectangle {
     id: root
 
@@ -53,6 +54,11 @@ Rectangle {
     // The title wraps when it does not fit beside the value at its smallest; its height is given
     // here, since a text that elides lays itself out in the height it is given.
     readonly property bool title_wraps: fit_title && Math.ceil(title_advance.advanceWidth) > width - 36 - value_width - 8
+    // With fit_title: the lines the title's cell is given, at least its own (1 or 2). Cards that
+    // share a row give each the most any of them needs, so that their headers and charts line up
+    // whichever titles wrap.
+    property int title_lines: 1
+    readonly property int title_cell_lines: Math.max(title_wraps ? 2 : 1, Math.min(title_lines, 2))
     FontMetrics {
         id: title_metrics
         font: title_text.font
@@ -112,7 +118,7 @@ Rectangle {
                     Layout.rightMargin: root.fit_title ? 8 : 0
                     implicitWidth: title_text.implicitWidth
                     implicitHeight: !root.fit_title ? title_text.implicitHeight
-                                                    : (root.title_wraps ? 2 : 1) * Math.ceil(title_metrics.height)
+                                                    : root.title_cell_lines * Math.ceil(title_metrics.height)
 
                     StaticText {
                         id: title_text

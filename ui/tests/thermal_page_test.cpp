@@ -307,6 +307,32 @@ TEST_F(ThermalPageTest, TitlesShowWholeAtTheDefaultWidthAndReadableAtTheSmallest
     }
 }
 
+// Titles that wrap in some cards and not in others: every card's header takes two lines, so the
+// three charts start at one height.
+TEST_F(ThermalPageTest, HeadersLineUpWhicheverTitlesWrap) {
+    resize(860, 1400);
+    show_page(4);
+    std::vector<rows::StatCard> records = sample::sample_thermal_cards(true);
+    ASSERT_EQ(records.size(), 3U);
+    for (const char* power : {"14.6 W", "5 W"}) {
+        records[2].value = QString::fromLatin1(power);
+        main().thermal_cards()->set_rows(records);
+        settle();
+        const QList<QQuickItem*> cards = all("ThermalCard");
+        ASSERT_EQ(cards.size(), 3);
+        const double chart_y = rect_in(inside(cards[0], "chart"), cards[0]).y();
+        const double header_height = inside(cards[0], "header")->height();
+        for (QQuickItem* card : cards) {
+            EXPECT_EQ(rect_in(inside(card, "chart"), card).y(), chart_y) << power;
+            EXPECT_EQ(inside(card, "header")->height(), header_height) << power;
+        }
+    }
+    // The short figure leaves the last title room on one line: the others still wrap.
+    const QList<QQuickItem*> cards = all("ThermalCard");
+    EXPECT_EQ(inside(cards[2], "title")->property("lineCount").toInt(), 1);
+    EXPECT_EQ(inside(cards[0], "title")->property("lineCount").toInt(), 2);
+}
+
 TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {
     resize(1200, 1400);
     show_page(4);
