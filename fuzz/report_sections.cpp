@@ -12,7 +12,7 @@
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/report_sections.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 using namespace velarin;
 using namespace velarin::ui;

@@ -5,7 +5,7 @@
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/sections/report_sections.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 namespace velarin::ui {
 namespace {

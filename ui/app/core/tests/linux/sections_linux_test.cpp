@@ -5,7 +5,7 @@
 #include "../sections/sample_start.hpp"
 #include "velarin/hal/system_report_runner.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 namespace velarin::ui {
 namespace {

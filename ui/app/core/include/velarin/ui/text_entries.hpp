@@ -264,8 +264,7 @@
     X(BalancedPlan, 252)              /* Balanced */                                                   \
     X(HighPerformancePlan, 253)       /* High performance */                                           \
     X(PowerSaverPlan, 254)            /* Power saver */                                                \
-    X(TrayNotApplied, 255)            /* Velarin: power profile not applied */                         \
-    X(ReportSavedIn, 256)             /* Report downloaded: {} · folder {}, opened in the browser */
+    X(TrayNotApplied, 255)            /* Velarin: power profile not applied */
 
 namespace velarin::ui {
 

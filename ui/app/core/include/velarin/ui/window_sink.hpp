@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "velarin/ui/monitor/cards.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 #include "velarin/ui/texts.hpp"
 #include "velarin/ui/window_contract.hpp"
 

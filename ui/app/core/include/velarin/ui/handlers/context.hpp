@@ -24,7 +24,7 @@
 #include "velarin/ui/journal.hpp"
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/scheduler.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 #include "velarin/ui/window_sink.hpp"
 
 namespace velarin::ui {

@@ -2,7 +2,7 @@
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 namespace velarin::ui {
 

@@ -1,4 +1,4 @@
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ const std::vector<DetailRow> kRows = {
     {"Disque 1", "SAMSUNG · 512 Go · SSD", "Get-PhysicalDisk"},
 };
 
-TEST(DetailRowConversions, LinesKeepTheOrder) {
+TEST(DiagnosticLines, LinesKeepTheOrder) {
     EXPECT_EQ(detail_rows_to_lines(kRows), (std::vector<std::string>{
                                                "Processeur : Intel(R) Core(TM) i5-6300U (Win32_Processor)",
                                                "Barrette : non disponible sur cette machine",
@@ -23,7 +23,7 @@ TEST(DetailRowConversions, LinesKeepTheOrder) {
     EXPECT_EQ(detail_rows_to_lines(std::vector<DetailRow>{{"", "", ""}}), std::vector<std::string>{" : "});
 }
 
-TEST(DetailRowConversions, DiagnosticsTextJoinsRowsWithCrLf) {
+TEST(DiagnosticLines, DiagnosticsTextJoinsRowsWithCrLf) {
     EXPECT_EQ(diagnostics_text_lines(std::span<const DetailRow>(kRows)),
               "Processeur : Intel(R) Core(TM) i5-6300U (Win32_Processor)\r\n"
               "Barrette : non disponible sur cette machine\r\n"
@@ -31,7 +31,7 @@ TEST(DetailRowConversions, DiagnosticsTextJoinsRowsWithCrLf) {
     EXPECT_EQ(diagnostics_text_lines(std::span<const DetailRow>()), "");
 }
 
-TEST(RowConversions, NoRowsNoLines) { EXPECT_TRUE(detail_rows_to_lines({}).empty()); }
+TEST(DiagnosticLines, NoRowsNoLines) { EXPECT_TRUE(detail_rows_to_lines({}).empty()); }
 
 }  // namespace
 }  // namespace velarin::ui

@@ -1,4 +1,4 @@
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 namespace velarin::ui {
 

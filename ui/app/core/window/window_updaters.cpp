@@ -8,7 +8,7 @@
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/number_format.hpp"
 #include "velarin/ui/readouts.hpp"
-#include "velarin/ui/sections/row_conversions.hpp"
+#include "velarin/ui/sections/diagnostic_lines.hpp"
 
 namespace velarin::ui {
 namespace {
