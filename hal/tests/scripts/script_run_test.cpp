@@ -190,8 +190,32 @@ TEST(PowerShellScripts, CommandAndTypeCheckRefusesWhatOnlyPowerShell7Has) {
               "line 10: [MidpointRounding]::ToZero is not in Windows PowerShell 5.1 (not in the table)\n");
 }
 
-// Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler and
-// treats warnings as errors; the SDK's compiler at language version 5 does the same checks.
+// The reference assemblies of .NET Framework 4.8 that scripts/setup-powershell.sh puts in the
+// NuGet cache, or empty when they are not there.
+fs::path dotnet_framework_references() {
+    fs::path packages = environment("NUGET_PACKAGES");
+    if (packages.empty()) {
+        for (const char* home : {"DOTNET_CLI_HOME", "HOME"}) {
+            if (!environment(home).empty()) {
+                packages = fs::path(environment(home)) / ".nuget/packages";
+                break;
+            }
+        }
+    }
+    std::error_code ec;
+    const fs::path package = packages / "microsoft.netframework.referenceassemblies.net48";
+    fs::path found;
+    for (const auto& version : fs::directory_iterator(package, ec)) {
+        const fs::path folder = version.path() / "build/.NETFramework/v4.8";
+        if (fs::exists(folder / "mscorlib.dll", ec) && (found.empty() || folder > found)) found = folder;
+    }
+    return found;
+}
+
+// Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler, against
+// .NET Framework 4.8, and treats warnings as errors; the SDK's compiler at language version 5, given
+// the reference assemblies of .NET Framework 4.8, does the same checks (a member only newer .NET
+// has fails). Without those assemblies, those of the newest .NET stand in.
 TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path sources = harness().out / "csharp";
     ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
@@ -217,23 +241,34 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path csc = sdk_folder / last.substr(0, open) / "Roslyn/bincore/csc.dll";
     ASSERT_TRUE(fs::exists(csc)) << csc;
 
-    // The reference assemblies of the newest runtime pack.
-    fs::path references;
-    for (const auto& version : fs::directory_iterator(sdk_folder.parent_path() / "packs/Microsoft.NETCore.App.Ref")) {
-        for (const auto& framework : fs::directory_iterator(version.path() / "ref")) {
-            if (references.empty() || framework.path() > references) references = framework.path();
+    // The reference assemblies: .NET Framework 4.8's (the three Add-Type gives C# code there), else
+    // those of the newest runtime pack.
+    std::vector<fs::path> assemblies;
+    if (const fs::path framework = dotnet_framework_references(); !framework.empty()) {
+        for (const char* name : {"mscorlib.dll", "System.dll", "System.Core.dll"})
+            assemblies.push_back(framework / name);
+    } else {
+        std::printf(
+            "no .NET Framework 4.8 reference assemblies (scripts/setup-powershell.sh): newer .NET's stand in\n");
+        fs::path references;
+        for (const auto& version :
+             fs::directory_iterator(sdk_folder.parent_path() / "packs/Microsoft.NETCore.App.Ref")) {
+            for (const auto& framework : fs::directory_iterator(version.path() / "ref")) {
+                if (references.empty() || framework.path() > references) references = framework.path();
+            }
+        }
+        ASSERT_FALSE(references.empty());
+        for (const auto& assembly : fs::directory_iterator(references)) {
+            if (assembly.path().extension() == ".dll") assemblies.push_back(assembly.path());
         }
     }
-    ASSERT_FALSE(references.empty());
 
     const fs::path options = g_work / "csc.rsp";
     {
         std::ofstream rsp(options);
         rsp << "-nologo\n-noconfig\n-nostdlib\n-langversion:5\n-warn:4\n-warnaserror+\n-target:library\n";
         rsp << "-out:\"" << (g_work / "keyboard-backlight.dll").string() << "\"\n";
-        for (const auto& assembly : fs::directory_iterator(references)) {
-            if (assembly.path().extension() == ".dll") rsp << "-r:\"" << assembly.path().string() << "\"\n";
-        }
+        for (const auto& assembly : assemblies) rsp << "-r:\"" << assembly.string() << "\"\n";
         rsp << '"' << (sources / "thinkPadSource.cs").string() << "\"\n";
         rsp << '"' << (sources / "hidSource.cs").string() << "\"\n";
     }
