@@ -144,10 +144,15 @@ void MonitoringTickWork256(benchmark::State& state) { monitoring_tick(state, fal
 BENCHMARK(MonitoringTickWork256)->Unit(benchmark::kMicrosecond);
 
 // What the sampler thread reads each second on the sample machine, the package power included
-// (its counter does not move in the sample, so the reading is a refusal, made all the same).
+// (its counter does not move in the sample, so the reading is a refusal, made all the same),
+// without the 400 ms wait of the power measurement: the work alone.
 void SamplerStep(benchmark::State& state) {
+    struct NoWait final : hal::MeasureClock {
+        std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
+        void sleep_for(std::chrono::nanoseconds) override {}
+    } no_wait;
     hal::LinuxProbe probe(kSample);
-    hal::SysfsSensors sensors(kSample);
+    hal::SysfsSensors sensors(kSample, no_wait);
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensors.read_cpu_temperature());
         benchmark::DoNotOptimize(sensors.read_package_power());

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return name + "%";
         });
     }
-    if (const auto table = TextTable::parse(text)) (void)(*table)[TextEntry::ReportSavedIn];
+    if (const auto table = TextTable::parse(text)) (void)(*table)[TextEntry::TrayNotApplied];
     return 0;
 }

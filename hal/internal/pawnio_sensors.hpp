@@ -59,23 +59,16 @@ public:
         : vendor_(std::move(vendor_bytes)), call_(std::move(call)), clock_(clock), pci_lock_(pci_lock) {}
 
     HalResult<double> read_cpu_temperature();
-    // The energy unit is read once; the counter at every reading (see PowerReading).
-    PowerReading read_package_power();
+    // The energy unit, then the counter twice, kPowerInterval apart on the clock.
+    HalResult<double> read_package_power();
 
 private:
     HalResult<std::uint32_t> read(CpuVendor vendor, std::string_view function, std::uint64_t argument);
-
-    struct Counter {
-        std::uint32_t value = 0;
-        std::chrono::steady_clock::time_point at;
-    };
 
     std::string vendor_;
     PawnIoCallFunction call_;
     MeasureClock& clock_;
     PciBusLock& pci_lock_;
-    std::optional<std::uint32_t> unit_;
-    std::optional<Counter> previous_;
 };
 
 }  // namespace velarin::hal

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <utility>
+#include <thread>
 
 #include "velarin/hal/text.hpp"
 
@@ -34,6 +34,7 @@ HalResult<CpuVendor> vendor_from(std::string_view vendor_bytes, std::string_view
 class SteadyClock final : public MeasureClock {
 public:
     std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
+    void sleep_for(std::chrono::nanoseconds duration) override { std::this_thread::sleep_for(duration); }
 };
 
 constexpr std::uint32_t kIntelTemperatureTarget = 0x1A2;
@@ -164,27 +165,21 @@ HalResult<double> PawnIoSensors::read_cpu_temperature() {
     return amd_temperature(*value);
 }
 
-PowerReading PawnIoSensors::read_package_power() {
+HalResult<double> PawnIoSensors::read_package_power() {
     auto vendor = vendor_for_power(vendor_);
     if (!vendor) return std::unexpected(vendor.error());
     const bool intel = *vendor == CpuVendor::Intel;
-    if (!unit_) {
-        auto unit = read(*vendor, "ioctl_read_msr", intel ? kIntelEnergyUnit : kAmdEnergyUnit);
-        if (!unit) return std::unexpected(unit.error());
-        unit_ = *unit;
-    }
-    auto counter = read(*vendor, "ioctl_read_msr", intel ? kIntelPackageEnergy : kAmdPackageEnergy);
-    const auto at = clock_.now();
-    if (!counter) {
-        previous_.reset();
-        return std::unexpected(counter.error());
-    }
-    const auto previous = std::exchange(previous_, Counter{*counter, at});
-    if (!previous) return std::optional<double>();
-    const double seconds = std::chrono::duration<double>(at - previous->at).count();
-    auto watts = power_from_energy(*unit_, previous->value, *counter, seconds);
-    if (!watts) return std::unexpected(watts.error());
-    return std::optional<double>(*watts);
+    auto unit = read(*vendor, "ioctl_read_msr", intel ? kIntelEnergyUnit : kAmdEnergyUnit);
+    if (!unit) return std::unexpected(unit.error());
+    const std::uint32_t counter = intel ? kIntelPackageEnergy : kAmdPackageEnergy;
+    auto first = read(*vendor, "ioctl_read_msr", counter);
+    if (!first) return std::unexpected(first.error());
+    const auto start = clock_.now();
+    clock_.sleep_for(kPowerInterval);
+    const double seconds = std::chrono::duration<double>(clock_.now() - start).count();
+    auto second = read(*vendor, "ioctl_read_msr", counter);
+    if (!second) return std::unexpected(second.error());
+    return power_from_energy(*unit, *first, *second, seconds);
 }
 
 }  // namespace velarin::hal

@@ -169,37 +169,61 @@ TEST(PawnIoSensors, AmdTemperatureTakesThePciLock) {
     EXPECT_EQ(lock.unlocks, 1);
 }
 
-TEST(PawnIoSensors, PackagePowerBetweenSuccessiveReadings) {
+// The unit, the counter, 400 ms on the clock, the counter again: the increase across the wait,
+// wrapping on 32 bits, over the time measured.
+TEST(PawnIoSensors, PackagePowerOverFourHundredMilliseconds) {
     using namespace std::chrono_literals;
     RecordedDriver driver;
     SteppedClock clock;
     CountingLock lock;
     driver.answers[{"ioctl_read_msr", 0x606}] = 0x000A0E03ull;
     driver.answers[{"ioctl_read_msr", 0x611}] = 0xFFFFFF00ull;
+    clock.during_sleep = [&] { driver.answers[{"ioctl_read_msr", 0x611}] = 0x00000100ull; };
     PawnIoSensors intel("GenuineIntel", driver.function(), clock, lock);
-    EXPECT_EQ(intel.read_package_power().value(), std::nullopt);  // the first reading only takes the counter
-    clock.at += 400ms;
-    driver.answers[{"ioctl_read_msr", 0x611}] = 0x00000100ull;
     EXPECT_EQ(intel.read_package_power().value(), 0.078125);  // 512 × 2^-14 J over 0.4 s, across the wrap
-    EXPECT_EQ(driver.calls.size(), 3u);                       // the unit once, the counter at each reading
-    clock.at += 2s;
-    driver.answers[{"ioctl_read_msr", 0x611}] = 0x00004100ull;
-    EXPECT_EQ(intel.read_package_power().value(), 0.5);  // 2^14 × 2^-14 J over the 2 s since the last reading
+    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::nanoseconds>{400ms});
+    EXPECT_EQ(driver.calls,
+              (std::vector<std::string>{"IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x606 pin=1 cpu=0",
+                                        "IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x611 pin=1 cpu=0",
+                                        "IntelMSR.bin VELARIN_PAWNIO_MODULE ioctl_read_msr 0x611 pin=1 cpu=0"}));
 
-    // A failed reading leaves no baseline: the next one starts again.
-    driver.answers[{"ioctl_read_msr", 0x611}] = std::unexpected(PawnIoError(pawnio::AdminRequired{5}));
-    EXPECT_EQ(intel.read_package_power().error().kind, HalError::AccessDenied);
-    clock.at += 1s;
-    driver.answers[{"ioctl_read_msr", 0x611}] = 0x00008100ull;
-    EXPECT_EQ(intel.read_package_power().value(), std::nullopt);
+    // The interval is the one measured, not the one asked for: a wait that overran counts whole.
+    clock.slept = 800ms;
+    driver.answers[{"ioctl_read_msr", 0x611}] = 0xFFFFFF00ull;
+    EXPECT_EQ(intel.read_package_power().value(), 0.0390625);
+    clock.slept.reset();
 
+    // Each reading reads everything afresh; a failure is returned at once, converted.
+    driver.calls.clear();
+    driver.answers[{"ioctl_read_msr", 0x606}] = std::unexpected(PawnIoError(pawnio::AdminRequired{5}));
+    EXPECT_EQ(intel.read_package_power().error(),
+              HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"));
+    EXPECT_EQ(driver.calls.size(), 1u);
+    EXPECT_EQ(clock.sleeps.size(), 2u) << "no wait after a failed first read";
+    driver.answers[{"ioctl_read_msr", 0x606}] = 0x000A0E03ull;
+    clock.during_sleep = [&] {
+        driver.answers[{"ioctl_read_msr", 0x611}] = std::unexpected(PawnIoError(pawnio::AdminRequired{5}));
+    };
+    EXPECT_EQ(intel.read_package_power().error().kind, HalError::AccessDenied) << "the second counter read";
+
+    // AMD: its own registers, not pinned; a counter that does not move is an error.
+    driver.calls.clear();
+    clock.during_sleep = {};
     driver.answers[{"ioctl_read_msr", 0xC0010299}] = 0x00000E03ull;
-    driver.answers[{"ioctl_read_msr", 0xC001029B}] = 1000;  // never moves
+    driver.answers[{"ioctl_read_msr", 0xC001029B}] = 1000;
     PawnIoSensors amd("AuthenticAMD", driver.function(), clock, lock);
-    EXPECT_EQ(amd.read_package_power().value(), std::nullopt);
-    clock.at += 1s;
     EXPECT_EQ(amd.read_package_power().error(), HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
+    EXPECT_EQ(driver.calls, (std::vector<std::string>{
+                                "AMDFamily17.bin VELARIN_PAWNIO_AMD_MODULE ioctl_read_msr 0xc0010299 pin=0 cpu=0",
+                                "AMDFamily17.bin VELARIN_PAWNIO_AMD_MODULE ioctl_read_msr 0xc001029b pin=0 cpu=0",
+                                "AMDFamily17.bin VELARIN_PAWNIO_AMD_MODULE ioctl_read_msr 0xc001029b pin=0 cpu=0"}));
+    EXPECT_EQ(lock.locks, 0) << "register reads take no bus lock";
 
+    // Another maker: refused before any driver call or wait.
+    driver.calls.clear();
+    const std::size_t waits = clock.sleeps.size();
     PawnIoSensors other("CyrixInstead", driver.function(), clock, lock);
-    EXPECT_EQ(other.read_package_power().error().kind, HalError::Unavailable);
+    EXPECT_EQ(other.read_package_power().error(), vendor_for_power("CyrixInstead").error());
+    EXPECT_TRUE(driver.calls.empty());
+    EXPECT_EQ(clock.sleeps.size(), waits);
 }

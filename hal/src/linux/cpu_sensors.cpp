@@ -45,11 +45,6 @@ struct SysfsSensors::Kept {
     std::string driver;    // its hwmon driver
     KeptFile energy;
     std::uint64_t range = 0;  // max_energy_range_uj, read when the counter is opened
-    struct Counter {
-        std::uint64_t microjoules = 0;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::optional<Counter> previous;
 };
 
 SysfsSensors::SysfsSensors(std::filesystem::path root, MeasureClock& clock)
@@ -87,32 +82,33 @@ HalResult<double> SysfsSensors::read_cpu_temperature() {
     return std::unexpected(HalError::unavailable("aucune sonde de température processeur (coretemp, k10temp)"));
 }
 
-PowerReading SysfsSensors::read_package_power() {
+HalResult<double> SysfsSensors::read_package_power() {
     Kept& kept = *kept_;
-    const bool opening = !kept.energy.is_open();
-    auto text = kept.energy.read();
-    const auto at = clock_->now();
-    if (!text) {
-        kept.previous.reset();
-        return std::unexpected(text.error());
-    }
-    std::uint64_t microjoules = 0;
-    const std::string_view line = first_line_of(*text);
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), microjoules);
-    if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
-        kept.previous.reset();
-        return std::unexpected(HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
-    }
-    if (opening) {
-        const auto range = read_integer(kept.energy.path().parent_path() / "max_energy_range_uj").value_or(0);
-        kept.range = range > 0 ? static_cast<std::uint64_t>(range) : 0;
-    }
-    const auto previous = std::exchange(kept.previous, Kept::Counter{microjoules, at});
-    if (!previous) return std::optional<double>();
-    const double seconds = std::chrono::duration<double>(at - previous->at).count();
-    auto watts = power_from_microjoules(previous->microjoules, microjoules, kept.range, seconds);
-    if (!watts) return std::unexpected(watts.error());
-    return std::optional<double>(*watts);
+    const auto read_counter = [&]() -> HalResult<std::uint64_t> {
+        const bool opening = !kept.energy.is_open();
+        auto text = kept.energy.read();
+        if (!text) return std::unexpected(text.error());
+        std::uint64_t microjoules = 0;
+        const std::string_view line = first_line_of(*text);
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), microjoules);
+        if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
+            return std::unexpected(
+                HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
+        }
+        if (opening) {
+            const auto range = read_integer(kept.energy.path().parent_path() / "max_energy_range_uj").value_or(0);
+            kept.range = range > 0 ? static_cast<std::uint64_t>(range) : 0;
+        }
+        return microjoules;
+    };
+    auto first = read_counter();
+    if (!first) return std::unexpected(first.error());
+    const auto start = clock_->now();
+    clock_->sleep_for(kPowerInterval);
+    const double seconds = std::chrono::duration<double>(clock_->now() - start).count();
+    auto second = read_counter();
+    if (!second) return std::unexpected(second.error());
+    return power_from_microjoules(*first, *second, kept.range, seconds);
 }
 
 struct PlatformCpuSensors::State {
@@ -122,8 +118,9 @@ struct PlatformCpuSensors::State {
 PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
 PlatformCpuSensors::~PlatformCpuSensors() = default;
 HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->sensors.read_cpu_temperature(); }
-PowerReading PlatformCpuSensors::read_package_power() { return state_->sensors.read_package_power(); }
 
 HalResult<double> read_cpu_temperature() { return SysfsSensors().read_cpu_temperature(); }
+
+HalResult<double> read_package_power() { return SysfsSensors().read_package_power(); }
 
 }  // namespace velarin::hal

@@ -1,5 +1,7 @@
 #include "linux/report_events.hpp"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <sstream>
 #include <system_error>
@@ -88,8 +90,14 @@ std::optional<SystemEvents> run_journalctl(const std::filesystem::path& root, st
         if (!std::filesystem::is_directory(journal, error)) return std::nullopt;
         arguments.push_back("--directory=" + journal.string());
     }
-    const auto program = system_program_path("journalctl");
+    auto program = system_program_path("journalctl");
     if (!program) return std::nullopt;
+    if (root != std::filesystem::path("/")) {
+        // A machine's tree that brings its own journal reader is read with it.
+        const auto own = root / "usr/bin/journalctl";
+        std::error_code error;
+        if (std::filesystem::is_regular_file(own, error) && ::access(own.c_str(), X_OK) == 0) program = own.string();
+    }
     ProcessOptions options;
     options.time_limit = time_limit;
     const auto run = run_process(*program, arguments, options);

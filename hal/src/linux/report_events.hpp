@@ -14,7 +14,8 @@
 namespace velarin::hal {
 
 // The entries of priority 0 to 3 of the last seven days, newest first, read with journalctl from
-// the system journal (root "/") or from <root>/var/log/journal. Absent when there is no journal
+// the system journal (root "/") or from <root>/var/log/journal (with <root>/usr/bin/journalctl
+// when the tree has that program). Absent when there is no journal
 // or it cannot be read. The desktop program runs the report every five seconds for as long as
 // it lives: what was read from a folder is kept for a minute (kEventsKept) and given again
 // without starting journalctl.

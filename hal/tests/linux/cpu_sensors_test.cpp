@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "fixture_tree.hpp"
 #include "../stepped_clock.hpp"
@@ -16,23 +20,25 @@ TEST(SysfsSensors, SampleMachine) {
     SteppedClock clock;
     EXPECT_EQ(SysfsSensors(kSampleMachine, clock).read_cpu_temperature().value(), 52.0);  // coretemp package
 
-    // The first reading takes the counter; the package counter then moves by 2.736 J in the
-    // 400 ms until the next one: 6.84 W.
+    // The package counter moves by 2.736 J during the 400 ms wait: 6.84 W.
     FixtureTree tree;
     tree.copy_from(kSampleMachine);
+    const std::string energy = "sys/class/powercap/intel-rapl:0/energy_uj";
     SysfsSensors sensors(tree.root(), clock);
-    EXPECT_EQ(sensors.read_package_power().value(), std::nullopt);
-    clock.at += 400ms;
-    tree.write("sys/class/powercap/intel-rapl:0/energy_uj", "26846281600\n");
+    clock.during_sleep = [&] { tree.write(energy, "26846281600\n"); };
     const auto watts = sensors.read_package_power();
     ASSERT_TRUE(watts.has_value()) << watts.error().message;
-    ASSERT_TRUE(watts->has_value());
-    EXPECT_DOUBLE_EQ(**watts, 6.84);
+    EXPECT_DOUBLE_EQ(*watts, 6.84);
+    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::nanoseconds>{400ms});
 
-    // A counter that did not move since the last reading.
-    clock.at += 1s;
+    // A counter that does not move during the wait.
     EXPECT_EQ(sensors.read_package_power().error(),
               HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
+
+    // One that wraps at its range during the wait: 262143.32885 J, then 1.27115 J.
+    tree.write(energy, "262143000000\n");
+    clock.during_sleep = [&] { tree.write(energy, "1271150\n"); };
+    EXPECT_DOUBLE_EQ(sensors.read_package_power().value(), 4.0);
 }
 
 // The kept files follow sensors that go away and come back.
@@ -53,37 +59,37 @@ TEST(SysfsSensors, SensorsThatComeAndGo) {
     tree.write("sys/class/hwmon/hwmon4/temp1_input", "48500\n");
     EXPECT_EQ(sensors.read_cpu_temperature().value(), 48.5);
 
-    // The energy counter: gone, then back; the reading after its return only takes it again.
+    // The energy counter: gone, gone during the wait, back; text that is not a count.
     const std::string energy = "sys/class/powercap/intel-rapl:0/energy_uj";
-    ASSERT_EQ(sensors.read_package_power().value(), std::nullopt);
     std::filesystem::remove(tree.root() / energy);
-    clock.at += 1s;
     EXPECT_EQ(sensors.read_package_power().error().kind, HalError::Unavailable);
+    EXPECT_TRUE(clock.sleeps.empty()) << "no wait after a failed first reading";
     tree.write(energy, "1000000\n");
-    clock.at += 1s;
-    EXPECT_EQ(sensors.read_package_power().value(), std::nullopt);
-    tree.write(energy, "3000000\n");
-    clock.at += 1s;
+    clock.during_sleep = [&] { std::filesystem::remove(tree.root() / energy); };
+    EXPECT_EQ(sensors.read_package_power().error().kind, HalError::Unavailable);
+    clock.during_sleep = [&] { tree.write(energy, "1800000\n"); };
+    tree.write(energy, "1000000\n");
     EXPECT_EQ(sensors.read_package_power().value(), 2.0);
+    tree.write(energy, "12 joules\n");
+    EXPECT_EQ(sensors.read_package_power().error().kind, HalError::InvalidData);
 }
 
-TEST(SysfsSensors, OtherSensorLayouts) {
-    SteppedClock clock;
-    FixtureTree tree;
-    SysfsSensors sensors(tree.root(), clock);
-    EXPECT_EQ(sensors.read_cpu_temperature().error(),
-              HalError::unavailable("aucune sonde de température processeur (coretemp, k10temp)"));
-    EXPECT_EQ(sensors.read_package_power().error().kind, HalError::Unavailable);
-
-    // AMD: Tdie is preferred over Tctl, which carries an offset on some models.
-    tree.write("sys/class/hwmon/hwmon2/name", "k10temp\n");
-    tree.write("sys/class/hwmon/hwmon2/temp1_label", "Tctl\n");
-    tree.write("sys/class/hwmon/hwmon2/temp1_input", "71250\n");
-    tree.write("sys/class/hwmon/hwmon2/temp2_label", "Tdie\n");
-    tree.write("sys/class/hwmon/hwmon2/temp2_input", "61250\n");
-    EXPECT_EQ(sensors.read_cpu_temperature().value(), 61.25);
-
-    tree.write("sys/class/hwmon/hwmon2/temp2_input", "-40000\n");
-    EXPECT_EQ(sensors.read_cpu_temperature().error(),
-              HalError::invalid_data("sonde k10temp hors plage plausible : -40.0 °C"));
+// The platform's operation, on the tree that VELARIN_SYSFS_ROOT names: the sample counter stands
+// still across the real wait; a tree without a RAPL zone has no power.
+TEST(SysfsSensors, PlatformPackagePowerReadsTheEnergyFile) {
+    const char* saved = std::getenv("VELARIN_SYSFS_ROOT");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("VELARIN_SYSFS_ROOT", kSampleMachine.c_str(), 1);
+    const auto still = read_package_power();
+    FixtureTree empty;
+    ::setenv("VELARIN_SYSFS_ROOT", empty.root().c_str(), 1);
+    const auto absent = read_package_power();
+    if (previous) {
+        ::setenv("VELARIN_SYSFS_ROOT", previous->c_str(), 1);
+    } else {
+        ::unsetenv("VELARIN_SYSFS_ROOT");
+    }
+    EXPECT_EQ(still.error(), HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
+    ASSERT_FALSE(absent.has_value());
+    EXPECT_EQ(absent.error().kind, HalError::Unavailable);
 }

@@ -14,7 +14,7 @@ TEST(WindowsCpuSensors, WithoutTheDriverEachReadingIsUnavailable) {
     const std::string vendor = cpuid_vendor();
     PlatformCpuSensors sensors;
     const auto temperature = sensors.read_cpu_temperature();
-    const auto power = sensors.read_package_power();
+    const auto power = read_package_power();
     const auto one_off = read_cpu_temperature();
     ASSERT_FALSE(temperature.has_value());
     ASSERT_FALSE(power.has_value());

@@ -39,9 +39,6 @@ constexpr std::chrono::seconds kTick{1};
 // How long the shutdown waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
 constexpr std::chrono::seconds kLowBatteryTick{15};
-// The interface's beat comes this long after each of the sampler's steps, which run on the
-// thermal history's whole seconds, so that every beat finds that second's sample waiting.
-constexpr std::chrono::milliseconds kBeatAfterSample{250};
 
 }  // namespace
 
@@ -129,17 +126,28 @@ App::~App() { shutdown(); }
 
 std::expected<void, QString> App::start(std::span<const std::string> arguments) {
     if (auto begun = start_first_page(arguments); !begun) return begun;
+    if (ended_while_starting_) return {};
     return finish_start();
 }
 
 std::expected<void, QString> App::start_first_page(std::span<const std::string> arguments) {
-    // Children may run again after an earlier App of this process ended them.
+    // Children may run again after an earlier App of this process ended them. An end request
+    // that came before (its children already ended) stops here; one that comes later ends the
+    // child that the system report waits for at once.
     hal::allow_child_processes();
+    if (end_requested()) {
+        ended_while_starting_ = true;
+        return {};
+    }
     options_ = read_start_options(arguments, services_.executable);
     table_ = &text_table(options_.english);
 
     gather_machine();
     start_times_step("machine");
+    if (end_requested()) {
+        ended_while_starting_ = true;
+        return {};
+    }
     build_page_sections();
     start_times_step("sections");
     if (auto created = create_main_window(); !created) return created;
@@ -252,7 +260,16 @@ std::expected<void, QString> App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    if (auto started = runtime_->start_report_and_sampler(); !started) {
+    sample_poster_->context = &timers_owner_;
+    // On the sampler thread: one pass asked of the interface thread at a time.
+    const auto sample_sent = [poster = sample_poster_, this] {
+        std::lock_guard lock(poster->mutex);
+        if (poster->context == nullptr || poster->pending) return;
+        poster->pending = true;
+        QMetaObject::invokeMethod(
+            poster->context, [this] { sample_arrived(); }, Qt::QueuedConnection);
+    };
+    if (auto started = runtime_->start_report_and_sampler(sample_sent); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
 
@@ -269,17 +286,12 @@ std::expected<void, QString> App::start_monitoring() {
     // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
 
-    // The first beat waits for the sampler's next step; then the beat keeps a one-second period.
-    const MonitorTimePoint now = services_.monitor.clock->now();
-    const MonitorTimePoint first = next_step(now, history_start, kTick) + kBeatAfterSample;
-    heartbeat_timer_.setTimerType(Qt::PreciseTimer);
-    heartbeat_timer_.setInterval(std::chrono::ceil<std::chrono::milliseconds>(first - now));
+    // The beat follows the samples; this timer stands in for them when none comes.
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (heartbeat_timer_.intervalAsDuration() != kTick) heartbeat_timer_.setInterval(kTick);
-        status_tick();
-        monitor_tick();
+        beat();
     });
-    heartbeat_timer_.start();
+    heartbeat_timer_.start(beat_without_sample);
 
     MainWindowSink& window = *window_sink_;
     window.set(main_window::export_profile_label, texts()[TextEntry::ExportProfileLabel]);
@@ -448,6 +460,11 @@ void report_first_frame(QQuickWindow& window) {
 }  // namespace
 
 std::expected<void, QString> App::run() {
+    // Asked to end while starting: no window is shown, and the end is the orderly one.
+    if (ended_while_starting_ || end_requested()) {
+        shutdown();
+        return {};
+    }
     QQuickWindow* window = main_window_->window();
     report_first_frame(*window);
     if (start_hidden_) {
@@ -511,7 +528,24 @@ void App::monitor_tick() {
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
                     window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
-    // The overlay (while it is shown) and the icon's tooltip follow the same beat.
+}
+
+// A sample has arrived: its second's pass, and the stand-in timer starts over.
+void App::sample_arrived() {
+    {
+        std::lock_guard lock(sample_poster_->mutex);
+        sample_poster_->pending = false;
+    }
+    if (shut_down_) return;
+    beat();
+    heartbeat_timer_.start(beat_without_sample);
+}
+
+// The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
+// that the monitoring pass of the same second stored, beside that second's temperature and power.
+void App::beat() {
+    status_tick();
+    monitor_tick();
     overlay_tick();
 }
 
@@ -537,6 +571,9 @@ void App::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
     low_battery_timer_.stop();
+    // An end request ended the children at once and refused new ones; putting the replaced plan
+    // back may need one (powercfg). The children are ended again below.
+    hal::allow_child_processes();
     if (handlers_) handlers_->restore_at_exit();
     handlers_.reset();
     later_starts_.reset();
@@ -544,6 +581,10 @@ void App::shutdown() {
     tray_sink_.reset();
     tray_.reset();
     heartbeat_timer_.stop();
+    {
+        std::lock_guard lock(sample_poster_->mutex);
+        sample_poster_->context = nullptr;  // the sampler may outlive the application
+    }
     if (runtime_) runtime_->request_stop();
     hal::end_child_processes();
     scheduler_.stop(kBackgroundStopLimit);
@@ -559,14 +600,17 @@ int run_desktop_program(int argc, char** argv) {
     if (!instance.proceed) return 0;
     start_times_step("single instance");
 
-    // From here a signal or the end of the session ends the program as Quit does. A request that
-    // comes before the event loop runs is kept and honoured as soon as it runs.
+    // From here a signal or the end of the session ends the program as Quit does. The children
+    // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
+    // system report's). The start-up then stops at its next step and no window is shown; a
+    // request that comes later ends the event loop.
     App* running = nullptr;
     EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
                               .end_now =
                                   [&running] {
                                       if (running != nullptr) running->end_now();
-                                  }});
+                                  },
+                              .at_once = [] { hal::end_child_processes(); }});
 
     QApplication qt(argc, argv);
     // The program lives on in the notification area while its windows are hidden.
@@ -587,7 +631,9 @@ int run_desktop_program(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
 
-    App app(platform_services(), std::move(instance.guard));
+    AppServices services = platform_services();
+    services.end_requested = [&end_requests] { return end_requests.requested(); };
+    App app(std::move(services), std::move(instance.guard));
     running = &app;
     // The first frame first: run() finishes the start-up once it is on screen.
     auto outcome = app.start_first_page(arguments);

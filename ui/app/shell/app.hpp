@@ -72,6 +72,9 @@ struct AppServices {
     std::function<void(std::string_view)> warn;                           // one line on standard error
     // Power plans, temperature, start at sign-in, clipboard, report files; the platform's when null.
     std::shared_ptr<HandlerSystem> system;
+    // An end asked for from outside (a signal, the session's end), seen from the start-up: it
+    // then stops at its next step and the program ends as after Quit. Never asked when null.
+    std::function<bool()> end_requested;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -124,9 +127,15 @@ public:
     // How long run() waits for the first frame before finishing the start-up all the same (a
     // window started minimised draws none).
     std::chrono::milliseconds first_frame_wait{std::chrono::seconds(3)};
+    // The beat follows the sampler: a second's pass runs as soon as its sample has arrived,
+    // whatever the sampler's step took (its power measurement alone takes 400 ms). Should no
+    // sample come for this long after a pass (a step that overran, or the sampler gone), the
+    // beat goes on without one, once a second, until samples come again. Set before start().
+    std::chrono::milliseconds beat_without_sample{std::chrono::seconds(2)};
     // Shows the main window (unless starting hidden), finishes the start-up after its first
     // frame (at once when starting hidden), runs the event loop until Quit, or a close of the
-    // main window while the background preference is off, then shuts down.
+    // main window while the background preference is off, then shuts down. When an end was
+    // asked for while starting, only shuts down.
     std::expected<void, QString> run();
 
     // Asks the monitoring threads to stop and waits for them, two seconds at most for each and
@@ -153,6 +162,8 @@ public:
     void monitor_tick();
     void status_tick();
     void overlay_tick();
+    // The one-second beat: the status pass, the monitoring pass, then the overlay pass.
+    void beat();
 
     // The main window's page on screen: page_index while the window is shown and not minimised;
     // none while it is hidden (in the notification area), minimised or gone.
@@ -204,6 +215,8 @@ private:
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
+    void sample_arrived();
+    bool end_requested() const { return services_.end_requested && services_.end_requested(); }
 
     AppServices services_;
     std::optional<InstanceGuard> guard_;
@@ -212,6 +225,7 @@ private:
     bool start_hidden_ = false;
     bool shut_down_ = false;
     bool finished_start_ = false;
+    bool ended_while_starting_ = false;    // an end request stopped the start-up
     std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
     // The page whose cards, curves and rows were last brought up to date on its coming on screen.
     std::optional<std::int32_t> last_page_on_screen_;
@@ -235,7 +249,14 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    QTimer heartbeat_timer_;  // the status and monitoring passes
+    // What the sampler thread reaches to ask for a pass: cleared, under the lock, at the end.
+    struct SamplePoster {
+        std::mutex mutex;
+        QObject* context = nullptr;
+        bool pending = false;  // a pass asked for and not yet run
+    };
+    std::shared_ptr<SamplePoster> sample_poster_ = std::make_shared<SamplePoster>();
+    QTimer heartbeat_timer_;  // the beat when no sample comes
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };

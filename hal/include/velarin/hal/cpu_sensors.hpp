@@ -6,28 +6,26 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/sysfs_root.hpp"
 
 namespace velarin::hal {
 
-// The clock that measures the interval between two readings of the energy counter;
-// replaceable so that tests set the interval.
+// How the power reading waits between its two readings of the energy counter and measures that
+// wait; replaceable so that tests drive the measurement without waiting.
 class MeasureClock {
 public:
     virtual ~MeasureClock() = default;
     virtual std::chrono::steady_clock::time_point now() = 0;
+    virtual void sleep_for(std::chrono::nanoseconds duration) = 0;
 };
-// The real steady clock.
+// The real steady clock and sleep.
 MeasureClock& steady_measure_clock();
 
-// Package power is measured between successive readings, never by waiting: each reading takes
-// the energy counter once, and gives the mean power since the previous reading over the
-// measured interval between the two. The first reading (and the first after a failed one) only
-// takes the counter and gives no value.
-using PowerReading = HalResult<std::optional<double>>;
+// The package power is the energy counter's increase over this wait, divided by the time
+// measured across it: each reading blocks its thread this long.
+inline constexpr std::chrono::milliseconds kPowerInterval{400};
 
 // The Linux stand-in: package temperature from hwmon (coretemp's "Package id 0", k10temp's
 // Tdie or Tctl) and package energy from powercap's intel-rapl:0, under `root`. The sensor and
@@ -42,7 +40,8 @@ public:
     SysfsSensors& operator=(SysfsSensors&&) noexcept;
 
     HalResult<double> read_cpu_temperature();
-    PowerReading read_package_power();
+    // Blocks for kPowerInterval.
+    HalResult<double> read_package_power();
 
 private:
     struct Kept;
@@ -51,8 +50,8 @@ private:
     std::unique_ptr<Kept> kept_;
 };
 
-// This platform's processor readings, kept from one reading to the next (PawnIO on Windows, the
-// sysfs stand-in elsewhere). Made on any thread; read from one thread at a time.
+// This platform's processor temperature, its sensor kept from one reading to the next (PawnIO
+// on Windows, the sysfs stand-in elsewhere). Made on any thread; read from one thread at a time.
 class PlatformCpuSensors {
 public:
     PlatformCpuSensors();
@@ -61,7 +60,6 @@ public:
     PlatformCpuSensors& operator=(const PlatformCpuSensors&) = delete;
 
     HalResult<double> read_cpu_temperature();
-    PowerReading read_package_power();
 
 private:
     struct State;
@@ -70,5 +68,10 @@ private:
 
 // One reading of this platform's processor temperature, with the sensor found afresh.
 HalResult<double> read_cpu_temperature();
+
+// This platform's processor package power in watts, measured from the package energy counter
+// over kPowerInterval (400 ms), for which it blocks the calling thread: PawnIO on Windows, the
+// powercap energy file elsewhere. Safe from several threads at once.
+HalResult<double> read_package_power();
 
 }  // namespace velarin::hal

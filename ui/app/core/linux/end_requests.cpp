@@ -3,12 +3,15 @@
 #include "velarin/ui/end_requests.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace velarin::ui {
 namespace {
@@ -51,11 +54,27 @@ public:
             // A signal the program was started to ignore (nohup) stays ignored.
             if (previous.sa_handler != SIG_IGN) ::sigaction(kEndSignals[i], &action, nullptr);
         }
+        int stop[2];
+        if (::pipe2(stop, O_CLOEXEC) != 0) return;
+        stop_read_ = stop[0];
+        stop_write_ = stop[1];
+        try {
+            watcher_ = std::thread([this] { watch(); });
+        } catch (const std::system_error&) {
+            // Without the watcher a request is acted on when the event loop runs.
+        }
     }
     ~Impl() {
         if (read_ < 0) return;
         for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
         g_wake_write.store(-1);
+        if (stop_write_ >= 0) {
+            const unsigned char byte = 0;
+            [[maybe_unused]] const ssize_t written = ::write(stop_write_, &byte, 1);
+        }
+        if (watcher_.joinable()) watcher_.join();
+        if (stop_read_ >= 0) ::close(stop_read_);
+        if (stop_write_ >= 0) ::close(stop_write_);
         ::close(write_);
         ::close(read_);
     }
@@ -78,12 +97,35 @@ public:
                 break;
             }
         }
-        if (!signals.empty() && actions_.quit) actions_.quit();
+        if (!signals.empty()) {
+            requested_.store(true);
+            if (actions_.quit) actions_.quit();
+        }
         return signals;
     }
 
+    bool requested() const { return requested_.load(); }
+
 private:
+    // Waits, without reading it (the event loop takes the requests), until the pipe holds a
+    // request, then marks it and acts on it at once; or until the listening stops.
+    void watch() {
+        pollfd watched[2] = {{read_, POLLIN, 0}, {stop_read_, POLLIN, 0}};
+        for (;;) {
+            const int ready = ::poll(watched, 2, -1);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0 || watched[1].revents != 0) return;
+            if (watched[0].revents != 0) break;
+        }
+        requested_.store(true);
+        if (actions_.at_once) actions_.at_once();
+    }
+
     Actions actions_;
+    std::atomic<bool> requested_{false};
+    int stop_read_ = -1;
+    int stop_write_ = -1;
+    std::thread watcher_;
     struct sigaction previous_[std::size(kEndSignals)]{};
     int read_ = -1;
     int write_ = -1;
@@ -93,5 +135,6 @@ EndRequests::EndRequests(Actions actions) : impl_(std::make_unique<Impl>(std::mo
 EndRequests::~EndRequests() = default;
 int EndRequests::wake_socket() const { return impl_->wake_socket(); }
 std::vector<int> EndRequests::take_requests() { return impl_->take_requests(); }
+bool EndRequests::requested() const { return impl_->requested(); }
 
 }  // namespace velarin::ui

@@ -58,7 +58,7 @@ public:
     hal::HalResult<double> read_cpu_temperature() override {
         return guarded_call([&] { return sensors_->read_cpu_temperature(); });
     }
-    hal::PowerReading read_package_power() override {
+    hal::HalResult<double> read_package_power() override {
         return guarded_call([&] { return sensors_->read_package_power(); });
     }
 

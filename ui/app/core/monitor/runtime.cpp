@@ -49,7 +49,7 @@ MonitorRuntime::MonitorRuntime(MonitorSources sources, MonitorTimePoint history_
 
 MonitorRuntime::~MonitorRuntime() { stop(); }
 
-std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
+std::expected<void, std::string> MonitorRuntime::start_report_and_sampler(std::function<void()> sample_sent) {
     if (threads_started_ || stopped_) return {};
     threads_started_ = true;
     std::string error;
@@ -71,8 +71,8 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
         guarded("fil de mesure",
                 [probe = sources_.sampler_probe, sensors = sources_.sensors, snapshot = snapshot_, failures = failures_,
                  sender = std::make_shared<Sender<ThermalSample>>(std::move(sender)), stop = stop_,
-                 period = timing_.sample_period, start = history_start_] {
-                    run_sampler_loop(*probe, *sensors, *snapshot, *failures, *sender, *stop, period, start);
+                 period = timing_.sample_period, start = history_start_, sent = std::move(sample_sent)] {
+                    run_sampler_loop(*probe, *sensors, *snapshot, *failures, *sender, *stop, period, start, sent);
                 }),
         &error);
     if (!sampler) return std::unexpected("fil de mesure impossible à démarrer : " + error);

@@ -106,8 +106,8 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
     sample.performance_percent = means.performance_percent;
 
     // -0.0 is not below 0 and counts as a reading.
-    if (readings.power && *readings.power && std::isfinite(**readings.power) && !(**readings.power < 0.0))
-        sample.package_power_w = **readings.power;
+    if (readings.power && std::isfinite(*readings.power) && !(*readings.power < 0.0))
+        sample.package_power_w = *readings.power;
 
     if (report && report->battery_status) {
         sample.discharge_rate_mw = report->battery_status->discharge_rate_mw;
@@ -143,7 +143,8 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 
 void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
-                      std::chrono::nanoseconds period, MonitorTimePoint history_start) {
+                      std::chrono::nanoseconds period, MonitorTimePoint history_start,
+                      const std::function<void()>& sent) {
     while (!stop.stop_requested()) {
         const MonitorTimePoint started = stop.now();
         SamplerReadings readings{copy_report(snapshot), {}, {}, {}};
@@ -154,6 +155,7 @@ void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, Report
         readings = {};  // the step's copy of the report goes now
         leave_failures(failures, std::move(composed.failures));
         if (!samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(history_start, started)})) return;
+        if (sent) sent();
         // On the history's own seconds, so that a late wake-up does not push the next ones back.
         if (!stop.sleep_until(next_step(started, history_start, period))) return;
     }

@@ -55,9 +55,7 @@ std::string save_health_report(const HealthReportInput& input, bool english, con
                                const ReportWriter& write, const FileOpener& open) {
     const auto written = write(build_health_report(input, english));
     if (!written) return filled(texts, TextEntry::ReportFailed, written.error());
-    // The folder as written, so that the line never claims one the report is not in.
-    const std::string folder = hal::utf8_lossy(path_to_utf8(written->parent_path()));
-    std::string status = fill_first(filled(texts, TextEntry::ReportSavedIn, shown_name(*written)), "{}", folder);
+    std::string status = filled(texts, TextEntry::ReportDownloaded, shown_name(*written));
     if (const auto opened = open(*written); !opened) {
         status += " \u2014 ";
         status += opened.error();

@@ -66,11 +66,11 @@ TEST(SaveHealthReport, WritesIntoDownloadsAndReportsAnOpeningFailure) {
         opened = path;
         return IoResult<void>(std::unexpected(std::string("explorer.exe introuvable")));
     });
-    // The line names the file and the folder it was written in.
+    // The line names the file and the Downloads folder.
     const std::string name = path_to_utf8(opened.filename());
     ASSERT_EQ(name.rfind("sante-", 0), 0u) << status;
-    EXPECT_EQ(status, "Rapport téléchargé : " + name + " \u00b7 dossier " + path_to_utf8(opened.parent_path()) +
-                          ", ouvert dans le navigateur \u2014 explorer.exe introuvable");
+    EXPECT_EQ(status, "Rapport téléchargé : " + name +
+                          " \u00b7 dossier Téléchargements, ouvert dans le navigateur \u2014 explorer.exe introuvable");
     EXPECT_EQ(read_file(opened), build_health_report(input, false));
     std::filesystem::remove(opened);
 }

@@ -47,8 +47,16 @@ public:
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    bool requested() const { return requested_.load(); }
+
 private:
+    // Marks the request and, the first time, ends at once what the program waits for.
+    void note_request() {
+        if (!requested_.exchange(true) && actions_.at_once) actions_.at_once();
+    }
+
     void end_now() {
+        note_request();
         if (!ended_) {
             ended_ = true;
             if (actions_.end_now) actions_.end_now();
@@ -72,8 +80,9 @@ private:
                 case kConsoleEnd:
                     if (wparam != 0) {
                         self->end_now();
-                    } else if (self->actions_.quit) {
-                        self->actions_.quit();
+                    } else {
+                        self->note_request();
+                        if (self->actions_.quit) self->actions_.quit();
                     }
                     return 0;
                 default:
@@ -84,17 +93,21 @@ private:
     }
 
     // On a thread of the system's: hands the request to the window's thread.
+    // The window's thread may be busy (start-up waiting for a child): what the program waits for
+    // is ended from here first, so that it gets to the request at once.
     static BOOL WINAPI console_handler(DWORD event) {
         Impl* self = current_.load();
         if (self == nullptr) return FALSE;
         switch (event) {
             case CTRL_C_EVENT:
             case CTRL_BREAK_EVENT:
+                self->note_request();
                 PostMessageW(self->window_, kConsoleEnd, 0, 0);
                 return TRUE;
             case CTRL_CLOSE_EVENT:
             case CTRL_LOGOFF_EVENT:
             case CTRL_SHUTDOWN_EVENT:
+                self->note_request();
                 // The process ends when this returns: wait for the shutdown, a bounded time.
                 if (PostMessageW(self->window_, kConsoleEnd, 1, 0) && self->done_ != nullptr) {
                     WaitForSingleObject(self->done_, kConsoleWaitMs);
@@ -109,6 +122,7 @@ private:
     HWND window_ = nullptr;
     HANDLE done_ = nullptr;
     bool ended_ = false;
+    std::atomic<bool> requested_{false};
     static inline std::atomic<Impl*> current_{nullptr};
 };
 
@@ -116,5 +130,6 @@ EndRequests::EndRequests(Actions actions) : impl_(std::make_unique<Impl>(std::mo
 EndRequests::~EndRequests() = default;
 int EndRequests::wake_socket() const { return -1; }
 std::vector<int> EndRequests::take_requests() { return {}; }
+bool EndRequests::requested() const { return impl_->requested(); }
 
 }  // namespace velarin::ui

@@ -483,6 +483,59 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
 }
 
+// Each sample that the sampler sends brings its second's pass at once, with no timer: the
+// thermal card, the processor power and the overlay show that second.
+TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
+    write_preferences("overlay=true\n");
+    sensors->temperatures = {55.0, 93.5};
+    sensors->powers = {9.04, 7.5};
+    auto app = make_app();
+    app->beat_without_sample = 10min;  // only the samples drive the beat here
+    ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "en"}));
+    MainWindow& window = app->main_window();
+    window.window()->show();
+    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kThermalPage));
+    ASSERT_NE(app->overlay(), nullptr);
+    QQuickWindow* overlay = app->overlay()->window();
+    const auto shown = [&](const std::string& temperature) {
+        return QTest::qWaitFor([&] { return window.thermal_cards()->at(0).value.toStdString() == temperature; }, 20000);
+    };
+
+    ASSERT_TRUE(shown("55.0 °C")) << "second 0";
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
+    EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "55.0 °C");
+    ASSERT_TRUE(clock->await_waits(2));
+    clock->advance(1s);
+    ASSERT_TRUE(shown("93.5 °C")) << "second 1";
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "7.5 W");
+    EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
+    EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "7.5 W");
+}
+
+// One beat: the overlay and the tooltip show the processor load that the monitoring pass of the
+// same beat wrote on the card, never the second before's.
+TEST_F(AppTest, OverlayAndTooltipShowTheLoadsOfTheSameBeat) {
+    write_preferences("overlay=true\n");
+    auto app = started({"--lang", "en"});
+    MainWindow& window = app->main_window();
+    window.window()->show();
+    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
+    ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(kSupervisionPage));
+    ASSERT_NE(app->overlay(), nullptr);
+    QQuickWindow* overlay = app->overlay()->window();
+    EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "—") << "one reading gives no load";
+
+    // The processor starts working: the first beat's load is not yet the second's.
+    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
+    for (int beat = 0; beat < 2; ++beat) {
+        app->beat();
+        EXPECT_EQ(overlay->property("cpu_text").toString(), window.monitor_cards()->at(0).value) << "beat " << beat;
+    }
+    EXPECT_EQ(window.monitor_cards()->at(0).value.toStdString(), "50 %");
+    EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "))
+        << app->tray().tray_text().toStdString();
+}
+
 // Hidden in the notification area or minimised, the window's page is off screen: the ticks build
 // none of its cards while the readings go on, and the page is up to date as soon as it shows.
 TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {

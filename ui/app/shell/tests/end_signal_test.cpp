@@ -172,5 +172,46 @@ TEST(EndSignal, InterruptAndHangUpEndTheProgramInOrder) {
     }
 }
 
+// Alive, zombies aside (a child's zombie belongs to its parent until reaped).
+bool process_alive(pid_t pid) {
+    const std::string stat = read_text(fs::path("/proc") / std::to_string(pid) / "stat");
+    const auto state = stat.rfind(')');
+    return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+}
+
+// A TERM while the start-up waits for the system report (its journal reader hangs, with a child
+// of its own): the reader and its child are ended at once, no window is shown, and the program
+// ends in its orderly way long before the report's own time limit, with nothing changed.
+TEST(EndSignal, TermDuringTheStartUpReportEndsItsChildrenAndTheProgram) {
+    DesktopProgram program;
+    fs::create_directories(program.machine() / "var/log/journal");
+    const fs::path reader = program.machine() / "usr/bin/journalctl";
+    const fs::path pids = program.machine() / "reader.pids";
+    write_text(reader, "#!/bin/sh\nsleep 600 &\necho \"$$ $!\" > '" + pids.string() + "'\nwait\n");
+    fs::permissions(reader, fs::perms::owner_all);
+    const std::string plan = program.plan();
+
+    ASSERT_TRUE(program.start());
+    pid_t shell = 0, sleeper = 0;
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::istringstream(read_text(pids)) >> shell >> sleeper;
+            return sleeper > 0;
+        },
+        60s))
+        << program.errors();
+    program.signal(SIGTERM);
+    // The report's own limit is 60 s and the reader's child sleeps for 600: ending sooner shows
+    // that neither was waited for.
+    EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+    EXPECT_TRUE(eventually([&] { return !process_alive(shell) && !process_alive(sleeper); }, 10s))
+        << "the reader and its child are ended";
+    EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
+    EXPECT_EQ(program.plan(), plan);
+    EXPECT_FALSE(fs::exists(program.config() / "journal.log"));
+    EXPECT_FALSE(fs::exists(program.config() / "preferences"));
+    EXPECT_EQ(program.errors().find("Error"), std::string::npos) << program.errors();
+}
+
 }  // namespace
 }  // namespace velarin::ui

@@ -79,9 +79,8 @@ TEST_F(ExportHandlersTest, HealthReportIsWrittenOpenedAndNamed) {
     EXPECT_EQ(window.properties.written(main_window::health_report_status), std::nullopt);
     scheduler.run_background();
     EXPECT_EQ(system.opened, std::vector<std::filesystem::path>{path});
-    const std::string folder = path_to_utf8(system.report_folder);
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
-              "Rapport téléchargé : sante-1709208000.html · dossier " + folder + ", ouvert dans le navigateur");
+              "Rapport téléchargé : sante-1709208000.html · dossier Téléchargements, ouvert dans le navigateur");
     HealthReportInput expected{inputs.summary, inputs.report, std::nullopt, test::kTestTime,
                                hal::BatteryPresence::Absent};
     EXPECT_EQ(testing::read_file(path), build_health_report(expected, false));
@@ -90,9 +89,8 @@ TEST_F(ExportHandlersTest, HealthReportIsWrittenOpenedAndNamed) {
     handlers.save_health_report();
     scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::health_report_status),
-              "Rapport téléchargé : sante-1709208000.html · dossier " + folder +
-                  ", ouvert dans le navigateur — "
-                  "explorer.exe introuvable");
+              "Rapport téléchargé : sante-1709208000.html · dossier Téléchargements, ouvert dans le navigateur — "
+              "explorer.exe introuvable");
     system.report_failure = "dossier Téléchargements introuvable";
     handlers.save_health_report();
     scheduler.run_background();

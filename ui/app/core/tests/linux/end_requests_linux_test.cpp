@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace velarin::ui {
 namespace {
@@ -49,6 +53,34 @@ TEST(EndRequestsLinux, EndSignalsWakeTheEventLoopWhichAsksToQuitOnce) {
     struct sigaction now {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// The first request is acted on at once on a thread of its own, while the event loop's thread
+// is busy elsewhere (it has not taken the request); later ones are the event loop's alone.
+TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
+    std::mutex mutex;
+    std::condition_variable acted;
+    int calls = 0;
+    std::thread::id thread;
+    EndRequests requests({.quit = {}, .end_now = {}, .at_once = [&] {
+                              std::lock_guard lock(mutex);
+                              ++calls;
+                              thread = std::this_thread::get_id();
+                              acted.notify_all();
+                          }});
+    EXPECT_FALSE(requests.requested());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(acted.wait_for(lock, std::chrono::seconds(10), [&] { return calls > 0; }));
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(requests.requested());
+    EXPECT_EQ(requests.take_requests(), std::vector<int>{SIGTERM}) << "still there for the event loop";
+    ::raise(SIGINT);
+    EXPECT_EQ(requests.take_requests(), std::vector<int>{SIGINT});
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(EndRequestsLinux, ASignalTheProgramWasStartedToIgnoreStaysIgnored) {

@@ -62,10 +62,10 @@ struct ScriptedProbe final : hal::SystemProbe {
 
 struct ScriptedSensors final : ProcessorSensors {
     std::deque<hal::HalResult<double>> temperatures;
-    std::deque<hal::PowerReading> powers;
+    std::deque<hal::HalResult<double>> powers;
     std::function<void()> on_power;  // runs at every power reading, before the answer is taken
     hal::HalResult<double> read_cpu_temperature() override { return next_answer(temperatures); }
-    hal::PowerReading read_package_power() override {
+    hal::HalResult<double> read_package_power() override {
         if (on_power) on_power();
         return next_answer(powers);
     }

@@ -35,7 +35,7 @@ SharedReport report_with(std::optional<std::vector<hal::ProcessorTemperature>> t
     return report;
 }
 
-SamplerReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::PowerReading power,
+SamplerReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::HalResult<double> power,
                          hal::HalResult<std::vector<hal::CoreCounters>> cores = std::vector<hal::CoreCounters>{}) {
     return {std::move(report), std::move(temperature), std::move(power), std::move(cores)};
 }
@@ -85,11 +85,10 @@ TEST(ComposeSample, TemperatureFallsBackToTheHottestFiniteReportSensor) {
 TEST(ComposeSample, PowerMustBeFiniteAndNotBelowZero) {
     struct Case {
         const char* name;
-        hal::PowerReading read;
+        hal::HalResult<double> read;
         std::optional<double> power;
         std::optional<std::string> failure;
     } cases[] = {
-        {"first reading of the counter", std::optional<double>(), std::nullopt, std::nullopt},
         {"negative", -3.0, std::nullopt, std::nullopt},
         {"zero", 0.0, 0.0, std::nullopt},
         {"negative zero", -0.0, -0.0, std::nullopt},
@@ -231,6 +230,35 @@ TEST(SamplerLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheRecei
     EXPECT_EQ(take_failures(failures), FailureTexts{});
 }
 
+// The package power measured inside a step (its 400 ms wait) is that step's sample; the step
+// then sleeps to the next whole second, and each sent sample is announced after its send.
+TEST(SamplerLoop, ThePowerMeasuredInAStepIsItsSampleAndTheSecondsKeep) {
+    auto clock = std::make_shared<JumpingClock>();
+    StopSignal stop(clock);
+    ScriptedProbe probe;
+    ScriptedSensors sensors;
+    sensors.temperatures = {50.0};
+    sensors.powers = {4.0, 5.0, 6.0};
+    sensors.on_power = [&] { clock->at += 400ms; };
+    ReportSnapshot snapshot;
+    ReadingFailures failures;
+    auto [sender, receiver] = make_channel<ThermalSample>();
+    std::vector<ThermalSample> announced;
+    const std::function<void()> sent = [&] {
+        while (auto sample = receiver.try_receive()) announced.push_back(*sample);
+    };
+    clock->on_wait = [&] {
+        if (clock->waits.size() == 3) stop.request_stop();
+    };
+    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{}, sent);
+    ASSERT_EQ(announced.size(), 3u);
+    for (std::size_t i = 0; i < announced.size(); ++i) {
+        EXPECT_EQ(announced[i].elapsed_s, i);
+        EXPECT_EQ(announced[i].sample.package_power_w, 4.0 + static_cast<double>(i));
+        EXPECT_EQ(clock->waits[i], MonitorTimePoint{} + std::chrono::seconds(i + 1));
+    }
+}
+
 // Steps keep to the history's whole seconds: a wake-up that is always late does not push the
 // later steps back until a second is skipped.
 TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
@@ -239,7 +267,7 @@ TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
     ScriptedProbe probe;
     ScriptedSensors sensors;
     sensors.temperatures = {50.0};
-    sensors.powers = {std::optional<double>(), 5.0};
+    sensors.powers = {5.0};
     ReportSnapshot snapshot;
     ReadingFailures failures;
     auto [sender, receiver] = make_channel<ThermalSample>();

@@ -34,8 +34,8 @@ using FileOpener = std::function<IoResult<void>(const std::filesystem::path&)>;
 IoResult<void> open_file_in_browser(const std::filesystem::path& path);
 
 // Writes the report as "sante-{seconds}.html" in the Downloads folder and opens it. Gives text
-// 256 with the file's name and the folder it was written in (followed by " — " and the error
-// when opening failed), or text 251 with the error when writing failed.
+// 250 with the file's name (followed by " — " and the error when opening failed), or text 251
+// with the error when writing failed.
 std::string save_health_report(const HealthReportInput& input, bool english, const TextTable& texts,
                                const FileOpener& open = open_file_in_browser);
 

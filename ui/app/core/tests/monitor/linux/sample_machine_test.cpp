@@ -15,19 +15,22 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kSample = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
 
-// The sysfs sensors, measuring the package power on the workers' clock.
+// The sysfs sensors, measuring the package power on the workers' clock; the measurement's wait
+// passes at once.
 struct SampleSensors final : ProcessorSensors {
     struct WorkerMeasure final : hal::MeasureClock {
         std::shared_ptr<WorkerClock> clock;
+        std::chrono::nanoseconds slept{0};
         std::chrono::steady_clock::time_point now() override {
-            return clock ? clock->now() : std::chrono::steady_clock::time_point{};
+            return (clock ? clock->now() : std::chrono::steady_clock::time_point{}) + slept;
         }
+        void sleep_for(std::chrono::nanoseconds duration) override { slept += duration; }
     };
     explicit SampleSensors(std::shared_ptr<WorkerClock> clock = nullptr) { measure.clock = std::move(clock); }
     WorkerMeasure measure;
     hal::SysfsSensors sensors{kSample, measure};
     hal::HalResult<double> read_cpu_temperature() override { return sensors.read_cpu_temperature(); }
-    hal::PowerReading read_package_power() override { return sensors.read_package_power(); }
+    hal::HalResult<double> read_package_power() override { return sensors.read_package_power(); }
 };
 
 TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
@@ -66,7 +69,7 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     ASSERT_GT(cores, 0);
     EXPECT_EQ(sample.frequency_mhz, mhz / cores);
     EXPECT_TRUE(sample.performance_percent.has_value());  // from the report's processors
-    // The fixture's energy counter does not move between the two samples' readings.
+    // The fixture's energy counter does not move during the measurement.
     EXPECT_EQ(sample.package_power_w, std::nullopt);
     EXPECT_TRUE(runtime.take_failures(history));
     EXPECT_EQ(history.power_failure, "données invalides : compteur d'énergie figé entre deux lectures");

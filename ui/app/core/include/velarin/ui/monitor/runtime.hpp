@@ -77,7 +77,10 @@ public:
 
     // Starts the report thread, then the sampler thread. An error (the system refused a thread)
     // is fatal to the program: the caller writes it and stops. Calling it again does nothing.
-    std::expected<void, std::string> start_report_and_sampler();
+    // `sample_sent`, when set, is called on the sampler thread after each sample it sends (the
+    // user-interface thread's pass follows it); it must be safe there for as long as the thread
+    // runs, which may be past stop().
+    std::expected<void, std::string> start_report_and_sampler(std::function<void()> sample_sent = {});
 
     // Starts the frame counter thread, named "velarin-images". When the system refuses the
     // thread, writes "avertissement : fil de comptage d'images indisponible" on standard error

@@ -2,13 +2,14 @@
 // the shared ReportSnapshot every five seconds; the sampler thread takes one MonitorSample a
 // second, on the whole seconds of the thermal history, from the processor sensors, the per-core
 // counters and a copy of that report, sends it on a channel and leaves the texts of its sensor
-// failures in ReadingFailures. It wakes once a second: package power comes from the energy
-// counter's successive readings, one per sample. The loops are
-// kept apart from their steps (compose_sample, store_report) so that the steps are tested alone.
+// failures in ReadingFailures. Each step includes the package power's 400 ms measurement. The
+// loops are kept apart from their steps (compose_sample, store_report) so that the steps are
+// tested alone.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,8 +46,8 @@ class ProcessorSensors {
 public:
     virtual ~ProcessorSensors() = default;
     virtual hal::HalResult<double> read_cpu_temperature() = 0;
-    // The mean power since the previous reading; no value at the first (hal::PowerReading).
-    virtual hal::PowerReading read_package_power() = 0;
+    // Measured over 400 ms, for which it blocks (hal::read_package_power).
+    virtual hal::HalResult<double> read_package_power() = 0;
 };
 
 // This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
@@ -73,7 +74,7 @@ void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSign
 struct SamplerReadings {
     SharedReport report;  // the snapshot's copy, null when there is none
     hal::HalResult<double> temperature;
-    hal::PowerReading power;
+    hal::HalResult<double> power;
     hal::HalResult<std::vector<hal::CoreCounters>> cores;
 };
 
@@ -88,8 +89,8 @@ struct ComposedSample {
 //  - frequency: the mean current clock of the per-core entries that have one when it is
 //    finite and above 0, else the mean of the report's logical processors' frequencies;
 //  - load and performance: means over the report's logical processors that have them;
-//  - power: the package power when there is one, finite and not below 0; the failure text only
-//    when the read failed;
+//  - power: the package power when finite and not below 0; the failure text only when the read
+//    failed;
 //  - discharge rate and discharging: the report's battery status.
 ComposedSample compose_sample(const SamplerReadings& readings);
 
@@ -109,10 +110,11 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 // A step at once, then one at every whole `period` after `history_start` (a step that runs past
 // the next one is followed at once by a step): copies the report, reads the temperature, the
 // package power and the per-core counters, leaves the failure texts and sends the sample
-// stamped with the whole seconds since `history_start`. Ends when a send finds the receiver
-// gone or a stop is requested.
+// stamped with the whole seconds since `history_start`, then calls `sent` (when set). Ends when
+// a send finds the receiver gone or a stop is requested.
 void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
-                      std::chrono::nanoseconds period, MonitorTimePoint history_start);
+                      std::chrono::nanoseconds period, MonitorTimePoint history_start,
+                      const std::function<void()>& sent = {});
 
 }  // namespace velarin::ui
