@@ -14,7 +14,9 @@ import QtQuick
 // other windows. Nothing here may be shared between engines.
 QtObject {
     // The only writable property; true at creation, the shell sets it from the preference.
+    // <contract> Made from window_contract.hpp by velarin-ui-surface-qml --fix.
     property bool dark: true
+    // </contract>
 
     // Colour tokens: dark value, light value.
     readonly property color accent: dark ? "#ff7a5c" : "#cf4520"
