@@ -135,7 +135,7 @@ TEST_F(BatteryPageTest, PowerCardIsAtLeast210High) {
     EXPECT_EQ(text_of(inside(card, "value")), "18.4 W");
     EXPECT_EQ(card->height(), std::max(210.0, card->implicitHeight()));
     // An empty record draws an empty card, still 210 high.
-    main().set("power_card", QVariantMap());
+    main().set("power_card", rows::to_map(rows::StatCard{}));
     settle();
     EXPECT_LT(card->implicitHeight(), 210);
     EXPECT_EQ(card->height(), 210);

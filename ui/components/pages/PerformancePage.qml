@@ -251,13 +251,11 @@ PageScaffold {
                 model: page.window.core_loads
                 onItemAdded: core_grid.revision += 1
                 onItemRemoved: core_grid.revision += 1
-                // The card reads its record's fields from the row's roles.
+                // The card's required properties are its record's fields, filled from the row's roles.
                 delegate: CoreLoadBar {
-                    required property var model
                     required property int index
 
                     objectName: "CoreLoadBar"
-                    core: model
                     row_index: index
                     x: core_grid.solution.lefts[index % 4] ?? 0
                     y: Math.floor(index / 4) * 122

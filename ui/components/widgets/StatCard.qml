@@ -6,9 +6,11 @@ import QtQuick.Shapes
 // curve with its shaded area over three grid lines and two scale labels in its chart, and a
 // footnote at its foot. It shows only what its record says.
 //
-// `card` is one metric record (a StatCard row, row_records.hpp), a map or object with the string
-// fields line_path, subtitle, footnote, area_path, kind, title, scale_top, scale_bottom and value
-// (and a number, reading, which the card does not show); a missing field counts as empty. Both paths are SVG path data
+// The card's required properties are the fields of one metric record (a StatCard row,
+// row_records.hpp): the texts line_path, subtitle, footnote, area_path, kind, title, scale_top,
+// scale_bottom and value, and the number reading, which the card does not show. A repeater over a
+// StatCardModel fills them from the row's roles; a field the card lacks or misnames is an error
+// at creation, not an empty text. Both paths are SVG path data
 // in a box 1000 wide and 100 high, y = 0 at the top, mapped onto the chart with x and y scaled
 // apart. `kind` picks the curve colours: "cpu" salmon, "ram" and "freq" azure, "gpu" and "temp"
 // green, anything else amber; the line follows the appearance, the area's gradient (the dark
@@ -23,13 +25,18 @@ import QtQuick.Shapes
 Rectangle {
     id: root
 
-    property var card: ({})
+    // The StatCard record.
+    required property string line_path
+    required property string subtitle
+    required property string footnote
+    required property string area_path
+    required property string kind
+    required property string title
+    required property string scale_top
+    required property string scale_bottom
+    required property string value
+    required property real reading
     property bool fit_title: false
-
-    function field(name) {
-        const v = card ? card[name] : undefined;
-        return v === undefined || v === null ? "" : String(v);
-    }
 
     // With fit_title: the value's smallest size, and its width (from its natural width at 28 px
     // down to its width at that size) leaving the title its natural width.
@@ -63,7 +70,6 @@ Rectangle {
         text: title_text.text
     }
 
-    readonly property string kind: field("kind")
     readonly property color line_colour: kind === "cpu" ? Theme.salmon
                                         : kind === "ram" || kind === "freq" ? Theme.azure
                                         : kind === "gpu" || kind === "temp" ? Theme.green
@@ -119,7 +125,7 @@ Rectangle {
                         objectName: "title"
                         width: parent.width
                         height: parent.height
-                        text: root.field("title")
+                        text: root.title
                         font.pixelSize: 10
                         font.weight: 600
                         font.letterSpacing: 1.5
@@ -137,7 +143,7 @@ Rectangle {
                     objectName: "subtitle"
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
-                    text: root.field("subtitle")
+                    text: root.subtitle
                     font.family: Theme.mono_font_family
                     font.pixelSize: 12
                     color: Theme.text
@@ -158,7 +164,7 @@ Rectangle {
                     objectName: "value"
                     width: parent.width
                     height: parent.height
-                    text: root.field("value")
+                    text: root.value
                     font.family: Theme.mono_font_family
                     font.pixelSize: 28
                     font.weight: 600
@@ -218,7 +224,7 @@ Rectangle {
                         GradientStop { objectName: "area_top_stop"; position: 0; color: "#59" + root.area_rgb }
                         GradientStop { objectName: "area_bottom_stop"; position: 1; color: "#14" + root.area_rgb }
                     }
-                    PathSvg { path: root.field("area_path") }
+                    PathSvg { path: root.area_path }
                 }
             }
             Shape {
@@ -231,7 +237,7 @@ Rectangle {
                     strokeColor: root.line_colour
                     strokeWidth: 1.5
                     scale: Qt.size(chart.width / 1000, chart.height / 100)
-                    PathSvg { path: root.field("line_path") }
+                    PathSvg { path: root.line_path }
                 }
             }
 
@@ -240,7 +246,7 @@ Rectangle {
                 x: 0
                 y: 3
                 width: chart.width - 6
-                text: root.field("scale_top")
+                text: root.scale_top
                 font.family: Theme.mono_font_family
                 font.pixelSize: 9
                 color: Theme.text_muted
@@ -251,7 +257,7 @@ Rectangle {
                 x: 0
                 y: chart.height - 14
                 width: chart.width - 6
-                text: root.field("scale_bottom")
+                text: root.scale_bottom
                 font.family: Theme.mono_font_family
                 font.pixelSize: 9
                 color: Theme.text_muted
@@ -264,7 +270,7 @@ Rectangle {
             objectName: "footnote"
             Layout.fillWidth: true
             Layout.minimumWidth: 0
-            text: root.field("footnote")
+            text: root.footnote
             elide: Text.ElideRight
             maximumLineCount: 1
         }
