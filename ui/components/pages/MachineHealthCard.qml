@@ -23,8 +23,8 @@ CardPanel {
     property var rows: null
 
     readonly property color level_colour: level === HealthLevel.Good ? Theme.green
-                                        : level === HealthLevel.Attention ? Theme.amber
-                                                      : Theme.text_muted
+                                          : level === HealthLevel.Attention ? Theme.amber
+                                                                            : Theme.text_muted
 
     implicitWidth: 340
     implicitHeight: 14 + column.implicitHeight + 6
