@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace velarin::ui::test {
@@ -204,6 +205,57 @@ TEST_F(DiagnosticsPageTest, LiveCardsFillTwoColumnsAndAreUpdatedInPlace) {
     EXPECT_EQ(text_of(inside(five[4], "title")), "Fifth");
     EXPECT_EQ(grid->height(), 628);
     EXPECT_EQ(rect_in(at("compatibility_card"), at("content_column")).y(), grid->y() + 628 + 16);
+}
+
+// Live cards scrolled out over the top of the page area and then updated paint nothing outside
+// the page: what the window shows after these partial repaints (the software scene graph redraws
+// only what changed) is what a full repaint of the same state shows; before, the curves of cards
+// scrolled wholly out of view were drawn unclipped into the title bar.
+TEST_F(DiagnosticsPageTest, CardsScrolledOutOfViewPaintNothingOutsideThePage) {
+    resize(1280, 800);
+    show_page(11);
+    auto* view = qobject_cast<QQuickItem*>(flickable());
+    QQuickItem* content = view->property("contentItem").value<QQuickItem*>();
+    const QList<QQuickItem*> cards = all("DiagnosticsMonitorCard");
+    ASSERT_EQ(cards.size(), 4);
+    // The lower row's charts just above the page area, the title bar where they would be drawn.
+    const double chart_bottom = rect_in(inside(cards[3], "chart"), content).bottom();
+    const double limit = view->property("contentHeight").toDouble() - view->height();
+    ASSERT_LE(chart_bottom + 2, limit);
+    view->setProperty("contentY", chart_bottom + 2);
+    settle();
+    QQuickItem* chart = inside(cards[3], "chart");
+    const double page_top = view->mapToScene(QPointF(0, 0)).y();
+    ASSERT_GT(page_top, 10);
+    ASSERT_EQ(chart->mapToScene(QPointF(0, chart->height())).y(), page_top - 2);
+
+    // Three seconds of new curves.
+    std::vector<rows::StatCard> records = sample::sample_monitor_cards(true);
+    for (int second = 0; second < 3; ++second) {
+        for (rows::StatCard& card : records) {
+            card.line_path = QStringLiteral("M 0 %1 L 500 %2 L 1000 %1").arg(10 + 30 * second).arg(90 - 20 * second);
+            card.area_path = QStringLiteral("M 0 100 L 0 %1 L 500 %2 L 1000 %1 L 1000 100 Z")
+                                 .arg(10 + 30 * second)
+                                 .arg(90 - 20 * second);
+        }
+        main().monitor_cards()->set_rows(records);
+        settle();
+    }
+    const QImage partial = window()->grabWindow();
+
+    // A full repaint: a new backing store for a window of another size, then the same size again.
+    resize(1281, 800);
+    resize(1280, 800);
+    ASSERT_EQ(view->property("contentY").toDouble(), chart_bottom + 2);
+    const QImage full = window()->grabWindow();
+    ASSERT_EQ(partial.size(), full.size());
+    int differing_rows = 0;
+    for (int y = 0; y < full.height(); ++y) {
+        if (std::memcmp(partial.constScanLine(y), full.constScanLine(y),
+                        static_cast<std::size_t>(full.bytesPerLine())) != 0)
+            ++differing_rows;
+    }
+    EXPECT_EQ(differing_rows, 0);
 }
 
 TEST_F(DiagnosticsPageTest, TheMatrixShowsTheDetectionStatusUntilRowsArriveAndColoursRowsByLevel) {

@@ -447,6 +447,40 @@ TEST_F(MainWindowTest, MaximiseButtonAndDoubleClickToggleTheWindowAndTheGlyph) {
     EXPECT_EQ(maximize->property("glyph").toString(), maximise_glyph);
 }
 
+// Each sidebar entry shows assistive technology its button and caption, and its badge only while
+// it has one: no label without a name.
+TEST_F(MainWindowTest, SidebarEntriesExposeNoNamelessLabel) {
+    QAccessible::setActive(true);
+    std::vector<rows::NavEntry> entries = sample_nav_entries();
+    entries[5].ready = false;
+    main().globals().texts->setProperty("soon_badge", QStringLiteral("soon"));
+    main().nav_items()->set_rows(entries);
+    settle();
+    const QList<QQuickItem*> items = find_all(QStringLiteral("nav_item"));
+    ASSERT_EQ(items.size(), 12);
+    // The names of the accessible nodes of each entry, in tree order.
+    std::vector<QStringList> names(items.size());
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int c = 0; c < node->childCount(); ++c) {
+            QAccessibleInterface* child = node->child(c);
+            if (!child) continue;
+            for (auto* item = qobject_cast<QQuickItem*>(child->object()); item; item = item->parentItem()) {
+                const qsizetype entry = items.indexOf(item);
+                if (entry < 0) continue;
+                names[static_cast<std::size_t>(entry)].append(child->text(QAccessible::Name));
+                break;
+            }
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString label = entries[i].label;
+        EXPECT_EQ(names[i], i == 5 ? QStringList({label, QStringLiteral("soon"), label}) : QStringList({label, label}))
+            << i;
+    }
+}
+
 // Navigation entries and caption buttons are buttons for assistive technology, named by their
 // caption, whose press action does what a click does.
 TEST_F(MainWindowTest, EntriesAndCaptionButtonsAreButtonsWithAPressAction) {

@@ -218,13 +218,13 @@ TEST_F(OptionRowTest, TabReachesTheSelectedOptionAndArrowsOrSpacePickOncePerPres
     EXPECT_NE(focused(), first);
 }
 
-TEST_F(OptionRowTest, OptionsAreExposedAsRadioButtonsNamedByTheirLabels) {
+TEST_F(OptionRowTest, OptionsAreExposedAsRadioButtonsNamedByTheirLabelsInAGroupNamedByTheRow) {
     QAccessible::setActive(true);
     QuickHarness h;
     QQuickItem* scene = h.load(
         QStringLiteral("Item { width: 400; height: 100\n"
                        "  OptionRow { objectName: 'row'; x: 20; y: 20; width: 180; height: 32; first_label: 'Light';"
-                       " second_label: 'Dark'; selected_index: 1 } }"));
+                       " second_label: 'Dark'; selected_index: 1; group_name: 'Appearance' } }"));
     ASSERT_TRUE(scene);
     QQuickItem* row = h.find("row");
     QSignalSpy clicked(row, SIGNAL(option_clicked(int)));
@@ -232,11 +232,20 @@ TEST_F(OptionRowTest, OptionsAreExposedAsRadioButtonsNamedByTheirLabels) {
         row->setProperty("selected_index", selected);
         h.settle();
         QStringList names;
+        int group_depth = -1;
         for (const AccessibleNode& node : accessible_tree(h.window())) {
             if (node.role == QAccessible::Window || node.role == QAccessible::Client) continue;
+            if (node.role == QAccessible::Grouping) {
+                EXPECT_EQ(node.name, "Appearance");
+                EXPECT_EQ(group_depth, -1);
+                group_depth = node.depth;
+                continue;
+            }
             EXPECT_EQ(node.role, QAccessible::RadioButton) << node.name.toStdString();
+            EXPECT_EQ(node.depth, group_depth + 1) << node.name.toStdString();
             names.append(node.name);
         }
+        EXPECT_NE(group_depth, -1);
         EXPECT_EQ(names, QStringList({QStringLiteral("Light"), QStringLiteral("Dark")})) << selected;
         for (const int index : {0, 1}) {
             QAccessibleInterface* option =

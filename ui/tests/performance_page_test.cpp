@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace velarin::ui::test {
 namespace {
 
@@ -41,6 +43,14 @@ protected:
             if (child->isVisible()) list.append(child);
         }
         return list;
+    }
+    // The box the card's curve is drawn in, in `box`'s coordinates: where the curve item puts its
+    // path's origin, as wide and high as 1000 x 100 at its scale.
+    static QRectF curve_box_in(QQuickItem* bar, QQuickItem* box) {
+        QQuickItem* curve = inside(bar, "core_curve");
+        const QSizeF scale = curve->property("path_scale").toSizeF();
+        return {rect_in(curve, box).topLeft() + curve->property("origin").toPointF(),
+                QSizeF(1000 * scale.width(), 100 * scale.height())};
     }
     QList<QQuickItem*> buttons() const { return {at("eco_button"), at("balanced_button"), at("performance_button")}; }
 
@@ -128,30 +138,79 @@ TEST_F(PerformancePageTest, TheGridPlacesCardsFourToARow) {
         ASSERT_EQ(bars.size(), k.n);
         if (k.n == 0) continue;
 
-        // Each column: its widest card's natural width plus an equal share of the rest.
-        std::vector<double> wanted(static_cast<std::size_t>(k.columns), 0.0);
-        for (int i = 0; i < k.n; ++i) wanted[i % 4] = std::max(wanted[i % 4], bars[i]->implicitWidth());
-        double asked = 0;
-        for (double v : wanted) asked += v;
-        const double share = (c - 10 * (k.columns - 1) - asked) / k.columns;
-        ASSERT_GE(share, 0);
-        std::vector<double> lefts;
-        double x = 0;
-        for (double v : wanted) {
-            lefts.push_back(x);
-            x += v + share + 10;
-        }
-        EXPECT_NEAR(x - 10, c, 1e-6) << k.n << ": the columns fill the width";
+        // The columns share the width in equal parts, whatever the cards' texts.
+        const double width = (c - 10 * (k.columns - 1)) / k.columns;
         for (int i = 0; i < k.n; ++i) {
             const QRectF r = rect_in(bars[i], grid);
-            EXPECT_NEAR(r.x(), lefts[i % 4], 1e-6) << k.n << " bar " << i;
-            EXPECT_NEAR(r.width(), wanted[i % 4] + share, 1e-6) << k.n << " bar " << i;
+            EXPECT_NEAR(r.x(), (i % 4) * (width + 10), 1e-6) << k.n << " bar " << i;
+            EXPECT_NEAR(r.width(), width, 1e-6) << k.n << " bar " << i;
             EXPECT_EQ(r.y(), (i / 4) * 122) << k.n << " bar " << i;
             EXPECT_EQ(r.height(), 112) << k.n << " bar " << i;
             EXPECT_EQ(inside(bars[i], "core_label_text")->property("text").toString(),
                       QStringLiteral("Core %1").arg(i));
         }
     }
+}
+
+// A machine of many processors: the grid is as tall as all its rows, but only the rows in view
+// (and one beyond each edge) have cards; scrolling brings the cards of the rows that come into
+// view, with their own records, and a second's new figures change neither widths nor places.
+TEST_F(PerformancePageTest, OnlyTheRowsInViewHaveCards) {
+    resize(1180, 800);
+    show_page(3);
+    std::vector<rows::CoreLoad> rows = cores(256);
+    set_cores(rows);
+    QQuickItem* grid = at("core_grid");
+    EXPECT_EQ(grid->height(), 64 * 112 + 63 * 10);
+    auto* view = qobject_cast<QQuickItem*>(flickable());
+    const double view_height = view->height();
+    const auto check = [&](const char* what) {
+        const QList<QQuickItem*> bars = all("CoreLoadBar");
+        ASSERT_FALSE(bars.isEmpty()) << what;
+        EXPECT_LE(bars.size(), (static_cast<int>(view_height / 122) + 4) * 4) << what;
+        const double top = view->property("contentY").toDouble();
+        const QQuickItem* content = view->property("contentItem").value<QQuickItem*>();
+        std::vector<int> shown;
+        for (QQuickItem* bar : bars) {
+            const int index = bar->property("row_index").toInt();
+            shown.push_back(index);
+            EXPECT_EQ(inside(bar, "core_label_text")->property("text").toString(), QStringLiteral("Core %1").arg(index))
+                << what;
+            EXPECT_EQ(inside(bar, "core_load_figure")->property("text").toString(),
+                      rows[static_cast<std::size_t>(index)].load_text)
+                << what;
+            EXPECT_EQ(rect_in(bar, grid).y(), (index / 4) * 122) << what;
+        }
+        std::ranges::sort(shown);
+        // Every card whose row is in view is there.
+        for (int index = 0; index < 256; ++index) {
+            const double y = rect_in(grid, content).y() + (index / 4) * 122;
+            if (y + 112 > top && y < top + view_height) {
+                EXPECT_TRUE(std::ranges::binary_search(shown, index)) << what << " " << index;
+            }
+        }
+    };
+    check("at the top");
+    const double grid_top = rect_in(grid, view->property("contentItem").value<QQuickItem*>()).y();
+    view->setProperty("contentY", grid_top + 30 * 122 + 40);
+    settle();
+    check("in the middle");
+    view->setProperty("contentY", view->property("contentHeight").toDouble() - view_height);
+    settle();
+    check("at the end");
+
+    // A new second: other figures, same cards in the same places.
+    const QList<QQuickItem*> before = all("CoreLoadBar");
+    std::vector<QRectF> places;
+    for (QQuickItem* bar : before) places.push_back(rect_in(bar, grid));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].load_text = i % 2 == 0 ? QStringLiteral("100 %") : QStringLiteral("1 %");
+        rows[i].frequency = QStringLiteral("0.80 GHz");
+    }
+    set_cores(rows);
+    EXPECT_EQ(all("CoreLoadBar"), before);
+    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(rect_in(before[i], grid), places[static_cast<std::size_t>(i)]);
+    check("after a second");
 }
 
 TEST_F(PerformancePageTest, LongClockTextsNeverPushCardsOutOfThePage) {
@@ -217,17 +276,17 @@ TEST_F(PerformancePageTest, CardLayoutAndCurveFit) {
     // curve the whole inset width and a tenth of it in height.
     const double scale = std::min((w - 24 - 1.5) / 1000, (box_height - 1.5) / 100);
     ASSERT_EQ(scale, (w - 24 - 1.5) / 1000);
-    EXPECT_EQ(rect_in(inside(bar, "core_curve"), box),
+    EXPECT_EQ(curve_box_in(bar, box),
               QRectF(0.75, 0.75 + (box_height - 1.5 - 100 * scale) / 2, 1000 * scale, 100 * scale));
-    QObject* stroke = inside(bar, "core_curve")->findChild<QObject*>(QStringLiteral("core_curve_stroke"));
-    EXPECT_EQ(stroke->property("scale").toSizeF(), QSizeF(scale, scale));
-    EXPECT_DOUBLE_EQ(stroke->property("strokeWidth").toDouble(), 1.5);
+    QObject* stroke = inside(bar, "core_curve");
+    EXPECT_EQ(stroke->property("path_scale").toSizeF(), QSizeF(scale, scale));
+    EXPECT_DOUBLE_EQ(stroke->property("stroke_width").toDouble(), 1.5);
 
     // A box more than ten times as wide as high: the curve takes the whole inset height, centred.
     bar->setWidth(1200);
     settle();
     const double tall = (box_height - 1.5) / 100;
-    EXPECT_EQ(rect_in(inside(bar, "core_curve"), box),
+    EXPECT_EQ(curve_box_in(bar, box),
               QRectF(0.75 + (1200 - 24 - 1.5 - 1000 * tall) / 2, 0.75, 1000 * tall, box_height - 1.5));
 }
 
@@ -246,8 +305,8 @@ TEST_F(PerformancePageTest, CurveColourFollowsTheLoad) {
             rows[0].load = c.load;
             set_cores(rows);
             QQuickItem* bar = at("CoreLoadBar");
-            QObject* stroke = inside(bar, "core_curve")->findChild<QObject*>(QStringLiteral("core_curve_stroke"));
-            EXPECT_EQ(argb_of(stroke, "strokeColor"), token(c.token)) << c.load << (dark ? " dark" : " light");
+            QObject* stroke = inside(bar, "core_curve");
+            EXPECT_EQ(argb_of(stroke, "stroke_color"), token(c.token)) << c.load << (dark ? " dark" : " light");
         }
         QQuickItem* bar = at("CoreLoadBar");
         EXPECT_EQ(argb_of(bar, "color"), token("panel_fill"));

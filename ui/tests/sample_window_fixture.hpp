@@ -108,7 +108,8 @@ protected:
                 continue;
             }
             EXPECT_EQ(node->role(), QAccessible::StaticText) << name;
-            EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString()) << name;
+            // Word joiners, which only hold words together on a line, are not read.
+            EXPECT_EQ(node->text(QAccessible::Name), text->property("text").toString().remove(QChar(0x2060))) << name;
             names.append(node->text(QAccessible::Name));
         }
         return names;

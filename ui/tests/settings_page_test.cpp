@@ -8,7 +8,9 @@
 #include "velarin/ui/window_contract.hpp"
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <functional>
 #include <map>
@@ -380,6 +382,65 @@ TEST_F(SettingsPageTest, EveryVisitStartsAfreshAtTheTop) {
     settle();
     EXPECT_DOUBLE_EQ(p->property("reveal").toDouble(), 1);
     EXPECT_DOUBLE_EQ(p->x(), 0);
+}
+
+// The note's lines as the window lays them out: the option's name "--background" is never split,
+// whatever the width (in French at 1120 px it fell at the end of a line).
+TEST_F(SettingsPageTest, TheNoteNeverSplitsTheOptionName) {
+    for (const bool english : {false, true}) {
+        fill(english);
+        for (const int w : {1120, 1000, 860, 1400}) {
+            resize(w, 900);
+            show_page(10);
+            QQuickItem* note = at("background_note");
+            const QString shown = note->property("text").toString();
+            EXPECT_EQ(QString(shown).remove(QChar(0x2060)), main().get("background_note").toString());
+            QTextLayout layout(shown, note->property("font").value<QFont>());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(note->width());
+            }
+            layout.endLayout();
+            ASSERT_EQ(layout.lineCount(), note->property("lineCount").toInt()) << w;
+            const QRegularExpressionMatch found =
+                QRegularExpression(QStringLiteral("-\\x{2060}?-\\x{2060}?background")).match(shown);
+            ASSERT_TRUE(found.hasMatch());
+            const qsizetype start = found.capturedStart();
+            const qsizetype end = found.capturedEnd();
+            bool whole = false;
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                whole = whole || (line.textStart() <= start && end <= line.textStart() + line.textLength());
+            }
+            EXPECT_TRUE(whole) << (english ? "en " : "fr ") << w;
+        }
+    }
+}
+
+// The three choices are groups named by the setting they choose, each holding its two options.
+TEST_F(SettingsPageTest, ChoicesAreGroupsNamedByTheirRow) {
+    QAccessible::setActive(true);
+    show_page(10);
+    QStringList groups;
+    for (const char* name : {"appearance_choice", "position_choice"}) {
+        for (QQuickItem* choice : all(name)) {
+            QAccessibleInterface* group = QAccessible::queryAccessibleInterface(choice);
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->role(), QAccessible::Grouping);
+            groups.append(group->text(QAccessible::Name));
+            QStringList options;
+            for (int i = 0; i < group->childCount(); ++i) {
+                if (group->child(i)->role() == QAccessible::RadioButton)
+                    options.append(group->child(i)->text(QAccessible::Name));
+            }
+            EXPECT_EQ(options.size(), 2) << groups.last().toStdString();
+        }
+    }
+    EXPECT_EQ(groups,
+              QStringList({QStringLiteral("Appearance"), QStringLiteral("Vertical"), QStringLiteral("Horizontal")}));
 }
 
 TEST_F(SettingsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow) {

@@ -43,22 +43,20 @@ TEST_F(StatCardTest, KindPicksTheLineColourAndTheFixedAreaGradient) {
     QuickHarness h;
     QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull)));
     ASSERT_TRUE(card);
-    QObject* stroke = h.find("line")->findChild<QObject*>(QStringLiteral("line_stroke"));
-    QObject* top = h.find("area")->findChild<QObject*>(QStringLiteral("area_top_stop"));
-    QObject* bottom = h.find("area")->findChild<QObject*>(QStringLiteral("area_bottom_stop"));
-    ASSERT_TRUE(stroke && top && bottom);
+    QObject* curve = h.find("curve");
+    ASSERT_TRUE(curve);
     for (const Case& c : cases) {
         QVariantMap record;
         record.insert(QStringLiteral("kind"), QString::fromLatin1(c.kind));
         card->setProperty("card", record);
         for (const bool dark : {true, false}) {
             h.set_dark(dark);
-            EXPECT_EQ(argb_of(stroke, "strokeColor"), dark ? c.line_dark : c.line_light) << "'" << c.kind << "'";
-            EXPECT_EQ(argb_of(top, "color"), std::string("#59") + c.rgb) << "'" << c.kind << "'";
-            EXPECT_EQ(argb_of(bottom, "color"), std::string("#14") + c.rgb) << "'" << c.kind << "'";
+            EXPECT_EQ(argb_of(curve, "stroke_color"), dark ? c.line_dark : c.line_light) << "'" << c.kind << "'";
+            EXPECT_EQ(argb_of(curve, "fill_top"), std::string("#59") + c.rgb) << "'" << c.kind << "'";
+            EXPECT_EQ(argb_of(curve, "fill_bottom"), std::string("#14") + c.rgb) << "'" << c.kind << "'";
         }
     }
-    EXPECT_DOUBLE_EQ(stroke->property("strokeWidth").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(curve->property("stroke_width").toDouble(), 1.5);
 }
 
 // The largest difference of one colour channel between two colours.
@@ -154,9 +152,13 @@ TEST_F(StatCardTest, ChartGridAndScaleLabels) {
     EXPECT_EQ(rect_in(h.find("scale_top"), chart), QRectF(0, 3, w - 6, h.find("scale_top")->implicitHeight()));
     EXPECT_EQ(rect_in(h.find("scale_bottom"), chart),
               QRectF(0, c - 14, w - 6, h.find("scale_bottom")->implicitHeight()));
-    for (const char* name : {"area", "line"}) {
-        EXPECT_EQ(rect_in(h.find(name), chart), QRectF(0, 0, w, c)) << name;
-    }
+    // The curve's box is the chart's (its item a pixel larger all round, for the line's width);
+    // the area's gradient spans the chart's height.
+    QQuickItem* curve = h.find("curve");
+    EXPECT_EQ(rect_in(curve, chart), QRectF(-1, -1, w + 2, c + 2));
+    EXPECT_EQ(curve->property("origin").toPointF(), QPointF(1, 1));
+    EXPECT_EQ(curve->property("path_scale").toSizeF(), QSizeF(w / 1000, c / 100));
+    EXPECT_DOUBLE_EQ(curve->property("fill_span").toDouble(), c);
     for (const char* name : {"scale_top", "scale_bottom"}) {
         const QFont font = h.find(name)->property("font").value<QFont>();
         EXPECT_EQ(font.pixelSize(), 9);

@@ -145,8 +145,8 @@ TEST_F(SupervisionPageTest, GridHoldsOneCardPerRecordAndTheNoteFollowsIt) {
     const char* kinds[] = {"salmon", "azure", "green", "amber"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(inside(cards[i], "title")->property("text").toString(), titles[i]);
-        QObject* stroke = inside(cards[i], "line")->findChild<QObject*>(QStringLiteral("line_stroke"));
-        EXPECT_EQ(argb_of(stroke, "strokeColor"), token(kinds[i])) << titles[i];
+        QObject* stroke = inside(cards[i], "curve");
+        EXPECT_EQ(argb_of(stroke, "stroke_color"), token(kinds[i])) << titles[i];
     }
     EXPECT_EQ(inside(cards[3], "value")->property("text").toString(), "18.4 W");
 

@@ -239,8 +239,8 @@ TEST_F(ThermalPageTest, HistoryCardsFollowTheModelAndKeepTheirRowWhenEmpty) {
         EXPECT_EQ(inside(cards[i], "value")->property("text").toString(), QString::fromUtf8(expected[i].value));
         EXPECT_EQ(inside(cards[i], "subtitle")->property("text").toString(), "Processor");
         EXPECT_EQ(inside(cards[i], "footnote")->property("text").toString(), QString::fromUtf8(expected[i].footnote));
-        QObject* stroke = inside(cards[i], "line")->findChild<QObject*>(QStringLiteral("line_stroke"));
-        EXPECT_EQ(argb_of(stroke, "strokeColor"), token(expected[i].colour)) << i;
+        QObject* stroke = inside(cards[i], "curve");
+        EXPECT_EQ(argb_of(stroke, "stroke_color"), token(expected[i].colour)) << i;
         // A title too wide for its share is cut before the value, never drawn under it.
         QQuickItem* title = inside(cards[i], "title");
         EXPECT_LE(rect_in(title, cards[i]).right() + 8, rect_in(inside(cards[i], "value"), cards[i]).left() + 1e-6)
@@ -305,6 +305,32 @@ TEST_F(ThermalPageTest, TitlesShowWholeAtTheDefaultWidthAndReadableAtTheSmallest
             }
         }
     }
+}
+
+// Titles that wrap in some cards and not in others: every card's header takes two lines, so the
+// three charts start at one height.
+TEST_F(ThermalPageTest, HeadersLineUpWhicheverTitlesWrap) {
+    resize(860, 1400);
+    show_page(4);
+    std::vector<rows::StatCard> records = sample::sample_thermal_cards(true);
+    ASSERT_EQ(records.size(), 3U);
+    for (const char* power : {"14.6 W", "5 W"}) {
+        records[2].value = QString::fromLatin1(power);
+        main().thermal_cards()->set_rows(records);
+        settle();
+        const QList<QQuickItem*> cards = all("ThermalCard");
+        ASSERT_EQ(cards.size(), 3);
+        const double chart_y = rect_in(inside(cards[0], "chart"), cards[0]).y();
+        const double header_height = inside(cards[0], "header")->height();
+        for (QQuickItem* card : cards) {
+            EXPECT_EQ(rect_in(inside(card, "chart"), card).y(), chart_y) << power;
+            EXPECT_EQ(inside(card, "header")->height(), header_height) << power;
+        }
+    }
+    // The short figure leaves the last title room on one line: the others still wrap.
+    const QList<QQuickItem*> cards = all("ThermalCard");
+    EXPECT_EQ(inside(cards[2], "title")->property("lineCount").toInt(), 1);
+    EXPECT_EQ(inside(cards[0], "title")->property("lineCount").toInt(), 2);
 }
 
 TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {

@@ -13,9 +13,11 @@
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/surface.hpp"
 #include "velarin/ui/config.hpp"
+#include "velarin/ui/files.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/readouts.hpp"
+#include "velarin/ui/renderer_memory.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/window_updaters.hpp"
@@ -594,6 +596,24 @@ void App::shutdown() {
     guard_.reset();
 }
 
+namespace {
+
+// The renderer question's answer kept in the configuration folder for this machine and driver.
+RendererMemory remembered_renderer() {
+    const std::optional<std::filesystem::path> folder = config_dir();
+    if (!folder) return {};
+    const std::filesystem::path file = *folder / kRendererFileName;
+    auto key = std::make_shared<const std::string>(graphics_driver_key());
+    return {.recall = [file, key] { return recall_renderer(file, *key); },
+            .remember =
+                [folder = *folder, file, key](const std::string& renderer) {
+                    // A start that cannot keep it asks again next time.
+                    if (create_folders(folder)) (void)remember_renderer(file, *key, renderer);
+                }};
+}
+
+}  // namespace
+
 int run_desktop_program(int argc, char** argv) {
     start_times_begin();
     InstanceCheck instance = ensure_single_instance();
@@ -619,7 +639,7 @@ int run_desktop_program(int argc, char** argv) {
     start_times_step("toolkit and fonts");
     // Multisampled windows where a graphics processor draws, the software scene graph where the
     // processor draws every pixel anyway; chosen before the first window is made.
-    choose_scene_graph();
+    choose_scene_graph(remembered_renderer());
     start_times_step("renderer");
     std::unique_ptr<QSocketNotifier> end_watch;
     if (end_requests.wake_socket() >= 0) {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Velarin.Components
 
 // The card of one logical processor on the Performance page, 112 px high: a header line with
 // the core's name (10 px, weight 600, muted) at the left and its newest load (16 px figure font,
@@ -94,21 +94,21 @@ CardPanel {
         readonly property real inset_height: Math.max(0, height - 1.5)
         readonly property real fit: Math.min(inset_width / 1000, inset_height / 100)
 
-        Shape {
+        // The curve's box, with the stroke's half width of margin all round, placed on whole
+        // pixels (its picture is drawn unscaled) with the fraction moved into its origin.
+        readonly property real curve_x: (inset_width - 1000 * fit) / 2
+        readonly property real curve_y: (inset_height - 100 * fit) / 2
+        CurvePath {
             objectName: "core_curve"
-            x: 0.75 + (curve_box.inset_width - 1000 * curve_box.fit) / 2
-            y: 0.75 + (curve_box.inset_height - 100 * curve_box.fit) / 2
-            width: 1000 * curve_box.fit
-            height: 100 * curve_box.fit
-
-            ShapePath {
-                objectName: "core_curve_stroke"
-                fillColor: "transparent"
-                strokeColor: bar.curve_colour
-                strokeWidth: 1.5
-                scale: Qt.size(curve_box.fit, curve_box.fit)
-                PathSvg { path: bar.curve }
-            }
+            x: Math.floor(curve_box.curve_x)
+            y: Math.floor(curve_box.curve_y)
+            width: Math.ceil(1000 * curve_box.fit + 1.5 + curve_box.curve_x - x)
+            height: Math.ceil(100 * curve_box.fit + 1.5 + curve_box.curve_y - y)
+            origin: Qt.point(0.75 + curve_box.curve_x - x, 0.75 + curve_box.curve_y - y)
+            path_scale: Qt.size(curve_box.fit, curve_box.fit)
+            line_path: bar.curve
+            stroke_color: bar.curve_colour
+            stroke_width: 1.5
         }
     }
 

@@ -20,8 +20,9 @@ import Velarin.Components
 //   the same for the right one, Space raises it for the option that has the focus; once per
 //   press, however long the key is held. Other keys travel on. While an option has the focus a
 //   FocusRing named `ring_name` surrounds the row.
-// - Assistive technology sees the two options as radio buttons named by their labels, the
-//   selected one checked; their press action acts as a click on their half.
+// - Assistive technology sees the row as a group named `group_name` (the label of the setting
+//   it chooses, which the owner draws beside it) holding the two options as radio buttons named
+//   by their labels, the selected one checked; their press action acts as a click on their half.
 //
 //     OptionRow {
 //         width: 180
@@ -38,6 +39,7 @@ Rectangle {
     property string second_label: ""
     property int selected_index: 0
     property string ring_name: "OptionRowFocusRing"
+    property string group_name: ""
 
     signal option_clicked(int index)
 
@@ -55,6 +57,9 @@ Rectangle {
     // The label cells: natural widths plus half of the spare width each.
     readonly property real spare_width: width - 6 - first.implicitWidth - second.implicitWidth
     readonly property real first_cell: Math.max(0, Math.min(width - 6, first.implicitWidth + spare_width / 2))
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: group_name
 
     implicitWidth: first.implicitWidth + second.implicitWidth + 6
     implicitHeight: Math.max(first.implicitHeight, second.implicitHeight)

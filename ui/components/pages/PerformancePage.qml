@@ -6,8 +6,8 @@ import Velarin.Components
 // the average-load and busiest-core tiles (captioned with the number of logical cores), USAGE MODE
 // (the Eco, Balanced and Performance buttons and the plan status), POWER DRAW (the processor's and
 // the battery's power, or "not available" with the reason; a figure too wide for its tile is drawn
-// smaller rather than cut), PER-CORE LOAD (one CoreLoadBar per row of `core_loads`, four to a grid
-// row, or the CoreCountersNote while there is none) and DETAILS (the page section's rows and its
+// smaller rather than cut), PER-CORE LOAD (one CoreLoadBar per row of `core_loads` in view, four
+// to a grid row, or the CoreCountersNote while there is none) and DETAILS (the page section's rows and its
 // note, whose place stays while it is empty).
 //
 // The buttons map the on-screen order to the plan indexes: Eco raises `apply_usage_mode(UsageMode.PowerSaver)`,
@@ -209,57 +209,59 @@ PageScaffold {
         }
 
         // Card i in column i mod 4 and grid row i / 4, 10 px apart both ways; only as many columns
-        // as cards when there are fewer than four. A column is as wide as its widest card asks
-        // (CoreLoadBar.implicitWidth) and the columns share the rest of the width equally; when
-        // the cards ask for more than the width (long clock texts in a narrow window) the columns
-        // share the width in equal parts and the cards cut their texts, so no card leaves the page.
+        // as cards when there are fewer than four. The columns share the width in equal parts,
+        // whatever the cards' texts say each second (a card too narrow for its texts cuts them),
+        // so the page is never laid out again for a changed figure. The grid is as tall as all its
+        // rows, but only the grid rows on screen (and the one beyond each edge) have their cards:
+        // scrolling creates the cards that come into view and drops those that leave, so a
+        // machine of 256 processors costs what one of a few does.
         Item {
             id: core_grid
             objectName: "core_grid"
             Layout.preferredWidth: column.width
             Layout.preferredHeight: rows_used > 0 ? rows_used * 112 + (rows_used - 1) * 10 : 0
 
-            readonly property int columns_used: Math.min(4, bars.count)
-            readonly property int rows_used: Math.ceil(bars.count / 4)
-            // Bumped as cards come and go.
+            readonly property int columns_used: Math.min(4, page.core_count)
+            readonly property int rows_used: Math.ceil(page.core_count / 4)
+            readonly property real card_width: columns_used > 0 ? Math.max(0, (width - 10 * (columns_used - 1)) / columns_used) : 0
+
+            // The grid rows in view: from the scroll position and the grid's place in the content.
+            readonly property Flickable view: page.scroll_view.contentItem as Flickable
+            readonly property real top_in_content: column.y + y
+            readonly property int first_row: view ? Math.max(0, Math.floor((view.contentY - top_in_content) / 122) - 1) : 0
+            readonly property int last_row: view ? Math.min(rows_used - 1, Math.floor((view.contentY + view.height - top_in_content) / 122) + 1)
+                                                 : rows_used - 1
+            readonly property int first_index: first_row * 4
+            readonly property int shown_count: Math.max(0, Math.min(page.core_count, (last_row + 1) * 4) - first_index)
+
+            // Bumped whenever the rows change, so that the cards read their records again.
             property int revision: 0
-            readonly property var solution: {
-                const columns = columns_used;
-                const cards = revision >= 0 ? bars.count : 0; // follows cards as they come and go
-                const wanted = [];
-                for (let c = 0; c < columns; ++c)
-                    wanted.push(0);
-                for (let i = 0; i < cards; ++i) {
-                    const bar = bars.itemAt(i);
-                    if (bar)
-                        wanted[i % 4] = Math.max(wanted[i % 4], bar.implicitWidth);
+            Connections {
+                target: page.window.core_loads
+                function onRecords_changed() {
+                    core_grid.revision += 1;
                 }
-                const room = Math.max(0, width - 10 * Math.max(0, columns - 1));
-                const asked = wanted.reduce((sum, v) => sum + v, 0);
-                const widths = wanted.map(v => asked <= room ? v + (room - asked) / columns : room / columns);
-                const lefts = [];
-                let x = 0;
-                for (let c = 0; c < columns; ++c) {
-                    lefts.push(x);
-                    x += widths[c] + 10;
-                }
-                return { "lefts": lefts, "widths": widths };
             }
 
             Repeater {
                 id: bars
-                model: page.window.core_loads
-                onItemAdded: core_grid.revision += 1
-                onItemRemoved: core_grid.revision += 1
-                // The card's required properties are its record's fields, filled from the row's roles.
+                model: core_grid.shown_count
                 delegate: CoreLoadBar {
                     required property int index
+                    readonly property int core_index: core_grid.first_index + index
 
                     objectName: "CoreLoadBar"
-                    row_index: index
-                    x: core_grid.solution.lefts[index % 4] ?? 0
-                    y: Math.floor(index / 4) * 122
-                    width: core_grid.solution.widths[index % 4] ?? 0
+                    // The row's record, whose fields fill the card's required properties.
+                    readonly property var record: core_grid.revision >= 0 ? page.window.core_loads.get(core_index) : ({})
+                    curve: record.curve
+                    frequency: record.frequency
+                    label: record.label
+                    load_text: record.load_text
+                    load: record.load
+                    row_index: core_index
+                    x: (core_index % 4) * (core_grid.card_width + 10)
+                    y: Math.floor(core_index / 4) * 122
+                    width: core_grid.card_width
                 }
             }
         }

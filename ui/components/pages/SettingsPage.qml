@@ -83,6 +83,7 @@ PageScaffold {
             y: position.top_padding
             width: 180
             height: 32
+            group_name: position_label.text
             onOption_clicked: index => position.option_clicked(index)
         }
     }
@@ -131,6 +132,7 @@ PageScaffold {
                 second_label: page.window.dark_label
                 selected_index: Theme.dark ? 1 : 0
                 ring_name: "AppearanceFocusRing"
+                group_name: appearance_label.text
                 onOption_clicked: index => page.window.dark_mode_changed(Math.abs(index - 1) < 0.000001)
             }
         }
@@ -181,11 +183,15 @@ PageScaffold {
                         page.window.auto_quiet_changed(on);
                     }
                 }
+                // The note names a command-line option ("--background"), which a line never
+                // splits: word joiners (invisible) hold its dashes to each other and to the name.
+                // Assistive technology reads the note as written.
                 NoteText {
                     objectName: "background_note"
                     width: behaviour_rows.width
-                    text: page.window.background_note
+                    text: page.window.background_note.replace(/--(?=[A-Za-z])/g, "-\u2060-\u2060")
                     wrapMode: Text.WordWrap
+                    Accessible.name: page.window.background_note
                 }
             }
         }

@@ -139,6 +139,17 @@ PageScaffold {
             Layout.maximumHeight: 230
 
             readonly property real card_width: cards.count > 0 ? (width - 12 * (cards.count - 1)) / cards.count : 0
+            // The lines the longest title takes: every card's title cell is that high, so the
+            // headers and charts line up whichever titles wrap.
+            readonly property int title_lines: {
+                let lines = 1;
+                for (let i = 0; i < cards.count; ++i) {
+                    const card = cards.itemAt(i);
+                    if (card && card.title_wraps)
+                        lines = 2;
+                }
+                return lines;
+            }
 
             Repeater {
                 id: cards
@@ -149,6 +160,7 @@ PageScaffold {
 
                     objectName: "ThermalCard"
                     fit_title: true
+                    title_lines: history_cards.title_lines
                     x: index * (history_cards.card_width + 12)
                     y: 0
                     width: history_cards.card_width

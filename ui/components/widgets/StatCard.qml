@@ -1,6 +1,6 @@
 import QtQuick
+import Velarin.Components
 import QtQuick.Layouts
-import QtQuick.Shapes
 
 // The card of one live quantity: a small title, a subtitle and a large value in its header, a
 // curve with its shaded area over three grid lines and two scale labels in its chart, and a
@@ -21,7 +21,8 @@ import QtQuick.Shapes
 // smaller, down to 12 px and centred in its usual height, so that the title shows whole on one
 // line 8 px short of it. A title still too long beside the smallest value wraps onto a second
 // line (the header grows, the chart gives up the height), and what the two lines cannot hold is
-// cut with an ellipsis and shows in full in a tooltip under the pointer.
+// cut with an ellipsis and shows in full in a tooltip under the pointer. Cards of one row set
+// `title_lines` to the most lines any of their titles takes, so that their headers match.
 Rectangle {
     id: root
 
@@ -60,6 +61,11 @@ Rectangle {
     // The title wraps when it does not fit beside the value at its smallest; its height is given
     // here, since a text that elides lays itself out in the height it is given.
     readonly property bool title_wraps: fit_title && Math.ceil(title_advance.advanceWidth) > width - 36 - value_width - 8
+    // With fit_title: the lines the title's cell is given, at least its own (1 or 2). Cards that
+    // share a row give each the most any of them needs, so that their headers and charts line up
+    // whichever titles wrap.
+    property int title_lines: 1
+    readonly property int title_cell_lines: Math.max(title_wraps ? 2 : 1, Math.min(title_lines, 2))
     FontMetrics {
         id: title_metrics
         font: title_text.font
@@ -118,7 +124,7 @@ Rectangle {
                     Layout.rightMargin: root.fit_title ? 8 : 0
                     implicitWidth: title_text.implicitWidth
                     implicitHeight: !root.fit_title ? title_text.implicitHeight
-                                                    : (root.title_wraps ? 2 : 1) * Math.ceil(title_metrics.height)
+                                                    : root.title_cell_lines * Math.ceil(title_metrics.height)
 
                     StaticText {
                         id: title_text
@@ -206,39 +212,24 @@ Rectangle {
                 color: Theme.border
             }
 
-            Shape {
-                objectName: "area"
-                width: chart.width
-                height: chart.height
-                ShapePath {
-                    strokeColor: "transparent"
-                    strokeWidth: 0
-                    scale: Qt.size(chart.width / 1000, chart.height / 100)
-                    // The gradient is laid out in the chart's pixels (the scale above applies to
-                    // the path only), so it spans the chart's whole height whatever that is.
-                    fillGradient: LinearGradient {
-                        x1: 0
-                        y1: 0
-                        x2: 0
-                        y2: chart.height
-                        GradientStop { objectName: "area_top_stop"; position: 0; color: "#59" + root.area_rgb }
-                        GradientStop { objectName: "area_bottom_stop"; position: 1; color: "#14" + root.area_rgb }
-                    }
-                    PathSvg { path: root.area_path }
-                }
-            }
-            Shape {
-                objectName: "line"
-                width: chart.width
-                height: chart.height
-                ShapePath {
-                    objectName: "line_stroke"
-                    fillColor: "transparent"
-                    strokeColor: root.line_colour
-                    strokeWidth: 1.5
-                    scale: Qt.size(chart.width / 1000, chart.height / 100)
-                    PathSvg { path: root.line_path }
-                }
+            // The curve: its area and line, drawn with a pixel of margin all round so that the
+            // line shows whole on the chart's edges.
+            CurvePath {
+                objectName: "curve"
+                x: -1
+                y: -1
+                width: chart.width + 2
+                height: chart.height + 2
+                origin: Qt.point(1, 1)
+                path_scale: Qt.size(chart.width / 1000, chart.height / 100)
+                area_path: root.area_path
+                line_path: root.line_path
+                // The gradient spans the chart's whole height whatever that is.
+                fill_top: "#59" + root.area_rgb
+                fill_bottom: "#14" + root.area_rgb
+                fill_span: chart.height
+                stroke_color: root.line_colour
+                stroke_width: 1.5
             }
 
             StaticText {

@@ -73,6 +73,8 @@ Item {
                 objectName: "badge"
                 Layout.alignment: Qt.AlignVCenter
                 text: entry.ready ? "" : entry.badge_text
+                // No badge, no label: assistive technology sees only the entry's button.
+                Accessible.ignored: text === ""
                 font.pixelSize: 11
                 color: Theme.text_muted
                 horizontalAlignment: Text.AlignRight

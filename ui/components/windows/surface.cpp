@@ -77,10 +77,20 @@ SceneGraph scene_graph_for(bool software_asked, const std::optional<std::string>
     return SceneGraph::Hardware;
 }
 
-SceneGraph choose_scene_graph() {
+SceneGraph choose_scene_graph(const RendererMemory& memory) {
     const bool asked = software_scene_graph_asked();
     // No OpenGL question when the answer is already known: no context, no driver in memory.
-    const SceneGraph chosen = scene_graph_for(asked, asked ? std::nullopt : opengl_renderer());
+    std::optional<std::string> renderer;
+    if (!asked) {
+        std::optional<std::string> remembered = memory.recall ? memory.recall() : std::nullopt;
+        if (remembered) {
+            if (!remembered->empty()) renderer = std::move(*remembered);
+        } else {
+            renderer = opengl_renderer();
+            if (memory.remember) memory.remember(renderer.value_or(std::string()));
+        }
+    }
+    const SceneGraph chosen = scene_graph_for(asked, renderer);
     if (chosen == SceneGraph::Software) {
         if (!asked) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         use_surface_samples(0);

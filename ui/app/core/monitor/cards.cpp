@@ -123,7 +123,7 @@ std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const Te
         row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
         row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
                                  : std::string(table[TextEntry::NotAvailableLabel]);
-        row.curve = curve_points(core.load, 0.0, 100.0).line;
+        row.curve = curve_line(core.load, 0.0, 100.0);
         row.load = load ? static_cast<float>(*load) : 0.0F;
         rows.push_back(std::move(row));
     }

@@ -74,6 +74,26 @@ CurvePaths curve_points(const ReadingHistory& history, double low, double high) 
     return curve_path(segments);
 }
 
+std::string curve_line(const ReadingHistory& history, double low, double high) {
+    const std::size_t n = history.size();
+    std::string line;
+    line.reserve(n * 16);
+    const char* command = "M";
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& value = history[i];
+        if (!value) {
+            command = "M";  // a missing second breaks the line
+            continue;
+        }
+        const double x =
+            (static_cast<double>(i) + static_cast<double>(kReadingHistoryLength) - static_cast<double>(n)) * kSlotWidth;
+        add_point(line, command, x, curve_y(*value, low, high));
+        command = "L";
+    }
+    if (line.empty()) line = kEmptyPath;
+    return line;
+}
+
 CurvePaths usage_curve(const ReadingHistory& history) {
     std::optional<double> lowest, highest;
     for (const auto& value : history) {

@@ -89,3 +89,27 @@ TEST(UsageCurve, NothingToDrawWithoutAValue) {
 
 }  // namespace
 }  // namespace velarin::ui
+
+namespace velarin::ui {
+namespace {
+
+// The line alone is the same text as the line of both paths, whatever the gaps.
+TEST(CurveLine, IsTheLineOfCurvePoints) {
+    const ReadingHistory cases[] = {
+        {},
+        {std::nullopt, std::nullopt},
+        {42.0},
+        {10.0, 20.0, 30.0},
+        {10.0, std::nullopt, 30.0, 40.0, std::nullopt},
+        {std::nullopt, 5.0, 150.0, -3.0, 99.94},
+    };
+    for (const ReadingHistory& history : cases) {
+        EXPECT_EQ(curve_line(history, 0.0, 100.0), curve_points(history, 0.0, 100.0).line);
+    }
+    ReadingHistory full;
+    for (int i = 0; i < 60; ++i) full.push_back(i % 7 == 3 ? std::nullopt : std::optional<double>(i * 1.7));
+    EXPECT_EQ(curve_line(full, 10.0, 90.0), curve_points(full, 10.0, 90.0).line);
+}
+
+}  // namespace
+}  // namespace velarin::ui

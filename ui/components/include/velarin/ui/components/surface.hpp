@@ -9,6 +9,7 @@
 // redraws the whole window for any change: there the program draws with Qt Quick's software
 // scene graph, which smooths paths itself and redraws only what changed.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +42,22 @@ enum class SceneGraph {
 // for or when the renderer is a software rasteriser, else the hardware one.
 SceneGraph scene_graph_for(bool software_asked, const std::optional<std::string>& renderer);
 
-// Chooses the scene graph once, before the first window is created: asks OpenGL for its renderer
-// only when the environment has not already chosen the software scene graph, then sets the
-// windows' graphics interface and surface samples accordingly.
-SceneGraph choose_scene_graph();
+// An earlier start's answer to the renderer question. Asking loads the graphics driver into the
+// program for good and takes a fraction of a second, so the program asks once per machine and
+// driver and remembers the answer (renderer_memory.hpp).
+struct RendererMemory {
+    // The renderer an earlier start found on this machine and driver ("" when no OpenGL context
+    // could be made), or nothing when there is none.
+    std::function<std::optional<std::string>()> recall;
+    // Keeps the answer just found ("" for no context) for later starts.
+    std::function<void(const std::string&)> remember;
+};
+
+// Chooses the scene graph once, before the first window is created: when the environment has not
+// already chosen the software scene graph, takes the renderer from `memory` or else asks OpenGL
+// (and hands the answer to `memory`), then sets the windows' graphics interface and surface
+// samples accordingly.
+SceneGraph choose_scene_graph(const RendererMemory& memory = {});
 
 // The samples that prepare_surface asks for from now on (kSurfaceSamples until set). The program
 // sets them once, before its first window is created.

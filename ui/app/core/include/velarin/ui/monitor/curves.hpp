@@ -37,6 +37,9 @@ CurvePaths curve_path(const std::vector<CurveSegment>& segments);
 // `high` at the top of the box (values outside are drawn on the edge).
 CurvePaths curve_points(const ReadingHistory& history, double low, double high);
 
+// The line alone of curve_points (the same text as its `line`), for charts without an area.
+std::string curve_line(const ReadingHistory& history, double low, double high);
+
 // A percentage history over a range chosen from its values: at least 20 points high, a tenth of
 // the span as margin above and below when there is room, never outside 0..100.
 CurvePaths usage_curve(const ReadingHistory& history);

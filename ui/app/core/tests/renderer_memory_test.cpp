@@ -1,0 +1,62 @@
+// The remembered answer to the renderer question: found again under the same machine and driver,
+// never under another, never from a damaged or foreign file.
+#include "velarin/ui/renderer_memory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "temp_dir.hpp"
+#include "velarin/ui/files.hpp"
+
+namespace velarin::ui {
+namespace {
+
+TEST(RendererMemoryTest, TheAnswerComesBackOnlyUnderItsKey) {
+    for (const char* renderer : {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa Intel(R) HD Graphics 520 (SKL GT2)", ""}) {
+        const std::string text = renderer_memory_text("machine A\ncard0 0x8086\n", renderer);
+        EXPECT_EQ(recalled_renderer(text, "machine A\ncard0 0x8086\n"), std::string(renderer)) << renderer;
+        EXPECT_EQ(recalled_renderer(text, "machine A\ncard0 0x10de\n"), std::nullopt) << renderer;
+        EXPECT_EQ(recalled_renderer(text, ""), std::nullopt) << renderer;
+        // The file names no machine detail.
+        EXPECT_EQ(text.find("machine"), std::string::npos);
+    }
+}
+
+TEST(RendererMemoryTest, DamagedOrForeignTextsAreNotTrusted) {
+    const std::string good = renderer_memory_text("key", "llvmpipe");
+    const std::string cases[] = {
+        "",
+        "llvmpipe\n",
+        good.substr(0, good.size() - 1),                                   // cut before its last line ends
+        good.substr(0, good.find("renderer")),                             // no renderer line
+        "velarin opengl renderer 2\n" + good.substr(good.find('\n') + 1),  // another format
+        good + "renderer other\n",                                         // a second renderer line
+    };
+    for (const std::string& text : cases) EXPECT_EQ(recalled_renderer(text, "key"), std::nullopt) << text;
+    // A renderer name that would break the file's lines is kept as "no name".
+    EXPECT_EQ(recalled_renderer(renderer_memory_text("key", "two\nlines"), "key"), std::string());
+}
+
+TEST(RendererMemoryTest, RememberedInAFileAndReadBack) {
+    testing::TempDir dir;
+    const std::filesystem::path folder = dir.path();
+    const std::filesystem::path file = folder / kRendererFileName;
+    EXPECT_EQ(recall_renderer(file, "key"), std::nullopt);
+    ASSERT_TRUE(remember_renderer(file, "key", "llvmpipe"));
+    EXPECT_EQ(recall_renderer(file, "key"), "llvmpipe");
+    EXPECT_EQ(recall_renderer(file, "other key"), std::nullopt);
+    ASSERT_TRUE(remember_renderer(file, "other key", "AMD Radeon"));
+    EXPECT_EQ(recall_renderer(file, "other key"), "AMD Radeon");
+    EXPECT_EQ(recall_renderer(file, "key"), std::nullopt);
+}
+
+TEST(RendererMemoryTest, TheDriverKeyIsStableWithinASession) {
+    const std::string key = graphics_driver_key();
+    EXPECT_FALSE(key.empty());
+    EXPECT_EQ(graphics_driver_key(), key);
+}
+
+}  // namespace
+}  // namespace velarin::ui

@@ -1,0 +1,90 @@
+#pragma once
+// CurvePath: a chart's curve, drawn by the item itself into its own picture: an area under the
+// curve filled with a vertical gradient and a line stroked over it.
+//
+// The paths are the charts' path texts ("M x y L x y … Z", absolute coordinates, numbers apart
+// by spaces), placed by `origin` (where the path's 0, 0 falls, in the item's pixels) and
+// `path_scale` (pixels a path unit, horizontally and vertically apart); the stroke's width is in
+// pixels whatever the scale. The area's gradient runs from `fill_top` at `origin`'s height to
+// `fill_bottom` `fill_span` pixels lower. Nothing is drawn outside the item: give it a margin
+// (and move `origin` by it) where a stroke on the box's edge must show whole.
+//
+// Why an item of its own: a vector shape is a render node of the scene graph, and the software
+// scene graph hands a render node that is scrolled wholly out of its clip an empty clip region,
+// which the shape takes as "no clip": it then paints over whatever lies where it would be (the
+// title bar, above a scrolled page). A painted item is an ordinary node, drawn only inside the
+// area being repainted, and redrawn only when its paths or colours change.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QQuickPaintedItem>
+#include <QSizeF>
+#include <QString>
+#include <QStringView>
+#include <QtQml/qqmlregistration.h>
+
+namespace velarin::ui {
+
+// The path of a path text: M (move), L (line) and Z (close) with absolute coordinates; anything
+// else ends the path where it stands.
+QPainterPath parse_curve_path(QStringView text);
+
+class CurvePath : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString line_path READ line_path WRITE set_line_path NOTIFY line_path_changed)
+    Q_PROPERTY(QString area_path READ area_path WRITE set_area_path NOTIFY area_path_changed)
+    Q_PROPERTY(QPointF origin READ origin WRITE set_origin NOTIFY geometry_changed)
+    Q_PROPERTY(QSizeF path_scale READ path_scale WRITE set_path_scale NOTIFY geometry_changed)
+    Q_PROPERTY(QColor stroke_color READ stroke_color WRITE set_stroke_color NOTIFY colours_changed)
+    Q_PROPERTY(qreal stroke_width READ stroke_width WRITE set_stroke_width NOTIFY colours_changed)
+    Q_PROPERTY(QColor fill_top READ fill_top WRITE set_fill_top NOTIFY colours_changed)
+    Q_PROPERTY(QColor fill_bottom READ fill_bottom WRITE set_fill_bottom NOTIFY colours_changed)
+    Q_PROPERTY(qreal fill_span READ fill_span WRITE set_fill_span NOTIFY geometry_changed)
+
+public:
+    explicit CurvePath(QQuickItem* parent = nullptr);
+
+    QString line_path() const { return line_text_; }
+    void set_line_path(const QString& text);
+    QString area_path() const { return area_text_; }
+    void set_area_path(const QString& text);
+    QPointF origin() const { return origin_; }
+    void set_origin(QPointF origin);
+    QSizeF path_scale() const { return scale_; }
+    void set_path_scale(QSizeF scale);
+    QColor stroke_color() const { return stroke_color_; }
+    void set_stroke_color(const QColor& colour);
+    qreal stroke_width() const { return stroke_width_; }
+    void set_stroke_width(qreal width);
+    QColor fill_top() const { return fill_top_; }
+    void set_fill_top(const QColor& colour);
+    QColor fill_bottom() const { return fill_bottom_; }
+    void set_fill_bottom(const QColor& colour);
+    qreal fill_span() const { return fill_span_; }
+    void set_fill_span(qreal span);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void line_path_changed();
+    void area_path_changed();
+    void geometry_changed();
+    void colours_changed();
+
+private:
+    QString line_text_;
+    QString area_text_;
+    QPainterPath line_;
+    QPainterPath area_;
+    QPointF origin_;
+    QSizeF scale_{1, 1};
+    QColor stroke_color_{Qt::transparent};
+    qreal stroke_width_ = 1;
+    QColor fill_top_{Qt::transparent};
+    QColor fill_bottom_{Qt::transparent};
+    qreal fill_span_ = 0;
+};
+
+}  // namespace velarin::ui
