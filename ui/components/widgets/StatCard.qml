@@ -126,16 +126,13 @@ Rectangle {
                     implicitHeight: !root.fit_title ? title_text.implicitHeight
                                                     : root.title_cell_lines * Math.ceil(title_metrics.height)
 
-                    StaticText {
+                    EyebrowText {
                         id: title_text
                         objectName: "title"
                         width: parent.width
                         height: parent.height
                         text: root.title
                         font.pixelSize: 10
-                        font.weight: 600
-                        font.letterSpacing: 1.5
-                        color: Theme.text_muted
                         elide: root.fit_title ? Text.ElideRight : Text.ElideNone
                         wrapMode: root.title_wraps ? Text.WordWrap : Text.NoWrap
                         maximumLineCount: root.title_wraps ? 2 : 1
