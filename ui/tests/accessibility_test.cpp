@@ -30,15 +30,17 @@ const WidgetCase kWidgets[] = {
     {"InfoRow { width: 300; label: 'Manufacturer'; value: '<i>LENOVO</i>'; source: 'SMBIOS type 1' }",
      {"Manufacturer", "<i>LENOVO</i>", "SMBIOS type 1"}},
     {"InfoRow { width: 300; label: 'BIOS date'; value: '2024-01-05' }", {"BIOS date", "2024-01-05"}},
-    {"GaugeRow { width: 300; level: 1; name: 'Temperature'; status: 'WARM'; detail: '84 °C &amp; rising' }",
+    {"GaugeRow { width: 300; level: HealthLevel.Attention; name: 'Temperature'; status: 'WARM'; detail: '84 °C &amp; "
+     "rising' }",
      {"●", "Temperature", "WARM", "84 °C &amp; rising"}},
     {"StatTile { width: 200; label: 'AVERAGE LOAD'; value: '37 %'; note: '8 logical cores' }",
      {"AVERAGE LOAD", "37 %", "8 logical cores"}},
     {"ToggleSwitch { width: 300; text: 'Run in the background'; checked: true }",
      {"Run in the background"},
      {"Run in the background"}},
-    {"StatCard { width: 300; height: 200; card: ({ title: 'PROCESSOR', subtitle: '<b>i7</b>', value: '37 %', "
-     "scale_top: '100 %', scale_bottom: '0 %', footnote: 'Load', kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
+    {"StatCard { width: 300; height: 200; title: 'PROCESSOR'; subtitle: '<b>i7</b>'; value: '37 %'; "
+     "scale_top: '100 %'; scale_bottom: '0 %'; footnote: 'Load'; kind: 'cpu'; line_path: 'M 0 50 L 1000 50'; "
+     "area_path: ''; reading: 37 }",
      {"PROCESSOR", "<b>i7</b>", "37 %", "100 %", "0 %", "Load"}},
 };
 

@@ -72,13 +72,13 @@ TEST_F(BatteryPageTest, BadgeAndCaptionsFollowPresenceAndCharging) {
         {true, true, "charging"}, {true, false, "on battery"}, {false, true, nullptr}, {false, false, nullptr}};
     // The badge's place is as wide as its text (+ 24), shown or not.
     const double on_battery_header = at("page_header")->width();
-    main().set("battery_charging", true);
+    write(main_window::battery_charging, true);
     settle();
     const double charging_header = at("page_header")->width();
     ASSERT_NE(charging_header, on_battery_header);
     for (const Case& c : cases) {
-        main().set("battery_present", c.present);
-        main().set("battery_charging", c.charging);
+        write(main_window::battery_present, c.present);
+        write(main_window::battery_charging, c.charging);
         settle();
         EXPECT_EQ(at("charge_badge")->isVisible(), c.badge != nullptr) << c.present << c.charging;
         if (c.badge) {
@@ -112,7 +112,7 @@ TEST_F(BatteryPageTest, GaugeFillIsCentredAndClampedToItsTrack) {
                           {100, true, 0, 704}, {130, true, 0, 704}, {1, true, 348.48, 7.04}};
     const double explanation_y = at("power_explanation")->y();
     for (const Case& c : cases) {
-        main().set("battery_percent", c.percent);
+        write(main_window::battery_percent, c.percent);
         settle();
         EXPECT_EQ(at("charge_gauge")->isVisible(), c.shown) << c.percent;
         EXPECT_EQ(rect_in(at("charge_gauge"), at("content_column")), QRectF(0, at("charge_gauge_place")->y(), 704, 8));
@@ -135,7 +135,7 @@ TEST_F(BatteryPageTest, PowerCardIsAtLeast210High) {
     EXPECT_EQ(text_of(inside(card, "value")), "18.4 W");
     EXPECT_EQ(card->height(), std::max(210.0, card->implicitHeight()));
     // An empty record draws an empty card, still 210 high.
-    main().set("power_card", QVariantMap());
+    write(main_window::power_card, StatCard{});
     settle();
     EXPECT_LT(card->implicitHeight(), 210);
     EXPECT_EQ(card->height(), 210);
@@ -220,13 +220,13 @@ TEST_F(BatteryPageTest, FrenchTexts) {
     EXPECT_EQ(text_of(inside(at("page_header"), "title")), "Batterie");
     EXPECT_EQ(text_of(inside(at("page_header"), "subtitle")), "Consommation, charge et santé de la batterie");
     EXPECT_EQ(text_of(at("charge_badge_text")), "sur batterie");
-    main().set("battery_charging", true);
+    write(main_window::battery_charging, true);
     settle();
     EXPECT_EQ(text_of(at("charge_badge_text")), "en charge");
     EXPECT_EQ(text_of(inside(at("power_tile"), "label")), "Puissance instantanée");
     EXPECT_EQ(text_of(at("health_heading")), "SANTÉ");
     EXPECT_TRUE(text_of(at("power_explanation")).startsWith("La puissance est lue dans BatteryState."));
-    main().set("battery_present", false);
+    write(main_window::battery_present, false);
     settle();
     EXPECT_EQ(text_of(inside(at("charge_tile"), "note")), "non disponible sur cette machine");
 }

@@ -30,13 +30,13 @@ protected:
     // What the window's backlight handlers would set, in the window and in its Backlight global.
     void set_backlight(bool available, int level, int max_level, const QString& level_text, const QString& button,
                        const QString& source) {
-        main().set("backlight_available", available);
-        main().set("backlight_level", level);
-        main().set("backlight_max_level", max_level);
-        main().set("backlight_level_text", level_text);
-        main().set("backlight_button_text", button);
-        main().set("backlight_source", source);
-        main().set("backlight_note", QStringLiteral("State confirmed by hardware read."));
+        write(main_window::backlight_available, available);
+        write(main_window::backlight_level, level);
+        write(main_window::backlight_max_level, max_level);
+        write(main_window::backlight_level_text, level_text);
+        write(main_window::backlight_button_text, button);
+        write(main_window::backlight_source, source);
+        write(main_window::backlight_note, QStringLiteral("State confirmed by hardware read."));
         QObject* backlight = main().globals().backlight;
         backlight->setProperty("available", available);
         backlight->setProperty("max_level", max_level);
@@ -194,9 +194,9 @@ TEST_F(DevicesPageTest, EveryVisitBuildsAFreshPageThatSlidesIn) {
     QQuickItem* first = show_page(6);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->property("reveal").toDouble(), 1);
-    main().set("page_index", 0);
+    write(main_window::page_index, 0);
     settle();
-    main().set("page_index", 6);
+    write(main_window::page_index, 6);
     settle();
     QQuickItem* again = page();
     ASSERT_TRUE(again);

@@ -55,9 +55,9 @@ protected:
         EXPECT_EQ(card->height(), y - spacing + padding) << what;
     }
     void set_undervolt(bool available, bool confirming, int offset = 0) {
-        main().set("undervolt_available", available);
-        main().set("undervolt_confirming", confirming);
-        main().set("undervolt_offset_mv", offset);
+        write(main_window::undervolt_available, available);
+        write(main_window::undervolt_confirming, confirming);
+        write(main_window::undervolt_offset_mv, offset);
         settle();
     }
 };
@@ -87,7 +87,7 @@ TEST_F(DiagnosticsPageTest, WindowStatesDecideWhichPartsExist) {
     const auto matrix = sample::sample_compatibility_rows(true);
     resize(1000, 1400);
     for (const Case& c : cases) {
-        main().set("read_only", c.read_only);
+        write(main_window::read_only, c.read_only);
         main().compatibility_rows()->set_rows(c.matrix ? matrix : std::vector<rows::GaugeRow>{});
         set_undervolt(c.available, c.confirming);
         show_page(11);
@@ -139,7 +139,7 @@ TEST_F(DiagnosticsPageTest, WidthsFollowTheWindow) {
     };
     for (const Case& c : {Case{1000, 764, 704, 664}, Case{1180, 944, 884, 844}}) {
         resize(c.w, 1000);
-        main().set("read_only", true);
+        write(main_window::read_only, true);
         show_page(11);
         const std::string what = std::to_string(c.w);
         EXPECT_EQ(flickable()->property("contentWidth").toDouble(), c.viewport) << what;
@@ -161,9 +161,10 @@ TEST_F(DiagnosticsPageTest, WidthsFollowTheWindow) {
     // The notice's text wraps at word boundaries, and the box grows with it.
     resize(1000, 1000);
     const double one_line = at("ReadOnlyNotice")->height();
-    main().set("read_only_note", QString("Read-only mode: no write (backlight, power plan, Windows startup, reset) is "
-                                         "performed. ")
-                                     .repeated(3));
+    write(main_window::read_only_note,
+          QString("Read-only mode: no write (backlight, power plan, Windows startup, reset) is "
+                  "performed. ")
+              .repeated(3));
     settle();
     EXPECT_GE(at("read_only_notice_text")->property("lineCount").toInt(), 2);
     EXPECT_EQ(at("ReadOnlyNotice")->height(), at("read_only_notice_text")->height() + 24);
@@ -260,7 +261,7 @@ TEST_F(DiagnosticsPageTest, CardsScrolledOutOfViewPaintNothingOutsideThePage) {
 
 TEST_F(DiagnosticsPageTest, TheMatrixShowsTheDetectionStatusUntilRowsArriveAndColoursRowsByLevel) {
     main().compatibility_rows()->set_rows({});
-    main().set("compatibility_status", QStringLiteral("Detecting interfaces…"));
+    write(main_window::compatibility_status, QStringLiteral("Detecting interfaces…"));
     resize(1000, 1200);
     show_page(11);
     QQuickItem* status = at("CompatibilityStatusNote");
@@ -274,7 +275,7 @@ TEST_F(DiagnosticsPageTest, TheMatrixShowsTheDetectionStatusUntilRowsArriveAndCo
 
     // The detection fills the matrix and then clears the status: the note goes, the rows come.
     main().compatibility_rows()->set_rows(sample::sample_compatibility_rows(true));
-    main().set("compatibility_status", QString());
+    write(main_window::compatibility_status, QString());
     settle();
     EXPECT_FALSE(present("CompatibilityStatusNote"));
     const QList<QQuickItem*> matrix = all("CompatibilityRow");
@@ -286,7 +287,7 @@ TEST_F(DiagnosticsPageTest, TheMatrixShowsTheDetectionStatusUntilRowsArriveAndCo
         EXPECT_EQ(row->height(), inside(row, "content")->implicitHeight() + 18);
     }
     // A second visit asks again, but the rows of the first stay until the new ones come.
-    main().set("compatibility_status", QStringLiteral("Detecting interfaces…"));
+    write(main_window::compatibility_status, QStringLiteral("Detecting interfaces…"));
     show_page(11);
     EXPECT_FALSE(present("CompatibilityStatusNote"));
     EXPECT_EQ(all("CompatibilityRow").size(), 9);
@@ -311,7 +312,7 @@ TEST_F(DiagnosticsPageTest, TheMatrixShowsTheDetectionStatusUntilRowsArriveAndCo
 
     // A detection that finds nothing leaves the note, with its now empty text.
     main().compatibility_rows()->set_rows({});
-    main().set("compatibility_status", QString());
+    write(main_window::compatibility_status, QString());
     settle();
     ASSERT_TRUE(present("CompatibilityStatusNote"));
     EXPECT_EQ(text_of(at("CompatibilityStatusNote")), "");
@@ -353,14 +354,14 @@ TEST_F(DiagnosticsPageTest, ButtonsSitAtTheirCaptionsWidthWithTheirStatusBeside)
         const char* status;
         const char* row;
         double spacing;
-        const char* property;
+        Property<MainWindowSurface, std::string> property;
         const char* ring;
     };
     const Case cases[] = {
         {"reset_everything_button", "reset_everything_status_text", "reset_everything_row", 12,
-         "reset_everything_status", "ResetEverythingFocusRing"},
+         main_window::reset_everything_status, "ResetEverythingFocusRing"},
         {"copy_diagnostics_button", "copy_diagnostics_status_text", "copy_diagnostics_row", 10,
-         "copy_diagnostics_status", "CopyDiagnosticsFocusRing"},
+         main_window::copy_diagnostics_status, "CopyDiagnosticsFocusRing"},
     };
     for (const Case& c : cases) {
         QQuickItem* button = at(c.button);
@@ -373,12 +374,11 @@ TEST_F(DiagnosticsPageTest, ButtonsSitAtTheirCaptionsWidthWithTheirStatusBeside)
         EXPECT_EQ(at(c.row)->height(), 36) << c.button;
 
         // The handler's text shows beside the button; a long one wraps and makes the row taller.
-        main().set(c.property, QStringLiteral("Reset complete: 3 action(s) applied, 1 skipped."));
+        write(c.property, QStringLiteral("Reset complete: 3 action(s) applied, 1 skipped."));
         settle();
         EXPECT_EQ(text_of(status), "Reset complete: 3 action(s) applied, 1 skipped.");
         EXPECT_EQ(status->property("verticalAlignment").toInt(), Qt::AlignVCenter);
-        main().set(c.property,
-                   QStringLiteral("Copy failed: ") + QString("clip.exe could not be started. ").repeated(8));
+        write(c.property, QStringLiteral("Copy failed: ") + QString("clip.exe could not be started. ").repeated(8));
         settle();
         EXPECT_GE(status->property("lineCount").toInt(), 2) << c.button;
         EXPECT_LE(rect_in(status, at(c.row)).right(), at(c.row)->width()) << c.button;
@@ -412,7 +412,7 @@ TEST_F(DiagnosticsPageTest, EveryButtonRaisesItsCallbackByClickSpaceAndReturn) {
         {"undervolt_cancel_button", SIGNAL(cancel_undervolt()), true, {}, "UndervoltCancelFocusRing"},
     };
     // No handler is connected here: the window's state stays as the case sets it.
-    main().set("read_only", true);
+    write(main_window::read_only, true);
     for (const Case& c : cases) {
         set_undervolt(true, c.confirming, -50);
         show_page(11);
@@ -459,7 +459,7 @@ TEST_F(DiagnosticsPageTest, AHeldKeyActsOnceOnTheButtonsThatChangeTheMachine) {
         {"copy_diagnostics_button", SIGNAL(copy_diagnostics()), false, false},
     };
     // No handler is connected here: the window's state stays as the case sets it.
-    main().set("read_only", true);
+    write(main_window::read_only, true);
     for (const Case& c : cases) {
         set_undervolt(true, c.confirming, -50);
         show_page(11);
@@ -540,7 +540,7 @@ TEST_F(DiagnosticsPageTest, TheStepperFollowsTheOffsetAndStopsAtItsBounds) {
     for (const bool dark : {true, false}) {
         set_dark(dark);
         for (const Case& c : cases) {
-            main().set("undervolt_offset_mv", c.offset);
+            write(main_window::undervolt_offset_mv, c.offset);
             settle();
             EXPECT_EQ(text_of(at("undervolt_offset_text")), c.text);
             struct Button {
@@ -579,7 +579,7 @@ TEST_F(DiagnosticsPageTest, TheStepperFollowsTheOffsetAndStopsAtItsBounds) {
     }
 
     // The three cells are packed from the left, 10 apart, in one 36 px row.
-    main().set("undervolt_offset_mv", -30);
+    write(main_window::undervolt_offset_mv, -30);
     settle();
     QQuickItem* row = at("UndervoltStepper");
     QQuickItem* minus = at("undervolt_minus_button");
@@ -608,7 +608,7 @@ TEST_F(DiagnosticsPageTest, TheConfirmationReplacesTheApplyButtonAndFreezesTheSt
 
     // The handler of request_undervolt sets undervolt_confirming: the panel takes the bar's place.
     const double bar_y = rect_in(apply, at("undervolt_card")).y();
-    main().set("undervolt_confirming", true);
+    write(main_window::undervolt_confirming, true);
     settle();
     EXPECT_FALSE(present("UndervoltApplyBar"));
     QQuickItem* panel = at("UndervoltConfirmPanel");
@@ -642,13 +642,13 @@ TEST_F(DiagnosticsPageTest, TheConfirmationReplacesTheApplyButtonAndFreezesTheSt
     EXPECT_TRUE(steps.isEmpty());
 
     // The panel belongs to the window's state: it is there again after a visit elsewhere.
-    main().set("page_index", 0);
+    write(main_window::page_index, 0);
     settle();
     show_page(11);
     EXPECT_TRUE(present("UndervoltConfirmPanel"));
 
     // Closing it brings the bar back and frees the stepper.
-    main().set("undervolt_confirming", false);
+    write(main_window::undervolt_confirming, false);
     settle();
     EXPECT_TRUE(present("UndervoltApplyBar"));
     EXPECT_FALSE(present("UndervoltConfirmPanel"));
@@ -657,7 +657,7 @@ TEST_F(DiagnosticsPageTest, TheConfirmationReplacesTheApplyButtonAndFreezesTheSt
 }
 
 TEST_F(DiagnosticsPageTest, SwitchingTheAppearanceRecoloursThePageAtOnce) {
-    main().set("read_only", true);
+    write(main_window::read_only, true);
     set_undervolt(true, true, -20);
     show_page(11);
     for (const bool dark : {false, true}) {
@@ -695,7 +695,7 @@ TEST_F(DiagnosticsPageTest, SwitchingTheAppearanceRecoloursThePageAtOnce) {
 TEST_F(DiagnosticsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow) {
     QAccessible::setActive(true);
     fill(false);
-    main().set("read_only", true);
+    write(main_window::read_only, true);
     set_undervolt(true, true, -10);
     show_page(11);
     EXPECT_EQ(text_of(inside(at("page_header"), "eyebrow")), "DIAGNOSTICS");

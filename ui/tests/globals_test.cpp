@@ -197,7 +197,7 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
         EXPECT_EQ(t.property.substr(0, 8), "overlay_") << t.property;
     }
     EXPECT_EQ(declared, mapped);
-    EXPECT_EQ(declared.size(), 80u);
+    EXPECT_EQ(declared.size(), velarin::ui::texts_global_properties().size());
 
     const auto entry_of = [](std::string_view property) -> std::optional<std::size_t> {
         for (const TextAssignment& t : velarin::ui::main_window_text_assignments()) {

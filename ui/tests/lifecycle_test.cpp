@@ -16,14 +16,16 @@ constexpr const char* kWidgets[] = {
     "PageHeader { width: 300; eyebrow: 'E'; title: 'T'; subtitle: 'S' }",
     "SectionLabel { text: 'DETAILS' }",
     "InfoRow { width: 300; label: 'L'; value: 'V'; source: 'S' }",
-    "GaugeRow { width: 300; level: 2; name: 'N'; status: 'S'; detail: 'D' }",
+    "GaugeRow { width: 300; level: HealthLevel.NotEvaluable; name: 'N'; status: 'S'; detail: 'D' }",
     "StatTile { width: 200; label: 'L'; value: 'V'; note: 'N'; accent: Theme.amber }",
     "ToggleSwitch { width: 300; text: 'T'; checked: true }",
-    "StatCard { width: 300; height: 200; card: ({ kind: 'cpu', line_path: 'M 0 50 L 1000 50' }) }",
+    "StatCard { width: 300; height: 200; kind: 'cpu'; line_path: 'M 0 50 L 1000 50'; area_path: ''; title: ''; "
+    "subtitle: ''; footnote: ''; scale_top: ''; scale_bottom: ''; value: ''; reading: 0 }",
     "ActionButton { text: 'Export CSV'; primary: true }",
     "DetailCard { width: 300 }",
     "CardGrid { width: 300 }",
-    "MachineHealthCard { width: 340; title: 'MACHINE HEALTH'; level: 1; summary: 'Needs attention' }",
+    "MachineHealthCard { width: 340; title: 'MACHINE HEALTH'; level: HealthLevel.Attention; summary: 'Needs attention' "
+    "}",
     "HardwareRow { width: 300; label: 'Disk 1'; value: 'SSD'; source: 'Get-PhysicalDisk' }",
     "PageScaffold { width: 400; height: 300; content_height: 600; window: MainWindowSurface {}\n"
     "  Rectangle { width: 10; height: 600 } }",

@@ -616,7 +616,7 @@ TEST_F(PageKitTest, CardGridPlacesCardsInTwoEqualColumnsAtLeast200High) {
                            "  Component.onCompleted: { for (let i = 0; i < %1; ++i) cards.append({ title: 'CARD ' + i, "
                            "kind: 'cpu', "
                            "value: i + ' %', subtitle: '', footnote: '', scale_top: '', scale_bottom: '', line_path: "
-                           "'', area_path: '' }) }\n"
+                           "'', area_path: '', reading: 0 }) }\n"
                            "  Column { width: 704; spacing: 16\n"
                            "    Rectangle { objectName: 'above'; width: 704; height: 10 }\n"
                            "    CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards;\n"
@@ -637,13 +637,16 @@ TEST_F(PageKitTest, CardGridPlacesCardsInTwoEqualColumnsAtLeast200High) {
 
 TEST_F(PageKitTest, ATallerCardMakesItsWholeGridRowTaller) {
     QuickHarness h(800, 900);
-    QQuickItem* root = h.load(QStringLiteral(
-        "Item { width: 800; height: 900\n"
-        "  ListModel { id: cards\n"
-        "    ListElement { kind: 'cpu'; title: 'A'; footnote: 'short' }\n"
-        "    ListElement { kind: 'ram'; title: 'B'; footnote: 'short' }\n"
-        "    ListElement { kind: 'gpu'; title: 'C'; footnote: 'short' } }\n"
-        "  CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards; card_name: 'card' } }"));
+    QQuickItem* root = h.load(
+        QStringLiteral(
+            "Item { width: 800; height: 900\n"
+            "  ListModel { id: cards\n"
+            "    ListElement { kind: 'cpu'; title: 'A'; footnote: 'short'; %1 }\n"
+            "    ListElement { kind: 'ram'; title: 'B'; footnote: 'short'; %1 }\n"
+            "    ListElement { kind: 'gpu'; title: 'C'; footnote: 'short'; %1 } }\n"
+            "  CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards; card_name: 'card' } }")
+            .arg(QStringLiteral("subtitle: ''; value: ''; scale_top: ''; scale_bottom: ''; "
+                                "line_path: ''; area_path: ''; reading: 0")));
     ASSERT_TRUE(root);
     QList<QQuickItem*> cards = h.find_all("card");
     ASSERT_EQ(cards.size(), 3);

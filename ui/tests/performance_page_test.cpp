@@ -379,16 +379,16 @@ TEST_F(PerformancePageTest, TilesWithAndWithoutABattery) {
     };
     for (const Tile& t : present) check(t);
 
-    main().set("battery_present", false);
-    main().set("battery_power_note", QStringLiteral("no battery detected"));
-    main().set("logical_core_count", 0);
+    write(main_window::battery_present, false);
+    write(main_window::battery_power_note, QStringLiteral("no battery detected"));
+    write(main_window::logical_core_count, 0);
     settle();
     check({"battery_power_tile", "Battery", "not available on this machine", "no battery detected", "salmon"});
     check({"average_load_tile", "Average load", "49 %", "0 logical cores", "salmon"});
     check({"busiest_core_tile", "Busiest core", "Core 0 · 92 %", "0 logical cores", "amber"});
 
-    main().set("battery_present", true);
-    main().set("logical_core_count", 8);
+    write(main_window::battery_present, true);
+    write(main_window::logical_core_count, 8);
     settle();
     check({"battery_power_tile", "Battery", "18.4 W", "64 %", "salmon"});
     check({"busiest_core_tile", "Busiest core", "Core 0 · 92 %", "8 logical cores", "amber"});
@@ -396,7 +396,7 @@ TEST_F(PerformancePageTest, TilesWithAndWithoutABattery) {
 
 TEST_F(PerformancePageTest, ASentenceInAFiguresPlaceShowsWholeInANarrowTile) {
     fill(false);
-    main().set("battery_present", false);
+    write(main_window::battery_present, false);
     resize(860, 800);
     show_page(3);
     QQuickItem* value = inside(at("battery_power_tile"), "value");
@@ -421,7 +421,7 @@ TEST_F(PerformancePageTest, TheHighlightFollowsTheUsageModeAndEveryButtonRaisesI
     for (const bool dark : {true, false}) {
         set_dark(dark);
         for (const Case& c : cases) {
-            main().set("usage_mode", c.mode);
+            write(main_window::usage_mode, c.mode);
             settle();
             for (int i = 0; i < 3; ++i) {
                 QQuickItem* b = buttons()[i];
@@ -439,7 +439,7 @@ TEST_F(PerformancePageTest, TheHighlightFollowsTheUsageModeAndEveryButtonRaisesI
 
     // Eco, Balanced and Performance raise 2, 0 and 1; the highlight stays until the program
     // writes usage_mode, and the highlighted button raises its plan again.
-    main().set("usage_mode", 0);
+    write(main_window::usage_mode, 0);
     settle();
     QSignalSpy applied(window(), SIGNAL(apply_usage_mode(int)));
     for (QQuickItem* b : buttons()) click(b);
@@ -457,7 +457,7 @@ TEST_F(PerformancePageTest, TheHighlightFollowsTheUsageModeAndEveryButtonRaisesI
         EXPECT_EQ(inside(buttons()[i], "button_label")->property("text").toString(), labels[i]);
     }
     EXPECT_EQ(at("plan_status_text")->property("text").toString(), "Active plan: Balanced");
-    main().set("plan_status", QStringLiteral("Read-only mode: change refused."));
+    write(main_window::plan_status, QStringLiteral("Read-only mode: change refused."));
     settle();
     EXPECT_EQ(at("plan_status_text")->property("text").toString(), "Read-only mode: change refused.");
 }
@@ -581,7 +581,7 @@ TEST_F(PerformancePageTest, HeaderAndFrenchTexts) {
     }
     EXPECT_EQ(inside(at("average_load_tile"), "note")->property("text").toString(), "4 cœurs logiques");
     EXPECT_EQ(inside(all("CoreLoadBar").at(3), "core_label_text")->property("text").toString(), "Cœur 3");
-    main().set("battery_present", false);
+    write(main_window::battery_present, false);
     settle();
     EXPECT_EQ(inside(at("battery_power_tile"), "value")->property("text").toString(),
               "non disponible sur cette machine");

@@ -42,7 +42,7 @@ TEST_F(PlaceholderPageTest, OneInstanceAcrossBiosProfilesAndStability) {
         {1, "BIOS", "BIOS version", true},
     };
     for (const Step& s : steps) {
-        main().set("page_index", s.index);
+        write(main_window::page_index, s.index);
         settle();
         // Same page, in place at once: no new entrance, no move back to the top.
         EXPECT_EQ(page(), p) << s.index;
@@ -58,9 +58,9 @@ TEST_F(PlaceholderPageTest, OneInstanceAcrossBiosProfilesAndStability) {
     }
 
     // From another page the entry opens afresh: at the top, fading and sliding in over 170 ms.
-    main().set("page_index", 0);
+    write(main_window::page_index, 0);
     settle();
-    main().set("page_index", 1);
+    write(main_window::page_index, 1);
     settle();
     QQuickItem* fresh = page();
     ASSERT_TRUE(fresh);

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <concepts>
 #include <initializer_list>
 
 namespace velarin::ui::test {
@@ -34,6 +35,22 @@ protected:
     void fill(bool english) {
         sample::fill_sample_machine(main(), english);
         settle();
+    }
+
+    // Writes a property of the window through its typed key, as the program's logic does (a text
+    // may be given as a QString).
+    template <class T, class V>
+    void write(Property<MainWindowSurface, T> key, V&& value) {
+        QtMainWindowSink sink(*window());
+        if constexpr (std::same_as<std::remove_cvref_t<V>, QString>) {
+            sink.set(key, value.toStdString());
+        } else {
+            sink.set(key, std::forward<V>(value));
+        }
+    }
+    template <ValueType Kind>
+    void write(ModelProperty<MainWindowSurface, Kind> key, ModelRecordsOf<Kind> records) {
+        QtMainWindowSink(*window()).set(key, std::move(records));
     }
 
     // Resizes the window; the page area is then (width - 236) x (height - 72).

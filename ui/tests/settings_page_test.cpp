@@ -41,7 +41,7 @@ protected:
         return row->property("selected_index").toInt();
     }
     bool checked(const char* name) { return at(name)->property("checked").toBool(); }
-    bool flag(const char* property) { return main().get(property).toBool(); }
+    bool flag(Property<MainWindowSurface, bool> property) { return main().get(property.name.data()).toBool(); }
 };
 
 TEST_F(SettingsPageTest, ColumnAndCardsFollowTheWindowWidth) {
@@ -106,13 +106,13 @@ TEST_F(SettingsPageTest, LongTextsWrapGrowTheirCardAndTheButtonStopsAtTheColumn)
     show_page(10);
     const double behaviour = at("behaviour_card")->height();
     const double switch_height = at("auto_quiet_switch")->height();
-    main().set("auto_quiet_label",
-               QStringLiteral("Switch to Power saver on battery when charge is low (30% or less), "
-                              "and back to the balanced plan once the charger is plugged in again"));
+    write(main_window::auto_quiet_label,
+          QStringLiteral("Switch to Power saver on battery when charge is low (30% or less), "
+                         "and back to the balanced plan once the charger is plugged in again"));
     const QString long_label = QStringLiteral(
         "Start hidden now, in the notification area, and keep every reading "
         "going in the background while the window stays closed for a while");
-    main().set("hide_now_label", long_label);
+    write(main_window::hide_now_label, long_label);
     settle();
     EXPECT_GT(at("auto_quiet_switch")->height(), switch_height);
     EXPECT_EQ(at("behaviour_card")->height(), behaviour + at("auto_quiet_switch")->height() - switch_height);
@@ -132,23 +132,25 @@ TEST_F(SettingsPageTest, LongTextsWrapGrowTheirCardAndTheButtonStopsAtTheColumn)
 // switches only.
 struct SwitchCase {
     const char* name;
-    const char* property;
+    Property<MainWindowSurface, bool> property;
     const char* callback;
     Callback<MainWindowSurface, bool> key;
     bool behaviour;
 };
 const SwitchCase kSwitches[] = {
-    {"run_in_background_switch", "run_in_background", SIGNAL(run_in_background_changed(bool)),
+    {"run_in_background_switch", main_window::run_in_background, SIGNAL(run_in_background_changed(bool)),
      main_window::run_in_background_changed, true},
-    {"start_with_windows_switch", "start_with_windows", SIGNAL(start_with_windows_changed(bool)),
+    {"start_with_windows_switch", main_window::start_with_windows, SIGNAL(start_with_windows_changed(bool)),
      main_window::start_with_windows_changed, true},
-    {"auto_quiet_switch", "auto_quiet", SIGNAL(auto_quiet_changed(bool)), main_window::auto_quiet_changed, true},
-    {"overlay_switch", "overlay_enabled", SIGNAL(overlay_changed(bool)), main_window::overlay_changed, false},
+    {"auto_quiet_switch", main_window::auto_quiet, SIGNAL(auto_quiet_changed(bool)), main_window::auto_quiet_changed,
+     true},
+    {"overlay_switch", main_window::overlay_enabled, SIGNAL(overlay_changed(bool)), main_window::overlay_changed,
+     false},
 };
 
 TEST_F(SettingsPageTest, ReadOnlyDisablesTheBehaviourSwitchesOnly) {
     for (const bool read_only : {false, true}) {
-        main().set("read_only", read_only);
+        write(main_window::read_only, read_only);
         show_page(10);
         for (const SwitchCase& c : kSwitches) {
             const bool works = !(read_only && c.behaviour);
@@ -176,7 +178,7 @@ TEST_F(SettingsPageTest, ReadOnlyDisablesTheBehaviourSwitchesOnly) {
         EXPECT_EQ(hide.size(), 1) << "read-only " << read_only;
     }
     // Leaving read-only mode enables the switches again on the open page.
-    main().set("read_only", false);
+    write(main_window::read_only, false);
     settle();
     EXPECT_DOUBLE_EQ(inside(at("auto_quiet_switch"), "body")->opacity(), 1.0);
 }
@@ -198,7 +200,7 @@ TEST_F(SettingsPageTest, SwitchesStayLinkedToTheWindowThroughClicksAndProgramCha
 
         // The program's changes move the switch and raise nothing, also after the click.
         for (const bool value : {false, true, false}) {
-            main().set(c.property, value);
+            write(c.property, value);
             clock().advance(200);  // the knob's slide
             settle();
             EXPECT_EQ(checked(c.name), value) << c.name;
@@ -207,14 +209,14 @@ TEST_F(SettingsPageTest, SwitchesStayLinkedToTheWindowThroughClicksAndProgramCha
         EXPECT_EQ(raised.size(), 1) << c.name;
 
         // A handler that puts the boolean back (a failed sign-in entry): the switch shows it.
-        install_callback(*window(), c.key, std::function<void(bool)>([&](bool) { main().set(c.property, false); }));
+        install_callback(*window(), c.key, std::function<void(bool)>([&](bool) { write(c.property, false); }));
         toggle(c.name);
         EXPECT_EQ(raised.size(), 2) << c.name;
         EXPECT_TRUE(raised.at(1).at(0).toBool()) << c.name;
         EXPECT_FALSE(flag(c.property)) << c.name;
         EXPECT_FALSE(checked(c.name)) << c.name;
         // ... and the link holds after that too.
-        main().set(c.property, true);
+        write(c.property, true);
         settle();
         EXPECT_TRUE(checked(c.name)) << c.name;
         install_callback(*window(), c.key, std::function<void(bool)>());
@@ -246,9 +248,9 @@ TEST_F(SettingsPageTest, AppearanceChoiceReportsEveryClickAndShowsTheTheme) {
 
 TEST_F(SettingsPageTest, PositionChoicesWriteTheirCornerThenReportBothCoordinates) {
     // From the top-left corner, with the overlay off: the choices work all the same.
-    main().set("overlay_top", true);
-    main().set("overlay_left", true);
-    main().set("overlay_enabled", false);
+    write(main_window::overlay_top, true);
+    write(main_window::overlay_left, true);
+    write(main_window::overlay_enabled, false);
     show_page(10);
     QSignalSpy corner(window(), SIGNAL(overlay_corner_changed(bool, bool)));
     struct Case {
@@ -270,16 +272,16 @@ TEST_F(SettingsPageTest, PositionChoicesWriteTheirCornerThenReportBothCoordinate
         const QList<QVariant> args = corner.takeFirst();
         EXPECT_EQ(args.at(0).toBool(), c.top) << c.choice << " " << c.half;
         EXPECT_EQ(args.at(1).toBool(), c.left) << c.choice << " " << c.half;
-        EXPECT_EQ(flag("overlay_top"), c.top);
-        EXPECT_EQ(flag("overlay_left"), c.left);
+        EXPECT_EQ(flag(main_window::overlay_top), c.top);
+        EXPECT_EQ(flag(main_window::overlay_left), c.left);
         EXPECT_EQ(selected("vertical_row"), c.top ? 0 : 1);
         EXPECT_EQ(selected("horizontal_row"), c.left ? 0 : 1);
     }
-    EXPECT_FALSE(flag("overlay_enabled"));
+    EXPECT_FALSE(flag(main_window::overlay_enabled));
 
     // The program moving the corner moves the choices and raises nothing.
-    main().set("overlay_top", false);
-    main().set("overlay_left", false);
+    write(main_window::overlay_top, false);
+    write(main_window::overlay_left, false);
     settle();
     EXPECT_EQ(selected("vertical_row"), 1);
     EXPECT_EQ(selected("horizontal_row"), 1);
@@ -290,8 +292,8 @@ TEST_F(SettingsPageTest, PositionChoicesWriteTheirCornerThenReportBothCoordinate
 // at its selected option, and changes the appearance and the overlay corner with the arrows or
 // Space.
 TEST_F(SettingsPageTest, TabReachesEveryChoiceAndSwitchAndKeysPickTheChoices) {
-    main().set("overlay_top", true);
-    main().set("overlay_left", false);
+    write(main_window::overlay_top, true);
+    write(main_window::overlay_left, false);
     show_page(10);
     QQuickItem* appearance = at("appearance_choice");
     QQuickItem* vertical = inside(at("vertical_row"), "position_choice");
@@ -372,7 +374,7 @@ TEST_F(SettingsPageTest, EveryVisitStartsAfreshAtTheTop) {
     show_page(10);
     ASSERT_TRUE(at("vertical_scroll_bar")->isVisible());
     flickable()->setProperty("contentY", 200);
-    main().set("page_index", 9);
+    write(main_window::page_index, 9);
     settle();
     QQuickItem* p = open_page(10);
     EXPECT_DOUBLE_EQ(p->property("reveal").toDouble(), 0);

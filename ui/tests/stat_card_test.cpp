@@ -4,10 +4,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QQmlComponent>
 #include <QtMath>
 #include <QVariantMap>
 
 #include <cmath>
+#include <memory>
 
 namespace velarin::ui::test {
 namespace {
@@ -15,10 +17,7 @@ namespace {
 class StatCardTest : public QuickTest {};
 
 QString card_with(const QString& record, int width = 320, int height = 220) {
-    return QStringLiteral("StatCard { x: 10; y: 10; width: %1; height: %2; card: (%3) }")
-        .arg(width)
-        .arg(height)
-        .arg(record);
+    return stat_card_qml(QStringLiteral("x: 10; y: 10; width: %1; height: %2").arg(width).arg(height), record);
 }
 
 constexpr auto kFull =
@@ -249,15 +248,37 @@ TEST_F(StatCardTest, TextsStylesAndElision) {
     EXPECT_EQ(argb_of(card->property("border").value<QObject*>(), "color"), "#262b1d14");
 }
 
-TEST_F(StatCardTest, AbsentOrPartialRecordsShowEmptyTexts) {
+// The card's record fields are required: a card given none, or a field it does not have, is not
+// created, where it once showed an empty text.
+TEST_F(StatCardTest, AMissingOrMisspeltFieldIsAnErrorAtCreation) {
     QuickHarness h;
-    QQuickItem* card = h.load(QStringLiteral("StatCard { width: 300; height: 200 }"));
+    const struct {
+        const char* fields;
+        const char* error;
+    } cases[] = {
+        {"", "was not initialized"},
+        {"titel: 'PROCESSOR'", "titel"},
+    };
+    for (const auto& c : cases) {
+        QQmlComponent component(&h.engine());
+        component.setData(
+            QStringLiteral("import Velarin.Components\nStatCard { %1 }\n").arg(QLatin1String(c.fields)).toUtf8(),
+            QUrl(QStringLiteral("qrc:/velarin-test/Missing.qml")));
+        const std::unique_ptr<QObject> object(component.create());
+        EXPECT_FALSE(object) << c.fields;
+        WarningLog::take();  // the engine also logs what it refused
+        EXPECT_TRUE(component.errorString().contains(QLatin1String(c.error))) << component.errorString().toStdString();
+    }
+}
+
+// A record with some fields shows the others empty (the tests' card_with fills the rest).
+TEST_F(StatCardTest, PartialRecordsShowTheirFields) {
+    QuickHarness h;
+    QQuickItem* card = h.load(stat_card_qml(QStringLiteral("width: 300; height: 200"), QStringLiteral("{}")));
     ASSERT_TRUE(card);
     for (const char* name : {"title", "subtitle", "value", "scale_top", "scale_bottom", "footnote"}) {
         EXPECT_EQ(h.find(name)->property("text").toString(), QString()) << name;
     }
-    card->setProperty("card", QVariant());
-    h.settle();
     QVariantMap partial;
     partial.insert(QStringLiteral("value"), QStringLiteral("12.4 W"));
     card->setProperty("card", partial);

@@ -105,7 +105,7 @@ TEST_F(SupervisionPageTest, AlertRowsAreTheirGaugeRowsHeightAndGrowThePanel) {
     EXPECT_EQ(at("alerts_panel")->height(), 20 + at("alerts_title")->height() + 20);
     // Nor does an empty title move anything.
     const double empty_panel = at("alerts_panel")->height();
-    main().set("alerts_title", QString());
+    write(main_window::alerts_title, QString());
     settle();
     EXPECT_EQ(at("alerts_panel")->height(), empty_panel);
 }

@@ -92,7 +92,7 @@ TEST_F(SystemPageTest, IdentityRowsShowTheirSourceOnlyWhenTheyHaveOne) {
 
     // A row whose source is emptied drops its badge and 16 px; the blocks below move up.
     const double actions_y = at("actions_block")->y();
-    main().set("bios_date_source", QString());
+    write(main_window::bios_date_source, QString());
     settle();
     EXPECT_FALSE(inside(rows[3], "source")->isVisible());
     EXPECT_EQ(rows[3]->height(), 32);
@@ -143,7 +143,7 @@ TEST_F(SystemPageTest, HealthLevelColoursTheDotAndTheVerdict) {
     for (const bool dark : {true, false}) {
         set_dark(dark);
         for (const Case& c : cases) {
-            main().set("health_level", c.level);
+            write(main_window::health_level, c.level);
             settle();
             EXPECT_EQ(argb_of(at("level_dot"), "color"), token(c.token)) << c.level << (dark ? " dark" : " light");
             EXPECT_EQ(argb_of(at("health_card_summary"), "color"), token(c.token)) << c.level;
@@ -153,8 +153,9 @@ TEST_F(SystemPageTest, HealthLevelColoursTheDotAndTheVerdict) {
     EXPECT_EQ(at("health_card_title")->property("text").toString(), "MACHINE HEALTH");
 
     // An empty verdict is hidden; the dot and the title stay, the title on one line.
-    main().set("health_summary", QString());
-    main().set("health_title", QStringLiteral("A VERY LONG TITLE THAT WOULD NEVER FIT BETWEEN THE DOT AND THE EDGE"));
+    write(main_window::health_summary, QString());
+    write(main_window::health_title,
+          QStringLiteral("A VERY LONG TITLE THAT WOULD NEVER FIT BETWEEN THE DOT AND THE EDGE"));
     settle();
     EXPECT_FALSE(at("health_card_summary")->isVisible());
     EXPECT_TRUE(at("level_dot")->isVisible());
@@ -241,7 +242,7 @@ TEST_F(SystemPageTest, ButtonsRaiseTheirCallbacksAndTheResultLinesShowTheOutcome
     const QString path = QStringLiteral(
         "Profile saved: C:\\Users\\someone\\AppData\\Roaming\\Velarin\\exports\\"
         "profil-1797379200.json · exports folder");
-    main().set("export_profile_status", path);
+    write(main_window::export_profile_status, path);
     settle();
     EXPECT_EQ(export_status->property("text").toString(), path);
     EXPECT_GE(export_status->property("lineCount").toInt(), 2);
@@ -251,7 +252,7 @@ TEST_F(SystemPageTest, ButtonsRaiseTheirCallbacksAndTheResultLinesShowTheOutcome
     EXPECT_EQ(rect_in(report_status, at("actions_block")).y(), 82 + 6 + export_status->height() + 6);
 
     // Read-only mode changes nothing here.
-    main().set("read_only", true);
+    write(main_window::read_only, true);
     settle();
     click(at("export_profile_button"));
     EXPECT_EQ(exported.size(), 4);
@@ -327,9 +328,9 @@ TEST_F(SystemPageTest, EachVisitBuildsAFreshPageAtTheTopWithItsEntrance) {
     settle();
     EXPECT_EQ(flickable()->property("contentY").toDouble(), 200);
 
-    main().set("page_index", 2);
+    write(main_window::page_index, 2);
     settle();
-    main().set("page_index", 0);
+    write(main_window::page_index, 0);
     settle();
     QQuickItem* p = page();
     EXPECT_DOUBLE_EQ(p->property("reveal").toDouble(), 0);

@@ -113,7 +113,7 @@ TEST_F(ThermalPageTest, VerdictColourFollowsTheLevelAndTheAppearance) {
     for (const bool dark : {true, false}) {
         set_dark(dark);
         for (const Case& c : cases) {
-            main().set("throttling_level", c.level);
+            write(main_window::throttling_level, c.level);
             settle();
             EXPECT_EQ(argb_of(at("throttling_dot"), "color"), token(c.token)) << c.level << " dark " << dark;
             EXPECT_EQ(argb_of(at("throttling_headline"), "color"), token(c.token)) << c.level << " dark " << dark;
@@ -143,14 +143,14 @@ TEST_F(ThermalPageTest, CauseAndNoteHideWithoutMovingAnything) {
     const double explanation_y = at("throttling_explanation")->y();
     const double history_y = at("history_cards")->y();
 
-    main().set("throttling_cause", QString());
+    write(main_window::throttling_cause, QString());
     settle();
     EXPECT_FALSE(at("throttling_cause")->isVisible());
     EXPECT_EQ(at("throttling_card")->height(), card);
     EXPECT_EQ(at("throttling_explanation")->y(), explanation_y);
     EXPECT_EQ(at("history_cards")->y(), history_y);
     // It comes back between the measurements and the explanation.
-    main().set("throttling_cause", QStringLiteral("Probable cause: battery discharging on AC"));
+    write(main_window::throttling_cause, QStringLiteral("Probable cause: battery discharging on AC"));
     settle();
     EXPECT_TRUE(at("throttling_cause")->isVisible());
     EXPECT_LT(at("throttling_measurements")->y(), at("throttling_cause_place")->y());
@@ -349,7 +349,7 @@ TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {
                                           "thermique-1797379200.csv, every sample of the last eight hours"),
                            QString()}};
     for (const Case& c : cases) {
-        main().set("thermal_status", c.status);
+        write(main_window::thermal_status, c.status);
         settle();
         EXPECT_EQ(caption(), c.shown.isNull() ? c.status : c.shown) << c.status.toStdString();
         // Never wrapped: one line, centred in the 36 px row, cut with an ellipsis when too long.
@@ -358,10 +358,10 @@ TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {
         EXPECT_EQ(at("history_caption")->property("verticalAlignment").toInt(), Qt::AlignVCenter);
     }
     EXPECT_TRUE(at("history_caption")->property("truncated").toBool());
-    main().set("thermal_status", QString());
+    write(main_window::thermal_status, QString());
     settle();
     EXPECT_TRUE(at("history_caption")->property("truncated").toBool());
-    main().set("thermal_status", QStringLiteral("Export failed: disk full"));
+    write(main_window::thermal_status, QStringLiteral("Export failed: disk full"));
     settle();
     EXPECT_FALSE(at("history_caption")->property("truncated").toBool());
 }
@@ -394,7 +394,7 @@ TEST_F(ThermalPageTest, ACutCaptionShowsInFullWrappedUnderThePointer) {
     // Centred over the caption at the width it has, not at its one-line width.
     EXPECT_NEAR(tip->property("x").toDouble(), (at("history_caption")->width() - tip_width) / 2, 0.5);
     // A status that fits: no tooltip.
-    main().set("thermal_status", QStringLiteral("Thermal history reset."));
+    write(main_window::thermal_status, QStringLiteral("Thermal history reset."));
     settle();
     hover_caption();
     EXPECT_EQ(tooltip(), nullptr);

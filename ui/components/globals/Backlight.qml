@@ -4,10 +4,13 @@ import QtQml
 // The keyboard backlight state of one window, as the shell last learnt it; read by the keyboard
 // drawing. Only the main window's copy is ever written (see Theme.qml for the per-window globals).
 QtObject {
-    property bool available: false // a keyboard-backlight interface answered
-    property bool known: false     // the current level was read back
+    // available: a keyboard-backlight interface answered; known: the level was read back.
+    // <contract> Made from window_contract.hpp by velarin-ui-surface-qml --fix.
+    property bool available: false
+    property bool known: false
     property int level: 0
     property int max_level: 1
+    // </contract>
 
     readonly property bool lit: level > 0
     // max_level matters only once the level is above 0: level 0 is never "at maximum", even

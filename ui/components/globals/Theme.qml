@@ -14,7 +14,9 @@ import QtQuick
 // other windows. Nothing here may be shared between engines.
 QtObject {
     // The only writable property; true at creation, the shell sets it from the preference.
+    // <contract> Made from window_contract.hpp by velarin-ui-surface-qml --fix.
     property bool dark: true
+    // </contract>
 
     // Colour tokens: dark value, light value.
     readonly property color accent: dark ? "#ff7a5c" : "#cf4520"
@@ -74,6 +76,10 @@ QtObject {
     readonly property int medium_size: 16
     readonly property int small_size: 10
     readonly property int large_size: 42
+    // The page kit's spacing: a page's column stands page_margin in from every edge of the page
+    // area, a card's content card_padding in from its sides.
+    readonly property int page_margin: 30
+    readonly property int card_padding: 18
 
     // Interface and figure fonts. Neither can be shipped: fonts.cpp registers Inter and
     // JetBrains Mono from memory and substitutes these two families to them.

@@ -40,12 +40,9 @@ Item {
         Repeater {
             id: cards
             model: grid.model
-            // The card reads its record's fields from the row's roles.
+            // The card's required properties are its record's fields, filled from the row's roles.
             delegate: StatCard {
-                required property var model
-
                 objectName: grid.card_name
-                card: model
                 // Fixed to half the width, so that a lone card keeps the left column's width.
                 Layout.preferredWidth: grid.column_width
                 Layout.maximumWidth: grid.column_width

@@ -7,7 +7,7 @@ import QtQuick
 //     CardPanel {
 //         width: 340
 //         implicitHeight: rows.implicitHeight + 12
-//         Column { id: rows; x: 18; y: 6; width: parent.width - 36 /* ... */ }
+//         Column { id: rows; x: Theme.card_padding; y: 6; width: parent.width - 2 * Theme.card_padding }
 //     }
 Rectangle {
     color: Theme.panel_fill

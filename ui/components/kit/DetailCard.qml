@@ -27,9 +27,9 @@ CardPanel {
     Column {
         id: list
         objectName: "detail_list"
-        x: 18
+        x: Theme.card_padding
         y: 6
-        width: Math.max(0, card.width - 36)
+        width: Math.max(0, card.width - 2 * Theme.card_padding)
 
         Repeater {
             model: card.rows

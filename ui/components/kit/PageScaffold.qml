@@ -52,9 +52,9 @@ Item {
     readonly property real content_width: window.content_width
     // The page's column, placed by the frame, or null for a page that places its content itself.
     property Item body: null
-    readonly property real column_width: Math.max(0, content_width - 60)
+    readonly property real column_width: Math.max(0, content_width - 2 * Theme.page_margin)
     // The preferred height of the content, padding included.
-    property real content_height: body ? body.implicitHeight + 60 : 0
+    property real content_height: body ? body.implicitHeight + 2 * Theme.page_margin : 0
 
     // The page's content: children of the scrolled area.
     default property alias content: scroll_view.contentData
@@ -80,13 +80,13 @@ Item {
         target: page.body
         when: page.body !== null
         property: "x"
-        value: 30
+        value: Theme.page_margin
     }
     Binding {
         target: page.body
         when: page.body !== null
         property: "y"
-        value: 30
+        value: Theme.page_margin
     }
     Binding {
         target: page.body

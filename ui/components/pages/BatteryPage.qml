@@ -116,7 +116,16 @@ PageScaffold {
             Layout.minimumHeight: 210
             Layout.preferredHeight: Math.max(210, implicitHeight)
             Layout.fillHeight: false
-            card: page.window.power_card
+            line_path: page.window.power_card.line_path
+            subtitle: page.window.power_card.subtitle
+            footnote: page.window.power_card.footnote
+            area_path: page.window.power_card.area_path
+            kind: page.window.power_card.kind
+            title: page.window.power_card.title
+            scale_top: page.window.power_card.scale_top
+            scale_bottom: page.window.power_card.scale_bottom
+            value: page.window.power_card.value
+            reading: page.window.power_card.reading
         }
 
         Item {

@@ -9,15 +9,15 @@ import Velarin.Components
 CardPanel {
     id: note
 
-    implicitWidth: text.implicitWidth + 36
-    implicitHeight: text.height + 36
+    implicitWidth: text.implicitWidth + 2 * Theme.card_padding
+    implicitHeight: text.height + 2 * Theme.card_padding
 
     NoteText {
         id: text
         objectName: "counters_note_text"
-        x: 18
-        y: 18
-        width: Math.max(0, note.width - 36)
+        x: Theme.card_padding
+        y: Theme.card_padding
+        width: Math.max(0, note.width - 2 * Theme.card_padding)
         text: Texts.per_core_unavailable_note
         wrapMode: Text.WordWrap
     }

@@ -7,8 +7,9 @@ import Velarin.Components
 // bottom its current clock (10 px figure font, muted). Inside 12 px of padding the three parts
 // stand 6 px apart; the curve takes the height the two texts leave, at least 34 px.
 //
-// `core` is one row of the window's `core_loads` (a CoreLoad record: curve, frequency, label,
-// load_text, load). The curve is SVG path data in a box 1000 wide and 100 high, fitted into the
+// The card takes one row of the window's `core_loads` as its required properties, the fields of
+// a CoreLoad record (row_records.hpp): a repeater over the model fills them from the row's roles,
+// and a field the card lacks or misnames is an error at creation. The curve is SVG path data in a box 1000 wide and 100 high, fitted into the
 // curve's box without distortion (scaled by the smaller ratio and centred, 0.75 px in from every
 // edge for the stroke), so in a card of usual width it is a tenth as high as it is wide. Its
 // colour follows the load: green below 50, amber from 50, salmon from 80.
@@ -21,18 +22,14 @@ import Velarin.Components
 CardPanel {
     id: bar
 
-    property var core: ({})
+    // The CoreLoad record.
+    required property string curve
+    required property string frequency
+    required property string label
+    required property string load_text
+    required property real load
     property int row_index: 0
 
-    function field(name) {
-        const v = core ? core[name] : undefined;
-        return v === undefined || v === null ? "" : String(v);
-    }
-
-    readonly property real load: {
-        const v = core ? Number(core.load) : 0;
-        return isFinite(v) ? v : 0;
-    }
     readonly property color curve_colour: load < 50 ? Theme.green : load < 80 ? Theme.amber : Theme.salmon
 
     readonly property real inner_width: Math.max(0, width - 24)
@@ -61,7 +58,7 @@ CardPanel {
             objectName: "core_label_text"
             width: Math.max(0, header.width - header.figure_width)
             height: header.height
-            text: bar.field("label")
+            text: bar.label
             font.pixelSize: 10
             font.weight: 600
             font.letterSpacing: 1
@@ -75,7 +72,7 @@ CardPanel {
             x: label_text.width
             width: header.figure_width
             height: header.height
-            text: bar.field("load_text")
+            text: bar.load_text
             font.family: Theme.mono_font_family
             font.pixelSize: 16
             font.weight: 600
@@ -109,7 +106,7 @@ CardPanel {
             height: Math.ceil(100 * curve_box.fit + 1.5 + curve_box.curve_y - y)
             origin: Qt.point(0.75 + curve_box.curve_x - x, 0.75 + curve_box.curve_y - y)
             path_scale: Qt.size(curve_box.fit, curve_box.fit)
-            line_path: bar.field("curve")
+            line_path: bar.curve
             stroke_color: bar.curve_colour
             stroke_width: 1.5
         }
@@ -121,7 +118,7 @@ CardPanel {
         x: 12
         y: curve_box.y + curve_box.height + 6
         width: bar.inner_width
-        text: bar.field("frequency")
+        text: bar.frequency
         font.family: Theme.mono_font_family
         font.pixelSize: 10
         color: Theme.text_muted

@@ -23,17 +23,17 @@ CardPanel {
     property var rows: null
 
     readonly property color level_colour: level === HealthLevel.Good ? Theme.green
-                                        : level === HealthLevel.Attention ? Theme.amber
-                                                      : Theme.text_muted
+                                          : level === HealthLevel.Attention ? Theme.amber
+                                                                            : Theme.text_muted
 
     implicitWidth: 340
     implicitHeight: 14 + column.implicitHeight + 6
 
     Column {
         id: column
-        x: 18
+        x: Theme.card_padding
         y: 14
-        width: Math.max(0, card.width - 36)
+        width: Math.max(0, card.width - 2 * Theme.card_padding)
         spacing: 4
 
         RowLayout {
@@ -51,7 +51,7 @@ CardPanel {
                 color: card.level_colour
                 verticalAlignment: Text.AlignVCenter
             }
-            StaticText {
+            EyebrowText {
                 objectName: "health_card_title"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -59,10 +59,6 @@ CardPanel {
                 Layout.preferredWidth: 0
                 clip: true
                 text: card.title
-                font.pixelSize: 11
-                font.weight: 600
-                font.letterSpacing: 1.5
-                color: Theme.text_muted
                 verticalAlignment: Text.AlignVCenter
             }
             // Visibility wrapper: hiding the verdict keeps its (empty) cell and the spacing.

@@ -83,7 +83,7 @@ PageScaffold {
         CardPanel {
             objectName: "usage_card"
             Layout.preferredWidth: column.width
-            Layout.preferredHeight: 18 + 36 + 10 + plan_status_text.height + 18
+            Layout.preferredHeight: Theme.card_padding + 36 + 10 + plan_status_text.height + Theme.card_padding
 
             // The three buttons start from their natural widths (label + 32) and share what is
             // left of the row equally; in a row too narrow for that they share it in three equal
@@ -91,9 +91,9 @@ PageScaffold {
             Item {
                 id: mode_button_row
                 objectName: "mode_button_row"
-                x: 18
-                y: 18
-                width: Math.max(0, column.width - 36)
+                x: Theme.card_padding
+                y: Theme.card_padding
+                width: Math.max(0, column.width - 2 * Theme.card_padding)
                 height: 36
 
                 readonly property real room: width - 16
@@ -143,9 +143,9 @@ PageScaffold {
             CaptionText {
                 id: plan_status_text
                 objectName: "plan_status_text"
-                x: 18
+                x: Theme.card_padding
                 y: 64
-                width: Math.max(0, column.width - 36)
+                width: Math.max(0, column.width - 2 * Theme.card_padding)
                 text: page.window.plan_status
                 wrapMode: Text.Wrap
             }
@@ -251,8 +251,13 @@ PageScaffold {
                     readonly property int core_index: core_grid.first_index + index
 
                     objectName: "CoreLoadBar"
-                    // The card reads its record as a map of its fields.
-                    core: core_grid.revision >= 0 ? page.window.core_loads.get(core_index) : ({})
+                    // The row's record, whose fields fill the card's required properties.
+                    readonly property var record: core_grid.revision >= 0 ? page.window.core_loads.get(core_index) : ({})
+                    curve: record.curve
+                    frequency: record.frequency
+                    label: record.label
+                    load_text: record.load_text
+                    load: record.load
                     row_index: core_index
                     x: (core_index % 4) * (core_grid.card_width + 10)
                     y: Math.floor(core_index / 4) * 122

@@ -21,13 +21,13 @@ PageScaffold {
     // What the main column and the padding leave to the hardware column.
     readonly property real hardware_width: Math.max(0, content_width - 420)
 
-    content_height: 30 + Math.max(main_column.implicitHeight, hardware_column.implicitHeight) + 30
+    content_height: Theme.page_margin + Math.max(main_column.implicitHeight, hardware_column.implicitHeight) + Theme.page_margin
 
     Column {
         id: main_column
         objectName: "main_column"
-        x: 30
-        y: 30
+        x: Theme.page_margin
+        y: Theme.page_margin
         width: 340
         spacing: 14
 
@@ -56,7 +56,7 @@ PageScaffold {
 
             Column {
                 id: identity_rows
-                x: 18
+                x: Theme.card_padding
                 y: 6
                 width: 304
 
@@ -182,7 +182,7 @@ PageScaffold {
         id: hardware_column
         objectName: "hardware_column"
         x: 390
-        y: 30
+        y: Theme.page_margin
         width: page.hardware_width
         spacing: 10
 
@@ -199,9 +199,9 @@ PageScaffold {
 
             Column {
                 id: hardware_rows
-                x: 18
+                x: Theme.card_padding
                 y: 6
-                width: Math.max(0, hardware_column.width - 36)
+                width: Math.max(0, hardware_column.width - 2 * Theme.card_padding)
 
                 Repeater {
                     model: page.window.hardware_rows

@@ -154,13 +154,11 @@ PageScaffold {
             Repeater {
                 id: cards
                 model: page.window.thermal_cards
-                // The card reads its record's fields from the row's roles.
+                // The card's required properties are its record's fields, filled from the row's roles.
                 delegate: StatCard {
-                    required property var model
                     required property int index
 
                     objectName: "ThermalCard"
-                    card: model
                     fit_title: true
                     title_lines: history_cards.title_lines
                     x: index * (history_cards.card_width + 12)

@@ -13,8 +13,8 @@ Item {
     property int level: HealthLevel.Good
 
     readonly property color level_colour: level === HealthLevel.Good ? Theme.green
-                                         : level === HealthLevel.Attention ? Theme.amber
-                                                       : Theme.salmon
+                                          : level === HealthLevel.Attention ? Theme.amber
+                                                                            : Theme.salmon
 
     implicitWidth: content.implicitWidth
     // 9 px above the content and 9 px under it, the last of them holding the divider.

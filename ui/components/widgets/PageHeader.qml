@@ -13,13 +13,11 @@ Column {
 
     spacing: 6
 
-    StaticText {
+    EyebrowText {
         objectName: "eyebrow"
         width: header.width
         text: header.eyebrow
         font.pixelSize: 10
-        font.weight: 600
-        font.letterSpacing: 1.5
         color: Theme.accent
     }
     StaticText {

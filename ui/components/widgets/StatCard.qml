@@ -6,9 +6,11 @@ import QtQuick.Layouts
 // curve with its shaded area over three grid lines and two scale labels in its chart, and a
 // footnote at its foot. It shows only what its record says.
 //
-// `card` is one metric record (a StatCard row, row_records.hpp), a map or object with the string
-// fields line_path, subtitle, footnote, area_path, kind, title, scale_top, scale_bottom and value
-// (and a number, reading, which the card does not show); a missing field counts as empty. Both paths are SVG path data
+// The card's required properties are the fields of one metric record (a StatCard row,
+// row_records.hpp): the texts line_path, subtitle, footnote, area_path, kind, title, scale_top,
+// scale_bottom and value, and the number reading, which the card does not show. A repeater over a
+// StatCardModel fills them from the row's roles; a field the card lacks or misnames is an error
+// at creation, not an empty text. Both paths are SVG path data
 // in a box 1000 wide and 100 high, y = 0 at the top, mapped onto the chart with x and y scaled
 // apart. `kind` picks the curve colours: "cpu" salmon, "ram" and "freq" azure, "gpu" and "temp"
 // green, anything else amber; the line follows the appearance, the area's gradient (the dark
@@ -24,13 +26,18 @@ import QtQuick.Layouts
 Rectangle {
     id: root
 
-    property var card: ({})
+    // The StatCard record.
+    required property string line_path
+    required property string subtitle
+    required property string footnote
+    required property string area_path
+    required property string kind
+    required property string title
+    required property string scale_top
+    required property string scale_bottom
+    required property string value
+    required property real reading
     property bool fit_title: false
-
-    function field(name) {
-        const v = card ? card[name] : undefined;
-        return v === undefined || v === null ? "" : String(v);
-    }
 
     // With fit_title: the value's smallest size, and its width (from its natural width at 28 px
     // down to its width at that size) leaving the title its natural width.
@@ -69,7 +76,6 @@ Rectangle {
         text: title_text.text
     }
 
-    readonly property string kind: field("kind")
     readonly property color line_colour: kind === "cpu" ? Theme.salmon
                                         : kind === "ram" || kind === "freq" ? Theme.azure
                                         : kind === "gpu" || kind === "temp" ? Theme.green
@@ -120,16 +126,13 @@ Rectangle {
                     implicitHeight: !root.fit_title ? title_text.implicitHeight
                                                     : root.title_cell_lines * Math.ceil(title_metrics.height)
 
-                    StaticText {
+                    EyebrowText {
                         id: title_text
                         objectName: "title"
                         width: parent.width
                         height: parent.height
-                        text: root.field("title")
+                        text: root.title
                         font.pixelSize: 10
-                        font.weight: 600
-                        font.letterSpacing: 1.5
-                        color: Theme.text_muted
                         elide: root.fit_title ? Text.ElideRight : Text.ElideNone
                         wrapMode: root.title_wraps ? Text.WordWrap : Text.NoWrap
                         maximumLineCount: root.title_wraps ? 2 : 1
@@ -143,7 +146,7 @@ Rectangle {
                     objectName: "subtitle"
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
-                    text: root.field("subtitle")
+                    text: root.subtitle
                     font.family: Theme.mono_font_family
                     font.pixelSize: 12
                     color: Theme.text
@@ -164,7 +167,7 @@ Rectangle {
                     objectName: "value"
                     width: parent.width
                     height: parent.height
-                    text: root.field("value")
+                    text: root.value
                     font.family: Theme.mono_font_family
                     font.pixelSize: 28
                     font.weight: 600
@@ -216,8 +219,8 @@ Rectangle {
                 height: chart.height + 2
                 origin: Qt.point(1, 1)
                 path_scale: Qt.size(chart.width / 1000, chart.height / 100)
-                area_path: root.field("area_path")
-                line_path: root.field("line_path")
+                area_path: root.area_path
+                line_path: root.line_path
                 // The gradient spans the chart's whole height whatever that is.
                 fill_top: "#59" + root.area_rgb
                 fill_bottom: "#14" + root.area_rgb
@@ -231,7 +234,7 @@ Rectangle {
                 x: 0
                 y: 3
                 width: chart.width - 6
-                text: root.field("scale_top")
+                text: root.scale_top
                 font.family: Theme.mono_font_family
                 font.pixelSize: 9
                 color: Theme.text_muted
@@ -242,7 +245,7 @@ Rectangle {
                 x: 0
                 y: chart.height - 14
                 width: chart.width - 6
-                text: root.field("scale_bottom")
+                text: root.scale_bottom
                 font.family: Theme.mono_font_family
                 font.pixelSize: 9
                 color: Theme.text_muted
@@ -255,7 +258,7 @@ Rectangle {
             objectName: "footnote"
             Layout.fillWidth: true
             Layout.minimumWidth: 0
-            text: root.field("footnote")
+            text: root.footnote
             elide: Text.ElideRight
             maximumLineCount: 1
         }

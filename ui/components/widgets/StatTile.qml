@@ -36,15 +36,11 @@ Rectangle {
             radius: 2
             color: tile.accent
         }
-        StaticText {
+        EyebrowText {
             id: label_text
             objectName: "label"
             width: stack.width
             text: tile.label
-            font.pixelSize: 11
-            font.weight: 600
-            font.letterSpacing: 1.5
-            color: Theme.text_muted
         }
         StaticText {
             id: value_text

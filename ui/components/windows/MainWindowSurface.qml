@@ -13,12 +13,14 @@ import Velarin.Components
 // page's four switches (two-way) and its overlay position choices (overlay_top, overlay_left), no
 // child writes a public property. The shell reaches all of them through one table of names and
 // types (window_contract.hpp in the desktop core), checked against this file when the window is
-// created.
+// created; their declarations, between the two contract lines, are written from that table by
+// velarin-ui-surface-qml --fix (the test ui-surface-qml fails while they differ): a property or
+// callback is added there, not here.
 //
 // Models are C++ list models (record_model.hpp) whose roles are the record fields.
 Window {
     id: root
-    // --- Identity and System page --------------------------------------------------------------
+    // <contract> Made from window_contract.hpp by velarin-ui-surface-qml --fix.
     property string model_name: ""
     property string model_name_source: ""
     property string manufacturer: ""
@@ -37,21 +39,14 @@ Window {
     property string export_profile_status: ""
     property string health_report_label: ""
     property string health_report_status: ""
-
-    // --- Machine health ------------------------------------------------------------------------
     property string health_title: ""
     property int health_level: HealthLevel.NotEvaluable
     property string health_summary: ""
     property DetailRowModel health_rows: DetailRowModel {}
-
-    // --- Navigation ----------------------------------------------------------------------------
-    // The page shown, by its index in `nav_items` and `source_rows` (Pages).
     property int page_index: Pages.System
     property bool start_hidden: false
     property NavEntryModel nav_items: NavEntryModel {}
     property PageSectionModel source_rows: PageSectionModel {}
-
-    // --- Monitoring ----------------------------------------------------------------------------
     property StatCardModel monitor_cards: StatCardModel {}
     property string alerts_title: ""
     property GaugeRowModel alert_rows: GaugeRowModel {}
@@ -63,19 +58,14 @@ Window {
     property string cpu_power_source: ""
     property int usage_mode: UsageMode.Other
     property string plan_status: ""
-
-    // --- Battery -------------------------------------------------------------------------------
     property bool battery_present: false
     property bool battery_charging: false
-    property real battery_percent: 0.0
+    property real battery_percent: 0
     property string battery_percent_text: ""
     property string battery_power_text: ""
     property string battery_time_text: ""
     property string battery_power_note: ""
-    // One metric card record; the window starts with the blank card (record_model.hpp).
-    property var power_card: ({})
-
-    // --- Thermal page --------------------------------------------------------------------------
+    property var power_card: ({ line_path: "", subtitle: "", footnote: "", area_path: "", kind: "", title: "", scale_top: "", scale_bottom: "", value: "", reading: 0 })
     property StatCardModel thermal_cards: StatCardModel {}
     property string thermal_status: ""
     property string thermal_history_note: ""
@@ -86,9 +76,7 @@ Window {
     property string throttling_measurements: ""
     property string throttling_cause: ""
     property string throttling_explanation: ""
-    property int throttling_level: HealthLevel.NotEvaluable // Good: none, Attention: a sustained slowdown
-
-    // --- Keyboard backlight (Devices page) -----------------------------------------------------
+    property int throttling_level: HealthLevel.NotEvaluable
     property bool backlight_available: false
     property bool backlight_known: false
     property int backlight_level: 0
@@ -97,8 +85,6 @@ Window {
     property string backlight_level_text: ""
     property string backlight_button_text: ""
     property string backlight_note: ""
-
-    // --- Diagnostics page and undervolt panel --------------------------------------------------
     property bool read_only: false
     property string read_only_note: ""
     property string compatibility_title: ""
@@ -113,7 +99,7 @@ Window {
     property string undervolt_title: ""
     property string undervolt_section_title: ""
     property string undervolt_note: ""
-    property bool undervolt_available: false // nothing sets it: the panel stays read-only
+    property bool undervolt_available: false
     property bool undervolt_confirming: false
     property int undervolt_offset_mv: 0
     property string undervolt_status: ""
@@ -123,8 +109,6 @@ Window {
     property string undervolt_apply_label: ""
     property string undervolt_confirm_label: ""
     property string undervolt_cancel_label: ""
-
-    // --- Settings and preferences --------------------------------------------------------------
     property bool run_in_background: false
     property bool start_with_windows: false
     property bool auto_quiet: false
@@ -140,39 +124,37 @@ Window {
     property string dark_label: ""
     property string background_note: ""
     property string hide_now_label: ""
-
-    // --- Notice --------------------------------------------------------------------------------
     property bool notice_acknowledged: false
-
-    // --- Callbacks, in slot order ------------------------------------------------------------
+    property real content_width: 0
+    property real content_height: 0
     signal acknowledge_notice()
-    signal dark_mode_changed(bool dark)
-    signal auto_quiet_changed(bool on)
+    signal dark_mode_changed(bool value)
+    signal auto_quiet_changed(bool value)
     signal copy_diagnostics()
     signal save_health_report()
     signal refresh_devices()
     signal keyboard_backlight_step()
-    signal apply_usage_mode(int plan)
-    signal overlay_changed(bool on)
-    signal overlay_corner_changed(bool top, bool left)
-    signal page_selected(int index)
+    signal apply_usage_mode(int value)
+    signal overlay_changed(bool value)
+    signal overlay_corner_changed(bool value1, bool value2)
+    signal page_selected(int value)
     signal export_profile()
     signal reset_everything()
-    signal run_in_background_changed(bool on)
+    signal run_in_background_changed(bool value)
     signal hide_now()
-    signal start_with_windows_changed(bool on)
+    signal start_with_windows_changed(bool value)
     signal export_thermal_csv()
     signal reset_thermal_history()
-    signal title_bar_dragged(real dx, real dy)
+    signal title_bar_dragged(real value1, real value2)
     signal title_bar_pressed()
     signal request_undervolt()
     signal cancel_undervolt()
     signal confirm_undervolt()
-    signal undervolt_step(int delta_mv)
+    signal undervolt_step(int value)
+    // </contract>
 
-    // --- What the pages and the title bar read of the frame ---------------------------------
-    property real content_width: 0 // bound by MainWindow to its page area
-    property real content_height: 0 // bound by MainWindow to its page area
+    // --- What the pages and the title bar read of the frame (content_width and content_height, the
+    // page area, are bound by MainWindow) -----------------------------------------------------
     readonly property bool current_page_valid: nav_items !== null && page_index >= 0 && page_index < nav_items.count
     readonly property var current_page: current_page_valid ? nav_items.records[page_index] : null
     readonly property string current_page_icon: current_page ? current_page.icon : ""

@@ -16,12 +16,14 @@ Window {
     id: overlay
     objectName: "overlay_window"
 
+    // <contract> Made from window_contract.hpp by velarin-ui-surface-qml --fix.
     property string fps_text: "—"
     property string cpu_text: "—"
     property string memory_text: "—"
     property string gpu_text: "—"
     property string temperature_text: "—"
     property string power_text: "—"
+    // </contract>
 
     title: "Velarin · " + Texts.overlay_title
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowTransparentForInput

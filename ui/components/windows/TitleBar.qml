@@ -30,7 +30,7 @@ Rectangle {
     readonly property bool english_names: Qt.uiLanguage.toLowerCase().startsWith("en")
     readonly property color health_color: health_level === HealthLevel.Good ? Theme.green
                                           : health_level === HealthLevel.Attention ? Theme.amber
-                                                               : Theme.text_muted
+                                                                                   : Theme.text_muted
 
     signal minimize_clicked()
     signal maximize_clicked()

@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <string_view>
+
+#include "velarin/ui/row_records.hpp"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -86,6 +90,16 @@ void QuickHarness::release_root() {
         delete root_;
     }
     root_ = nullptr;
+}
+
+QString stat_card_qml(const QString& properties, const QString& record) {
+    QString qml = QStringLiteral("StatCard { %1; property var card: (%2)").arg(properties, record);
+    for (const std::string_view field : StatCard::kFields) {
+        const QString name = QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()));
+        const bool number = name == QLatin1String("reading");
+        qml += QStringLiteral("; %1: card?.%1 ?? %2").arg(name, number ? QStringLiteral("0") : QStringLiteral("\"\""));
+    }
+    return qml + QStringLiteral(" }");
 }
 
 QQuickItem* QuickHarness::load(const QString& qml) {

@@ -42,6 +42,11 @@ public:
     static QStringList take();
 };
 
+// A StatCard with `properties` (QML bindings separated by ";") that takes its record from a
+// property `card` holding `record` (a JavaScript object literal, the tests' way of writing one):
+// the fields the record lacks are empty (reading 0). Setting `card` afterwards changes them all.
+QString stat_card_qml(const QString& properties, const QString& record);
+
 // One window with its own engine, so its Theme, Texts and Backlight are fresh.
 class QuickHarness {
 public:

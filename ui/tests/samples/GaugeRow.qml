@@ -10,11 +10,11 @@ Item {
         y: 6
         width: 420
 
-        GaugeRow { width: parent.width; level: 0; name: "Battery wear"; status: "OK"; detail: "Full charge capacity at 92 % of design" }
-        GaugeRow { width: parent.width; level: 1; name: "Temperature"; status: "WARM"; detail: "Processor at 84 °C" }
+        GaugeRow { width: parent.width; level: HealthLevel.Good; name: "Battery wear"; status: "OK"; detail: "Full charge capacity at 92 % of design" }
+        GaugeRow { width: parent.width; level: HealthLevel.Attention; name: "Temperature"; status: "WARM"; detail: "Processor at 84 °C" }
         GaugeRow {
             width: parent.width
-            level: 2
+            level: HealthLevel.NotEvaluable
             name: "Charger"
             status: "INSUFFICIENT"
             detail: "The charger delivers less power than the machine draws under load, so the battery keeps discharging while plugged in; use the original charger."

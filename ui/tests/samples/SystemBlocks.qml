@@ -24,8 +24,8 @@ Item {
         x: 20
         y: 20
         spacing: 14
-        MachineHealthCard { width: 340; height: implicitHeight; title: "MACHINE HEALTH"; level: 1; summary: "Needs attention"; rows: health }
-        MachineHealthCard { width: 340; height: implicitHeight; title: "MACHINE HEALTH"; level: 2 }
+        MachineHealthCard { width: 340; height: implicitHeight; title: "MACHINE HEALTH"; level: HealthLevel.Attention; summary: "Needs attention"; rows: health }
+        MachineHealthCard { width: 340; height: implicitHeight; title: "MACHINE HEALTH"; level: HealthLevel.NotEvaluable }
     }
 
     Column {

@@ -1,102 +1,13 @@
-// The English and French texts of the alerts and the slowdown verdict, in the same order.
+// The English and French tables of the alert texts, made from their list (alert_texts.hpp).
 #include "velarin/ui/alerts.hpp"
 
 namespace velarin::ui {
 
-const AlertTexts ENGLISH_ALERT_TEXTS = {
-    "Battery heavily worn",
-    "High temperature",
-    "Insufficient charger",
-    "OK",
-    "Alert",
-    "Not evaluable",
-    "Not applicable",
-    "wear {:.1} % (threshold 30 %): replacement to consider",
-    "wear {:.1} % (< 30 %)",
-    "no battery detected",
-    "design and current capacities unreadable",
-    "{:.1} °C (threshold 90 °C)",
-    "{:.1} °C (< 90 °C)",
-    "no readable ACPI thermal zone, and the PawnIO read (MSR/SMN) does not feed this reading",
-    "on AC but battery discharging ({:.1} W): supply too weak",
-    "on AC but battery discharging: supply too weak",
-    "on AC, battery not discharging",
-    "on battery: not applicable",
-    "no battery detected",
-    "battery electrical state unreadable (BatteryStatus)",
-    "AC state unreadable",
-    "No throttling detected",
-    "Sustained slowdown detected",
-    "Not evaluable",
-    "average load {:.0} %, performance {:.0} % of nominal, temperature {}",
-    "Probable cause: thermal \u2014 {:.1} °C (threshold 90 °C)",
-    "Probable cause: insufficient charger \u2014 battery discharging on AC",
-    "Cause undetermined \u2014 {}",
-    "power limit unreadable (no MSR measurement exposed by this version)",
-    "temperature unreadable",
-    "temperature {:.1} °C below the 90 °C threshold",
-    "no battery (charger not applicable)",
-    "battery not discharging on AC",
-    "battery electrical state unreadable",
-    "not enough readings over 15 s: {}/3 (one reading per second)",
-    "CPU load not reported",
-    "CPU performance not reported",
-    "average load {:.0} % (< 50 %): cannot judge without workload",
-    "not available",
-    "ALERTS",
-    "THROTTLING DETECTION",
-    "Verdict from the readings of the last 15 seconds (at least 3, one per second). Load \u2265 50 % "
-    "and performance < 80 % of nominal frequency: sustained slowdown; cause named only if "
-    "temperature \u2265 90 °C or battery discharging on AC.",
-    "battery discharging (not on AC)",
-};
-
-const AlertTexts FRENCH_ALERT_TEXTS = {
-    "Batterie très usée",
-    "Température élevée",
-    "Chargeur insuffisant",
-    "OK",
-    "Alerte",
-    "Non évaluable",
-    "Non applicable",
-    "usure {:.1} % (seuil 30 %) : remplacement à envisager",
-    "usure {:.1} % (< 30 %)",
-    "aucune batterie détectée",
-    "capacités d'origine et actuelle illisibles",
-    "{:.1} °C (seuil 90 °C)",
-    "{:.1} °C (< 90 °C)",
-    "aucune zone thermique ACPI lisible, et la lecture PawnIO (MSR/SMN) n'alimente pas ce relevé",
-    "sur secteur mais batterie en décharge ({:.1} W) : apport insuffisant",
-    "sur secteur mais batterie en décharge : apport insuffisant",
-    "sur secteur, batterie non en décharge",
-    "sur batterie : non applicable",
-    "aucune batterie détectée",
-    "état électrique de la batterie illisible (BatteryStatus)",
-    "alimentation secteur illisible",
-    "Aucun throttling détecté",
-    "Ralentissement soutenu détecté",
-    "Non évaluable",
-    "charge moyenne {:.0} %, performance {:.0} % de la nominale, température {}",
-    "Cause probable : thermique \u2014 {:.1} °C (seuil 90 °C)",
-    "Cause probable : chargeur insuffisant \u2014 batterie en décharge sur secteur",
-    "Cause non déterminée \u2014 {}",
-    "limite de puissance non lisible (aucune mesure MSR exposée par cette version)",
-    "température non lisible",
-    "température {:.1} °C sous le seuil de 90 °C",
-    "aucune batterie (chargeur non applicable)",
-    "batterie non en décharge sur secteur",
-    "état électrique de la batterie non lisible",
-    "relevés insuffisants sur 15 s : {}/3 (un relevé par seconde)",
-    "charge processeur non rapportée",
-    "performance processeur non rapportée",
-    "charge moyenne {:.0} % (< 50 %) : impossible de juger sans sollicitation",
-    "non disponible",
-    "ALERTES",
-    "DÉTECTION DU THROTTLING",
-    "Verdict sur les relevés des 15 dernières secondes (au moins 3, un relevé par seconde). "
-    "Charge \u2265 50 % et performance < 80 % de la fréquence nominale : ralentissement soutenu ; "
-    "cause nommée seulement si température \u2265 90 °C ou batterie en décharge sur secteur.",
-    "batterie en décharge (hors secteur)",
-};
+#define VELARIN_ENGLISH_ALERT_TEXT(name, english, french) english,
+#define VELARIN_FRENCH_ALERT_TEXT(name, english, french) french,
+const AlertTexts ENGLISH_ALERT_TEXTS = {VELARIN_ALERT_TEXTS(VELARIN_ENGLISH_ALERT_TEXT)};
+const AlertTexts FRENCH_ALERT_TEXTS = {VELARIN_ALERT_TEXTS(VELARIN_FRENCH_ALERT_TEXT)};
+#undef VELARIN_FRENCH_ALERT_TEXT
+#undef VELARIN_ENGLISH_ALERT_TEXT
 
 }  // namespace velarin::ui

@@ -19,53 +19,6 @@ constexpr double kPerformanceThreshold = 80.0;
 constexpr std::size_t kMinimumReadings = 3;
 constexpr std::string_view kJoin = " ; ";
 
-// Text numbers, named after what they say.
-enum : std::size_t {
-    kNameWear = 0,
-    kNameTemperature = 1,
-    kNameCharger = 2,
-    kStatusOk = 3,
-    kStatusAlert = 4,
-    kStatusNotEvaluable = 5,
-    kStatusNotApplicable = 6,
-    kWearHigh = 7,
-    kWearFine = 8,
-    kWearNoBattery = 9,
-    kWearUnreadable = 10,
-    kTemperatureHigh = 11,
-    kTemperatureFine = 12,
-    kTemperatureUnreadable = 13,
-    kChargerWeakWithRate = 14,
-    kChargerWeak = 15,
-    kChargerFine = 16,
-    kChargerOnBattery = 17,
-    kChargerNoBattery = 18,
-    kChargerStateUnreadable = 19,
-    kChargerAcUnreadable = 20,
-    kHeadlineNone = 21,
-    kHeadlineSlowdown = 22,
-    kHeadlineNotEvaluable = 23,
-    kMeasurements = 24,
-    kCauseThermal = 25,
-    kCauseCharger = 26,
-    kCauseUndetermined = 27,
-    kReasonPowerLimit = 28,
-    kReasonTemperatureUnreadable = 29,
-    kReasonTemperatureBelow = 30,
-    kReasonNoBattery = 31,
-    kReasonNotDischarging = 32,
-    kReasonStateUnreadable = 33,
-    kTooFewReadings = 34,
-    kNoLoad = 35,
-    kNoPerformance = 36,
-    kLowLoad = 37,
-    kNotAvailable = 38,
-    kAlertsTitle = 39,
-    kThrottlingTitle = 40,
-    kExplanation = 41,
-    kReasonDischargingOffAc = 42,
-};
-
 // A reading that is not a finite number is no reading at all.
 std::optional<double> finite(const std::optional<double>& value) {
     if (value && std::isfinite(*value)) return value;
@@ -123,22 +76,23 @@ class Writer {
 public:
     explicit Writer(const AlertTexts& texts) : texts_(texts) {}
 
-    std::string_view text(std::size_t n) const { return texts_[n]; }
-    std::string text_string(std::size_t n) const { return std::string(texts_[n]); }
-    std::string with_tenth(std::size_t n, double value) const {
-        return fill_first(texts_[n], "{:.1}", format_fixed(value, 1));
+    std::string_view text(AlertText n) const { return alert_text(texts_, n); }
+    std::string text_string(AlertText n) const { return std::string(alert_text(texts_, n)); }
+    std::string with_tenth(AlertText n, double value) const {
+        return fill_first(alert_text(texts_, n), "{:.1}", format_fixed(value, 1));
     }
     std::string temperature_text(const WindowStats& stats) const {
-        if (!stats.max_temperature) return text_string(kNotAvailable);
+        if (!stats.max_temperature) return text_string(AlertText::NotAvailable);
         return format_fixed(*stats.max_temperature, 1) + " °C";
     }
     std::string measurement_line(const WindowStats& stats) const {
-        std::string line = fill_first(texts_[kMeasurements], "{:.0}", format_fixed(*stats.mean_load, 0));
+        std::string line =
+            fill_first(alert_text(texts_, AlertText::Measurements), "{:.0}", format_fixed(*stats.mean_load, 0));
         line = fill_first(line, "{:.0}", format_fixed(*stats.mean_performance, 0));
         return fill_first(line, "{}", temperature_text(stats));
     }
-    AlertEntry entry(std::size_t name, std::int32_t level, std::size_t status, std::string detail) const {
-        return push_alert_entry(texts_[name], level, texts_[status], std::move(detail));
+    AlertEntry entry(AlertText name, std::int32_t level, AlertText status, std::string detail) const {
+        return push_alert_entry(alert_text(texts_, name), level, alert_text(texts_, status), std::move(detail));
     }
 
 private:
@@ -147,79 +101,90 @@ private:
 
 void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStats& stats, AlertsReport& report) {
     auto not_evaluable = [&](std::string measurements) {
-        report.throttling_headline = w.text_string(kHeadlineNotEvaluable);
+        report.throttling_headline = w.text_string(AlertText::HeadlineNotEvaluable);
         report.throttling_measurements = std::move(measurements);
         report.throttling_level = 2;
     };
     if (stats.count < kMinimumReadings)
-        return not_evaluable(fill_first(w.text(kTooFewReadings), "{}", std::to_string(stats.count)));
-    if (!stats.mean_load) return not_evaluable(w.text_string(kNoLoad));
-    if (!stats.mean_performance) return not_evaluable(w.text_string(kNoPerformance));
+        return not_evaluable(fill_first(w.text(AlertText::TooFewReadings), "{}", std::to_string(stats.count)));
+    if (!stats.mean_load) return not_evaluable(w.text_string(AlertText::NoLoad));
+    if (!stats.mean_performance) return not_evaluable(w.text_string(AlertText::NoPerformance));
     if (*stats.mean_load < kLoadThreshold)
-        return not_evaluable(fill_first(w.text(kLowLoad), "{:.0}", format_fixed(*stats.mean_load, 0)));
+        return not_evaluable(fill_first(w.text(AlertText::LowLoad), "{:.0}", format_fixed(*stats.mean_load, 0)));
 
     report.throttling_measurements = w.measurement_line(stats);
     if (*stats.mean_performance >= kPerformanceThreshold) {
-        report.throttling_headline = w.text_string(kHeadlineNone);
+        report.throttling_headline = w.text_string(AlertText::HeadlineNone);
         report.throttling_level = 0;
         return;
     }
-    report.throttling_headline = w.text_string(kHeadlineSlowdown);
+    report.throttling_headline = w.text_string(AlertText::HeadlineSlowdown);
     report.throttling_level = 1;
     if (stats.max_temperature && *stats.max_temperature >= kTemperatureThreshold) {
-        report.throttling_cause = w.with_tenth(kCauseThermal, *stats.max_temperature);
+        report.throttling_cause = w.with_tenth(AlertText::CauseThermal, *stats.max_temperature);
         return;
     }
     if (inputs.ac_line == AcLineStatus::Online && stats.discharging == true) {
-        report.throttling_cause = w.text_string(kCauseCharger);
+        report.throttling_cause = w.text_string(AlertText::CauseCharger);
         return;
     }
-    std::string reasons = stats.max_temperature ? w.with_tenth(kReasonTemperatureBelow, *stats.max_temperature)
-                                                : w.text_string(kReasonTemperatureUnreadable);
+    std::string reasons = stats.max_temperature
+                              ? w.with_tenth(AlertText::ReasonTemperatureBelow, *stats.max_temperature)
+                              : w.text_string(AlertText::ReasonTemperatureUnreadable);
     reasons += kJoin;
-    reasons += w.text(kReasonPowerLimit);
+    reasons += w.text(AlertText::ReasonPowerLimit);
     reasons += kJoin;
     if (inputs.battery == BatteryPresence::Absent)
-        reasons += w.text(kReasonNoBattery);
+        reasons += w.text(AlertText::ReasonNoBattery);
     else if (!stats.discharging)
-        reasons += w.text(kReasonStateUnreadable);
+        reasons += w.text(AlertText::ReasonStateUnreadable);
     else if (!*stats.discharging)
-        reasons += w.text(kReasonNotDischarging);
+        reasons += w.text(AlertText::ReasonNotDischarging);
     else
-        reasons += w.text(kReasonDischargingOffAc);
-    report.throttling_cause = fill_first(w.text(kCauseUndetermined), "{}", reasons);
+        reasons += w.text(AlertText::ReasonDischargingOffAc);
+    report.throttling_cause = fill_first(w.text(AlertText::CauseUndetermined), "{}", reasons);
 }
 
 AlertEntry wear_alert(const Writer& w, const AlertInputs& inputs) {
     const auto wear = finite(inputs.battery_wear);
-    if (wear && *wear >= kWearThreshold) return w.entry(kNameWear, 1, kStatusAlert, w.with_tenth(kWearHigh, *wear));
-    if (wear) return w.entry(kNameWear, 0, kStatusOk, w.with_tenth(kWearFine, *wear));
+    if (wear && *wear >= kWearThreshold)
+        return w.entry(AlertText::NameWear, 1, AlertText::StatusAlert, w.with_tenth(AlertText::WearHigh, *wear));
+    if (wear) return w.entry(AlertText::NameWear, 0, AlertText::StatusOk, w.with_tenth(AlertText::WearFine, *wear));
     if (inputs.battery == BatteryPresence::Absent)
-        return w.entry(kNameWear, 2, kStatusNotApplicable, w.text_string(kWearNoBattery));
-    return w.entry(kNameWear, 2, kStatusNotEvaluable, w.text_string(kWearUnreadable));
+        return w.entry(AlertText::NameWear, 2, AlertText::StatusNotApplicable, w.text_string(AlertText::WearNoBattery));
+    return w.entry(AlertText::NameWear, 2, AlertText::StatusNotEvaluable, w.text_string(AlertText::WearUnreadable));
 }
 
 AlertEntry temperature_alert(const Writer& w, const WindowStats& stats) {
     if (!stats.max_temperature)
-        return w.entry(kNameTemperature, 2, kStatusNotEvaluable, w.text_string(kTemperatureUnreadable));
+        return w.entry(AlertText::NameTemperature, 2, AlertText::StatusNotEvaluable,
+                       w.text_string(AlertText::TemperatureUnreadable));
     if (*stats.max_temperature >= kTemperatureThreshold)
-        return w.entry(kNameTemperature, 1, kStatusAlert, w.with_tenth(kTemperatureHigh, *stats.max_temperature));
-    return w.entry(kNameTemperature, 0, kStatusOk, w.with_tenth(kTemperatureFine, *stats.max_temperature));
+        return w.entry(AlertText::NameTemperature, 1, AlertText::StatusAlert,
+                       w.with_tenth(AlertText::TemperatureHigh, *stats.max_temperature));
+    return w.entry(AlertText::NameTemperature, 0, AlertText::StatusOk,
+                   w.with_tenth(AlertText::TemperatureFine, *stats.max_temperature));
 }
 
 AlertEntry charger_alert(const Writer& w, const AlertInputs& inputs, const WindowStats& stats) {
     if (inputs.battery == BatteryPresence::Absent)
-        return w.entry(kNameCharger, 2, kStatusNotApplicable, w.text_string(kChargerNoBattery));
+        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotApplicable,
+                       w.text_string(AlertText::ChargerNoBattery));
     if (inputs.ac_line == AcLineStatus::Offline)
-        return w.entry(kNameCharger, 2, kStatusNotApplicable, w.text_string(kChargerOnBattery));
+        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotApplicable,
+                       w.text_string(AlertText::ChargerOnBattery));
     if (inputs.ac_line != AcLineStatus::Online)
-        return w.entry(kNameCharger, 2, kStatusNotEvaluable, w.text_string(kChargerAcUnreadable));
+        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotEvaluable,
+                       w.text_string(AlertText::ChargerAcUnreadable));
     if (!stats.discharging)
-        return w.entry(kNameCharger, 2, kStatusNotEvaluable, w.text_string(kChargerStateUnreadable));
-    if (!*stats.discharging) return w.entry(kNameCharger, 0, kStatusOk, w.text_string(kChargerFine));
+        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotEvaluable,
+                       w.text_string(AlertText::ChargerStateUnreadable));
+    if (!*stats.discharging)
+        return w.entry(AlertText::NameCharger, 0, AlertText::StatusOk, w.text_string(AlertText::ChargerFine));
     if (stats.discharge_rate_w)
-        return w.entry(kNameCharger, 1, kStatusAlert, w.with_tenth(kChargerWeakWithRate, *stats.discharge_rate_w));
-    return w.entry(kNameCharger, 1, kStatusAlert, w.text_string(kChargerWeak));
+        return w.entry(AlertText::NameCharger, 1, AlertText::StatusAlert,
+                       w.with_tenth(AlertText::ChargerWeakWithRate, *stats.discharge_rate_w));
+    return w.entry(AlertText::NameCharger, 1, AlertText::StatusAlert, w.text_string(AlertText::ChargerWeak));
 }
 
 }  // namespace
@@ -233,9 +198,9 @@ AlertsReport build_alerts(bool english, const AlertInputs& inputs) {
     const WindowStats stats = window_stats(inputs.window);
 
     AlertsReport report;
-    report.alerts_title = w.text_string(kAlertsTitle);
-    report.throttling_title = w.text_string(kThrottlingTitle);
-    report.throttling_explanation = w.text_string(kExplanation);
+    report.alerts_title = w.text_string(AlertText::AlertsTitle);
+    report.throttling_title = w.text_string(AlertText::ThrottlingTitle);
+    report.throttling_explanation = w.text_string(AlertText::Explanation);
     judge_slowdown(w, inputs, stats, report);
     report.alerts.reserve(3);
     report.alerts.push_back(wear_alert(w, inputs));

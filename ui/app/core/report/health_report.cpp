@@ -19,50 +19,6 @@ constexpr std::string_view kNbsp = "\u00a0";
 constexpr std::string_view kProductName = "Velarin";
 constexpr double kGibibyte = 1073741824.0;
 
-// Label numbers, named after what they say.
-enum : std::size_t {
-    kEyebrow = 0,
-    kTitle = 1,
-    kGeneratedOn = 2,
-    kAtAGlance = 3,
-    kIdentification = 4,
-    kManufacturer = 5,
-    kModel = 6,
-    kMtm = 7,
-    kSerialNumber = 8,
-    kMotherboard = 9,
-    kBios = 10,
-    kVersion = 11,
-    kReleaseDate = 12,
-    kBattery = 13,
-    kDesignCapacity = 14,
-    kCurrentCapacity = 15,
-    kChargeCycles = 16,
-    kComputedWear = 17,
-    kDeclaredWear = 18,
-    kWearFormula = 19,
-    kNone = 20,
-    kStorage = 21,
-    kCapacity = 22,
-    kMedia = 23,
-    kTemperature = 24,
-    kMemory = 25,
-    kTotalInstalled = 26,
-    kModule = 27,
-    kPartNumber = 28,
-    kSpeed = 29,
-    kNotAvailable = 30,
-    kFactoryValue = 31,
-    kNoBattery = 32,
-    kNoDisks = 33,
-    kNoModules = 34,
-    kPrivacy = 35,
-    kFooter = 36,
-    kGiB = 37,
-    kGB = 38,
-    kTB = 39,
-};
-
 constexpr std::array<std::string_view, 11> kSerialPlaceholders = {
     "n/a",
     "none",
@@ -103,14 +59,14 @@ std::string emphasised(std::string_view value) {
 
 std::string not_available(const ReportLabels& labels, std::string_view reason) {
     std::string out = "<span class=\"na\">";
-    out += labels[kNotAvailable];
+    out += labels[ReportLabel::NotAvailable];
     out += "</span> <span class=\"reason\">\u2014 ";
     append_html_escaped(out, reason);
     out += "</span>";
     return out;
 }
 
-void append_row(std::string& out, const ReportLabels& labels, std::size_t label, std::string_view cell) {
+void append_row(std::string& out, const ReportLabels& labels, ReportLabel label, std::string_view cell) {
     out += "<tr><th scope=\"row\">";
     append_html_escaped(out, labels[label]);
     out += "</th><td>";
@@ -122,7 +78,7 @@ std::string empty_body(const ReportLabels& labels, std::string_view reason) {
     return "<p class=\"empty\">" + not_available(labels, reason) + "</p>";
 }
 
-void append_section(std::string& out, const ReportLabels& labels, std::size_t label, std::string_view body) {
+void append_section(std::string& out, const ReportLabels& labels, ReportLabel label, std::string_view body) {
     out += "<section class=\"card\"><h2>";
     append_html_escaped(out, labels[label]);
     out += "</h2>";
@@ -130,7 +86,7 @@ void append_section(std::string& out, const ReportLabels& labels, std::size_t la
     out += " </section>\n";
 }
 
-void append_fact(std::string& out, const ReportLabels& labels, std::size_t label, std::string_view value) {
+void append_fact(std::string& out, const ReportLabels& labels, ReportLabel label, std::string_view value) {
     out += "<div class=\"fact\"><span>";
     append_html_escaped(out, labels[label]);
     out += "</span><strong>";
@@ -151,7 +107,7 @@ std::optional<std::uint64_t> total_bytes(const auto& list, auto field) {
 }
 
 std::string memory_size(std::uint64_t bytes, const ReportLabels& labels) {
-    return tenth_with_unit(static_cast<double>(bytes) / kGibibyte, labels[kGiB]);
+    return tenth_with_unit(static_cast<double>(bytes) / kGibibyte, labels[ReportLabel::GiB]);
 }
 
 // --- sections ---------------------------------------------------------------------------------
@@ -160,23 +116,25 @@ void append_facts(std::string& out, const HealthReportInput& in, const ReportLab
     const hal::SystemReport& report = in.system_report;
     out += "<div class=\"facts\">";
     if (const auto wear = report_wear(report)) {
-        append_fact(out, labels, kBattery, tenth_with_unit(*wear, "%"));
+        append_fact(out, labels, ReportLabel::Battery, tenth_with_unit(*wear, "%"));
     } else {
-        append_fact(out, labels, kBattery,
-                    labels[in.battery_presence == BatteryPresence::Absent ? kNone : kNotAvailable]);
+        append_fact(
+            out, labels, ReportLabel::Battery,
+            labels[in.battery_presence == BatteryPresence::Absent ? ReportLabel::None : ReportLabel::NotAvailable]);
     }
     if (const auto bytes = total_bytes(report.disks, &hal::Disk::size_bytes)) {
-        append_fact(out, labels, kStorage, format_storage_size(*bytes, labels));
+        append_fact(out, labels, ReportLabel::Storage, format_storage_size(*bytes, labels));
     } else {
-        append_fact(out, labels, kStorage, labels[kNotAvailable]);
+        append_fact(out, labels, ReportLabel::Storage, labels[ReportLabel::NotAvailable]);
     }
     if (const auto bytes = total_bytes(report.memory, &hal::MemoryModule::capacity_bytes)) {
-        append_fact(out, labels, kMemory, memory_size(*bytes, labels));
+        append_fact(out, labels, ReportLabel::Memory, memory_size(*bytes, labels));
     } else {
-        append_fact(out, labels, kMemory, labels[kNotAvailable]);
+        append_fact(out, labels, ReportLabel::Memory, labels[ReportLabel::NotAvailable]);
     }
     const auto& bios_version = in.machine_summary.bios_version;
-    append_fact(out, labels, kBios, bios_version ? html_escape(*bios_version) : std::string(labels[kNotAvailable]));
+    append_fact(out, labels, ReportLabel::Bios,
+                bios_version ? html_escape(*bios_version) : std::string(labels[ReportLabel::NotAvailable]));
     out += "</div>\n";
 }
 
@@ -189,7 +147,7 @@ SerialCell serial_cell(const std::optional<std::string>& serial, const ReportLab
     const std::string_view trimmed = serial ? hal::trim_unicode(*serial) : std::string_view{};
     if (trimmed.empty()) return {not_available(labels, "champ Serial Number absent de SMBIOS type 1"), false};
     if (is_placeholder_serial(trimmed)) {
-        return {not_available(labels, fill_all(labels[kFactoryValue], "{}", trimmed)), false};
+        return {not_available(labels, fill_all(labels[ReportLabel::FactoryValue], "{}", trimmed)), false};
     }
     return {html_escape(trimmed), true};
 }
@@ -198,31 +156,32 @@ bool append_identification(std::string& out, const HealthReportInput& in, const 
     const MachineSummary& summary = in.machine_summary;
     const SerialCell serial = serial_cell(in.serial_number, labels);
     std::string body = "<table>";
-    append_row(body, labels, kManufacturer,
+    append_row(body, labels, ReportLabel::Manufacturer,
                html_value_or_reason(labels, summary.manufacturer, "champ Manufacturer absent de SMBIOS type 1"));
-    append_row(body, labels, kModel,
+    append_row(body, labels, ReportLabel::Model,
                html_value_or_reason(labels, summary.model, "champ Version absent de SMBIOS type 1"));
-    append_row(body, labels, kMtm, html_value_or_reason(labels, summary.mtm, "Product Name absent ou sans MTM"));
-    append_row(body, labels, kSerialNumber, serial.cell);
+    append_row(body, labels, ReportLabel::Mtm,
+               html_value_or_reason(labels, summary.mtm, "Product Name absent ou sans MTM"));
+    append_row(body, labels, ReportLabel::SerialNumber, serial.cell);
     if (const auto& board = in.system_report.baseboard) {
-        append_row(body, labels, kMotherboard,
+        append_row(body, labels, ReportLabel::Motherboard,
                    html_escape(hal::trim_unicode(board->manufacturer + " " + board->product)));
     } else {
-        append_row(body, labels, kMotherboard, not_available(labels, "lecture Win32_BaseBoard impossible"));
+        append_row(body, labels, ReportLabel::Motherboard, not_available(labels, "lecture Win32_BaseBoard impossible"));
     }
     body += "</table>";
-    append_section(out, labels, kIdentification, body);
+    append_section(out, labels, ReportLabel::Identification, body);
     return serial.shown;
 }
 
 void append_bios(std::string& out, const MachineSummary& summary, const ReportLabels& labels) {
     std::string body = "<table>";
-    append_row(body, labels, kVersion,
+    append_row(body, labels, ReportLabel::Version,
                html_value_or_reason(labels, summary.bios_version, "champ Version absent de SMBIOS type 0"));
-    append_row(body, labels, kReleaseDate,
+    append_row(body, labels, ReportLabel::ReleaseDate,
                html_value_or_reason(labels, summary.bios_release_date, "champ Release Date absent de SMBIOS type 0"));
     body += "</table>";
-    append_section(out, labels, kBios, body);
+    append_section(out, labels, ReportLabel::Bios, body);
 }
 
 std::optional<std::string> capacity_text(const std::optional<std::uint64_t>& mwh) {
@@ -235,8 +194,8 @@ void append_battery(std::string& out, const HealthReportInput& in, const ReportL
     if (!battery) {
         const bool absent = in.battery_presence == BatteryPresence::Absent;
         append_section(
-            out, labels, kBattery,
-            empty_body(labels, absent ? labels[kNoBattery]
+            out, labels, ReportLabel::Battery,
+            empty_body(labels, absent ? labels[ReportLabel::NoBattery]
                                       : "la lecture BatteryStaticData / BatteryFullChargedCapacity a échoué"));
         return;
     }
@@ -244,48 +203,49 @@ void append_battery(std::string& out, const HealthReportInput& in, const ReportL
     std::optional<std::string> cycles;
     if (battery->cycles) cycles = std::to_string(*battery->cycles);
     std::string body = "<table>";
-    append_row(body, labels, kDesignCapacity,
+    append_row(body, labels, ReportLabel::DesignCapacity,
                html_value_or_reason(labels, capacity_text(battery->design_mwh), "champ DesignedCapacity absent"));
-    append_row(body, labels, kCurrentCapacity,
+    append_row(body, labels, ReportLabel::CurrentCapacity,
                html_value_or_reason(labels, capacity_text(battery->full_mwh), "champ FullChargedCapacity absent"));
-    append_row(body, labels, kChargeCycles, html_value_or_reason(labels, cycles, "compteur BatteryCycleCount absent"));
-    append_row(body, labels, kComputedWear,
+    append_row(body, labels, ReportLabel::ChargeCycles,
+               html_value_or_reason(labels, cycles, "compteur BatteryCycleCount absent"));
+    append_row(body, labels, ReportLabel::ComputedWear,
                wear ? emphasised(tenth_with_unit(*wear, "%"))
                     : not_available(labels, "capacité d'origine ou capacité actuelle manquante"));
     body += "</table>";
     if (wear) {
         body += "<p class=\"note\">";
-        append_html_escaped(body, labels[kWearFormula]);
+        append_html_escaped(body, labels[ReportLabel::WearFormula]);
         body += "</p>";
     }
-    append_section(out, labels, kBattery, body);
+    append_section(out, labels, ReportLabel::Battery, body);
 }
 
 void append_storage(std::string& out, const hal::SystemReport& report, const ReportLabels& labels) {
     if (!report.disks || report.disks->empty()) {
-        append_section(out, labels, kStorage, empty_body(labels, labels[kNoDisks]));
+        append_section(out, labels, ReportLabel::Storage, empty_body(labels, labels[ReportLabel::NoDisks]));
     } else {
-        append_section(out, labels, kStorage, disks_html(*report.disks, labels));
+        append_section(out, labels, ReportLabel::Storage, disks_html(*report.disks, labels));
     }
 }
 
 void append_memory(std::string& out, const hal::SystemReport& report, const ReportLabels& labels) {
     if (!report.memory || report.memory->empty()) {
-        append_section(out, labels, kMemory, empty_body(labels, labels[kNoModules]));
+        append_section(out, labels, ReportLabel::Memory, empty_body(labels, labels[ReportLabel::NoModules]));
         return;
     }
     std::string body = "<table>";
-    append_row(body, labels, kTotalInstalled,
+    append_row(body, labels, ReportLabel::TotalInstalled,
                emphasised(memory_size(*total_bytes(report.memory, &hal::MemoryModule::capacity_bytes), labels)));
     body += "</table><h3>";
-    append_html_escaped(body, labels[kModule]);
+    append_html_escaped(body, labels[ReportLabel::Module]);
     body += "</h3>";
     body += memory_modules_html(*report.memory, labels);
-    append_section(out, labels, kMemory, body);
+    append_section(out, labels, ReportLabel::Memory, body);
 }
 
 std::string media_text(const std::optional<std::string>& media, const ReportLabels& labels) {
-    if (!media || *media == "Unspecified") return std::string(labels[kNotAvailable]);
+    if (!media || *media == "Unspecified") return std::string(labels[ReportLabel::NotAvailable]);
     if (*media == "SSD" || *media == "SCM") return "SSD";
     return html_escape(*media);
 }
@@ -311,8 +271,8 @@ std::string html_value_or_reason(const ReportLabels& labels, const std::optional
 
 std::string format_storage_size(std::uint64_t bytes, const ReportLabels& labels) {
     const double value = static_cast<double>(bytes);
-    if (bytes < 1000000000000ULL) return integer_with_unit(format_fixed(value / 1e9, 0), labels[kGB]);
-    return tenth_with_unit(value / 1e12, labels[kTB]);
+    if (bytes < 1000000000000ULL) return integer_with_unit(format_fixed(value / 1e9, 0), labels[ReportLabel::GB]);
+    return tenth_with_unit(value / 1e12, labels[ReportLabel::TB]);
 }
 
 std::string disks_html(std::span<const hal::Disk> disks, const ReportLabels& labels) {
@@ -322,14 +282,14 @@ std::string disks_html(std::span<const hal::Disk> disks, const ReportLabels& lab
         out += "<div class=\"disk\"><h3>" + std::to_string(++number) + ". ";
         append_html_escaped(out, disk.model);
         out += "</h3><table>";
-        append_row(out, labels, kCapacity, format_storage_size(disk.size_bytes, labels));
-        append_row(out, labels, kMedia, media_text(disk.media, labels));
-        append_row(out, labels, kDeclaredWear,
+        append_row(out, labels, ReportLabel::Capacity, format_storage_size(disk.size_bytes, labels));
+        append_row(out, labels, ReportLabel::Media, media_text(disk.media, labels));
+        append_row(out, labels, ReportLabel::DeclaredWear,
                    disk.wear_percent
                        ? emphasised(integer_with_unit(std::to_string(*disk.wear_percent), "%"))
                        : not_available(labels, disk.wear_reason.value_or("usure non publiée par ce disque")));
         append_row(
-            out, labels, kTemperature,
+            out, labels, ReportLabel::Temperature,
             disk.temperature_celsius
                 ? emphasised(integer_with_unit(std::to_string(*disk.temperature_celsius), "°C"))
                 : not_available(labels, disk.temperature_reason.value_or("température non publiée par ce disque")));
@@ -343,10 +303,11 @@ std::string memory_modules_html(std::span<const hal::MemoryModule> modules, cons
     std::size_t number = 0;
     for (const hal::MemoryModule& module : modules) {
         out += "<div class=\"disk\"><h4>" + std::to_string(++number) + "</h4><table>";
-        append_row(out, labels, kCapacity, memory_size(module.capacity_bytes, labels));
-        append_row(out, labels, kMedia, html_value_or_reason(labels, module.memory_type, "type absent de SMBIOS"));
-        append_row(out, labels, kPartNumber, html_escape(module.part_number));
-        append_row(out, labels, kSpeed, speed_text(module, labels));
+        append_row(out, labels, ReportLabel::Capacity, memory_size(module.capacity_bytes, labels));
+        append_row(out, labels, ReportLabel::Media,
+                   html_value_or_reason(labels, module.memory_type, "type absent de SMBIOS"));
+        append_row(out, labels, ReportLabel::PartNumber, html_escape(module.part_number));
+        append_row(out, labels, ReportLabel::Speed, speed_text(module, labels));
         out += "</table></div>";
     }
     return out;
@@ -379,17 +340,17 @@ std::string build_health_report(const HealthReportInput& in, bool english) {
     out +=
         "\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-    append_html_escaped(out, labels[kTitle]);
+    append_html_escaped(out, labels[ReportLabel::Title]);
     out += " \u2014 " + model + "</title>\n<style>";
     out += REPORT_STYLESHEET;
     out += "</style>\n</head>\n<body>\n<main>\n<header><p class=\"eyebrow\">";
-    append_html_escaped(out, labels[kEyebrow]);
+    append_html_escaped(out, labels[ReportLabel::Eyebrow]);
     out += "</p><h1>";
-    append_html_escaped(out, labels[kTitle]);
+    append_html_escaped(out, labels[ReportLabel::Title]);
     out += "</h1><p class=\"lede\">" + model + " \u00b7 ";
-    append_html_escaped(out, labels[kGeneratedOn]);
+    append_html_escaped(out, labels[ReportLabel::GeneratedOn]);
     out += " " + utc_date(in.generated_at) + "</p></header>\n<p class=\"summary-title\">";
-    append_html_escaped(out, labels[kAtAGlance]);
+    append_html_escaped(out, labels[ReportLabel::AtAGlance]);
     out += "</p>\n";
     append_facts(out, in, labels);
     const bool serial_shown = append_identification(out, in, labels);
@@ -398,11 +359,11 @@ std::string build_health_report(const HealthReportInput& in, bool english) {
     append_storage(out, in.system_report, labels);
     append_memory(out, in.system_report, labels);
     out += "<footer><p>";
-    append_html_escaped(out, labels[kFooter]);
+    append_html_escaped(out, labels[ReportLabel::Footer]);
     out += "</p>";
     if (serial_shown) {
         out += "<p class=\"privacy\">";
-        append_html_escaped(out, labels[kPrivacy]);
+        append_html_escaped(out, labels[ReportLabel::Privacy]);
         out += "</p>";
     }
     out += "</footer>\n</main>\n</body>\n</html>\n";

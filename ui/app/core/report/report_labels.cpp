@@ -1,99 +1,16 @@
-// The health report's labels in both languages and its style sheet.
+// The health report's label tables, made from their list (report_labels.hpp), and its style sheet.
 #include "velarin/ui/health_report.hpp"
 
 namespace velarin::ui {
 
+#define VELARIN_ENGLISH_REPORT_LABEL(name, english, french) english,
+#define VELARIN_FRENCH_REPORT_LABEL(name, english, french) french,
 const ReportLabelTable REPORT_LABELS = {
-    .english =
-        {
-            "VELARIN \u00b7 HEALTH REPORT",
-            "Health report",
-            "Generated on",
-            "At a glance",
-            "Identification",
-            "Manufacturer",
-            "Model",
-            "MTM",
-            "Serial number",
-            "Motherboard",
-            "BIOS",
-            "Version",
-            "Release date",
-            "Battery",
-            "Design capacity",
-            "Current capacity",
-            "Charge cycles",
-            "Computed wear",
-            "Declared wear",
-            "wear = (1 \u2212 current capacity / design capacity), rounded to one decimal",
-            "None",
-            "Storage",
-            "Capacity",
-            "Media",
-            "Temperature",
-            "Memory",
-            "Total installed",
-            "Module",
-            "Part number",
-            "Speed",
-            "Not available",
-            "factory value \u201c{}\u201d: it identifies the model, not this unit",
-            "no battery reported by Windows (desktop)",
-            "the Get-PhysicalDisk query returned nothing",
-            "the Win32_PhysicalMemory query returned nothing",
-            "This report contains the machine serial number: only share it with a buyer or a seller.",
-            "Every value is read from the machine. A value that cannot be read is marked \u201cnot available\u201d "
-            "with its reason: no wear is estimated, no average is invented.",
-            "GiB",
-            "GB",
-            "TB",
-        },
-    .french =
-        {
-            "VELARIN \u00b7 RAPPORT DE SANTÉ",
-            "Rapport de santé",
-            "Généré le",
-            "En un coup d'\u0153il",
-            "Identification",
-            "Fabricant",
-            "Modèle",
-            "MTM",
-            "Numéro de série",
-            "Carte mère",
-            "BIOS",
-            "Version",
-            "Date de publication",
-            "Batterie",
-            "Capacité d'origine",
-            "Capacité actuelle",
-            "Cycles de charge",
-            "Usure calculée",
-            "Usure déclarée",
-            "usure = (1 \u2212 capacité actuelle / capacité d'origine), arrondie au dixième",
-            "Aucune",
-            "Stockage",
-            "Capacité",
-            "Technologie",
-            "Température",
-            "Mémoire vive",
-            "Total installé",
-            "Barrette",
-            "Référence",
-            "Fréquence",
-            "Non disponible",
-            "valeur d'usine \u00ab {} \u00bb : elle désigne le modèle, pas cette unité",
-            "aucune batterie signalée par Windows (poste fixe)",
-            "la requête Get-PhysicalDisk n'a rien renvoyé",
-            "la requête Win32_PhysicalMemory n'a rien renvoyé",
-            "Ce rapport contient le numéro de série de la machine : ne le transmettez qu'à un acheteur ou à un "
-            "vendeur.",
-            "Toutes les valeurs sont lues sur la machine. Une valeur illisible est signalée \u00ab non disponible "
-            "\u00bb avec sa raison : aucune usure n'est estimée, aucune moyenne n'est inventée.",
-            "Gio",
-            "Go",
-            "To",
-        },
+    .english = {{VELARIN_REPORT_LABELS(VELARIN_ENGLISH_REPORT_LABEL)}},
+    .french = {{VELARIN_REPORT_LABELS(VELARIN_FRENCH_REPORT_LABEL)}},
 };
+#undef VELARIN_FRENCH_REPORT_LABEL
+#undef VELARIN_ENGLISH_REPORT_LABEL
 
 const ReportLabels& report_labels(bool english) { return english ? REPORT_LABELS.english : REPORT_LABELS.french; }
 

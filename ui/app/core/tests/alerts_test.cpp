@@ -37,15 +37,17 @@ TEST(AlertTexts, BothLanguagesFillEveryEntry) {
         EXPECT_FALSE(ENGLISH_ALERT_TEXTS[i].empty()) << i;
         EXPECT_FALSE(FRENCH_ALERT_TEXTS[i].empty()) << i;
     }
-    EXPECT_EQ(ENGLISH_ALERT_TEXTS[5], ENGLISH_ALERT_TEXTS[23]);
-    EXPECT_EQ(FRENCH_ALERT_TEXTS[9], FRENCH_ALERT_TEXTS[18]);
+    EXPECT_EQ(alert_text(ENGLISH_ALERT_TEXTS, AlertText::StatusNotEvaluable),
+              alert_text(ENGLISH_ALERT_TEXTS, AlertText::HeadlineNotEvaluable));
+    EXPECT_EQ(alert_text(FRENCH_ALERT_TEXTS, AlertText::WearNoBattery),
+              alert_text(FRENCH_ALERT_TEXTS, AlertText::ChargerNoBattery));
 }
 
 TEST(BuildAlerts, EmptyWindowAtStartUp) {
     const AlertsReport r = build_alerts(true, inputs({}));
     EXPECT_EQ(r.alerts_title, "ALERTS");
     EXPECT_EQ(r.throttling_title, "THROTTLING DETECTION");
-    EXPECT_EQ(r.throttling_explanation, ENGLISH_ALERT_TEXTS[41]);
+    EXPECT_EQ(r.throttling_explanation, alert_text(ENGLISH_ALERT_TEXTS, AlertText::Explanation));
     EXPECT_EQ(r.throttling_headline, "Not evaluable");
     EXPECT_EQ(r.throttling_measurements, "not enough readings over 15 s: 0/3 (one reading per second)");
     EXPECT_EQ(r.throttling_cause, "");
@@ -53,7 +55,9 @@ TEST(BuildAlerts, EmptyWindowAtStartUp) {
     ASSERT_EQ(r.alerts.size(), 3u);
     EXPECT_EQ(r.alerts[0],
               (AlertEntry{"Battery heavily worn", "Not evaluable", "design and current capacities unreadable", 2}));
-    EXPECT_EQ(r.alerts[1], (AlertEntry{"High temperature", "Not evaluable", std::string(ENGLISH_ALERT_TEXTS[13]), 2}));
+    EXPECT_EQ(r.alerts[1],
+              (AlertEntry{"High temperature", "Not evaluable",
+                          std::string(alert_text(ENGLISH_ALERT_TEXTS, AlertText::TemperatureUnreadable)), 2}));
     EXPECT_EQ(r.alerts[2], (AlertEntry{"Insufficient charger", "Not evaluable",
                                        "battery electrical state unreadable (BatteryStatus)", 2}));
 }
@@ -188,7 +192,8 @@ TEST(BuildAlerts, AlertRules) {
         {"only NaN temperatures",
          inputs(repeat(3, reading(1, 1, kNaN))),
          1,
-         {"High temperature", "Not evaluable", std::string(ENGLISH_ALERT_TEXTS[13]), 2}},
+         {"High temperature", "Not evaluable",
+          std::string(alert_text(ENGLISH_ALERT_TEXTS, AlertText::TemperatureUnreadable)), 2}},
         {"charger with no battery",
          inputs(repeat(3, reading(1, 1, 50, true)), BatteryPresence::Absent),
          2,

@@ -93,8 +93,8 @@ std::vector<std::string> placeholders(std::string_view text) {
 TEST(Language, CompiledTablesAreParallel) {
     const auto& fr = french_texts();
     const auto& en = english_texts();
-    ASSERT_EQ(fr.size(), 256u);
-    ASSERT_EQ(en.size(), 256u);
+    ASSERT_EQ(fr.size(), kTextEntryCount);
+    ASSERT_EQ(en.size(), kTextEntryCount);
     EXPECT_EQ(fr[TextEntry::ProductName], "Velarin");
     EXPECT_EQ(en[TextEntry::ProductName], "Velarin");
     for (const TextEntry e : kTextEntries) {

@@ -20,7 +20,7 @@ TEST(Texts, MainWindowFillsEachPropertyOnce) {
     for (const auto& a : assignments) {
         auto& set = a.target == TextTarget::Texts ? texts_props : window_props;
         EXPECT_TRUE(set.insert(a.property).second) << a.property;
-        EXPECT_LT(text_entry_number(a.entry), 256u);
+        EXPECT_LT(text_entry_number(a.entry), kTextEntryCount);
     }
     EXPECT_EQ(window_props.size(), 26u);
     std::set<std::string_view> overlay_props;

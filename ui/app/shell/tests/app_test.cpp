@@ -454,9 +454,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
         << "the processor under the title";
     EXPECT_EQ(line_of(*shown[0], "footnote"), processor.footnote.toStdString());
     EXPECT_FALSE(processor.footnote.isEmpty());
-    QVariant curve;
-    QMetaObject::invokeMethod(shown[0], "field", Q_RETURN_ARG(QVariant, curve),
-                              Q_ARG(QVariant, QStringLiteral("line_path")));
+    const QVariant curve = shown[0]->property("line_path");
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
 
     // Second 1: hot, with package power; the temperature alert reaches the machine health.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "velarin/hal/probe.hpp"
+#include "velarin/ui/alert_texts.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/row_records.hpp"
 
@@ -37,13 +38,24 @@ struct AlertsReport {
     std::vector<AlertEntry> alerts;     // always three: battery wear, temperature, charger
 };
 
-// The texts of the alerts and the verdict, in one language. "{:.0}", "{:.1}" and "{}" are
-// markers that build_alerts fills. Entry 42 is the battery reason of an undetermined slowdown
-// while the battery discharges off the mains (or with the mains state unreadable).
-inline constexpr std::size_t kAlertTextCount = 43;
+// The texts of the alerts and the verdict, named (alert_texts.hpp), and their tables in one
+// language, indexed by name.
+enum class AlertText : std::uint8_t {
+#define VELARIN_ALERT_TEXT_NAME(name, english, french) name,
+    VELARIN_ALERT_TEXTS(VELARIN_ALERT_TEXT_NAME)
+#undef VELARIN_ALERT_TEXT_NAME
+};
+#define VELARIN_COUNT_ALERT_TEXT(name, english, french) +1
+inline constexpr std::size_t kAlertTextCount = 0 VELARIN_ALERT_TEXTS(VELARIN_COUNT_ALERT_TEXT);
+#undef VELARIN_COUNT_ALERT_TEXT
 using AlertTexts = std::array<std::string_view, kAlertTextCount>;
 extern const AlertTexts ENGLISH_ALERT_TEXTS;
 extern const AlertTexts FRENCH_ALERT_TEXTS;
+
+// The text named `text` in `texts`.
+constexpr std::string_view alert_text(const AlertTexts& texts, AlertText text) {
+    return texts[static_cast<std::size_t>(text)];
+}
 
 // Builds the whole report from scratch; reads only its inputs and never fails. Non-finite
 // readings count as absent.

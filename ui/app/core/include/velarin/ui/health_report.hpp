@@ -13,6 +13,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/machine_summary.hpp"
+#include "velarin/ui/report_labels.hpp"
 
 namespace velarin::ui {
 
@@ -24,9 +25,20 @@ struct HealthReportInput {
     hal::BatteryPresence battery_presence = hal::BatteryPresence::Unknown;
 };
 
-// The report's own labels, 40 per language.
-inline constexpr std::size_t kReportLabelCount = 40;
-using ReportLabels = std::array<std::string_view, kReportLabelCount>;
+// The report's own labels (report_labels.hpp), by name.
+enum class ReportLabel : std::uint8_t {
+#define VELARIN_REPORT_LABEL_NAME(name, english, french) name,
+    VELARIN_REPORT_LABELS(VELARIN_REPORT_LABEL_NAME)
+#undef VELARIN_REPORT_LABEL_NAME
+};
+#define VELARIN_COUNT_REPORT_LABEL(name, english, french) +1
+inline constexpr std::size_t kReportLabelCount = 0 VELARIN_REPORT_LABELS(VELARIN_COUNT_REPORT_LABEL);
+#undef VELARIN_COUNT_REPORT_LABEL
+// The labels in one language, read by name.
+struct ReportLabels {
+    std::array<std::string_view, kReportLabelCount> texts;
+    constexpr std::string_view operator[](ReportLabel label) const { return texts[static_cast<std::size_t>(label)]; }
+};
 struct ReportLabelTable {
     ReportLabels english;
     ReportLabels french;

@@ -18,7 +18,7 @@
 // Only the embedded fonts are used. Exits with 1 when Qt logs a warning or a file cannot be
 // written.
 #include "quick_harness.hpp"
-#include "sample_machine.hpp"
+#include "sample/sample_machine.hpp"
 
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/main_window.hpp"

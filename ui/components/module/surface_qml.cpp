@@ -1,0 +1,173 @@
+// velarin-ui-surface-qml (--check | --fix) COMPONENTS_DIR
+//
+// Writes the QML side of the window contract from its lists (window_contract.hpp in the desktop
+// core): the property and signal declarations of MainWindowSurface.qml, the properties of
+// OverlayWindow.qml and of the Backlight and Theme globals. Each file holds its block between the
+// two marker lines below; the rest of the file is its own. --check prints the files whose block
+// differs from the lists and fails; --fix rewrites those blocks.
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "velarin/ui/row_records.hpp"
+#include "velarin/ui/window_contract.hpp"
+
+namespace {
+
+using namespace velarin::ui;
+
+constexpr std::string_view kBegin =
+    "    // <contract> Made from window_contract.hpp by velarin-ui-surface-qml --fix.\n";
+constexpr std::string_view kEnd = "    // </contract>\n";
+
+struct Surface {
+    const char* file;
+    std::span<const PropertySpec> properties;
+    std::span<const CallbackSpec> callbacks;
+};
+
+std::string_view qml_type(ValueType type) {
+    switch (type) {
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Real:
+            return "real";
+        case ValueType::Text:
+            return "string";
+        case ValueType::StatCardRecord:
+            return "var";
+        case ValueType::NavEntries:
+            return "NavEntryModel";
+        case ValueType::PageSections:
+            return "PageSectionModel";
+        case ValueType::DetailRows:
+            return "DetailRowModel";
+        case ValueType::StatCards:
+            return "StatCardModel";
+        case ValueType::GaugeRows:
+            return "GaugeRowModel";
+        case ValueType::CoreLoads:
+            return "CoreLoadModel";
+    }
+    return "var";
+}
+
+// The blank metric card, every field at its type's own value: ({ line_path: "", ... }).
+std::string blank_card() {
+    std::string text = "({ ";
+    bool first = true;
+    const StatCard card{};
+    StatCard::visit_fields(card, [&](std::string_view name, const auto& value) {
+        if (!first) text += ", ";
+        first = false;
+        text += std::string(name) + ": ";
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+            text += "\"\"";
+        } else {
+            text += "0";
+        }
+    });
+    return text + " })";
+}
+
+std::string initial_value(const PropertySpec& property) {
+    if (!property.initial.empty()) return std::string(property.initial);
+    switch (property.type) {
+        case ValueType::Bool:
+            return "false";
+        case ValueType::Int:
+        case ValueType::Real:
+            return "0";
+        case ValueType::Text:
+            return "\"\"";
+        case ValueType::StatCardRecord:
+            return blank_card();
+        default:
+            return std::string(qml_type(property.type)) + " {}";  // a model of its own, empty
+    }
+}
+
+std::string block(const Surface& surface) {
+    std::ostringstream out;
+    out << kBegin;
+    for (const PropertySpec& property : surface.properties) {
+        out << "    property " << qml_type(property.type) << ' ' << property.name << ": " << initial_value(property)
+            << '\n';
+    }
+    for (const CallbackSpec& callback : surface.callbacks) {
+        out << "    signal " << callback.name << '(';
+        for (std::size_t i = 0; i < callback.parameters.size(); ++i) {
+            if (i > 0) out << ", ";
+            out << qml_type(callback.parameters[i]) << " value";
+            if (callback.parameters.size() > 1) out << i + 1;
+        }
+        out << ")\n";
+    }
+    out << kEnd;
+    return out.str();
+}
+
+bool read(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view mode = argc == 3 ? std::string_view(argv[1]) : std::string_view();
+    if (mode != "--check" && mode != "--fix") {
+        std::fprintf(stderr, "usage: velarin-ui-surface-qml (--check | --fix) COMPONENTS_DIR\n");
+        return 2;
+    }
+    const std::string root = argv[2];
+    const Surface surfaces[] = {
+        {"windows/MainWindowSurface.qml", main_window_properties(), main_window_callbacks()},
+        {"windows/OverlayWindow.qml", overlay_window_properties(), overlay_window_callbacks()},
+        {"globals/Backlight.qml", backlight_global_properties(), backlight_global_callbacks()},
+        {"globals/Theme.qml", theme_global_properties(), theme_global_callbacks()},
+    };
+    int status = 0;
+    for (const Surface& surface : surfaces) {
+        const std::string path = root + "/" + surface.file;
+        std::string text;
+        if (!read(path, text)) {
+            std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+            return 2;
+        }
+        const std::size_t begin = text.find(kBegin);
+        const std::size_t end = begin == std::string::npos ? begin : text.find(kEnd, begin);
+        if (end == std::string::npos) {
+            std::fprintf(stderr, "%s: no contract block (its two marker lines)\n", path.c_str());
+            return 2;
+        }
+        const std::string wanted = block(surface);
+        const std::string_view current = std::string_view(text).substr(begin, end + kEnd.size() - begin);
+        if (current == wanted) continue;
+        if (mode == "--check") {
+            std::printf("%s: its contract block differs from window_contract.hpp (run with --fix)\n", path.c_str());
+            status = 1;
+            continue;
+        }
+        text.replace(begin, current.size(), wanted);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+            return 2;
+        }
+        std::printf("%s: contract block rewritten\n", path.c_str());
+    }
+    return status;
+}
