@@ -184,6 +184,8 @@ Window {
     signal cancel_undervolt()
     signal confirm_undervolt()
     signal undervolt_step(int delta_mv)
+    // The Performance page's per-core rows on screen: `count` of them from row `first`.
+    signal core_rows_in_view(int first, int count)
 
     // --- What the pages and the title bar read of the frame ---------------------------------
     property real content_width: 0 // bound by MainWindow to its page area

@@ -238,7 +238,8 @@ inline constexpr std::array<ValueType, sizeof...(Args)> kCallbackParameters{valu
     CALLBACK(request_undervolt)                  \
     CALLBACK(cancel_undervolt)                   \
     CALLBACK(confirm_undervolt)                  \
-    CALLBACK(undervolt_step, std::int32_t)
+    CALLBACK(undervolt_step, std::int32_t)       \
+    CALLBACK(core_rows_in_view, std::int32_t, std::int32_t)
 
 // --- The overlay window (OverlayWindow.qml) --------------------------------------------------------
 #define VELARIN_OVERLAY_PROPERTIES(VALUE) \
