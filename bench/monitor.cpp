@@ -1,8 +1,8 @@
 // The live monitoring's recurring work: one monitoring tick on the sample ThinkPad and on a
 // generated 256-processor machine (read the counters, advance the histories, build the cards,
-// the per-core rows and the power card), the sampler's readings of one second, the
-// thermal chart and the CSV of a full eight-hour history, and one run of the Linux stand-in of
-// the periodic system report.
+// the per-core rows with the curves of those in view and the power card), the sampler's
+// readings of one second, the thermal chart and the CSV of a full eight-hour history, and one
+// run of the Linux stand-in of the periodic system report.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
