@@ -253,6 +253,12 @@ void App::apply_preferences() {
     start_hidden_ = options_.background && loaded.run_in_background;
     window.set(main_window::start_hidden, start_hidden_);
     if (start_hidden_) window.set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
+    // For the figures of one page (bench/desktop.sh): VELARIN_OPEN_PAGE, a page index, is the page
+    // the window opens on.
+    bool page_given = false;
+    const int page = qEnvironmentVariableIntValue("VELARIN_OPEN_PAGE", &page_given);
+    if (page_given && page >= 0 && static_cast<std::size_t>(page) < kPageCount)
+        window.set(main_window::page_index, static_cast<std::int32_t>(page));
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
 }
 
