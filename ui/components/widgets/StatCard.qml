@@ -26,6 +26,8 @@ Rectangle {
 
     property var card: ({})
     property bool fit_title: false
+    // The colour the card stands on: the window's background, where every page puts its cards.
+    property color backdrop: Theme.window_background
 
     function field(name) {
         const v = card ? card[name] : undefined;
@@ -224,6 +226,11 @@ Rectangle {
                 fill_span: chart.height
                 stroke_color: root.line_colour
                 stroke_width: 1.5
+                // Opaque, with the grid drawn in: a new curve redraws only the chart. Its
+                // background is the card's fill over what the card stands on.
+                background: Qt.tint(root.backdrop, root.color)
+                grid_color: Theme.border
+                grid_rows: [0, chart.height * 0.5, chart.height - 1]
             }
 
             StaticText {
