@@ -62,7 +62,7 @@ fresh_user() {
   printf 'run_in_background=true\noverlay=%s\n' "$([[ $overlay == 1 ]] && echo true || echo false)" \
     >"$home/.config/Velarin/preferences"
   printf 1 >"$home/.config/Velarin/notice-accepted"
-  [[ -f "$work/opengl-renderer" ]] && cp "$work/opengl-renderer" "$home/.config/Velarin/"
+  if [[ -f "$work/opengl-renderer" ]]; then cp "$work/opengl-renderer" "$home/.config/Velarin/"; fi
   echo "$home"
 }
 
@@ -79,7 +79,9 @@ prime_renderer() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [[ -f "$home/.config/Velarin/opengl-renderer" ]] && cp "$home/.config/Velarin/opengl-renderer" "$work/"
+  if [[ -f "$home/.config/Velarin/opengl-renderer" ]]; then
+    cp "$home/.config/Velarin/opengl-renderer" "$work/"
+  fi
 }
 
 # The environment of one backend.
