@@ -26,3 +26,26 @@ if ! out=$("$pwsh" -NoLogo -NoProfile -NonInteractive -Command '$PSVersionTable.
   exit 1
 fi
 [ "$installed" = "$version" ] || echo "PowerShell: $pwsh runs (version $out)"
+
+# The reference assemblies of .NET Framework 4.8, the runtime of Windows PowerShell 5.1: the C# code
+# that the keyboard script compiles with Add-Type is compiled against them by its test, so that a
+# member only newer .NET has fails here as it would there. Fetched by NuGet's own client (a restore
+# that only downloads the package) into the NuGet cache, where the test looks for it.
+refs_version=1.0.3
+packages="${NUGET_PACKAGES:-${DOTNET_CLI_HOME:-$HOME}/.nuget/packages}"
+if [ ! -f "$packages/microsoft.netframework.referenceassemblies.net48/$refs_version/build/.NETFramework/v4.8/mscorlib.dll" ]; then
+  echo "PowerShell: fetch the .NET Framework 4.8 reference assemblies ($refs_version)"
+  sdk_major=$(dotnet --version | cut -d. -f1)
+  project=$(mktemp -d)
+  trap 'rm -rf "$project"' EXIT
+  cat >"$project/fetch.csproj" <<PROJECT
+<Project Sdk="Microsoft.NET.Sdk">
+  <PropertyGroup><TargetFramework>net${sdk_major}.0</TargetFramework></PropertyGroup>
+  <ItemGroup><PackageDownload Include="Microsoft.NETFramework.ReferenceAssemblies.net48" Version="[$refs_version]" /></ItemGroup>
+</Project>
+PROJECT
+  if ! dotnet restore "$project/fetch.csproj" >"$project/restore.log" 2>&1; then
+    echo "PowerShell: the reference assemblies could not be fetched (the keyboard script's C# is then compiled against newer .NET):" >&2
+    tail -5 "$project/restore.log" >&2
+  fi
+fi

@@ -89,23 +89,32 @@ struct PageCase {
     const char* component;  // the page the area must hold, null for none
 };
 
-// The page names of the window are the desktop core's page indices.
-TEST_F(MainWindowTest, ThePageNamesAreTheCoresPageIndices) {
-    const std::pair<const char*, std::size_t> pages[] = {
-        {"System", kSystemPage},           {"Bios", kBiosPage},
-        {"Supervision", kSupervisionPage}, {"Performance", kPerformancePage},
-        {"Thermal", kThermalPage},         {"Battery", kBatteryPage},
-        {"Devices", kDevicesPage},         {"Profiles", kProfilesPage},
-        {"Stability", kStabilityPage},     {"About", kAboutPage},
-        {"Settings", kSettingsPage},       {"Diagnostics", kDiagnosticsPage},
-    };
-    static_assert(std::size(pages) == kPageCount);
-    for (const auto& [name, index] : pages) {
-        QQmlExpression expression(qmlContext(window()), window(), QStringLiteral("MainWindowSurface.%1").arg(name));
+// QML names the values of the boundary's enums (Pages, HealthLevel, UsageMode) as the desktop
+// core's lists declare them, with their numbers.
+TEST_F(MainWindowTest, TheQmlEnumsAreTheCoresLists) {
+    std::vector<std::pair<QString, int>> values;
+#define VELARIN_EXPECT_VALUE(type) \
+    [&values](const char* name, int number) { values.emplace_back(QStringLiteral(type ".") + name, number); }
+    const auto page = VELARIN_EXPECT_VALUE("Pages");
+    const auto level = VELARIN_EXPECT_VALUE("HealthLevel");
+    const auto mode = VELARIN_EXPECT_VALUE("UsageMode");
+#undef VELARIN_EXPECT_VALUE
+#define VELARIN_PAGE_VALUE(name, number) page(#name, number);
+#define VELARIN_LEVEL_VALUE(name, number) level(#name, number);
+#define VELARIN_MODE_VALUE(name, number) mode(#name, number);
+    VELARIN_PAGES(VELARIN_PAGE_VALUE)
+    VELARIN_HEALTH_LEVELS(VELARIN_LEVEL_VALUE)
+    VELARIN_USAGE_MODES(VELARIN_MODE_VALUE)
+#undef VELARIN_MODE_VALUE
+#undef VELARIN_LEVEL_VALUE
+#undef VELARIN_PAGE_VALUE
+    for (const auto& [name, number] : values) {
+        QQmlExpression expression(qmlContext(window()), window(), name);
         bool undefined = false;
         const QVariant value = expression.evaluate(&undefined);
-        ASSERT_FALSE(undefined || expression.hasError()) << name << ": " << expression.error().toString().toStdString();
-        EXPECT_EQ(value.toInt(), static_cast<int>(index)) << name;
+        ASSERT_FALSE(undefined || expression.hasError())
+            << name.toStdString() << ": " << expression.error().toString().toStdString();
+        EXPECT_EQ(value.toInt(), number) << name.toStdString();
     }
 }
 

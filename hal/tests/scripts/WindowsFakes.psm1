@@ -4,6 +4,13 @@
 # A module, so that its state and its own error preference stay apart from the scripts under test,
 # which see its commands in place of the real ones. Use-Machine loads a recording before each run.
 #
+# Imported by a harness with the path of the classes' table; or found by PowerShell's module
+# auto-loading in a process started the way the programs start the scripts (the harness puts its
+# folder first in PSModulePath): it then takes the table from VELARIN_FAKE_CLASSES, loads the
+# recording that VELARIN_FAKE_RECORDING names, and appends each call to the file that
+# VELARIN_FAKE_CALLS names. The first fake command a script calls imports it; its functions then
+# stand before the commands of the same name (registry reads included) for the rest of the run.
+#
 # A recording is a hashtable (testdata/scripts/system-report/*.ps1 show its keys). A failing
 # source is given as (Fail 'message' 'error id'): the command then writes that error the way the
 # real one does, as an error that does not end the command. What the caller sees is its own
@@ -11,18 +18,43 @@
 # $ErrorActionPreference, makes it terminating; SilentlyContinue lets the script go on with
 # nothing from the command.
 
-param([Parameter(Mandatory)][string]$ClassesPath)
+param([string]$ClassesPath = $env:VELARIN_FAKE_CLASSES)
 
 $ErrorActionPreference = 'Stop'
 $script:Classes = Import-PowerShellDataFile -LiteralPath $ClassesPath
 $script:Machine = @{ Cim = @{} }
 $script:Calls = [System.Collections.Generic.List[string]]::new()
+$script:CallsFile = $env:VELARIN_FAKE_CALLS
+$script:TraceOn = $false
 
 $script:DisplayClass = 'HKLM:\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'
 $script:DisplayClassPath = 'Microsoft.PowerShell.Core\Registry::HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'
 
 # What the scripts asked of the fakes since the last Use-Machine, one line per call.
 function Get-FakeCalls { return $script:Calls.ToArray() }
+
+function Add-Call([string]$Call) {
+    $script:Calls.Add($Call)
+    if ($script:CallsFile) { [System.IO.File]::AppendAllText($script:CallsFile, "$Call`n") }
+}
+
+# The .NET methods that a script under test invokes, as PowerShell's MethodInvocation trace writes
+# them in a process that traces every call: the fakes mark where their own calls begin and end
+# with calls of [VelarinTraceMark] (defined by that process), so that only the script's are kept.
+$script:Marking = $false
+function Enable-MemberTraceMarks { $script:Marking = $true }
+function Resume-MemberTrace {
+    if (-not $script:Marking) { return }
+    [VelarinTraceMark]::Script()
+    $script:TraceOn = $true
+}
+# True when the script's calls were being traced (the caller resumes).
+function Suspend-MemberTrace {
+    if (-not $script:TraceOn) { return $false }
+    [VelarinTraceMark]::Harness()
+    $script:TraceOn = $false
+    return $true
+}
 
 function Fail([string]$Message, [string]$Id = 'HRESULT 0x80041010') {
     [pscustomobject]@{ PSTypeName = 'Velarin.FakeFailure'; Message = $Message; Id = $Id }
@@ -128,135 +160,165 @@ function Use-Machine([hashtable]$Recording) {
 function Get-CimInstance {
     [CmdletBinding()]
     param([Parameter(Mandatory)][string]$ClassName, [string]$Namespace = 'root/cimv2')
-    $key = Get-ClassKey $Namespace $ClassName
-    $script:Calls.Add("Get-CimInstance $key")
-    if (-not $script:Machine.Cim.ContainsKey($key)) {
-        Write-FakeError $PSCmdlet (Fail 'Invalid class ' 'HRESULT 0x80041010') 'MetadataError'
-        return
-    }
-    $answer = $script:Machine.Cim[$key]
-    if (Test-Failure $answer) { Write-FakeError $PSCmdlet $answer; return }
-    foreach ($instance in $answer) { $instance }
+    $traced = Suspend-MemberTrace
+    try {
+        $key = Get-ClassKey $Namespace $ClassName
+        Add-Call ("Get-CimInstance $key")
+        if (-not $script:Machine.Cim.ContainsKey($key)) {
+            Write-FakeError $PSCmdlet (Fail 'Invalid class ' 'HRESULT 0x80041010') 'MetadataError'
+            return
+        }
+        $answer = $script:Machine.Cim[$key]
+        if (Test-Failure $answer) { Write-FakeError $PSCmdlet $answer; return }
+        foreach ($instance in $answer) { $instance }
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 function Get-CimClass {
     [CmdletBinding()]
     param([string]$ClassName, [string]$Namespace = 'root/cimv2')
-    $key = Get-ClassKey $Namespace $ClassName
-    $script:Calls.Add("Get-CimClass $key")
-    if (-not $script:Machine.Cim.ContainsKey($key)) {
-        Write-FakeError $PSCmdlet (Fail 'Not found ' 'HRESULT 0x80041002') 'ObjectNotFound'
-        return
-    }
-    $class = [pscustomobject]@{ CimClassName = $ClassName; CimSuperClassName = $null }
-    $class.PSTypeNames.Insert(0, 'Microsoft.Management.Infrastructure.CimClass')
-    $class
+    $traced = Suspend-MemberTrace
+    try {
+        $key = Get-ClassKey $Namespace $ClassName
+        Add-Call ("Get-CimClass $key")
+        if (-not $script:Machine.Cim.ContainsKey($key)) {
+            Write-FakeError $PSCmdlet (Fail 'Not found ' 'HRESULT 0x80041002') 'ObjectNotFound'
+            return
+        }
+        $class = [pscustomobject]@{ CimClassName = $ClassName; CimSuperClassName = $null }
+        $class.PSTypeNames.Insert(0, 'Microsoft.Management.Infrastructure.CimClass')
+        $class
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 # The Lenovo lighting methods, on the recording's Lenovo entry: Level (Current_Brightness_Level,
-# 1 off to 3 high) and Stuck (the set method answers but changes nothing).
+# 1 off to 3 high), Stuck (the set method answers but changes nothing) and Fail (every method
+# call fails with that error).
 function Invoke-CimMethod {
     [CmdletBinding()]
     param([Parameter(Mandatory)]$InputObject, [Parameter(Mandatory)][string]$MethodName, [hashtable]$Arguments = @{})
-    $described = @($Arguments.Keys | Sort-Object | ForEach-Object { '{0}={1}:{2}' -f $_, $Arguments[$_], $Arguments[$_].GetType().Name }) -join ' '
-    $script:Calls.Add("Invoke-CimMethod $MethodName $described")
-    $lenovo = $script:Machine.Lenovo
-    switch ($MethodName) {
-        'Get_Lighting_Current_Status' {
-            return [pscustomobject]@{ Current_Brightness_Level = [uint32]$lenovo.Level; Current_State_Type = [uint32]0; ReturnValue = $null }
+    $traced = Suspend-MemberTrace
+    try {
+        $described = @($Arguments.Keys | Sort-Object | ForEach-Object { '{0}={1}:{2}' -f $_, $Arguments[$_], $Arguments[$_].GetType().Name }) -join ' '
+        Add-Call ("Invoke-CimMethod $MethodName $described")
+        $lenovo = $script:Machine.Lenovo
+        if (Test-Failure $lenovo.Fail) { Write-FakeError $PSCmdlet $lenovo.Fail; return }
+        switch ($MethodName) {
+            'Get_Lighting_Current_Status' {
+                return [pscustomobject]@{ Current_Brightness_Level = [uint32]$lenovo.Level; Current_State_Type = [uint32]0; ReturnValue = $null }
+            }
+            'Set_Lighting_Current_Status' {
+                if ($null -ne $lenovo.AfterSet) { $lenovo.Level = [uint32]$lenovo.AfterSet }
+                elseif (-not $lenovo.Stuck) { $lenovo.Level = [uint32]$Arguments.Current_Brightness_Level }
+                return [pscustomobject]@{ ReturnValue = $null }
+            }
         }
-        'Set_Lighting_Current_Status' {
-            if (-not $lenovo.Stuck) { $lenovo.Level = [uint32]$Arguments.Current_Brightness_Level }
-            return [pscustomobject]@{ ReturnValue = $null }
-        }
-    }
-    Write-FakeError $PSCmdlet (Fail 'Method not found ' 'HRESULT 0x80041055') 'MetadataError'
+        Write-FakeError $PSCmdlet (Fail 'Method not found ' 'HRESULT 0x80041055') 'MetadataError'
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 # The System log, newest first. The filter must be the one the report asks for.
 function Get-WinEvent {
     [CmdletBinding()]
     param([hashtable]$FilterHashtable)
-    $f = $FilterHashtable
-    $script:Calls.Add('Get-WinEvent ' + (@($f.Keys | Sort-Object | ForEach-Object { "$_=$($f[$_])" }) -join ' '))
-    $weekAgo = (Get-Date).AddDays(-7)
-    $expected = $f.Count -eq 3 -and $f.LogName -eq 'System' -and (@($f.Level) -join ',') -eq '1,2' -and
-        $f.StartTime -is [datetime] -and [Math]::Abs(($f.StartTime - $weekAgo).TotalMinutes) -lt 10
-    if (-not $expected) {
-        Write-FakeError $PSCmdlet (Fail 'fake: not the System log filter of the last seven days' 'UnexpectedFilter')
-        return
-    }
-    $events = $script:Machine.Events
-    if (Test-Failure $events) { Write-FakeError $PSCmdlet $events; return }
-    if ($events.Count -eq 0) {
-        $none = Fail 'No events were found that match the specified selection criteria.' 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
-        Write-FakeError $PSCmdlet $none 'ObjectNotFound'
-        return
-    }
-    foreach ($e in $events) { $e }
+    $traced = Suspend-MemberTrace
+    try {
+        $f = $FilterHashtable
+        Add-Call ('Get-WinEvent ' + (@($f.Keys | Sort-Object | ForEach-Object { "$_=$($f[$_])" }) -join ' '))
+        $weekAgo = (Get-Date).AddDays(-7)
+        $expected = $f.Count -eq 3 -and $f.LogName -eq 'System' -and (@($f.Level) -join ',') -eq '1,2' -and
+            $f.StartTime -is [datetime] -and [Math]::Abs(($f.StartTime - $weekAgo).TotalMinutes) -lt 10
+        if (-not $expected) {
+            Write-FakeError $PSCmdlet (Fail 'fake: not the System log filter of the last seven days' 'UnexpectedFilter')
+            return
+        }
+        $events = $script:Machine.Events
+        if (Test-Failure $events) { Write-FakeError $PSCmdlet $events; return }
+        if ($events.Count -eq 0) {
+            $none = Fail 'No events were found that match the specified selection criteria.' 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
+            Write-FakeError $PSCmdlet $none 'ObjectNotFound'
+            return
+        }
+        foreach ($e in $events) { $e }
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 function Get-ChildItem {
     [CmdletBinding()]
     param([Parameter(Mandatory)][string]$LiteralPath)
-    $script:Calls.Add("Get-ChildItem $LiteralPath")
-    if ($LiteralPath -ne $script:DisplayClass) {
-        Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
-        return
-    }
-    $keys = $script:Machine.Registry
-    if (Test-Failure $keys) { Write-FakeError $PSCmdlet $keys 'PermissionDenied'; return }
-    foreach ($name in $keys.Keys) {
-        $item = [pscustomobject]@{
-            Name = 'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}\' + $name
-            PSChildName = $name
-            PSPath = "$script:DisplayClassPath\$name"
-            PSParentPath = $script:DisplayClassPath
-            PSIsContainer = $true
+    $traced = Suspend-MemberTrace
+    try {
+        Add-Call ("Get-ChildItem $LiteralPath")
+        if ($LiteralPath -ne $script:DisplayClass) {
+            Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+            return
         }
-        $item.PSTypeNames.Insert(0, 'Microsoft.Win32.RegistryKey')
-        $item
-    }
+        $keys = $script:Machine.Registry
+        if (Test-Failure $keys) { Write-FakeError $PSCmdlet $keys 'PermissionDenied'; return }
+        foreach ($name in $keys.Keys) {
+            $item = [pscustomobject]@{
+                Name = 'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}\' + $name
+                PSChildName = $name
+                PSPath = "$script:DisplayClassPath\$name"
+                PSParentPath = $script:DisplayClassPath
+                PSIsContainer = $true
+            }
+            $item.PSTypeNames.Insert(0, 'Microsoft.Win32.RegistryKey')
+            $item
+        }
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 function Get-ItemProperty {
     [CmdletBinding()]
     param([Parameter(Mandatory)][string]$LiteralPath)
-    $script:Calls.Add("Get-ItemProperty $LiteralPath")
-    $prefix = "$script:DisplayClassPath\"
-    $values = $null
-    if ($LiteralPath.StartsWith($prefix, [StringComparison]::OrdinalIgnoreCase) -and -not (Test-Failure $script:Machine.Registry)) {
-        $values = $script:Machine.Registry[$LiteralPath.Substring($prefix.Length)]
-    }
-    if ($null -eq $values) {
-        Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
-        return
-    }
-    if (Test-Failure $values) { Write-FakeError $PSCmdlet $values 'PermissionDenied'; return }
-    $item = [ordered]@{}
-    foreach ($name in $values.Keys) { $item[$name] = $values[$name] }
-    $item.PSPath = $LiteralPath
-    $item.PSParentPath = $script:DisplayClassPath
-    $item.PSChildName = $LiteralPath.Substring($prefix.Length)
-    $item.PSProvider = 'Microsoft.PowerShell.Core\Registry'
-    [pscustomobject]$item
+    $traced = Suspend-MemberTrace
+    try {
+        Add-Call ("Get-ItemProperty $LiteralPath")
+        $prefix = "$script:DisplayClassPath\"
+        $values = $null
+        if ($LiteralPath.StartsWith($prefix, [StringComparison]::OrdinalIgnoreCase) -and -not (Test-Failure $script:Machine.Registry)) {
+            $values = $script:Machine.Registry[$LiteralPath.Substring($prefix.Length)]
+        }
+        if ($null -eq $values) {
+            Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+            return
+        }
+        if (Test-Failure $values) { Write-FakeError $PSCmdlet $values 'PermissionDenied'; return }
+        $item = [ordered]@{}
+        foreach ($name in $values.Keys) { $item[$name] = $values[$name] }
+        $item.PSPath = $LiteralPath
+        $item.PSParentPath = $script:DisplayClassPath
+        $item.PSChildName = $LiteralPath.Substring($prefix.Length)
+        $item.PSProvider = 'Microsoft.PowerShell.Core\Registry'
+        [pscustomobject]$item
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 function Get-PhysicalDisk {
     [CmdletBinding()]
     param()
-    $script:Calls.Add('Get-PhysicalDisk')
-    if (Test-Failure $script:Machine.Disks) { Write-FakeError $PSCmdlet $script:Machine.Disks; return }
-    foreach ($disk in $script:Machine.Disks) { $disk }
+    $traced = Suspend-MemberTrace
+    try {
+        Add-Call ('Get-PhysicalDisk')
+        if (Test-Failure $script:Machine.Disks) { Write-FakeError $PSCmdlet $script:Machine.Disks; return }
+        foreach ($disk in $script:Machine.Disks) { $disk }
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 function Get-StorageReliabilityCounter {
     [CmdletBinding()]
     param([Parameter(Mandatory, ValueFromPipeline)]$PhysicalDisk)
     process {
-        $script:Calls.Add("Get-StorageReliabilityCounter $($PhysicalDisk.DeviceId)")
-        $counter = $script:Machine.Reliability[[string]$PhysicalDisk.DeviceId]
-        if (Test-Failure $counter) { Write-FakeError $PSCmdlet $counter 'PermissionDenied'; return }
-        if ($null -ne $counter) { $counter }
+        $traced = Suspend-MemberTrace
+        try {
+            Add-Call ("Get-StorageReliabilityCounter $($PhysicalDisk.DeviceId)")
+            $counter = $script:Machine.Reliability[[string]$PhysicalDisk.DeviceId]
+            if (Test-Failure $counter) { Write-FakeError $PSCmdlet $counter 'PermissionDenied'; return }
+            if ($null -ne $counter) { $counter }
+        } finally { if ($traced) { Resume-MemberTrace } }
     }
 }
+
+# Auto-loaded into a script's own process: the machine of that run.
+if ($env:VELARIN_FAKE_RECORDING) { Use-Machine (& $env:VELARIN_FAKE_RECORDING) }

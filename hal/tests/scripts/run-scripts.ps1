@@ -1,56 +1,133 @@
-# Runs the two PowerShell scripts of assets/ against recorded Windows answers, in one PowerShell
-# process (each start costs seconds), and writes what they printed for the library to read back:
+# Runs the two PowerShell scripts of assets/ against recorded Windows answers and writes what they
+# printed for the library to read back:
 #   parse.txt                       parser errors and syntax Windows PowerShell 5.1 lacks (empty: none)
+#   grammar-planted.txt             for each construct of that check, whether its planted case is found
 #   commands.txt                    commands, parameters, types and static members Windows
 #                                   PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
-#   system-report/CASE.json         the report printed for testdata/scripts/system-report/CASE.ps1,
-#                                   as the bytes a French Windows console would carry (see below)
-#   system-report/CASE.strict.json  the same run under Set-StrictMode 2 (full machine only)
-#   keyboard/CASE.json              the reply line of the keyboard script for the case of that name
-#   keyboard/CASE.exit              its exit code
-#   keyboard/CASE.calls             what it asked of the fake devices, tools and WMI, one per line
+#   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks,
+#                                   and method calls no recording runs (empty: none)
+#   members-planted.txt             what that check says of a sample of such calls
+#   system-report/CASE.CULTURE.*    the run of the report for testdata/scripts/system-report/CASE.ps1
+#                                   in that culture, in its own process: .json its standard output
+#                                   (the bytes a French Windows console would carry), .exit its exit
+#                                   code, .calls what it asked of the fakes, .stderr its errors
+#   system-report/CASE.strict.json  the full machine's report under Set-StrictMode 2 (in this process)
+#   keyboard/CASE.*                 the same for the keyboard script's case of that name, in one of
+#                                   the cultures; .calls holds what reached the fake devices, tools
+#                                   and WMI methods
 #   keyboard-rules.txt              level rules that gave another value than expected (empty: none)
 #   csharp/*.cs                     the C# sources the keyboard script compiles with Add-Type
 # A fault of the harness itself ends it with a non-zero exit code.
 #
 # The keyboard script's C# code reaches fake devices through the stand-in libraries of
 # fake_win32.c: LD_LIBRARY_PATH must name their folder and VELARIN_FAKE_DEVICES a folder of
-# their state when this starts.
+# their state when this starts. -PowerShell is the program started for the runs in their own
+# process (this one's, normally).
 param(
     [Parameter(Mandatory)][string]$Assets,
     [Parameter(Mandatory)][string]$Fixtures,
-    [Parameter(Mandatory)][string]$Out
+    [Parameter(Mandatory)][string]$Out,
+    [Parameter(Mandatory)][string]$PowerShell,
+    # Internal: the run that writes the member trace (see below).
+    [switch]$TraceMembers
 )
+# PowerShell decides whether a method call is traced when it first binds the call, once for the
+# whole process: the trace is on from the very start of the process that writes it.
+if ($TraceMembers) {
+    Set-TraceSource -Name MethodInvocation -Option All -FilePath (Join-Path $Out 'members.trace')
+    Add-Type -TypeDefinition 'public static class VelarinTraceMark { public static void Script() { } public static void Harness() { } public static void Planted() { } }'
+}
 $ErrorActionPreference = 'Stop'
 $utf8 = [System.Text.UTF8Encoding]::new($false)
-$devices = $env:VELARIN_FAKE_DEVICES
-if ([string]::IsNullOrEmpty($devices) -or -not [System.IO.Directory]::Exists($devices)) {
-    throw 'VELARIN_FAKE_DEVICES must name an existing folder'
-}
 foreach ($folder in 'system-report', 'keyboard') { $null = [System.IO.Directory]::CreateDirectory((Join-Path $Out $folder)) }
 $reportPath = Join-Path $Assets 'system-report.ps1'
 $keyboardPath = Join-Path $Assets 'keyboard-backlight.ps1'
 
 function Write-Text([string]$Path, [string]$Text) { [System.IO.File]::WriteAllText($Path, $Text, $utf8) }
+# The report is run as -Command text, the keyboard script with -File.
+$reportText = [System.IO.File]::ReadAllText($reportPath, $utf8)
 
-# ---- Parsing ------------------------------------------------------------------------------------
+if (-not $TraceMembers) {
 
-# Syntax that PowerShell 7 parses but Windows PowerShell 5.1 does not.
-function Find-NewSyntax($Ast, $Tokens) {
-    $kinds = 'QuestionQuestion', 'QuestionQuestionEquals', 'QuestionDot', 'QuestionLBracket', 'AndAnd', 'OrOr'
+# ---- Windows PowerShell 5.1's grammar -----------------------------------------------------------
+
+# Constructs that PowerShell 7 parses but Windows PowerShell 5.1 refuses (the whole script is then
+# lost) or reads otherwise (a text, a null, a failing conversion), found in the token stream or
+# the syntax tree. Each row's planted case must be found by its own row.
+function Test-TokenKind($Tokens, [string]$Kind) { foreach ($t in $Tokens) { if ([string]$t.Kind -eq $Kind) { $t } } }
+function Find-Ast($Ast, [scriptblock]$Predicate) { $Ast.FindAll($Predicate, $true) }
+# An escape in expandable strings and barewords: an odd run of backticks before it.
+function Find-Escape($Tokens, [string]$Pattern) {
     foreach ($t in $Tokens) {
-        if ($kinds -contains [string]$t.Kind) { "line $($t.Extent.StartLineNumber): '$($t.Text)' needs PowerShell 7" }
+        if ([string]$t.Kind -in 'StringExpandable', 'HereStringExpandable', 'Generic' -and $t.Text -match ('(?<!`)(?:``)*`' + $Pattern)) { $t }
     }
-    $newer = [System.Management.Automation.Language.TernaryExpressionAst], [System.Management.Automation.Language.PipelineChainAst]
-    foreach ($found in $Ast.FindAll({ param($a) $newer -contains $a.GetType() }, $true)) {
-        "line $($found.Extent.StartLineNumber): '$($found.Extent.Text)' needs PowerShell 7"
+}
+# The number literals of 5.1: decimal or hexadecimal, an exponent, the suffix l or d, a multiplier.
+$number51 = '^[+-]?(?:0x[0-9a-f]+|(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)[ld]?(?:kb|mb|gb|tb|pb)?$'
+$grammar = @(
+    @{ Construct = 'the ?? operator'; Planted = '$a = $b ?? 1'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'QuestionQuestion' } }
+    @{ Construct = 'the ??= operator'; Planted = '$a ??= 1'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'QuestionQuestionEquals' } }
+    @{ Construct = 'the ?. operator'; Planted = '$n = ${a}?.Length'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'QuestionDot' } }
+    @{ Construct = 'the ?[ operator'; Planted = '$n = ${a}?[0]'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'QuestionLBracket' } }
+    @{ Construct = 'the && operator'; Planted = 'Get-Date && Get-Date'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'AndAnd' } }
+    @{ Construct = 'the || operator'; Planted = 'Get-Date || Get-Date'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'OrOr' } }
+    @{ Construct = 'the ternary operator'; Planted = '$a = $b ? 1 : 2'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.TernaryExpressionAst] } } }
+    @{ Construct = 'a line that begins with |'; Planted = "Get-Date`n  | Out-Null"
+        Find = { param($Ast, $Tokens)
+            foreach ($t in Test-TokenKind $Tokens 'Pipe') {
+                if ($t.Extent.StartScriptPosition.Line.Substring(0, $t.Extent.StartColumnNumber - 1).Trim() -eq '') { $t }
+            } } }
+    @{ Construct = 'the `e escape'; Planted = '$reset = "`e[0m"'; Find = { param($Ast, $Tokens) Find-Escape $Tokens 'e' } }
+    @{ Construct = 'the `u{} escape'; Planted = '$mark = "`u{2713}"'; Find = { param($Ast, $Tokens) Find-Escape $Tokens 'u\{' } }
+    @{ Construct = 'a clean block'; Planted = 'function f { process { } clean { } }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.ScriptBlockAst] -and $null -ne $a.CleanBlock } } }
+    @{ Construct = 'a -Parallel parameter'; Planted = '1..2 | ForEach-Object -Parallel { $_ }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.CommandParameterAst] -and $a.ParameterName -eq 'Parallel' } } }
+    @{ Construct = 'a pipeline sent to the background with &'; Planted = 'Get-Date &'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.PipelineAst] -and $a.Background } } }
+    @{ Construct = 'a generic method call'; Planted = '$none = [Array]::Empty[int]()'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.InvokeMemberExpressionAst] -and $a.GenericTypeArguments.Count -gt 0 } } }
+    @{ Construct = 'a binary number literal'; Planted = '$mask = 0b1010'
+        Find = { param($Ast, $Tokens) foreach ($t in Test-TokenKind $Tokens 'Number') { if ($t.Text -match '^[+-]?0b') { $t } } } }
+    @{ Construct = 'a number literal with a type suffix other than l and d'; Planted = '$count = 7u'
+        Find = { param($Ast, $Tokens) foreach ($t in Test-TokenKind $Tokens 'Number') { if ($t.Text -notmatch '^[+-]?0b' -and $t.Text -notmatch $number51) { $t } } } }
+    @{ Construct = '-replace with a script block'; Planted = '$b = ''a'' -replace ''a'', { $_.Value }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                $a -is [System.Management.Automation.Language.BinaryExpressionAst] -and [string]$a.Operator -match 'replace$' -and
+                ($a.Right -is [System.Management.Automation.Language.ScriptBlockExpressionAst] -or
+                ($a.Right -is [System.Management.Automation.Language.ArrayLiteralAst] -and @($a.Right.Elements)[-1] -is [System.Management.Automation.Language.ScriptBlockExpressionAst])) } } }
+    @{ Construct = 'a range of characters'; Planted = '$letters = ''a''..''e'''
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                $n = 0
+                $a -is [System.Management.Automation.Language.BinaryExpressionAst] -and [string]$a.Operator -eq 'DotDot' -and
+                @(@($a.Left, $a.Right) | Where-Object { $_ -is [System.Management.Automation.Language.StringConstantExpressionAst] -and -not [int]::TryParse($_.Value, [ref]$n) }).Count -gt 0 } } }
+    @{ Construct = 'an automatic variable of PowerShell 6 or later'; Planted = 'if ($IsWindows) { 1 }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                $a -is [System.Management.Automation.Language.VariableExpressionAst] -and $a.VariablePath.UserPath -in
+                'IsWindows', 'IsLinux', 'IsMacOS', 'IsCoreCLR', 'PSStyle', 'EnabledExperimentalFeatures',
+                'PSNativeCommandArgumentPassing', 'PSNativeCommandUseErrorActionPreference' } } }
+    @{ Construct = 'a #requires of PowerShell 6 or later'; Planted = "#requires -Version 7`n1"
+        Find = { param($Ast, $Tokens)
+            $r = $Ast.ScriptRequirements
+            if ($null -ne $r -and (($null -ne $r.RequiredPSVersion -and $r.RequiredPSVersion.Major -ge 6) -or $r.RequiredPSEditions -contains 'Core')) { $Ast } } }
+    @{ Construct = 'an enum with an underlying type'; Planted = 'enum Step : byte { Off }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.TypeDefinitionAst] -and $a.IsEnum -and $a.BaseTypes.Count -gt 0 } } }
+    @{ Construct = 'an ErrorMessage on a validation attribute'; Planted = 'param([ValidateSet(''read'', ErrorMessage = ''no'')][string]$Mode)'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.NamedAttributeArgumentAst] -and $a.ArgumentName -eq 'ErrorMessage' } } }
+)
+
+function Find-NewSyntax($Ast, $Tokens) {
+    foreach ($row in $grammar) {
+        foreach ($found in @(& $row.Find $Ast $Tokens)) {
+            $text = ($found.Extent.Text -split "`n")[0]
+            "line $($found.Extent.StartLineNumber): '$text' is $($row.Construct), which Windows PowerShell 5.1 does not have"
+        }
     }
 }
 
 $parseProblems = [System.Collections.Generic.List[string]]::new()
-# The report is run as -Command text, the keyboard script with -File.
-$reportText = [System.IO.File]::ReadAllText($reportPath, $utf8)
 $tokens = $null; $errors = $null
 $reportAst = [System.Management.Automation.Language.Parser]::ParseInput($reportText, [ref]$tokens, [ref]$errors)
 foreach ($e in $errors) { $parseProblems.Add("system-report.ps1 line $($e.Extent.StartLineNumber): $($e.Message)") }
@@ -59,6 +136,16 @@ $keyboardAst = [System.Management.Automation.Language.Parser]::ParseFile($keyboa
 foreach ($e in $errors) { $parseProblems.Add("keyboard-backlight.ps1 line $($e.Extent.StartLineNumber): $($e.Message)") }
 foreach ($p in Find-NewSyntax $keyboardAst $tokens) { $parseProblems.Add("keyboard-backlight.ps1 $p") }
 Write-Text (Join-Path $Out 'parse.txt') (($parseProblems | ForEach-Object { "$_`n" }) -join '')
+
+# Each row on its own planted case: found there, or not.
+$grammarPlanted = foreach ($row in $grammar) {
+    $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($row.Planted, [ref]$tokens, [ref]$errors)
+    $found = @(& $row.Find $plantedAst $tokens)
+    if ($errors.Count -gt 0) { "$($row.Construct): planted case does not parse: $($errors[0].Message)`n" }
+    elseif ($found.Count -eq 0) { "$($row.Construct): planted case not found`n" }
+    else { "$($row.Construct): found`n" }
+}
+Write-Text (Join-Path $Out 'grammar-planted.txt') (@($grammarPlanted) -join '')
 
 # Commands and parameters that PowerShell 7 has but Windows PowerShell 5.1 does not: every command
 # called by name is one of the script's own functions or one of the table's, and every parameter
@@ -144,56 +231,25 @@ $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($plante
 $plantedProblems = @(Find-NewCommands $plantedAst) + @(Find-NewTypes $plantedAst)
 Write-Text (Join-Path $Out 'commands-planted.txt') (($plantedProblems | ForEach-Object { "$_`n" }) -join '')
 
+}
+
 # ---- Fakes --------------------------------------------------------------------------------------
 
-Import-Module (Join-Path $PSScriptRoot 'WindowsFakes.psm1') -ArgumentList (Join-Path $Fixtures 'windows-classes.psd1')
+$classesPath = Join-Path $Fixtures 'windows-classes.psd1'
+Import-Module (Join-Path $PSScriptRoot 'WindowsFakes.psm1') -ArgumentList $classesPath
 
 # Runs a script block with the console's output captured; returns what was written there.
 function Invoke-Captured([scriptblock]$Action) {
     $writer = [System.IO.StringWriter]::new()
     $console = [Console]::Out
     [Console]::SetOut($writer)
-    try { & $Action } finally { [Console]::SetOut($console) }
+    try { $null = & $Action } finally { [Console]::SetOut($console) }
     return $writer.ToString()
 }
 
-# Windows PowerShell started with its output sent to a pipe writes through the console's code page,
-# the OEM one of the system's language: 850 on the French Windows of the recordings, which has no
-# place for most characters and turns the others into bytes that are not UTF-8. Only what the
-# script sets [Console]::OutputEncoding to changes that. The report is run with that code page in
-# place and its text turned into the bytes that encoding gives.
-$oemCodePage = [System.Text.Encoding]::GetEncoding(850)
-function Invoke-CapturedBytes([scriptblock]$Action) {
-    $before = [Console]::OutputEncoding
-    [Console]::OutputEncoding = $oemCodePage
-    try {
-        $text = Invoke-Captured $Action
-        return , [Console]::OutputEncoding.GetBytes($text)
-    } finally { [Console]::OutputEncoding = $before }
-}
+# ---- Cases --------------------------------------------------------------------------------------
 
-# ---- System report ------------------------------------------------------------------------------
-
-$recordings = [System.IO.Directory]::GetFiles((Join-Path $Fixtures 'system-report'), '*.ps1') | Sort-Object
-foreach ($recording in $recordings) {
-    $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
-    foreach ($strict in $false, $true) {
-        if ($strict -and $case -ne 'full-machine') { continue }
-        Use-Machine (& $recording)
-        $bytes = Invoke-CapturedBytes {
-            # A child scope, so that nothing the script sets outlives the case; -Command runs it whole.
-            & {
-                if ($strict) { Set-StrictMode -Version 2.0 }
-                . ([scriptblock]::Create($reportText))
-            }
-        }
-        $name = if ($strict) { "$case.strict" } else { $case }
-        [System.IO.File]::WriteAllBytes((Join-Path $Out "system-report/$name.json"), $bytes)
-        Write-Text (Join-Path $Out "system-report/$name.calls") ((Get-FakeCalls | ForEach-Object { "$_`n" }) -join '')
-    }
-}
-
-# ---- Keyboard script ----------------------------------------------------------------------------
+$reportRecordings = [System.IO.Directory]::GetFiles((Join-Path $Fixtures 'system-report'), '*.ps1') | Sort-Object
 
 # A Framework tool: prints its template with {} replaced by the current percent; called with one
 # more argument than a read takes, it sets that percent first (unless stuck). Every call is logged.
@@ -222,7 +278,9 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"
 # Each case: Mode and Level as the client passes them; Framework: the tools in the -FrameworkDir
 # folder (an empty table for an empty folder, absent for no folder); ThinkPad: the driver's state
 # word (Stuck: set calls change nothing); Hid: the fake HID device's settings; Lenovo: the WMI
-# class with one instance at that level (Instances 0: the class without instance).
+# class with one instance at that level (Instances 0: the class without instance; Stuck: set
+# calls change nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the
+# message with which every method call fails).
 $keyboardCases = @(
     @{ Name = 'no-interface'; Mode = 'read' }
     @{ Name = 'framework-folder-empty'; Mode = 'read'; Framework = @{} }
@@ -234,74 +292,345 @@ $keyboardCases = @(
     @{ Name = 'framework-write'; Mode = 'write'; Level = 1; Framework = @{ 'framework_tool.exe' = @{ Output = 'Keyboard backlight: {}%'; Percent = 100 } } }
     @{ Name = 'framework-write-unconfirmed'; Mode = 'write'; Level = 2; Framework = @{
             'framework_tool.exe' = @{ Output = 'Keyboard backlight: {}%'; Percent = 0; OutputAfterSet = 'EC busy' } } }
+    @{ Name = 'framework-write-not-taken'; Mode = 'write'; Level = 2; Framework = @{ 'framework_tool.exe' = @{ Output = '{}%'; Percent = 50; Stuck = $true } } }
     @{ Name = 'framework-write-above-max'; Mode = 'write'; Level = 3; Framework = @{ 'framework_tool.exe' = @{ Output = '{}%'; Percent = 50 } } }
+    @{ Name = 'framework-write-below-zero'; Mode = 'write'; Level = -1; Framework = @{ 'framework_tool.exe' = @{ Output = '{}%'; Percent = 50 } } }
     @{ Name = 'thinkpad-not-ready'; Mode = 'read'; ThinkPad = 0x00000201 }
     @{ Name = 'thinkpad-read'; Mode = 'read'; ThinkPad = 0x00050201 }
     @{ Name = 'thinkpad-read-single-step'; Mode = 'read'; ThinkPad = 0x00050003 }
+    @{ Name = 'thinkpad-read-maximum-field-5'; Mode = 'read'; ThinkPad = 0x00050501 }
     @{ Name = 'thinkpad-write'; Mode = 'write'; Level = 2; ThinkPad = 0x00250230 }
     @{ Name = 'thinkpad-write-upper-case-mode'; Mode = 'WRITE'; Level = 0; ThinkPad = 0x00050202 }
     @{ Name = 'thinkpad-write-not-confirmed'; Mode = 'write'; Level = 1; ThinkPad = 0x00050200; Stuck = $true }
+    @{ Name = 'thinkpad-write-read-back-above-max'; Mode = 'write'; Level = 1; ThinkPad = 0x0005020F; Stuck = $true }
     @{ Name = 'thinkpad-write-above-max'; Mode = 'write'; Level = 2; ThinkPad = 0x00050101 }
+    @{ Name = 'thinkpad-write-below-zero'; Mode = 'write'; Level = -1; ThinkPad = 0x00050201 }
     @{ Name = 'hid-read'; Mode = 'read'; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 67 } }
     @{ Name = 'hid-write'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100 } }
     @{ Name = 'hid-write-feature-only'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 1; output = -1; feature = 5; value = 0 } }
     @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = -1; value = 0 } }
+    @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 50; stuck = 1 } }
+    @{ Name = 'hid-write-above-max'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 1; output = 0; feature = 0; value = 1 } }
     @{ Name = 'lenovo-wmi-no-instance'; Mode = 'read'; Lenovo = @{ Instances = 0 } }
     @{ Name = 'lenovo-wmi-write'; Mode = 'write'; Level = 1; Lenovo = @{ Level = 3 } }
+    @{ Name = 'lenovo-wmi-write-not-taken'; Mode = 'write'; Level = 0; Lenovo = @{ Level = 2; Stuck = $true } }
+    @{ Name = 'lenovo-wmi-write-unconfirmed'; Mode = 'write'; Level = 2; Lenovo = @{ Level = 2; AfterSet = 0 } }
+    @{ Name = 'lenovo-wmi-write-above-max'; Mode = 'write'; Level = 3; Lenovo = @{ Level = 1 } }
     @{ Name = 'lenovo-wmi-out-of-range'; Mode = 'read'; Lenovo = @{ Level = 7 } }
+    # The system's own message, in the language of the French Windows: passed on byte for byte.
+    @{ Name = 'lenovo-wmi-french-failure'; Mode = 'read'; Lenovo = @{ Level = 2; Fail = 'Accès refusé. ' }; Culture = 'fr-FR' }
     @{ Name = 'first-back-end-wins'; Mode = 'read'; ThinkPad = 0x00050202; Lenovo = @{ Level = 1 } }
     @{ Name = 'framework-fails-then-thinkpad'; Mode = 'read'; ThinkPad = 0x00050201; Framework = @{
             'framework_tool.exe' = @{ Output = '{}%'; Percent = 50; NotExecutable = $true } } }
 )
 
-$work = Join-Path $Out 'work'
-foreach ($case in $keyboardCases) {
-    foreach ($file in [System.IO.Directory]::GetFiles($devices)) { [System.IO.File]::Delete($file) }
-    if ($null -ne $case.ThinkPad) {
-        Write-Text (Join-Path $devices 'ibmpmdrv') ('{0:x}' -f $case.ThinkPad)
-        if ($case.Stuck) { Write-Text (Join-Path $devices 'ibmpmdrv.stuck') '' }
-    }
-    if ($null -ne $case.Hid) {
-        Write-Text (Join-Path $devices 'hid') (($case.Hid.Keys | Sort-Object | ForEach-Object { "$_ $($case.Hid[$_])`n" }) -join '')
-    }
-    $recording = @{ Cim = @{} }
-    if ($null -ne $case.Lenovo) {
-        $instances = @()
-        if ($case.Lenovo.Instances -ne 0) { $instances = @(@{ InstanceName = 'ACPI\PNP0C14\0_0'; Active = $true }) }
-        $recording.Cim['root/WMI:LENOVO_LIGHTING_METHOD'] = $instances
-        $recording.Lenovo = @{ Level = $case.Lenovo.Level }
-    }
-    Use-Machine $recording
-
-    $frameworkDir = ''
-    if ($null -ne $case.Framework) {
-        $frameworkDir = [System.IO.Directory]::CreateDirectory((Join-Path $work "$($case.Name)/framework")).FullName
-        foreach ($tool in $case.Framework.Keys) { New-FrameworkTool $frameworkDir $tool $case.Framework[$tool] }
-    }
-    $arguments = @{ Mode = $case.Mode; Level = [int]$case.Level; FrameworkDir = $frameworkDir }
-
-    $global:LASTEXITCODE = -1
-    $failure = ''
-    $reply = Invoke-Captured {
-        try { & $keyboardPath @arguments } catch { $failure = "uncaught: $_" }
-    }
-    $exit = if ($failure) { $failure } else { [string]$global:LASTEXITCODE }
-
-    $calls = [System.Collections.Generic.List[string]]::new()
-    foreach ($log in 'ibmpmdrv.log', 'hid.log') {
-        $path = Join-Path $devices $log
-        if ([System.IO.File]::Exists($path)) { foreach ($l in [System.IO.File]::ReadAllLines($path)) { $calls.Add("$($log.Split('.')[0]) $l") } }
-    }
-    if ($frameworkDir -and [System.IO.File]::Exists((Join-Path $frameworkDir 'calls.log'))) {
-        foreach ($l in [System.IO.File]::ReadAllLines((Join-Path $frameworkDir 'calls.log'))) { $calls.Add($l) }
-    }
-    foreach ($c in Get-FakeCalls) { if ($c -like 'Invoke-CimMethod*') { $calls.Add($c) } }
-
-    $base = Join-Path $Out "keyboard/$($case.Name)"
-    Write-Text "$base.json" $reply
-    Write-Text "$base.exit" $exit
-    Write-Text "$base.calls" (($calls | ForEach-Object { "$_`n" }) -join '')
+# The WMI side of a keyboard case, as the text of a recording (the fakes' format).
+function Get-KeyboardRecording([hashtable]$Case) {
+    $lenovo = $Case.Lenovo
+    if ($null -eq $lenovo) { return '@{ Cim = @{} }' }
+    $instances = if ($lenovo.Instances -eq 0) { '@()' } else { "@(@{ InstanceName = 'ACPI\PNP0C14\0_0'; Active = `$true })" }
+    $fields = @("Level = $([int]$lenovo.Level)")
+    if ($lenovo.Stuck) { $fields += 'Stuck = $true' }
+    if ($null -ne $lenovo.AfterSet) { $fields += "AfterSet = $($lenovo.AfterSet)" }
+    if ($lenovo.Fail) { $fields += "Fail = (Fail '$($lenovo.Fail)' 'HRESULT 0x80041003')" }
+    return "@{ Cim = @{ 'root/WMI:LENOVO_LIGHTING_METHOD' = $instances }; Lenovo = @{ $($fields -join '; ') } }"
 }
+
+# Lays out a keyboard case's devices in $Devices and its tools under $Work; returns the
+# -FrameworkDir argument.
+function Set-KeyboardDevices([hashtable]$Case, [string]$Devices, [string]$Work) {
+    foreach ($file in [System.IO.Directory]::GetFiles($Devices)) { [System.IO.File]::Delete($file) }
+    if ($null -ne $Case.ThinkPad) {
+        Write-Text (Join-Path $Devices 'ibmpmdrv') ('{0:x}' -f $Case.ThinkPad)
+        if ($Case.Stuck) { Write-Text (Join-Path $Devices 'ibmpmdrv.stuck') '' }
+    }
+    if ($null -ne $Case.Hid) {
+        Write-Text (Join-Path $Devices 'hid') (($Case.Hid.Keys | Sort-Object | ForEach-Object { "$_ $($Case.Hid[$_])`n" }) -join '')
+    }
+    if ($null -eq $Case.Framework) { return '' }
+    $folder = Join-Path $Work 'framework'
+    if ([System.IO.Directory]::Exists($folder)) { [System.IO.Directory]::Delete($folder, $true) }
+    $folder = [System.IO.Directory]::CreateDirectory($folder).FullName
+    foreach ($tool in $Case.Framework.Keys) { New-FrameworkTool $folder $tool $Case.Framework[$tool] }
+    return $folder
+}
+
+# Calls whose overload only newer .NET has, beside some that .NET Framework 4.8 has too.
+$plantedMembers = @(
+    { 'a::b'.Split('::') }
+    { 'Keyboard'.Contains('key', [StringComparison]::OrdinalIgnoreCase) }
+    { 'a-b'.Replace('-', '+', [StringComparison]::Ordinal) }
+    { ' 60% '.Trim([char]' ') }
+    { [string]::Join([char]',', [string[]]@('a', 'b')) }
+    { [Math]::Clamp(5, 0, 2) }
+    { 'a,b'.Split([char[]]@(','), 2) }
+    { [Math]::Round(2.25, 1, [MidpointRounding]::ToEven) }
+)
+
+# ---- .NET Framework members ---------------------------------------------------------------------
+
+# Every .NET method the scripts invoke is written by PowerShell's MethodInvocation trace with the
+# overload it chose, while each recording runs in a process of its own that does nothing else
+# (this script with -TraceMembers). Windows PowerShell 5.1 runs on .NET Framework 4.8: an overload
+# that only newer .NET has fails there ("Cannot find an overload") or picks another one. Each
+# chosen overload must be one of the table's, and every method named in the scripts must have run
+# under some recording. The fakes and this harness mark where their own calls begin and end with
+# calls of [VelarinTraceMark]; the scripts' own C# classes are theirs.
+$ownTypes = @('TpKbBacklight', 'HidKbBacklight')
+
+if ($TraceMembers) {
+    Enable-MemberTraceMarks
+    $devices = $env:VELARIN_FAKE_DEVICES
+    foreach ($recording in $reportRecordings) {
+        $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
+        foreach ($strict in $false, $true) {
+            if ($strict -and $case -ne 'full-machine') { continue }
+            Use-Machine (& $recording)
+            # Windows PowerShell started with its output sent to a pipe writes through the
+            # console's code page, the OEM one (850 on a French Windows) until the script sets it.
+            $before = [Console]::OutputEncoding
+            [Console]::OutputEncoding = [System.Text.Encoding]::GetEncoding(850)
+            try {
+                $text = Invoke-Captured {
+                    # A child scope, so that nothing the script sets outlives the case.
+                    & {
+                        if ($strict) { Set-StrictMode -Version 2.0 }
+                        $report = [scriptblock]::Create($reportText)
+                        Resume-MemberTrace
+                        # A fault of the script fails the tests that read its runs, not this one.
+                        try { . $report } catch { } finally { $null = Suspend-MemberTrace }
+                    }
+                }
+                $bytes = [Console]::OutputEncoding.GetBytes($text)
+            } finally { [Console]::OutputEncoding = $before }
+            if ($strict) { [System.IO.File]::WriteAllBytes((Join-Path $Out "system-report/$case.strict.json"), $bytes) }
+        }
+    }
+    foreach ($case in $keyboardCases) {
+        $frameworkDir = Set-KeyboardDevices $case $devices (Join-Path $Out "work/traced/$($case.Name)")
+        Use-Machine (& ([scriptblock]::Create((Get-KeyboardRecording $case))))
+        $arguments = @{ Mode = $case.Mode; Level = [int]$case.Level; FrameworkDir = $frameworkDir }
+        $null = Invoke-Captured {
+            Resume-MemberTrace
+            try { & $keyboardPath @arguments } catch { } finally { $null = Suspend-MemberTrace }
+        }
+    }
+    # Calls whose overload only newer .NET has, beside some that 4.8 has too: the check's own test.
+    foreach ($planted in $plantedMembers) {
+        [VelarinTraceMark]::Planted()
+        try { $null = & $planted } catch { }
+        [VelarinTraceMark]::Harness()
+    }
+    Set-TraceSource -Name MethodInvocation -Option None
+    Set-TraceSource -Name MethodInvocation -RemoveFileListener (Join-Path $Out 'members.trace')
+    exit 0
+}
+
+# ---- Runs as the programs start them ------------------------------------------------------------
+
+# Each recording in its own PowerShell process, started with the programs' command line: the
+# report as -Command text, the keyboard script with -File and its three parameters; exit code,
+# standard output as bytes, and what reached the fakes are kept. Three cultures: the invariant
+# one, French (decimal comma, the product's first users) and Finnish (a time separator that is a
+# dot, a minus sign that is not ASCII). The fakes come in through PowerShell's module auto-loading
+# (the folder of WindowsFakes first in PSModulePath), and a start-up hook of .NET puts the console
+# in the OEM code page 850 of a French Windows before PowerShell starts: until the script changes
+# it, that is what its output goes through, as on Windows.
+$cultures = [ordered]@{ 'invariant' = 'C'; 'fr-FR' = 'fr_FR.UTF-8'; 'fi-FI' = 'fi_FI.UTF-8' }
+
+$hook = Join-Path $Out 'hook/OemConsole.dll'
+$null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
+Add-Type -OutputAssembly $hook -OutputType Library -TypeDefinition @'
+using System;
+using System.Text;
+internal static class StartupHook
+{
+    public static void Initialize()
+    {
+        Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
+        Console.OutputEncoding = Encoding.GetEncoding(850);
+    }
+}
+'@
+$modules = Join-Path $Out 'modules'
+$null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
+[System.IO.File]::Copy((Join-Path $PSScriptRoot 'WindowsFakes.psm1'), (Join-Path $modules 'WindowsFakes/WindowsFakes.psm1'), $true)
+
+# Windows PowerShell 5.1 reads a script file without byte-order mark in the ANSI code page (1252
+# on a French Windows): the keyboard script is run as the text it reads there.
+$keyboardRun = Join-Path $Out 'keyboard-backlight.ps1'
+$ansi = [System.Text.Encoding]::GetEncoding(1252)
+[System.IO.File]::WriteAllText($keyboardRun, $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath)), [System.Text.UTF8Encoding]::new($true))
+
+$runs = [System.Collections.Generic.List[hashtable]]::new()
+foreach ($recording in $reportRecordings) {
+    $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
+    foreach ($culture in $cultures.Keys) {
+        $runs.Add(@{
+                Output = Join-Path $Out "system-report/$case.$culture"
+                Work = Join-Path $Out "work/report/$case.$culture"
+                Locale = $cultures[$culture]
+                Recording = $recording
+                Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText)
+            })
+    }
+}
+# The keyboard script's cases take the three cultures in turn, unless a case names its own.
+$index = 0
+foreach ($case in $keyboardCases) {
+    $culture = if ($case.Culture) { $case.Culture } else { @($cultures.Keys)[$index % $cultures.Count] }
+    $index++
+    $work = Join-Path $Out "work/keyboard/$($case.Name)"
+    $caseDevices = [System.IO.Directory]::CreateDirectory((Join-Path $work 'devices')).FullName
+    $frameworkDir = Set-KeyboardDevices $case $caseDevices $work
+    $recording = Join-Path $work 'recording.ps1'
+    [System.IO.File]::WriteAllText($recording, (Get-KeyboardRecording $case), [System.Text.UTF8Encoding]::new($true))
+    Write-Text (Join-Path $Out "keyboard/$($case.Name).culture") $culture
+    $runs.Add(@{
+            Output = Join-Path $Out "keyboard/$($case.Name)"
+            Work = $work
+            Locale = $cultures[$culture]
+            Recording = $recording
+            Devices = $caseDevices
+            FrameworkDir = $frameworkDir
+            Arguments = @('-NoProfile', '-NonInteractive', '-ExecutionPolicy', 'Bypass', '-File', $keyboardRun,
+                '-Mode', $case.Mode, '-Level', [string][int]$case.Level, '-FrameworkDir', $frameworkDir)
+        })
+}
+
+function Start-ScriptRun([hashtable]$Run) {
+    $null = [System.IO.Directory]::CreateDirectory($Run.Work)
+    $start = [System.Diagnostics.ProcessStartInfo]::new($PowerShell)
+    foreach ($a in $Run.Arguments) { $start.ArgumentList.Add($a) }
+    $start.UseShellExecute = $false
+    $start.RedirectStandardInput = $true
+    $start.RedirectStandardOutput = $true
+    $start.RedirectStandardError = $true
+    $start.WorkingDirectory = $Run.Work
+    $environment = $start.Environment
+    $environment['LC_ALL'] = $Run.Locale
+    $environment['LANG'] = $Run.Locale
+    $environment['DOTNET_STARTUP_HOOKS'] = $hook
+    $environment['PSModulePath'] = $modules
+    $environment['VELARIN_FAKE_CLASSES'] = $classesPath
+    $environment['VELARIN_FAKE_RECORDING'] = $Run.Recording
+    $environment['VELARIN_FAKE_CALLS'] = Join-Path $Run.Work 'calls.log'
+    if ($Run.Devices) { $environment['VELARIN_FAKE_DEVICES'] = $Run.Devices }
+    $process = [System.Diagnostics.Process]::Start($start)
+    $process.StandardInput.Close()
+    $stdout = [System.IO.MemoryStream]::new()
+    return @{ Run = $Run; Process = $process; Stdout = $stdout
+        Copy = $process.StandardOutput.BaseStream.CopyToAsync($stdout); Stderr = $process.StandardError.ReadToEndAsync()
+    }
+}
+
+function Complete-ScriptRun([hashtable]$Started) {
+    $run = $Started.Run
+    $exit = if ($Started.Process.WaitForExit(300000)) {
+        $Started.Copy.Wait(); $Started.Process.WaitForExit(); [string]$Started.Process.ExitCode
+    } else { $Started.Process.Kill($true); 'still running after 300 s' }
+    [System.IO.File]::WriteAllBytes("$($run.Output).json", $Started.Stdout.ToArray())
+    Write-Text "$($run.Output).exit" $exit
+    Write-Text "$($run.Output).stderr" $Started.Stderr.Result
+    $calls = [System.Collections.Generic.List[string]]::new()
+    $log = Join-Path $run.Work 'calls.log'
+    $fakeCalls = if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }
+    if ($run.Devices) {
+        # The keyboard script: the devices' own logs, the tools', then the WMI methods.
+        foreach ($name in 'ibmpmdrv.log', 'hid.log') {
+            $path = Join-Path $run.Devices $name
+            if ([System.IO.File]::Exists($path)) { foreach ($l in [System.IO.File]::ReadAllLines($path)) { $calls.Add("$($name.Split('.')[0]) $l") } }
+        }
+        if ($run.FrameworkDir -and [System.IO.File]::Exists((Join-Path $run.FrameworkDir 'calls.log'))) {
+            foreach ($l in [System.IO.File]::ReadAllLines((Join-Path $run.FrameworkDir 'calls.log'))) { $calls.Add($l) }
+        }
+        foreach ($c in $fakeCalls) { if ($c -like 'Invoke-CimMethod*') { $calls.Add($c) } }
+    } else {
+        foreach ($c in $fakeCalls) { $calls.Add($c) }
+    }
+    Write-Text "$($run.Output).calls" (($calls | ForEach-Object { "$_`n" }) -join '')
+}
+
+# The member trace's own process, beside the runs (see ".NET Framework members").
+$tracerDevices = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/traced-devices')).FullName
+$tracer = Start-ScriptRun @{
+    Work = Join-Path $Out 'work/traced'; Locale = 'C'; Recording = ''; Devices = $tracerDevices
+    Arguments = @('-NoProfile', '-NonInteractive', '-File', $PSCommandPath, '-Assets', $Assets, '-Fixtures', $Fixtures,
+        '-Out', $Out, '-PowerShell', $PowerShell, '-TraceMembers')
+}
+
+# A few at a time: each start costs seconds of processor.
+$parallel = [Math]::Max(1, [Math]::Min(3, [Environment]::ProcessorCount - 1))
+$running = [System.Collections.Generic.Queue[hashtable]]::new()
+foreach ($run in $runs) {
+    if ($running.Count -ge $parallel) { Complete-ScriptRun $running.Dequeue() }
+    $running.Enqueue((Start-ScriptRun $run))
+}
+while ($running.Count -gt 0) { Complete-ScriptRun $running.Dequeue() }
+
+# ---- .NET Framework members: the check ----------------------------------------------------------
+
+$tracer.Process.WaitForExit(600000) | Out-Null
+if (-not $tracer.Process.HasExited -or $tracer.Process.ExitCode -ne 0) {
+    throw "the member trace run failed: $($tracer.Stderr.Result)"
+}
+$members = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'dotnet-framework-members.psd1')
+$knownOverloads = [System.Collections.Generic.HashSet[string]]::new([StringComparer]::Ordinal)
+foreach ($type in $members.Keys) { foreach ($overload in $members[$type]) { $null = $knownOverloads.Add($overload) } }
+
+function Get-OverloadName([string]$Overload) {
+    $head = $Overload.Substring(0, $Overload.IndexOf('('))
+    return $head.Substring($head.LastIndexOf(' ') + 1)
+}
+function Find-NewOverloads($Overloads, $OwnMethods) {
+    foreach ($o in $Overloads | Sort-Object -Unique) {
+        # PowerShell's own [ref], not a .NET Framework type.
+        if ($OwnMethods -contains (Get-OverloadName $o) -or $o.StartsWith('System.Management.Automation.PSReference')) { continue }
+        if (-not $knownOverloads.Contains($o)) { "'$o' is not a .NET Framework 4.8 overload of the table" }
+    }
+}
+
+# The trace split by its marks: the scripts' calls, then each planted case's.
+$scriptOverloads = [System.Collections.Generic.List[string]]::new()
+$plantedOverloads = [System.Collections.Generic.List[object]]::new()
+$state = 'harness'
+foreach ($line in [System.IO.File]::ReadAllLines((Join-Path $Out 'members.trace'))) {
+    $at = $line.IndexOf('Invoking method: ')
+    if ($at -lt 0) { continue }
+    $overload = $line.Substring($at + 'Invoking method: '.Length)
+    if ($overload -eq 'static void Script()') { $state = 'script' }
+    elseif ($overload -eq 'static void Harness()') { $state = 'harness' }
+    elseif ($overload -eq 'static void Planted()') { $state = 'planted'; $plantedOverloads.Add([System.Collections.Generic.List[string]]::new()) }
+    elseif ($state -eq 'script') { $scriptOverloads.Add($overload) }
+    elseif ($state -eq 'planted') { $plantedOverloads[$plantedOverloads.Count - 1].Add($overload) }
+}
+
+# The methods of the C# classes the keyboard script compiles (declared "static" or "public").
+$csharp = @(foreach ($a in $keyboardAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
+        if ([string]$a.Left -in '$thinkPadSource', '$hidSource') { $a.Right.Expression.Value }
+    })
+$ownMethods = @(foreach ($source in $csharp) {
+        foreach ($m in [regex]::Matches($source, '\b(?:public|static)\b[^;{}()=]*?\b(\w+)\s*\(')) { $m.Groups[1].Value }
+    }) | Sort-Object -Unique
+$memberProblems = [System.Collections.Generic.List[string]]::new()
+foreach ($p in Find-NewOverloads $scriptOverloads $ownMethods) { $memberProblems.Add($p) }
+# Constructors name their type: "System.Text.UTF8Encoding new(bool encoderShouldEmitUTF8Identifier)".
+$tracedNames = @($scriptOverloads | ForEach-Object { Get-OverloadName $_ }) | Sort-Object -Unique
+foreach ($script in @{ Name = 'system-report.ps1'; Ast = $reportAst }, @{ Name = 'keyboard-backlight.ps1'; Ast = $keyboardAst }) {
+    foreach ($call in $script.Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.InvokeMemberExpressionAst] }, $true)) {
+        $name = $call.Member.Value
+        if ($call.Static -and $call.Expression.TypeName.Name -in $ownTypes) { continue }
+        if ($ownMethods -contains $name -or $tracedNames -contains $name) { continue }
+        $memberProblems.Add("$($script.Name) line $($call.Extent.StartLineNumber): .$name() never runs under a recording, so its overload is not checked")
+    }
+}
+Write-Text (Join-Path $Out 'members.txt') (($memberProblems | ForEach-Object { "$_`n" }) -join '')
+
+$plantedProblems = for ($i = 0; $i -lt $plantedMembers.Count; $i++) {
+    $found = if ($i -lt $plantedOverloads.Count) { @(Find-NewOverloads $plantedOverloads[$i] @()) } else { @('not traced') }
+    foreach ($p in $found) { "$($plantedMembers[$i].ToString().Trim()): $p`n" }
+}
+Write-Text (Join-Path $Out 'members-planted.txt') (@($plantedProblems) -join '')
 
 # ---- Keyboard level rules -----------------------------------------------------------------------
 

@@ -1,11 +1,16 @@
 // Runs the two PowerShell scripts of assets/ under PowerShell 7 against recorded Windows answers
-// (run-scripts.ps1, started once for the whole program since every PowerShell start costs
-// seconds) and reads what they printed back with the library, as the programs do on Windows.
-// Without PowerShell the program says so once and exits with 77, which CTest counts as skipped.
+// (run-scripts.ps1, started once for the whole program; it starts each recorded run in a process
+// of its own, as the programs start the scripts, in three cultures) and reads what they printed
+// back with the library, as the programs do on Windows. Besides the runs, it checks both scripts
+// against what Windows PowerShell 5.1 has: its grammar, its commands and types, and the .NET
+// Framework 4.8 overloads they call. Without PowerShell the program says so once and exits with
+// 77, which CTest counts as skipped. VELARIN_SCRIPT_ASSETS names another folder of the two
+// scripts (a copy with a planted fault, say) to test instead of assets/.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -77,31 +83,40 @@ struct HarnessRun {
 
 fs::path g_work;  // this run's temporary folder
 
+// The folder of the two scripts under test.
+std::string assets_folder() {
+    const std::string given = environment("VELARIN_SCRIPT_ASSETS");
+    return given.empty() ? std::string(VELARIN_TESTDATA) + "/../assets" : given;
+}
+
+// The cultures each recording of the report runs in (the harness's names).
+const std::vector<std::string> kCultures = {"invariant", "fr-FR", "fi-FI"};
+
 // Runs the harness once and keeps its outputs for every test.
 const HarnessRun& harness() {
     static const HarnessRun run = [] {
         HarnessRun r;
         r.out = g_work / "out";
-        const fs::path devices = g_work / "devices";
-        fs::create_directories(devices);
         const std::string libraries = environment("LD_LIBRARY_PATH");
         ::setenv("LD_LIBRARY_PATH",
                  (std::string(VELARIN_FAKE_WIN32) + (libraries.empty() ? "" : ":" + libraries)).c_str(), 1);
-        ::setenv("VELARIN_FAKE_DEVICES", devices.c_str(), 1);
         ::setenv("POWERSHELL_TELEMETRY_OPTOUT", "1", 1);
         ::setenv("POWERSHELL_UPDATECHECK", "Off", 1);
+        const std::string pwsh = find_pwsh()->string();
         const std::vector<std::string> arguments = {"-NoLogo",
                                                     "-NoProfile",
                                                     "-NonInteractive",
                                                     "-File",
                                                     VELARIN_SCRIPT_HARNESS,
                                                     "-Assets",
-                                                    std::string(VELARIN_TESTDATA) + "/../assets",
+                                                    assets_folder(),
                                                     "-Fixtures",
                                                     std::string(VELARIN_TESTDATA) + "/scripts",
                                                     "-Out",
-                                                    r.out.string()};
-        const auto done = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(10)});
+                                                    r.out.string(),
+                                                    "-PowerShell",
+                                                    pwsh};
+        const auto done = run_process(pwsh, arguments, {.time_limit = std::chrono::minutes(13)});
         if (!done) {
             r.log = "PowerShell did not run: " + done.error().message;
             return r;
@@ -122,6 +137,36 @@ std::string output(const std::string& relative) {
 // ---- Parsing and compilation --------------------------------------------------------------------
 
 TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) { EXPECT_EQ(output("parse.txt"), ""); }
+
+// Each construct of the grammar check finds its own planted case (a line each: "found").
+TEST(PowerShellScripts, GrammarCheckFindsEachPlantedConstruct) {
+    const std::string planted = output("grammar-planted.txt");
+    EXPECT_FALSE(planted.empty());
+    std::istringstream lines(planted);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(": found")) << line;
+}
+
+// Every .NET method the scripts call, with the overload PowerShell chose for it under the
+// recordings, is one that .NET Framework 4.8 has: Windows PowerShell 5.1 would otherwise stop the
+// block with "Cannot find an overload". And every method named in the scripts ran.
+TEST(PowerShellScripts, CallOnlyOverloadsThatDotNetFrameworkHas) { EXPECT_EQ(output("members.txt"), ""); }
+
+// The check itself, on calls whose overload only newer .NET has, beside two that 4.8 has too.
+TEST(PowerShellScripts, OverloadCheckRefusesWhatOnlyNewerDotNetHas) {
+    EXPECT_EQ(output("members-planted.txt"),
+              "'a::b'.Split('::'): 'string[] Split(string separator, System.StringSplitOptions options = "
+              "System.StringSplitOptions.None)' is not a .NET Framework 4.8 overload of the table\n"
+              "'Keyboard'.Contains('key', [StringComparison]::OrdinalIgnoreCase): 'bool Contains(string value, "
+              "System.StringComparison comparisonType)' is not a .NET Framework 4.8 overload of the table\n"
+              "'a-b'.Replace('-', '+', [StringComparison]::Ordinal): 'string Replace(string oldValue, string newValue, "
+              "System.StringComparison comparisonType)' is not a .NET Framework 4.8 overload of the table\n"
+              "' 60% '.Trim([char]' '): 'string Trim(char trimChar)' is not a .NET Framework 4.8 overload of the "
+              "table\n"
+              "[string]::Join([char]',', [string[]]@('a', 'b')): 'static string Join(char separator, Params string[] "
+              "value)' is not a .NET Framework 4.8 overload of the table\n"
+              "[Math]::Clamp(5, 0, 2): 'static int Clamp(int value, int min, int max)' is not a .NET Framework 4.8 "
+              "overload of the table\n");
+}
 
 // A command, parameter, type or static member that only PowerShell 7 has would stop the scripts
 // on every Windows machine while the runs here go well: both scripts use only what the table of
@@ -145,8 +190,32 @@ TEST(PowerShellScripts, CommandAndTypeCheckRefusesWhatOnlyPowerShell7Has) {
               "line 10: [MidpointRounding]::ToZero is not in Windows PowerShell 5.1 (not in the table)\n");
 }
 
-// Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler and
-// treats warnings as errors; the SDK's compiler at language version 5 does the same checks.
+// The reference assemblies of .NET Framework 4.8 that scripts/setup-powershell.sh puts in the
+// NuGet cache, or empty when they are not there.
+fs::path dotnet_framework_references() {
+    fs::path packages = environment("NUGET_PACKAGES");
+    if (packages.empty()) {
+        for (const char* home : {"DOTNET_CLI_HOME", "HOME"}) {
+            if (!environment(home).empty()) {
+                packages = fs::path(environment(home)) / ".nuget/packages";
+                break;
+            }
+        }
+    }
+    std::error_code ec;
+    const fs::path package = packages / "microsoft.netframework.referenceassemblies.net48";
+    fs::path found;
+    for (const auto& version : fs::directory_iterator(package, ec)) {
+        const fs::path folder = version.path() / "build/.NETFramework/v4.8";
+        if (fs::exists(folder / "mscorlib.dll", ec) && (found.empty() || folder > found)) found = folder;
+    }
+    return found;
+}
+
+// Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler, against
+// .NET Framework 4.8, and treats warnings as errors; the SDK's compiler at language version 5, given
+// the reference assemblies of .NET Framework 4.8, does the same checks (a member only newer .NET
+// has fails). Without those assemblies, those of the newest .NET stand in.
 TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path sources = harness().out / "csharp";
     ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
@@ -172,23 +241,34 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path csc = sdk_folder / last.substr(0, open) / "Roslyn/bincore/csc.dll";
     ASSERT_TRUE(fs::exists(csc)) << csc;
 
-    // The reference assemblies of the newest runtime pack.
-    fs::path references;
-    for (const auto& version : fs::directory_iterator(sdk_folder.parent_path() / "packs/Microsoft.NETCore.App.Ref")) {
-        for (const auto& framework : fs::directory_iterator(version.path() / "ref")) {
-            if (references.empty() || framework.path() > references) references = framework.path();
+    // The reference assemblies: .NET Framework 4.8's (the three Add-Type gives C# code there), else
+    // those of the newest runtime pack.
+    std::vector<fs::path> assemblies;
+    if (const fs::path framework = dotnet_framework_references(); !framework.empty()) {
+        for (const char* name : {"mscorlib.dll", "System.dll", "System.Core.dll"})
+            assemblies.push_back(framework / name);
+    } else {
+        std::printf(
+            "no .NET Framework 4.8 reference assemblies (scripts/setup-powershell.sh): newer .NET's stand in\n");
+        fs::path references;
+        for (const auto& version :
+             fs::directory_iterator(sdk_folder.parent_path() / "packs/Microsoft.NETCore.App.Ref")) {
+            for (const auto& framework : fs::directory_iterator(version.path() / "ref")) {
+                if (references.empty() || framework.path() > references) references = framework.path();
+            }
+        }
+        ASSERT_FALSE(references.empty());
+        for (const auto& assembly : fs::directory_iterator(references)) {
+            if (assembly.path().extension() == ".dll") assemblies.push_back(assembly.path());
         }
     }
-    ASSERT_FALSE(references.empty());
 
     const fs::path options = g_work / "csc.rsp";
     {
         std::ofstream rsp(options);
         rsp << "-nologo\n-noconfig\n-nostdlib\n-langversion:5\n-warn:4\n-warnaserror+\n-target:library\n";
         rsp << "-out:\"" << (g_work / "keyboard-backlight.dll").string() << "\"\n";
-        for (const auto& assembly : fs::directory_iterator(references)) {
-            if (assembly.path().extension() == ".dll") rsp << "-r:\"" << assembly.path().string() << "\"\n";
-        }
+        for (const auto& assembly : assemblies) rsp << "-r:\"" << assembly.string() << "\"\n";
         rsp << '"' << (sources / "thinkPadSource.cs").string() << "\"\n";
         rsp << '"' << (sources / "hidSource.cs").string() << "\"\n";
     }
@@ -316,6 +396,48 @@ SystemReport odd_values() {
     return r;
 }
 
+// Every odd-numbered query fails, every even-numbered one answers; the battery's cycle count
+// fails while its capacities answer, and the battery charges.
+SystemReport odd_blocks_fail() {
+    SystemReport r;
+    r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 37.0, 1995, 87.0}, {"0,1", 3.0, 1995, 87.0}};
+    r.thermal_zones =
+        std::vector<ThermalZone>{{"ACPI\\ThermalZone\\TZ01_0", 28.1}, {"ACPI\\ThermalZone\\TCTL_0", 55.1},
+                                 {"ACPI\\ThermalZone\\TDIE_0", 54.1}, {"ACPI\\ThermalZone\\PACKAGE_0", 53.1},
+                                 {"ACPI\\ThermalZone\\Core_0", 52.1}, {"ACPI\\ThermalZone\\PROC_0", 51.1}};
+    r.processor_temperatures = std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\TCTL_0", 55.1},
+                                                                 {"ACPI\\ThermalZone\\TDIE_0", 54.1},
+                                                                 {"ACPI\\ThermalZone\\PACKAGE_0", 53.1},
+                                                                 {"ACPI\\ThermalZone\\Core_0", 52.1},
+                                                                 {"ACPI\\ThermalZone\\PROC_0", 51.1}};
+    r.battery_status = BatteryStatusInfo{true, true, false, std::nullopt, 24500};
+    r.events = SystemEvents{1,
+                            {{"2026-11-21 00:05", "Microsoft-Windows-DistributedCOM", 10016,
+                              "Les paramètres d’autorisation propres à l’application n’accordent pas l’autorisation "
+                              "Activation locale."}}};
+    r.gpus = std::vector<GpuInfo>{{"Intel(R) Iris(R) Xe Graphics", 134217728u}};
+    r.baseboard = Baseboard{"LENOVO", "21CB0067FR"};
+    return r;
+}
+
+// Every even-numbered query fails, every odd-numbered one answers (the registry's included: no
+// adapter listed); counters on the edges of their ranges, a French system message.
+SystemReport even_blocks_fail() {
+    SystemReport r;
+    r.cpu = CpuInfo{"Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz", 6, 6, 3000};
+    r.power_plan = "Économies d'énergie";
+    r.battery = BatteryHealth{50000, 55000, 0};
+    r.devices = PnpDevices{2, {{"Realtek USB GbE Family Controller", 43}}};
+    r.memory = std::vector<MemoryModule>{{"Hynix/Hyundai", "HMT451U6BFR8C-PB", 4294967296u, 1600, 1333, "DDR3"}};
+    r.gpus.emplace();
+    const std::string refused = "compteurs de fiabilité illisibles : Accès refusé. ";
+    r.disks = std::vector<Disk>{
+        {"KINGSTON SA400S37240G", 240057409536u, "SSD", 100, 1, std::nullopt, std::nullopt},
+        {"WDC WD10EZEX-08WN4A0", 1000204886016u, "HDD", std::nullopt, 45, kNotPublishedWear, std::nullopt},
+        {"Lecteur USB", 15728640000u, "Unspecified", std::nullopt, std::nullopt, refused, refused}};
+    return r;
+}
+
 // Section by section, so that a failure names the section; the raw output goes with it.
 void expect_report(const SystemReport& got, const SystemReport& want) {
     EXPECT_EQ(got.cpu, want.cpu) << "cpu";
@@ -333,12 +455,18 @@ void expect_report(const SystemReport& got, const SystemReport& want) {
     EXPECT_EQ(got.baseboard, want.baseboard) << "baseboard";
 }
 
-class SystemReportScript : public testing::TestWithParam<ReportCase> {};
+// Each recording, run as the desktop program runs the report (powershell.exe -Command with the
+// script's text, output through a pipe) in each culture: exit code 0 and one line of JSON that
+// the library reads into the expected report, byte for byte whatever the console's code page.
+class SystemReportScript : public testing::TestWithParam<std::tuple<ReportCase, std::string>> {};
 
-TEST_P(SystemReportScript, PrintsOneLineThatTheLibraryReadsIntoTheExpectedReport) {
-    const ReportCase& c = GetParam();
-    const std::string text = output("system-report/" + c.name + ".json");
-    SCOPED_TRACE("script output: " + text + "\nqueries made:\n" + output("system-report/" + c.name + ".calls"));
+TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoTheExpectedReport) {
+    const auto& [c, culture] = GetParam();
+    const std::string base = "system-report/" + c.name + "." + culture;
+    const std::string text = output(base + ".json");
+    SCOPED_TRACE("script output: " + text + "\nqueries made:\n" + output(base + ".calls") + "errors:\n" +
+                 output(base + ".stderr"));
+    EXPECT_EQ(output(base + ".exit"), "0") << "powershell.exe -Command reports a failed last statement as 1";
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line of compact JSON";
     const auto report = parse_system_report(text);
@@ -347,31 +475,34 @@ TEST_P(SystemReportScript, PrintsOneLineThatTheLibraryReadsIntoTheExpectedReport
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, SystemReportScript,
-                         testing::Values(ReportCase{"full-machine", full_machine()},
-                                         ReportCase{"desktop-no-battery", desktop_without_battery()},
-                                         ReportCase{"nothing-answers", nothing_answers()},
-                                         ReportCase{"odd-values", odd_values()}),
-                         [](const testing::TestParamInfo<ReportCase>& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
+                         testing::Combine(testing::Values(ReportCase{"full-machine", full_machine()},
+                                                          ReportCase{"desktop-no-battery", desktop_without_battery()},
+                                                          ReportCase{"nothing-answers", nothing_answers()},
+                                                          ReportCase{"odd-values", odd_values()},
+                                                          ReportCase{"odd-blocks-fail", odd_blocks_fail()},
+                                                          ReportCase{"even-blocks-fail", even_blocks_fail()}),
+                                          testing::ValuesIn(kCultures)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).name + std::get<1>(info.param);
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });
 
 TEST(SystemReportScriptOutput, EveryQueryFailingLeavesTheGraphicsListAlone) {
-    EXPECT_EQ(output("system-report/nothing-answers.json"), "{\"gpus\":[]}\n");
+    EXPECT_EQ(output("system-report/nothing-answers.invariant.json"), "{\"gpus\":[]}\n");
 }
 
 // Under strict mode reading a property that the documented class lacks, or a variable never
 // set, is an error: the same report shows that the script reads none.
 TEST(SystemReportScriptOutput, FullMachineGivesTheSameReportUnderStrictMode) {
-    EXPECT_EQ(output("system-report/full-machine.strict.json"), output("system-report/full-machine.json"));
+    EXPECT_EQ(output("system-report/full-machine.strict.json"), output("system-report/full-machine.invariant.json"));
 }
 
 TEST(SystemReportScriptOutput, BatteryWearComesFromTheRecordedCapacities) {
-    const auto full = parse_system_report(output("system-report/full-machine.json"));
+    const auto full = parse_system_report(output("system-report/full-machine.invariant.json"));
     ASSERT_TRUE(full && full->battery);
     EXPECT_NEAR(*battery_wear_percent(*full->battery), (1 - 21440.0 / 23200.0) * 100, 1e-9);
-    const auto odd = parse_system_report(output("system-report/odd-values.json"));
+    const auto odd = parse_system_report(output("system-report/odd-values.invariant.json"));
     ASSERT_TRUE(odd && odd->battery);
     EXPECT_FALSE(battery_wear_percent(*odd->battery));
 }
@@ -417,27 +548,55 @@ const std::vector<KeyboardCase>& keyboard_cases() {
         {"framework-write-unconfirmed", "write", state(false, S::Framework, 2, 2),
          "commande Framework envoyee ; confirmation indisponible", true, false,
          "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
+        {"framework-write-not-taken", "write", state(true, S::Framework, 1, 2), "", true, false,
+         "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
         {"framework-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
+         "framework_tool.exe --kblight\n"},
+        {"framework-write-below-zero", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
          "framework_tool.exe --kblight\n"},
         {"thinkpad-not-ready", "read", Unavailable{kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
          kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
         {"thinkpad-read", "read", state(true, S::ThinkPadPm, 1, 2), ""},
         {"thinkpad-read-single-step", "read", state(true, S::ThinkPadPm, 1, 1), ""},
+        {"thinkpad-read-maximum-field-5", "read", state(true, S::ThinkPadPm, 1, 2), ""},
         {"thinkpad-write", "write", state(true, S::ThinkPadPm, 2, 2), "", true, true, "ibmpmdrv 0x132\n"},
         {"thinkpad-write-upper-case-mode", "write", state(true, S::ThinkPadPm, 0, 2), "", true, true, "ibmpmdrv 0x0\n"},
         {"thinkpad-write-not-confirmed", "write", state(true, S::ThinkPadPm, 0, 2),
          "lecture de confirmation differente", true, false, "ibmpmdrv 0x1\n"},
+        // The level read back (bits 3:0 = 15) is clamped to the maximum, as the first read was.
+        {"thinkpad-write-read-back-above-max", "write", state(true, S::ThinkPadPm, 2, 2),
+         "lecture de confirmation differente", true, false, "ibmpmdrv 0x1\n"},
         {"thinkpad-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
+        {"thinkpad-write-below-zero", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
         {"hid-read", "read", state(true, S::Hid, 2, 2), ""},
         {"hid-write", "write", state(true, S::Hid, 1, 2), "", true, true, "hid write 03 28\n"},
         {"hid-write-feature-only", "write", state(true, S::Hid, 1, 1), "", true, true, "hid feature 05 01\n"},
         {"hid-write-unconfirmed", "write", state(false, S::Hid, 2, 2),
          "etat HID non lisible (rapport de confirmation absent)", true, false, "hid write 00 64\n"},
+        {"hid-write-not-taken", "write", state(true, S::Hid, 1, 2), "lecture de confirmation differente", true, false,
+         "hid write 00 64\n"},
+        {"hid-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
         {"lenovo-wmi-no-instance", "read", state(false, S::LenovoWmi, 0, 2), "instance WMI absente"},
         {"lenovo-wmi-write", "write", state(true, S::LenovoWmi, 1, 2), "", true, true,
          "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"
          "Invoke-CimMethod Set_Lighting_Current_Status Current_Brightness_Level=2:UInt32 Current_State_Type=0:UInt32 "
          "Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        {"lenovo-wmi-write-not-taken", "write", state(true, S::LenovoWmi, 1, 2), "", true, false,
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Set_Lighting_Current_Status Current_Brightness_Level=1:UInt32 Current_State_Type=0:UInt32 "
+         "Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        {"lenovo-wmi-write-unconfirmed", "write", state(false, S::LenovoWmi, 2, 2),
+         "commande WMI envoyee ; confirmation indisponible", true, false,
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Set_Lighting_Current_Status Current_Brightness_Level=3:UInt32 Current_State_Type=0:UInt32 "
+         "Lighting_ID=0:UInt32\n"
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        {"lenovo-wmi-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
+         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        // The system's French message, through the console's OEM code page, byte for byte.
+        {"lenovo-wmi-french-failure", "read", state(false, S::LenovoWmi, 0, 2), "Accès refusé. ", false, false,
          "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
         {"lenovo-wmi-out-of-range", "read", state(false, S::LenovoWmi, 0, 2), "niveau WMI hors plage", false, false,
          "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
@@ -450,10 +609,14 @@ const std::vector<KeyboardCase>& keyboard_cases() {
 
 class KeyboardScript : public testing::TestWithParam<KeyboardCase> {};
 
-TEST_P(KeyboardScript, RepliesWithOneRecordThatTheClientChecks) {
+// Each case run as the keyboard client runs the script (powershell.exe -File with its three
+// parameters, in one of the three cultures): exit code 0 and one record, whose own level and
+// maximum are already within range (the client's clamps would hide a script's otherwise).
+TEST_P(KeyboardScript, ExitsWithZeroAndRepliesWithOneRecordThatTheClientChecks) {
     const KeyboardCase& c = GetParam();
     const std::string reply = output("keyboard/" + c.name + ".json");
-    SCOPED_TRACE("reply: " + reply);
+    SCOPED_TRACE("reply: " + reply + "\nculture: " + output("keyboard/" + c.name + ".culture") +
+                 "\nerrors: " + output("keyboard/" + c.name + ".stderr"));
     EXPECT_EQ(output("keyboard/" + c.name + ".exit"), "0");
     EXPECT_EQ(reply.find('\n'), reply.size() - 1) << "one line";
 
@@ -474,6 +637,9 @@ TEST_P(KeyboardScript, RepliesWithOneRecordThatTheClientChecks) {
     if (const auto* want = std::get_if<KeyboardState>(&c.expected)) {
         ASSERT_TRUE(checked) << checked.error().message;
         EXPECT_EQ(*checked, *want);
+        EXPECT_EQ(json.value("known", !want->known), want->known);
+        EXPECT_EQ(json.value("level", -1), want->level);
+        EXPECT_EQ(json.value("max_level", -1), want->max_level);
     } else {
         ASSERT_FALSE(checked);
         EXPECT_EQ(checked.error().kind, HalError::Unavailable);
@@ -505,7 +671,7 @@ TEST(KeyboardScriptProcess, WriteRequestStartedLikeTheClientRepliesOnStandardOut
     fs::permissions(tool, fs::perms::owner_all);
     const std::vector<std::string> arguments = {
         "-NoProfile", "-NonInteractive", "-ExecutionPolicy",
-        "Bypass",     "-File",           std::string(VELARIN_TESTDATA) + "/../assets/keyboard-backlight.ps1",
+        "Bypass",     "-File",           assets_folder() + "/keyboard-backlight.ps1",
         "-Mode",      "write",           "-Level",
         "2",          "-FrameworkDir",   tools.string()};
     const auto run = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(5)});

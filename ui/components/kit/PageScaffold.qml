@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velarin.Components
 
 // The frame every page of the main window is built in. The window creates a page while its entry
 // is selected and drops it as soon as another is chosen, so focus, hover, scroll position and the
@@ -21,7 +22,7 @@ import QtQuick.Controls.Basic
 //
 //     PageScaffold {
 //         id: page
-//         index: MainWindowSurface.Thermal
+//         index: Pages.Thermal
 //         body: column
 //         ColumnLayout {
 //             id: column
@@ -34,12 +35,12 @@ import QtQuick.Controls.Basic
 // A page of another shape leaves `body` unset and sets `content_height` itself.
 //
 // `window` is the window (typed as its public surface, MainWindowSurface), given by the window's
-// page loader; `index` is the page's entry (MainWindowSurface.Page), which gives its `section`.
+// page loader; `index` is the page's entry (Pages), which gives its `section`.
 Item {
     id: page
 
     required property MainWindowSurface window
-    // The page's entry in the window's navigation and sections (MainWindowSurface.Page).
+    // The page's entry in the window's navigation and sections (Pages).
     property int index: -1
     // Entry `index` of the window's sections (its note and its rows model), or null without one.
     readonly property var section: {

@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The About page: fixed texts only. Under the page header, the notice card (the version line in
 // the monospaced family, the notice that the project is independent and unofficial, what this
@@ -8,7 +9,7 @@ import QtQuick
 PageScaffold {
     id: page
     objectName: "about_page"
-    index: MainWindowSurface.About
+    index: Pages.About
 
     // The language of the window's texts (the shell makes it the engine's uiLanguage).
     readonly property bool english: Qt.uiLanguage.toLowerCase().startsWith("en")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The Battery page: the battery's power, charge and health. The header row carries the charge
 // badge ("charging" or "on battery") while a battery is present, its place kept when it hides;
@@ -11,7 +12,7 @@ PageScaffold {
     id: page
     objectName: "battery_page"
 
-    index: MainWindowSurface.Battery
+    index: Pages.Battery
     body: column
 
     readonly property bool present: window.battery_present

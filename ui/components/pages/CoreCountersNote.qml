@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The card that stands in for the per-core cards of the Performance page while the machine
 // exposes no per-core counters: one muted 12 px sentence, `per_core_unavailable_note`, wrapped at

@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The Devices page: the keyboard backlight card with its drawn keyboard and its two buttons, the
 // PnP devices heading, the card of the page section's detail rows (the devices in error) and that
@@ -11,7 +12,7 @@ PageScaffold {
     id: page
     objectName: "devices_page"
 
-    index: MainWindowSurface.Devices
+    index: Pages.Devices
     body: column
 
     readonly property bool has_note: section !== null && section.note !== ""

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The Diagnostics page, from the top:
 // - the page header, then, while the program runs read-only, the ReadOnlyNotice (no gap without it);
@@ -23,7 +24,7 @@ PageScaffold {
     id: page
     objectName: "diagnostics_page"
 
-    index: MainWindowSurface.Diagnostics
+    index: Pages.Diagnostics
     body: column
 
     // The inner width of the column's cards.

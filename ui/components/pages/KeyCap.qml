@@ -10,10 +10,16 @@ Rectangle {
     property string label: ""
     property real stretch: 1.0
 
-    // 3 at maximum, 2 lit, 1 off, 0 unavailable; the first test that holds wins.
-    readonly property int look: Backlight.available && Backlight.at_max ? 3
-                              : Backlight.available && Backlight.level > 0 ? 2
-                              : Backlight.available ? 1 : 0
+    // How the backlight shows on the cap; the first test that holds wins.
+    enum Look {
+        Unavailable,
+        Off,
+        Lit,
+        Full
+    }
+    readonly property int look: Backlight.available && Backlight.at_max ? KeyCap.Full
+                              : Backlight.available && Backlight.level > 0 ? KeyCap.Lit
+                              : Backlight.available ? KeyCap.Off : KeyCap.Unavailable
 
     // The legend's natural width, and the width an elided legend could go down to ("…"), both
     // rounded up to whole pixels. The legend itself is never elided: it keeps its natural size
@@ -25,8 +31,8 @@ Rectangle {
 
     radius: 5
     border.width: 1
-    color: look === 3 ? Theme.key_high_fill : look === 2 ? Theme.key_dim_fill : Theme.card_background
-    border.color: look === 3 ? Theme.key_low_glow : look === 2 ? Theme.key_dim_border : Theme.border
+    color: look === KeyCap.Full ? Theme.key_high_fill : look === KeyCap.Lit ? Theme.key_dim_fill : Theme.card_background
+    border.color: look === KeyCap.Full ? Theme.key_low_glow : look === KeyCap.Lit ? Theme.key_dim_border : Theme.border
 
     StaticText {
         id: legend
@@ -41,9 +47,9 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: cap.look === 3 ? Theme.key_high_text
-             : cap.look === 2 ? Theme.key_low_glow
-             : cap.look === 1 ? Theme.text_muted : Theme.text_faint
+        color: cap.look === KeyCap.Full ? Theme.key_high_text
+             : cap.look === KeyCap.Lit ? Theme.key_low_glow
+             : cap.look === KeyCap.Off ? Theme.text_muted : Theme.text_faint
     }
 
     TextMetrics {

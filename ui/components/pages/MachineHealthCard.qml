@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The System page's machine health card: a header line with a coloured dot, the card's title and
 // the overall verdict, and one InfoRow per health entry under it (battery, thermal and BIOS, as
@@ -17,12 +18,12 @@ CardPanel {
     id: card
 
     property string title: ""
-    property int level: 2
+    property int level: HealthLevel.NotEvaluable
     property string summary: ""
     property var rows: null
 
-    readonly property color level_colour: level === 0 ? Theme.green
-                                        : level === 1 ? Theme.amber
+    readonly property color level_colour: level === HealthLevel.Good ? Theme.green
+                                        : level === HealthLevel.Attention ? Theme.amber
                                                       : Theme.text_muted
 
     implicitWidth: 340

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The Performance page: load, power plan and power draw of the processor. Under the page header:
 // the average-load and busiest-core tiles (captioned with the number of logical cores), USAGE MODE
@@ -9,8 +10,8 @@ import QtQuick.Layouts
 // to a grid row, or the CoreCountersNote while there is none) and DETAILS (the page section's rows and its
 // note, whose place stays while it is empty).
 //
-// The buttons map the on-screen order to the plan indexes: Eco raises `apply_usage_mode(2)`,
-// Balanced `apply_usage_mode(0)`, Performance `apply_usage_mode(1)`, by click, Space or Return,
+// The buttons map the on-screen order to the plan indexes: Eco raises `apply_usage_mode(UsageMode.PowerSaver)`,
+// Balanced `apply_usage_mode(UsageMode.Balanced)`, Performance `apply_usage_mode(UsageMode.HighPerformance)`, by click, Space or Return,
 // whichever is highlighted; a held key switches once (each switch starts a process). The button
 // of `usage_mode` is drawn primary and the others glass: the highlight moves only when the
 // program writes `usage_mode`, never by the click itself. Nothing else is raised.
@@ -18,7 +19,7 @@ PageScaffold {
     id: page
     objectName: "performance_page"
 
-    index: MainWindowSurface.Performance
+    index: Pages.Performance
     body: column
 
     // Two tiles and the 12 px between them fill the column.
@@ -109,10 +110,10 @@ PageScaffold {
                     x: 0
                     width: mode_button_row.width_of(eco_button)
                     text: Texts.eco_mode_label
-                    primary: page.window.usage_mode === 2
+                    primary: page.window.usage_mode === UsageMode.PowerSaver
                     repeat_activates: false
                     ring_name: "EcoModeFocusRing"
-                    onClicked: page.window.apply_usage_mode(2)
+                    onClicked: page.window.apply_usage_mode(UsageMode.PowerSaver)
                 }
                 ActionButton {
                     id: balanced_button
@@ -120,10 +121,10 @@ PageScaffold {
                     x: eco_button.x + eco_button.width + 8
                     width: mode_button_row.width_of(balanced_button)
                     text: Texts.balanced_mode_label
-                    primary: page.window.usage_mode === 0
+                    primary: page.window.usage_mode === UsageMode.Balanced
                     repeat_activates: false
                     ring_name: "BalancedModeFocusRing"
-                    onClicked: page.window.apply_usage_mode(0)
+                    onClicked: page.window.apply_usage_mode(UsageMode.Balanced)
                 }
                 ActionButton {
                     id: performance_button
@@ -131,10 +132,10 @@ PageScaffold {
                     x: balanced_button.x + balanced_button.width + 8
                     width: mode_button_row.width_of(performance_button)
                     text: Texts.performance_mode_label
-                    primary: page.window.usage_mode === 1
+                    primary: page.window.usage_mode === UsageMode.HighPerformance
                     repeat_activates: false
                     ring_name: "PerformanceModeFocusRing"
-                    onClicked: page.window.apply_usage_mode(1)
+                    onClicked: page.window.apply_usage_mode(UsageMode.HighPerformance)
                 }
             }
 

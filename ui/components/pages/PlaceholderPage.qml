@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The page of the BIOS, Profiles and Stability entries: values read from the machine at start,
 // read-only. Under the page header (the label of the selected navigation entry as title), the

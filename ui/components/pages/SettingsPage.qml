@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The Settings page: the desktop program's preferences. Under the page header, the appearance card
 // (the Light / Dark choice), the behaviour card (the background, sign-in start and low-battery
@@ -25,7 +26,7 @@ PageScaffold {
     id: page
     objectName: "settings_page"
 
-    index: MainWindowSurface.Settings
+    index: Pages.Settings
     body: column
 
     // A switch linked both ways to one boolean of the window (`linked`): the page writes the

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The Supervision page: live monitoring. Under the page header, the alerts panel (one AlertRow per
 // row of `alert_rows`), the grid of live cards (SupervisionMonitorCard) and the note on how the
@@ -8,7 +9,7 @@ PageScaffold {
     id: page
     objectName: "supervision_page"
 
-    index: MainWindowSurface.Supervision
+    index: Pages.Supervision
     body: column
 
     ColumnLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The System page: what the program learned about the machine at start, in two columns. The main
 // column holds the page header (the model name as title), the machine health card, the identity
@@ -15,7 +16,7 @@ PageScaffold {
     id: page
     objectName: "system_page"
 
-    index: MainWindowSurface.System
+    index: Pages.System
 
     // What the main column and the padding leave to the hardware column.
     readonly property real hardware_width: Math.max(0, content_width - 420)

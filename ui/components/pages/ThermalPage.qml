@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The Thermal page: the slowdown verdict of the last readings, the thermal history and the
 // thermal detail rows. Under the page header:
 // - the throttling card: its title, the verdict (a dot and the headline in the verdict's colour:
-//   green at level 0, salmon at 1, amber otherwise), the measurements, the probable cause (shown
+//   green when Good, salmon at Attention, amber otherwise), the measurements, the probable cause (shown
 //   only while there is one, its place kept) and the explanation;
 // - the history cards (ThermalCard, one per row of `thermal_cards`) in equal shares of the width,
 //   the row keeping its height with no card;
@@ -18,11 +19,13 @@ PageScaffold {
     id: page
     objectName: "thermal_page"
 
-    index: MainWindowSurface.Thermal
+    index: Pages.Thermal
     body: column
 
     readonly property int level: window.throttling_level
-    readonly property color verdict_colour: level === 0 ? Theme.green : level === 1 ? Theme.salmon : Theme.amber
+    readonly property color verdict_colour: level === HealthLevel.Good ? Theme.green
+                                          : level === HealthLevel.Attention ? Theme.salmon
+                                                                            : Theme.amber
 
     ColumnLayout {
         id: column

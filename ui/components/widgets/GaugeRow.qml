@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // One judged item of a list: a coloured dot, the name and a coloured status word on one line,
 // the explanation wrapped under it, and a divider on the row's last pixel row. The level picks
@@ -9,10 +10,10 @@ Item {
     property string name: ""
     property string detail: ""
     property string status: ""
-    property int level: 0
+    property int level: HealthLevel.Good
 
-    readonly property color level_colour: level === 0 ? Theme.green
-                                         : level === 1 ? Theme.amber
+    readonly property color level_colour: level === HealthLevel.Good ? Theme.green
+                                         : level === HealthLevel.Attention ? Theme.amber
                                                        : Theme.salmon
 
     implicitWidth: content.implicitWidth

@@ -1,4 +1,5 @@
 import QtQuick
+import Velarin.Components
 
 // The notice's primary button: the pages' push button (ActionButton) in its primary look,
 // labelled `notice_continue_label`, with its label's width plus 16 px on each side but at most

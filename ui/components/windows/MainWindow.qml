@@ -91,63 +91,63 @@ MainWindowSurface {
                 Loader {
                     objectName: "system_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.System
+                    active: root.page_index === Pages.System
                     sourceComponent: Component { SystemPage { window: root } }
                 }
                 Loader {
                     objectName: "supervision_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Supervision
+                    active: root.page_index === Pages.Supervision
                     sourceComponent: Component { SupervisionPage { window: root } }
                 }
                 Loader {
                     objectName: "performance_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Performance
+                    active: root.page_index === Pages.Performance
                     sourceComponent: Component { PerformancePage { window: root } }
                 }
                 Loader {
                     objectName: "battery_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Battery
+                    active: root.page_index === Pages.Battery
                     sourceComponent: Component { BatteryPage { window: root } }
                 }
                 Loader {
                     objectName: "devices_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Devices
+                    active: root.page_index === Pages.Devices
                     sourceComponent: Component { DevicesPage { window: root } }
                 }
                 Loader {
                     objectName: "thermal_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Thermal
+                    active: root.page_index === Pages.Thermal
                     sourceComponent: Component { ThermalPage { window: root } }
                 }
                 // BIOS, Profiles and Stability share one page, which follows page_index itself.
                 Loader {
                     objectName: "placeholder_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Bios || root.page_index === MainWindowSurface.Profiles
-                            || root.page_index === MainWindowSurface.Stability
+                    active: root.page_index === Pages.Bios || root.page_index === Pages.Profiles
+                            || root.page_index === Pages.Stability
                     sourceComponent: Component { PlaceholderPage { window: root } }
                 }
                 Loader {
                     objectName: "diagnostics_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Diagnostics
+                    active: root.page_index === Pages.Diagnostics
                     sourceComponent: Component { DiagnosticsPage { window: root } }
                 }
                 Loader {
                     objectName: "settings_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.Settings
+                    active: root.page_index === Pages.Settings
                     sourceComponent: Component { SettingsPage { window: root } }
                 }
                 Loader {
                     objectName: "about_page_place"
                     anchors.fill: parent
-                    active: root.page_index === MainWindowSurface.About
+                    active: root.page_index === Pages.About
                     sourceComponent: Component { AboutPage { window: root } }
                 }
             }

@@ -40,28 +40,13 @@ Window {
 
     // --- Machine health ------------------------------------------------------------------------
     property string health_title: ""
-    property int health_level: 2 // 0 good, 1 needs attention, 2 not evaluable
+    property int health_level: HealthLevel.NotEvaluable
     property string health_summary: ""
     property DetailRowModel health_rows: DetailRowModel {}
 
     // --- Navigation ----------------------------------------------------------------------------
-    // The pages, by their index in `nav_items`, `source_rows` and `page_index` (the desktop core
-    // numbers them the same way: detail_rows.hpp).
-    enum Page {
-        System,
-        Bios,
-        Supervision,
-        Performance,
-        Thermal,
-        Battery,
-        Devices,
-        Profiles,
-        Stability,
-        About,
-        Settings,
-        Diagnostics
-    }
-    property int page_index: MainWindowSurface.System
+    // The page shown, by its index in `nav_items` and `source_rows` (Pages).
+    property int page_index: Pages.System
     property bool start_hidden: false
     property NavEntryModel nav_items: NavEntryModel {}
     property PageSectionModel source_rows: PageSectionModel {}
@@ -76,7 +61,7 @@ Window {
     property CoreLoadModel core_loads: CoreLoadModel {}
     property string cpu_power_text: ""
     property string cpu_power_source: ""
-    property int usage_mode: -1 // 0 balanced, 1 high performance, 2 power saver, -1 any other plan
+    property int usage_mode: UsageMode.Other
     property string plan_status: ""
 
     // --- Battery -------------------------------------------------------------------------------
@@ -101,7 +86,7 @@ Window {
     property string throttling_measurements: ""
     property string throttling_cause: ""
     property string throttling_explanation: ""
-    property int throttling_level: 2 // 0 none, 1 sustained slowdown, 2 not evaluable
+    property int throttling_level: HealthLevel.NotEvaluable // Good: none, Attention: a sustained slowdown
 
     // --- Keyboard backlight (Devices page) -----------------------------------------------------
     property bool backlight_available: false

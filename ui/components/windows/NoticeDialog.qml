@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The first-run notice, drawn over the whole main window until the user confirms it: a 90 %
 // black backdrop that swallows every press, and a 600 px card with the title, the disclaimer,

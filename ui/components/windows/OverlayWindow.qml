@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
+import Velarin.Components
 
 // The always-on-top monitoring overlay: a frameless 236 x 208 window, all of it one rounded card
 // with an accent strip along its top edge, the title line and six readouts (frames per second,

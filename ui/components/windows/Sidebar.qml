@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The main window's sidebar: the "NAVIGATION" heading, one navigation entry per row of the
 // window's `nav_items` (its row index is the page index it selects), a flexible gap and the footer

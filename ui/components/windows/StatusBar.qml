@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The main window's bottom band, 30 px high: a 1 px top line, the unofficial-project tagline
 // 16 px from the left and the version ending 16 px from the right.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velarin.Components
 
 // The main window's top band, 42 px high, in place of a system frame: the logo with the product
 // name and the subtitle, a divider, the current page's icon and name, an empty stretch, the
@@ -18,7 +19,7 @@ Rectangle {
     property string app_subtitle: ""
     property string page_icon: ""
     property string page_title: ""
-    property int health_level: 2
+    property int health_level: HealthLevel.NotEvaluable
     property string health_summary: ""
     property bool maximized: false
 
@@ -27,8 +28,8 @@ Rectangle {
     // The caption buttons' names for assistive technology, in the interface's language (the
     // engine's uiLanguage, which the shell sets with the texts): Windows' own names.
     readonly property bool english_names: Qt.uiLanguage.toLowerCase().startsWith("en")
-    readonly property color health_color: health_level === 0 ? Theme.green
-                                          : health_level === 1 ? Theme.amber
+    readonly property color health_color: health_level === HealthLevel.Good ? Theme.green
+                                          : health_level === HealthLevel.Attention ? Theme.amber
                                                                : Theme.text_muted
 
     signal minimize_clicked()

@@ -22,12 +22,18 @@ TEST(Texts, MainWindowFillsEachPropertyOnce) {
         EXPECT_TRUE(set.insert(a.property).second) << a.property;
         EXPECT_LT(text_entry_number(a.entry), 256u);
     }
-    EXPECT_EQ(texts_props.size(), 73u);
     EXPECT_EQ(window_props.size(), 26u);
+    std::set<std::string_view> overlay_props;
     for (const auto& a : overlay_text_assignments()) {
         EXPECT_EQ(a.target, TextTarget::Texts);
+        EXPECT_TRUE(overlay_props.insert(a.property).second) << a.property;
         EXPECT_FALSE(texts_props.contains(a.property)) << "overlay label also on the main window: " << a.property;
     }
+    // Every property of the Texts global is filled, on the main window or on the overlay.
+    for (const PropertySpec& p : texts_global_properties()) {
+        EXPECT_TRUE(texts_props.contains(p.name) || overlay_props.contains(p.name)) << p.name;
+    }
+    EXPECT_EQ(texts_props.size() + overlay_props.size(), texts_global_properties().size());
     // Texts the start-up sets itself are not part of the table filling.
     for (std::string_view p : {"undervolt_title", "undervolt_note", "copy_diagnostics_label", "compatibility_status",
                                "export_profile_label"}) {

@@ -9,86 +9,25 @@ namespace {
 constexpr std::string_view kVersionFormat = "{} 2.2.1";
 static_assert(kVersionFormat.substr(3) == kProgramVersion);
 
+// The label's text is its entry's, but for the version, which is followed by the program's.
+constexpr std::string_view label_format(TextEntry entry) {
+    return entry == TextEntry::VersionLabel ? kVersionFormat : std::string_view{"{}"};
+}
+
+#define VELARIN_LABEL_ASSIGNMENT(entry, number, name) \
+    TextAssignment{texts_global::name, TextEntry::entry, label_format(TextEntry::entry)},
+#define VELARIN_NO_ASSIGNMENT(entry, number, ...)
+
+// The main window's Texts labels, in table order, then the labels that are properties of the
+// main window itself.
 constexpr TextAssignment kMainWindow[] = {
-    {texts_global::product_name, TextEntry::ProductName},
-    {texts_global::unofficial_tagline, TextEntry::UnofficialTagline},
-    {texts_global::notice_title, TextEntry::NoticeTitle},
-    {texts_global::notice_body, TextEntry::NoticeBody},
-    {texts_global::notice_understood_label, TextEntry::NoticeUnderstoodLabel},
-    {texts_global::notice_continue_label, TextEntry::NoticeContinueLabel},
-    {texts_global::soon_badge, TextEntry::SoonBadge},
-    {texts_global::system_title, TextEntry::SystemTitle},
-    {texts_global::system_subtitle, TextEntry::SystemSubtitle},
-    {texts_global::read_only_values_subtitle, TextEntry::ReadOnlyValuesSubtitle},
-    {texts_global::supervision_subtitle, TextEntry::SupervisionSubtitle},
-    {texts_global::supervision_title, TextEntry::SupervisionTitle},
-    {texts_global::performance_subtitle, TextEntry::PerformanceSubtitle},
-    {texts_global::battery_subtitle, TextEntry::BatterySubtitle},
-    {texts_global::devices_subtitle, TextEntry::DevicesSubtitle},
-    {texts_global::pnp_devices_heading, TextEntry::PnpDevicesHeading},
-    {texts_global::backlight_heading, TextEntry::BacklightHeading},
-    {texts_global::backlight_subtitle, TextEntry::BacklightSubtitle},
-    {texts_global::refresh_label, TextEntry::RefreshLabel},
-    {texts_global::interface_label, TextEntry::InterfaceLabel},
-    {texts_global::backlight_support_note, TextEntry::BacklightSupportNote},
-    {texts_global::settings_subtitle, TextEntry::SettingsSubtitle},
-    {texts_global::overlay_option_label, TextEntry::OverlayOptionLabel},
-    {texts_global::vertical_label, TextEntry::VerticalLabel},
-    {texts_global::horizontal_label, TextEntry::HorizontalLabel},
-    {texts_global::corner_top_label, TextEntry::CornerTopLabel},
-    {texts_global::corner_bottom_label, TextEntry::CornerBottomLabel},
-    {texts_global::corner_left_label, TextEntry::CornerLeftLabel},
-    {texts_global::corner_right_label, TextEntry::CornerRightLabel},
-    {texts_global::overlay_option_note, TextEntry::OverlayOptionNote},
-    {texts_global::about_subtitle, TextEntry::AboutSubtitle},
-    {texts_global::read_only_keyboard_badge, TextEntry::ReadOnlyKeyboardBadge},
-    {texts_global::not_available_label, TextEntry::NotAvailableLabel},
-    {texts_global::energy_heading, TextEntry::EnergyHeading},
-    {texts_global::battery_health_heading, TextEntry::BatteryHealthHeading},
-    {texts_global::curves_note, TextEntry::CurvesNote},
-    {texts_global::diagnostics_subtitle, TextEntry::DiagnosticsSubtitle},
-    {texts_global::diagnostics_values_note, TextEntry::DiagnosticsValuesNote},
-    {texts_global::hardware_heading, TextEntry::HardwareHeading},
-    {main_window::compatibility_title, TextEntry::CompatibilityTitle},
+    VELARIN_TEXT_ENTRIES(VELARIN_NO_ASSIGNMENT, VELARIN_LABEL_ASSIGNMENT, VELARIN_NO_ASSIGNMENT){
+        main_window::compatibility_title, TextEntry::CompatibilityTitle},
     {main_window::compatibility_note, TextEntry::CompatibilityNote},
     {main_window::reset_everything_label, TextEntry::ResetEverythingLabel},
     {main_window::read_only_note, TextEntry::ReadOnlyNote},
     {main_window::journal_note, TextEntry::JournalNote},
-    {texts_global::average_load_label, TextEntry::AverageLoadLabel},
-    {texts_global::busiest_core_label, TextEntry::BusiestCoreLabel},
-    {texts_global::logical_cores_label, TextEntry::LogicalCoresLabel},
-    {texts_global::per_core_heading, TextEntry::PerCoreHeading},
-    {texts_global::per_core_unavailable_note, TextEntry::PerCoreUnavailableNote},
-    {texts_global::details_heading, TextEntry::DetailsHeading},
-    {texts_global::power_draw_heading, TextEntry::PowerDrawHeading},
-    {texts_global::cpu_power_source_label, TextEntry::CpuPowerSourceLabel},
-    {texts_global::battery_power_source_label, TextEntry::BatteryPowerSourceLabel},
-    {texts_global::usage_mode_heading, TextEntry::UsageModeHeading},
-    {texts_global::eco_mode_label, TextEntry::EcoModeLabel},
-    {texts_global::balanced_mode_label, TextEntry::BalancedModeLabel},
-    {texts_global::performance_mode_label, TextEntry::PerformanceModeLabel},
-    {texts_global::charging_label, TextEntry::ChargingLabel},
-    {texts_global::on_battery_label, TextEntry::OnBatteryLabel},
-    {texts_global::battery_source_value, TextEntry::BatterySourceValue},
-    {texts_global::battery_power_heading, TextEntry::BatteryPowerHeading},
-    {texts_global::instant_power_label, TextEntry::InstantPowerLabel},
-    {texts_global::charge_level_label, TextEntry::ChargeLevelLabel},
-    {texts_global::estimated_runtime_label, TextEntry::EstimatedRuntimeLabel},
-    {texts_global::source_label, TextEntry::SourceLabel},
-    {texts_global::battery_power_explanation, TextEntry::BatteryPowerExplanation},
     {main_window::health_title, TextEntry::HealthTitle},
-    {texts_global::manufacturer_label, TextEntry::ManufacturerLabel},
-    {texts_global::mtm_label, TextEntry::MtmLabel},
-    {texts_global::product_name_label, TextEntry::ProductNameLabel},
-    {texts_global::bios_version_label, TextEntry::BiosVersionLabel},
-    {texts_global::bios_date_label, TextEntry::BiosDateLabel},
-    {texts_global::machine_profile_label, TextEntry::MachineProfileLabel},
-    {texts_global::data_source_label, TextEntry::DataSourceLabel},
-    {texts_global::about_title, TextEntry::AboutTitle},
-    {texts_global::version_label, TextEntry::VersionLabel, kVersionFormat},
-    {texts_global::about_disclaimer, TextEntry::AboutDisclaimer},
-    {texts_global::read_only_scope_note, TextEntry::ReadOnlyScopeNote},
-    {texts_global::about_profiles_note, TextEntry::AboutProfilesNote},
     {main_window::settings_title, TextEntry::SettingsTitle},
     {main_window::run_in_background_label, TextEntry::RunInBackgroundLabel},
     {main_window::start_with_windows_label, TextEntry::StartWithWindowsLabel},
@@ -112,14 +51,10 @@ constexpr TextAssignment kMainWindow[] = {
 };
 
 constexpr TextAssignment kOverlay[] = {
-    {texts_global::overlay_title, TextEntry::OverlayTitle},
-    {texts_global::overlay_fps_label, TextEntry::OverlayFpsLabel},
-    {texts_global::overlay_cpu_label, TextEntry::OverlayCpuLabel},
-    {texts_global::overlay_memory_label, TextEntry::OverlayMemoryLabel},
-    {texts_global::overlay_gpu_label, TextEntry::OverlayGpuLabel},
-    {texts_global::overlay_temperature_label, TextEntry::OverlayTemperatureLabel},
-    {texts_global::overlay_power_label, TextEntry::OverlayPowerLabel},
-};
+    VELARIN_TEXT_ENTRIES(VELARIN_NO_ASSIGNMENT, VELARIN_NO_ASSIGNMENT, VELARIN_LABEL_ASSIGNMENT)};
+
+#undef VELARIN_NO_ASSIGNMENT
+#undef VELARIN_LABEL_ASSIGNMENT
 
 constexpr std::array<std::string_view, 12> kNavIcons = {
     "M4 5h16a1.5 1.5 0 0 1 1.5 1.5v8a1.5 1.5 0 0 1-1.5 1.5H4a1.5 1.5 0 0 1-1.5-1.5v-8A1.5 1.5 0 0 1 4 5z M12 16v4 M9 "

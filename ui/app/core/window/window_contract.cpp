@@ -18,7 +18,9 @@ constexpr PropertySpec kTray[] = {VELARIN_TRAY_PROPERTIES(VELARIN_VALUE_ROW)};
 constexpr CallbackSpec kTrayCallbacks[] = {VELARIN_TRAY_CALLBACKS(VELARIN_CALLBACK_ROW)};
 constexpr PropertySpec kBacklight[] = {VELARIN_BACKLIGHT_PROPERTIES(VELARIN_VALUE_ROW)};
 constexpr PropertySpec kTheme[] = {VELARIN_THEME_PROPERTIES(VELARIN_VALUE_ROW)};
-constexpr PropertySpec kTexts[] = {VELARIN_TEXTS_PROPERTIES(VELARIN_VALUE_ROW)};
+#define VELARIN_LABEL_ROW(entry, number, name) PropertySpec{#name, ValueType::Text},
+constexpr PropertySpec kTexts[] = {VELARIN_TEXT_ENTRIES(VELARIN_NOT_A_LABEL, VELARIN_LABEL_ROW, VELARIN_LABEL_ROW)};
+#undef VELARIN_LABEL_ROW
 
 #undef VELARIN_CALLBACK_ROW
 #undef VELARIN_FRAME_ROW

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "velarin/ui/text_entries.hpp"
+
 namespace velarin::ui {
 
 // Types of window properties and callback parameters.
@@ -378,97 +380,17 @@ inline std::span<const CallbackSpec> callbacks_of<ThemeSurface>() {
     return {};
 }
 
-// --- Each window's Texts global (Texts.qml) -------------------------------------------------------
-// The fixed texts, filled once at start from the language table (texts.hpp says which entry fills
-// which); the overlay's copy receives only the overlay_* labels.
+// --- Each window's Texts global (texts_global.hpp in the components) -----------------------
+// The fixed texts, filled once at start from the language table; the overlay's copy receives only
+// the overlay's labels.
 struct TextsSurface {};
 
-#define VELARIN_TEXTS_PROPERTIES(VALUE)            \
-    VALUE(std::string, about_disclaimer)           \
-    VALUE(std::string, about_profiles_note)        \
-    VALUE(std::string, read_only_scope_note)       \
-    VALUE(std::string, about_subtitle)             \
-    VALUE(std::string, about_title)                \
-    VALUE(std::string, version_label)              \
-    VALUE(std::string, product_name)               \
-    VALUE(std::string, charge_level_label)         \
-    VALUE(std::string, battery_health_heading)     \
-    VALUE(std::string, battery_power_explanation)  \
-    VALUE(std::string, battery_power_heading)      \
-    VALUE(std::string, instant_power_label)        \
-    VALUE(std::string, estimated_runtime_label)    \
-    VALUE(std::string, source_label)               \
-    VALUE(std::string, battery_subtitle)           \
-    VALUE(std::string, read_only_values_subtitle)  \
-    VALUE(std::string, pnp_devices_heading)        \
-    VALUE(std::string, devices_subtitle)           \
-    VALUE(std::string, diagnostics_values_note)    \
-    VALUE(std::string, diagnostics_subtitle)       \
-    VALUE(std::string, energy_heading)             \
-    VALUE(std::string, unofficial_tagline)         \
-    VALUE(std::string, hardware_heading)           \
-    VALUE(std::string, backlight_support_note)     \
-    VALUE(std::string, refresh_label)              \
-    VALUE(std::string, interface_label)            \
-    VALUE(std::string, backlight_subtitle)         \
-    VALUE(std::string, backlight_heading)          \
-    VALUE(std::string, data_source_label)          \
-    VALUE(std::string, bios_version_label)         \
-    VALUE(std::string, bios_date_label)            \
-    VALUE(std::string, manufacturer_label)         \
-    VALUE(std::string, product_name_label)         \
-    VALUE(std::string, mtm_label)                  \
-    VALUE(std::string, machine_profile_label)      \
-    VALUE(std::string, balanced_mode_label)        \
-    VALUE(std::string, eco_mode_label)             \
-    VALUE(std::string, performance_mode_label)     \
-    VALUE(std::string, usage_mode_heading)         \
-    VALUE(std::string, charging_label)             \
-    VALUE(std::string, on_battery_label)           \
-    VALUE(std::string, supervision_title)          \
-    VALUE(std::string, curves_note)                \
-    VALUE(std::string, battery_source_value)       \
-    VALUE(std::string, supervision_subtitle)       \
-    VALUE(std::string, not_available_label)        \
-    VALUE(std::string, notice_understood_label)    \
-    VALUE(std::string, notice_body)                \
-    VALUE(std::string, notice_continue_label)      \
-    VALUE(std::string, notice_title)               \
-    VALUE(std::string, overlay_cpu_label)          \
-    VALUE(std::string, overlay_fps_label)          \
-    VALUE(std::string, overlay_gpu_label)          \
-    VALUE(std::string, overlay_power_label)        \
-    VALUE(std::string, overlay_memory_label)       \
-    VALUE(std::string, overlay_temperature_label)  \
-    VALUE(std::string, overlay_title)              \
-    VALUE(std::string, average_load_label)         \
-    VALUE(std::string, busiest_core_label)         \
-    VALUE(std::string, per_core_heading)           \
-    VALUE(std::string, details_heading)            \
-    VALUE(std::string, logical_cores_label)        \
-    VALUE(std::string, per_core_unavailable_note)  \
-    VALUE(std::string, battery_power_source_label) \
-    VALUE(std::string, cpu_power_source_label)     \
-    VALUE(std::string, power_draw_heading)         \
-    VALUE(std::string, performance_subtitle)       \
-    VALUE(std::string, read_only_keyboard_badge)   \
-    VALUE(std::string, overlay_option_label)       \
-    VALUE(std::string, corner_bottom_label)        \
-    VALUE(std::string, horizontal_label)           \
-    VALUE(std::string, corner_left_label)          \
-    VALUE(std::string, overlay_option_note)        \
-    VALUE(std::string, corner_right_label)         \
-    VALUE(std::string, corner_top_label)           \
-    VALUE(std::string, vertical_label)             \
-    VALUE(std::string, settings_subtitle)          \
-    VALUE(std::string, soon_badge)                 \
-    VALUE(std::string, system_subtitle)            \
-    VALUE(std::string, system_title)
-
+// Its properties are the labels of the text entries (text_entries.hpp), all texts.
+#define VELARIN_NOT_A_LABEL(entry, number)
 namespace texts_global {
-#define VELARIN_VALUE_KEY(type, name) inline constexpr Property<TextsSurface, type> name{#name};
-VELARIN_TEXTS_PROPERTIES(VELARIN_VALUE_KEY)
-#undef VELARIN_VALUE_KEY
+#define VELARIN_LABEL_KEY(entry, number, name) inline constexpr Property<TextsSurface, std::string> name{#name};
+VELARIN_TEXT_ENTRIES(VELARIN_NOT_A_LABEL, VELARIN_LABEL_KEY, VELARIN_LABEL_KEY)
+#undef VELARIN_LABEL_KEY
 }  // namespace texts_global
 
 std::span<const PropertySpec> texts_global_properties();

@@ -28,8 +28,15 @@ HWND end_window() {
 TEST(EndRequestsWindows, TheSessionsEndIsAllowedAndEndsTheProgramOnce) {
     int ends = 0;
     int quits = 0;
+    int at_once = 0;
     {
-        EndRequests requests({.quit = [&] { ++quits; }, .end_now = [&] { ++ends; }});
+        EndRequests requests({.quit = [&] { ++quits; },
+                              .end_now =
+                                  [&] {
+                                      EXPECT_EQ(at_once, 1) << "the children are ended first";
+                                      ++ends;
+                                  },
+                              .at_once = [&] { ++at_once; }});
         EXPECT_EQ(requests.wake_socket(), -1);
         const HWND window = end_window();
         ASSERT_NE(window, nullptr);
@@ -41,10 +48,13 @@ TEST(EndRequestsWindows, TheSessionsEndIsAllowedAndEndsTheProgramOnce) {
         // A session's end that was cancelled changes nothing.
         SendMessageW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
         EXPECT_EQ(ends, 0);
+        EXPECT_FALSE(requests.requested());
         SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(requests.requested());
         SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);  // one per top-level window
         EXPECT_EQ(ends, 1);
+        EXPECT_EQ(at_once, 1);
     }
     EXPECT_EQ(end_window(), nullptr) << "the window goes with it";
     EXPECT_EQ(quits, 0);

@@ -9,6 +9,7 @@
 
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/row_records.hpp"
+#include "velarin/ui/window_enums.hpp"
 
 namespace velarin::ui {
 
@@ -18,22 +19,7 @@ DetailRow detail_row(std::string label, std::string value, std::string source);
 // One row "Donnée" / "non disponible sur cette machine" with no source, and no note.
 PageSection unavailable_section(const TextTable& table);
 
-// The main window's page indices; the BIOS, Profiles and Stability entries share one page.
-enum PageIndex : std::size_t {
-    kSystemPage = 0,
-    kBiosPage = 1,
-    kSupervisionPage = 2,
-    kPerformancePage = 3,
-    kThermalPage = 4,
-    kBatteryPage = 5,
-    kDevicesPage = 6,
-    kProfilesPage = 7,
-    kStabilityPage = 8,
-    kAboutPage = 9,
-    kSettingsPage = 10,
-    kDiagnosticsPage = 11,
-};
-inline constexpr std::size_t kPageCount = 12;
+// The main window's page indices (PageIndex, kPageCount): window_enums.hpp.
 
 // One section per page index, behind the window model `source_rows`. System, Supervision, About
 // and Settings hold empty sections (no rows, empty note).
