@@ -12,13 +12,21 @@
 #     this computer. The processor time of the program's child processes (the system report's
 #     tools) is given apart. The cards' curves span 60 s: until they are full the window redraws
 #     once a second even on the still sample machine; WARMUP=65 measures the state after that;
-#   - where gnome-system-monitor is installed, the same idle figures of it on this computer, for
-#     comparison (it is not part of the set-up).
+#   - the Performance page shown, on live copies of the sample machine with 4, 64 and 256
+#     logical processors: its cost should not follow the number of processors;
+#   - side by side: the program shown on the Supervision page of the live sample copy, the same
+#     hidden in the notification area, gnome-system-monitor (-r, graphs every second) and psensor
+#     (sensors and graph every second), all running at the same time and measured over the same
+#     seconds, with the ratios of the program to the cheaper of the two peers (both installed
+#     here when missing: the benchmark's own needs, not the project's set-up).
+# Every start but the first start's own figures uses the renderer answer a first start remembers
+# in its configuration folder, as a user's later starts do.
 #
 # Usage: bash bench/desktop.sh   (after scripts/build.sh native)
 # Settings from the environment: SECONDS_IDLE (30; 0 measures the start-up only), WARMUP (5),
 # RUNS (5), OVERLAY (0: also show the monitoring overlay when 1), BACKENDS ("software opengl"),
-# VELARIN_UI (the program to measure; build/native's by default).
+# PEERS (1: the side-by-side comparison; 0 leaves it out), VELARIN_UI (the program to measure;
+# build/native's by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${VELARIN_UI:-$root/build/native/ui/app/shell/velarin-ui}"
@@ -40,7 +48,7 @@ tick="$(getconf CLK_TCK)"
 work="$(mktemp -d)"
 live_pid=""
 cleanup() {
-  [[ -n "$live_pid" ]] && kill "$live_pid" 2>/dev/null && wait "$live_pid" 2>/dev/null
+  for pid in $live_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,7 +62,26 @@ fresh_user() {
   printf 'run_in_background=true\noverlay=%s\n' "$([[ $overlay == 1 ]] && echo true || echo false)" \
     >"$home/.config/Velarin/preferences"
   printf 1 >"$home/.config/Velarin/notice-accepted"
+  if [[ -f "$work/opengl-renderer" ]]; then cp "$work/opengl-renderer" "$home/.config/Velarin/"; fi
   echo "$home"
+}
+
+# The renderer answer of a first start on this display, for every later start (fresh_user).
+prime_renderer() {
+  local home
+  home="$(fresh_user prime)"
+  env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" "$program" --lang en \
+    --background 2>/dev/null &
+  local pid=$!
+  for _ in $(seq 100); do
+    [[ -f "$home/.config/Velarin/opengl-renderer" ]] && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [[ -f "$home/.config/Velarin/opengl-renderer" ]]; then
+    cp "$home/.config/Velarin/opengl-renderer" "$work/"
+  fi
 }
 
 # The environment of one backend.
@@ -136,14 +163,19 @@ measure() {  # pid
              100 * c / t / s, 100 * k / t / s, w / s, mean / 1024, max / 1024 }'
 }
 
-idle() {  # backend, machine root ("" for this computer), shown|hidden
-  local home pid
-  home="$(fresh_user idle)"
-  local machine=()
+# Starts the program in the background on machine root $2 ("" for this computer), with backend $1
+# ("" for none named), and shows its window ($3 shown) or leaves it in the notification area
+# (hidden); $4 is the page to open (the Supervision page when empty). Its pid goes to $started.
+start_program() {  # backend, machine root, shown|hidden, page
+  local home
+  home="$(fresh_user "idle-$RANDOM")"
+  local machine=() page=()
   [[ -n "$2" ]] && machine=(VELARIN_SYSFS_ROOT="$2")
-  env $(backend_env "$1") HOME="$home" XDG_RUNTIME_DIR="$home/run" "${machine[@]}" \
+  [[ -n "${4:-}" ]] && page=(VELARIN_OPEN_PAGE="$4")
+  env $(backend_env "$1") HOME="$home" XDG_RUNTIME_DIR="$home/run" "${machine[@]}" "${page[@]}" \
     "$program" --lang en --background 2>"$work/idle.log" &
-  pid=$!
+  started=$!
+  local pid=$started
   # Once the first start holds the single-instance socket, a second start shows its hidden
   # window, which opens on the Supervision page (the request waits for the first's event loop).
   for _ in $(seq 100); do
@@ -154,22 +186,57 @@ idle() {  # backend, machine root ("" for this computer), shown|hidden
     env HOME="$home" XDG_RUNTIME_DIR="$home/run" timeout 10 "$program" 2>/dev/null \
       || { echo "the second start did not hand over" >&2; kill "$pid"; return 1; }
   fi
-  measure "$pid"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
 }
 
-# The sample machine made live, for the whole run.
+idle() {  # backend, machine root ("" for this computer), shown|hidden, page
+  local started=""
+  start_program "$@" || return 1
+  measure "$started"
+  kill "$started" 2>/dev/null || true
+  wait "$started" 2>/dev/null || true
+}
+
+# A copy of the sample machine with $1 logical processors: proc/stat with that many processor
+# lines (the sample's first, its counters moved a little for each), and a clock folder for each.
+with_processors() {  # count folder
+  local n="$1" dir="$2" name user nice system idle iowait irq softirq
+  rm -rf "$dir"
+  cp -R "$sample" "$dir"
+  read -r name user nice system idle iowait irq softirq _ < <(grep '^cpu0 ' "$sample/proc/stat")
+  {
+    grep '^cpu ' "$sample/proc/stat"
+    for ((c = 0; c < n; c++)); do
+      echo "cpu$c $((user + c * 17)) $nice $system $((idle + c * 31)) $iowait $irq $softirq 0 0 0"
+    done
+    grep -v '^cpu' "$sample/proc/stat"
+  } >"$dir/proc/stat"
+  for ((c = 0; c < n; c++)); do
+    [[ -d "$dir/sys/devices/system/cpu/cpu$c" ]] ||
+      cp -R "$sample/sys/devices/system/cpu/cpu0" "$dir/sys/devices/system/cpu/cpu$c"
+  done
+}
+
+# Live copies for the whole run: the sample machine as it is, and with 64 and 256 processors.
+live_pids=()
+live_copy() {  # source folder
+  bash "$root/bench/live-machine.sh" "$1" "$2" &
+  live_pids+=($!)
+  for _ in $(seq 100); do
+    [[ -f "$2/proc/stat" ]] && break
+    sleep 0.1
+  done
+}
 live="$work/live-machine"
-bash "$root/bench/live-machine.sh" "$sample" "$live" &
-live_pid=$!
-for _ in $(seq 50); do
-  [[ -f "$live/proc/stat" ]] && break
-  sleep 0.1
-done
+live_copy "$sample" "$live"
+with_processors 64 "$work/sample-64"
+with_processors 256 "$work/sample-256"
+live_copy "$work/sample-64" "$work/live-64"
+live_copy "$work/sample-256" "$work/live-256"
+live_pid="${live_pids[*]}"
 
 echo "velarin-ui on a virtual display: $(nproc) processors, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "program: $program"
+prime_renderer
 for backend in $backends; do
   times=()
   for run in $(seq "$runs"); do times+=("$(first_frame_ms "$backend" "$run")"); done
@@ -183,18 +250,90 @@ for backend in $backends; do
     echo "$backend: idle ${seconds} s, Supervision page $view, live sample:    $(idle "$backend" "$live" "$view")"
   done
   echo "$backend: idle ${seconds} s, Supervision page shown, this computer:  $(idle "$backend" "" shown)"
+  for n in 4 64 256; do
+    machine="$work/live-$n"
+    [[ $n == 4 ]] && machine="$live"
+    echo "$backend: idle ${seconds} s, Performance page shown, live sample, $n processors: $(idle "$backend" "$machine" shown 3)"
+  done
 done
 
-# For comparison, a system monitor of the desktop's own on this computer, where one is installed.
-if (( seconds == 0 )); then
-  :
-elif command -v gnome-system-monitor >/dev/null; then
-  home="$(fresh_user gnome)"
-  env HOME="$home" XDG_RUNTIME_DIR="$home/run" gnome-system-monitor 2>/dev/null &
-  gsm=$!
-  echo "gnome-system-monitor: idle ${seconds} s, this computer: $(measure "$gsm")"
-  kill "$gsm" 2>/dev/null || true
-  wait "$gsm" 2>/dev/null || true
-else
-  echo "gnome-system-monitor: not installed, no comparison"
+# Processor time, wake-ups a second and memory of several processes over the same $seconds
+# seconds after $warmup: "name=pid" arguments, one line each, then the program's ratios to the
+# cheaper peer (the peers' names start with "peer:").
+measure_together() {
+  local entry name pid i=0 rss
+  local -a names pids cpu0 cpu1 sums maxes
+  for entry in "$@"; do
+    names[i]="${entry%%=*}"
+    pids[i]="${entry##*=}"
+    i=$((i + 1))
+  done
+  sleep "$warmup"
+  for i in "${!pids[@]}"; do
+    read -r cpu0[i] _ < <(cpu_ticks "${pids[i]}")
+    thread_switches "${pids[i]}" >"$work/together-before-$i"
+    sums[i]=0
+    maxes[i]=0
+  done
+  for _ in $(seq "$seconds"); do
+    sleep 1
+    for i in "${!pids[@]}"; do
+      rss="$(rss_kib "${pids[i]}")"
+      sums[i]=$((sums[i] + rss))
+      (( rss > maxes[i] )) && maxes[i]=$rss
+    done
+  done
+  for i in "${!pids[@]}"; do
+    read -r cpu1[i] _ < <(cpu_ticks "${pids[i]}")
+    thread_switches "${pids[i]}" >"$work/together-after-$i"
+    awk -v n="${names[i]}" -v c=$((cpu1[i] - cpu0[i])) -v t="$tick" -v s="$seconds" \
+        -v w="$(wakeups_between "$work/together-before-$i" "$work/together-after-$i")" \
+        -v mean=$((sums[i] / seconds)) -v max="${maxes[i]}" \
+      'BEGIN { printf "%s %.4f %.2f %.1f %.1f\n", n, 100 * c / t / s, w / s, mean / 1024, max / 1024 }'
+  done >"$work/together"
+  awk '{ printf "  %-34s %6.2f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n", $1, $2, $3, $4, $5 }' \
+    "$work/together"
+  awk '$1 ~ /^peer:/ { if (cheap == "" || $2 < cpu) { cheap = $1; cpu = $2; woken = $3 } }
+       END { if (cheap == "") exit }
+       { rows[NR] = $0 }
+       END { for (r = 1; r <= NR; r++) { split(rows[r], f, " "); if (f[1] !~ /^peer:/)
+               printf "  %-34s %5.2fx the processor time of %s (%5.2f wake-ups/s against %.2f)\n",
+                      f[1], (cpu > 0 ? f[2] / cpu : 0), cheap, f[3], woken } }' "$work/together"
+}
+
+# The peers, installed for the benchmark when missing and possible.
+peers_ready() {
+  command -v gnome-system-monitor >/dev/null && command -v psensor >/dev/null && return 0
+  if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q gnome-system-monitor psensor >/dev/null 2>&1 || true
+  fi
+  command -v gnome-system-monitor >/dev/null && command -v psensor >/dev/null
+}
+
+# Side by side: the program shown on the Supervision page and hidden in the notification area
+# (on the live sample copy, no scene graph named), gnome-system-monitor on its resources tab and
+# psensor, every graph and sensor once a second, all at the same time.
+if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
+  if peers_ready; then
+    peers="$(fresh_user peers)"
+    mkdir -p "$peers/.config/glib-2.0/settings"
+    printf '[org/gnome/gnome-system-monitor]\ngraph-update-interval=1000\n[apps/psensor]\ngraph-update-interval=1\nsensor-update-interval=1\n' \
+      >"$peers/.config/glib-2.0/settings/keyfile"
+    started=""
+    start_program "" "$live" shown && shown_pid=$started
+    start_program "" "$live" hidden && hidden_pid=$started
+    env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile gnome-system-monitor -r >/dev/null 2>&1 &
+    gsm=$!
+    env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile psensor >/dev/null 2>&1 &
+    psensor_pid=$!
+    echo "side by side, ${seconds} s after ${warmup} s, at the same time:"
+    measure_together "velarin-ui:Supervision-shown=$shown_pid" "velarin-ui:hidden=$hidden_pid" \
+      "peer:gnome-system-monitor=$gsm" "peer:psensor=$psensor_pid"
+    for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid"; do
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    done
+  else
+    echo "gnome-system-monitor or psensor not installed: no side-by-side comparison"
+  fi
 fi

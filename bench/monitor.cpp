@@ -1,8 +1,8 @@
 // The live monitoring's recurring work: one monitoring tick on the sample ThinkPad and on a
 // generated 256-processor machine (read the counters, advance the histories, build the cards,
-// the per-core rows and the power card), the sampler's readings of one second, the
-// thermal chart and the CSV of a full eight-hour history, and one run of the Linux stand-in of
-// the periodic system report.
+// the per-core rows with the curves of those in view and the power card), the sampler's
+// readings of one second, the thermal chart and the CSV of a full eight-hour history, and one
+// run of the Linux stand-in of the periodic system report.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -118,7 +118,11 @@ const std::filesystem::path& many_processors() {
     return tree.root();
 }
 
-// One monitoring timer tick, on histories that are already full.
+// The per-core rows that the Performance page has on screen in a window of usual height (with the
+// row beyond each edge): their curves are drawn, the others' not.
+constexpr CoreRowsInView kRowsInView{0, 24};
+
+// One monitoring timer tick, on histories that are already full, the Performance page on screen.
 void monitoring_tick(benchmark::State& state, bool read_files, const std::filesystem::path& root = kSample) {
     MovingSample probe(read_files, root);
     const auto& table = english_texts();
@@ -127,7 +131,7 @@ void monitoring_tick(benchmark::State& state, bool read_files, const std::filesy
     for (auto _ : state) {
         update_histories(histories, probe);
         benchmark::DoNotOptimize(build_usage_cards(histories, table, kSubtitles));
-        benchmark::DoNotOptimize(core_load_rows(histories, table));
+        benchmark::DoNotOptimize(core_load_rows(histories, table, kRowsInView));
         benchmark::DoNotOptimize(build_power_card(histories, table));
     }
 }

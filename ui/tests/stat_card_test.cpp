@@ -289,3 +289,41 @@ TEST_F(StatCardTest, PartialRecordsShowTheirFields) {
 
 }  // namespace
 }  // namespace velarin::ui::test
+
+namespace velarin::ui::test {
+namespace {
+
+// The chart's curve item is opaque, so that a new curve redraws nothing under it: it paints the
+// card's fill over the window's background and the grid itself, and nothing of it shows. Its
+// pixels where the curve is not are those of the card around it, and its grid lines lie where
+// the grid's are, in both appearances.
+TEST_F(StatCardTest, TheOpaqueCurveCannotBeToldFromTheCard) {
+    for (const bool dark : {true, false}) {
+        QuickHarness h(400, 300);
+        h.set_dark(dark);
+        // On the window's background, as every page puts its cards.
+        ASSERT_TRUE(h.load(
+            QStringLiteral("Rectangle { width: 400; height: 300; color: Theme.window_background\n"
+                           "  StatCard { objectName: 'card'; x: 10; y: 10; width: 320; height: 220;"
+                           " kind: 'ram'; line_path: 'M 0 90 L 1000 90'; area_path: ''; title: '';"
+                           " subtitle: ''; footnote: ''; scale_top: ''; scale_bottom: ''; value: ''; reading: 0 } }")));
+        QQuickItem* card = h.find("card");
+        const QImage frame = h.settle();
+        QQuickItem* chart = h.find("chart");
+        const QPoint padding = card->mapToScene(QPointF(9, card->height() / 2)).toPoint();
+        const QPoint inside = chart->mapToScene(QPointF(chart->width() / 3, chart->height() / 4)).toPoint();
+        const QPoint margin = chart->mapToScene(QPointF(chart->width() / 3, -1)).toPoint();
+        EXPECT_EQ(frame.pixelColor(inside), frame.pixelColor(padding)) << dark;
+        EXPECT_EQ(frame.pixelColor(margin), frame.pixelColor(padding)) << dark;
+        for (const char* name : {"grid_top", "grid_middle", "grid_bottom"}) {
+            QQuickItem* line = h.find(name);
+            const QPoint on = line->mapToScene(QPointF(line->width() / 3, 0)).toPoint();
+            EXPECT_NE(frame.pixelColor(on), frame.pixelColor(padding)) << name << " " << dark;
+            EXPECT_LT(channel_distance(frame.pixelColor(on), line->property("color").value<QColor>()), 3)
+                << name << " " << dark;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velarin::ui::test

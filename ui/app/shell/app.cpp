@@ -27,6 +27,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -252,6 +253,12 @@ void App::apply_preferences() {
     start_hidden_ = options_.background && loaded.run_in_background;
     window.set(main_window::start_hidden, start_hidden_);
     if (start_hidden_) window.set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
+    // For the figures of one page (bench/desktop.sh): VELARIN_OPEN_PAGE, a page index, is the page
+    // the window opens on.
+    bool page_given = false;
+    const int page = qEnvironmentVariableIntValue("VELARIN_OPEN_PAGE", &page_given);
+    if (page_given && page >= 0 && static_cast<std::size_t>(page) < kPageCount)
+        window.set(main_window::page_index, static_cast<std::int32_t>(page));
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
 }
 
@@ -409,13 +416,36 @@ void App::follow_page_on_screen() {
     QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
     QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
     on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
+    install_callback(*window, main_window::core_rows_in_view,
+                     std::function<void(std::int32_t, std::int32_t)>(
+                         [this](std::int32_t first, std::int32_t count) { core_rows_in_view_changed(first, count); }));
+}
+
+LiveParts App::live_parts_on_screen() const {
+    LiveParts parts = live_parts_of(page_on_screen());
+    parts.core_rows_in_view = core_rows_in_view_;
+    return parts;
+}
+
+// The rows that scroll into view get their curves at once, not at the next second.
+void App::core_rows_in_view_changed(std::int32_t first, std::int32_t count) {
+    const CoreRowsInView rows{static_cast<std::size_t>(std::max(first, 0)),
+                              static_cast<std::size_t>(std::max(count, 0))};
+    if (rows == core_rows_in_view_) return;
+    core_rows_in_view_ = rows;
+    LiveParts parts = live_parts_on_screen();
+    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
+    if (window == nullptr || !parts.core_rows) return;
+    parts = LiveParts{.core_rows = true, .core_rows_in_view = rows};
+    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
 }
 
 void App::page_on_screen_changed() {
     const std::optional<std::int32_t> page = page_on_screen();
     if (page == last_page_on_screen_) return;
     last_page_on_screen_ = page;
-    const LiveParts parts = live_parts_of(page);
+    LiveParts parts = live_parts_of(page);
+    parts.core_rows_in_view = core_rows_in_view_;
     MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
     if (window == nullptr || !parts.any()) return;
     show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
@@ -524,12 +554,12 @@ void App::place_overlay(bool top, bool left) {
 
 void App::monitor_tick() {
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_,
-                     window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
+                     window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
 }
 
 void App::status_tick() {
     ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
-                    window_sink_ ? window_sink_->live() : nullptr, live_parts_of(page_on_screen()));
+                    window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
 }
 
 // A sample has arrived: its second's pass, and the stand-in timer starts over.

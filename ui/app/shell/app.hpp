@@ -212,6 +212,9 @@ private:
     void follow_page_on_screen();
     void finish_after_first_frame();
     void page_on_screen_changed();
+    void core_rows_in_view_changed(std::int32_t first, std::int32_t count);
+    // The parts of the window that the page on screen draws, with the per-core rows in view.
+    LiveParts live_parts_on_screen() const;
     void wire_handlers();
     void listen_for_later_starts();
     void shutdown();
@@ -229,6 +232,8 @@ private:
     std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
     // The page whose cards, curves and rows were last brought up to date on its coming on screen.
     std::optional<std::int32_t> last_page_on_screen_;
+    // The Performance page's per-core rows on screen, as it last told (every row until then).
+    CoreRowsInView core_rows_in_view_;
 
     IdentityProducts identity_;
     hal::SystemReport startup_report_;

@@ -222,6 +222,9 @@ void CallbackRelay::relay_two_flags(bool first, bool second) {
 void CallbackRelay::relay_two_reals(double first, double second) {
     if (two_reals) two_reals(first, second);
 }
+void CallbackRelay::relay_two_numbers(int first, int second) {
+    if (two_numbers) two_numbers(first, second);
+}
 
 CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slot) {
     const QString relay_name =

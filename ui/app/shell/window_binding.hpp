@@ -92,6 +92,7 @@ public:
     std::function<void(int)> number;
     std::function<void(bool, bool)> two_flags;
     std::function<void(double, double)> two_reals;
+    std::function<void(int, int)> two_numbers;
 
 public slots:
     void relay_none();
@@ -99,6 +100,7 @@ public slots:
     void relay_number(int value);
     void relay_two_flags(bool first, bool second);
     void relay_two_reals(double first, double second);
+    void relay_two_numbers(int first, int second);
 };
 
 // The relay of callback `name` on `window`, made and connected to `signature` of `slot` on first
@@ -135,6 +137,10 @@ void install_callback(QObject& window, Callback<Surface, Args...> callback, std:
     } else if constexpr (std::is_same_v<Parameters, std::tuple<bool, bool>>) {
         if (auto* relay = detail::relay_for(window, callback.name, "relay_two_flags(bool,bool)")) {
             relay->two_flags = std::move(handler);
+        }
+    } else if constexpr (std::is_same_v<Parameters, std::tuple<std::int32_t, std::int32_t>>) {
+        if (auto* relay = detail::relay_for(window, callback.name, "relay_two_numbers(int,int)")) {
+            relay->two_numbers = std::move(handler);
         }
     } else {
         static_assert(std::is_same_v<Parameters, std::tuple<double, double>>, "no relay for these parameters");

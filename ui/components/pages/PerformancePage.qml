@@ -234,6 +234,14 @@ PageScaffold {
             readonly property int first_index: first_row * 4
             readonly property int shown_count: Math.max(0, Math.min(page.core_count, (last_row + 1) * 4) - first_index)
 
+            // The program draws the curves of these rows only: told as they change.
+            function report_rows_in_view() {
+                page.window.core_rows_in_view(first_index, shown_count);
+            }
+            onFirst_indexChanged: report_rows_in_view()
+            onShown_countChanged: report_rows_in_view()
+            Component.onCompleted: report_rows_in_view()
+
             // Bumped whenever the rows change, so that the cards read their records again.
             property int revision: 0
             Connections {

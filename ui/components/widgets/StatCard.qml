@@ -38,6 +38,8 @@ Rectangle {
     required property string value
     required property real reading
     property bool fit_title: false
+    // The colour the card stands on: the window's background, where every page puts its cards.
+    property color backdrop: Theme.window_background
 
     // With fit_title: the value's smallest size, and its width (from its natural width at 28 px
     // down to its width at that size) leaving the title its natural width.
@@ -227,6 +229,11 @@ Rectangle {
                 fill_span: chart.height
                 stroke_color: root.line_colour
                 stroke_width: 1.5
+                // Opaque, with the grid drawn in: a new curve redraws only the chart. Its
+                // background is the card's fill over what the card stands on.
+                background: Qt.tint(root.backdrop, root.color)
+                grid_color: Theme.border
+                grid_rows: [0, chart.height * 0.5, chart.height - 1]
             }
 
             StaticText {

@@ -11,6 +11,9 @@ namespace velarin::ui {
 
 namespace {
 
+// The width of the charts' path box (their x runs from 0 to 1000).
+constexpr qreal kBoxWidth = 1000;
+
 // The next token of `text` from `at` (spaces and commas apart), moving `at` past it.
 QStringView next_token(QStringView text, qsizetype& at) {
     const auto separator = [](QChar c) { return c == u' ' || c == u',' || c == u'\n' || c == u'\t'; };
@@ -111,7 +114,37 @@ void CurvePath::set_fill_span(qreal span) {
     update();
 }
 
+void CurvePath::set_background(const QColor& colour) {
+    if (colour == background_) return;
+    background_ = colour;
+    setOpaquePainting(colour.alpha() == 255);
+    emit colours_changed();
+    update();
+}
+
+void CurvePath::set_grid_color(const QColor& colour) {
+    if (colour == grid_color_) return;
+    grid_color_ = colour;
+    emit colours_changed();
+    update();
+}
+
+void CurvePath::set_grid_rows(const QList<qreal>& rows) {
+    if (rows == grid_rows_) return;
+    grid_rows_ = rows;
+    emit geometry_changed();
+    update();
+}
+
 void CurvePath::paint(QPainter* painter) {
+    if (background_.alpha() == 255) {
+        painter->fillRect(QRectF(0, 0, width(), height()), background_);
+        if (grid_color_.alpha() > 0) {
+            for (const qreal row : grid_rows_) {
+                painter->fillRect(QRectF(origin_.x(), origin_.y() + row, kBoxWidth * scale_.width(), 1), grid_color_);
+            }
+        }
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     QTransform to_item;
     to_item.translate(origin_.x(), origin_.y());

@@ -151,6 +151,7 @@ Window {
     signal cancel_undervolt()
     signal confirm_undervolt()
     signal undervolt_step(int value)
+    signal core_rows_in_view(int value1, int value2)
     // </contract>
 
     // --- What the pages and the title bar read of the frame (content_width and content_height, the

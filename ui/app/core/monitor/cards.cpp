@@ -112,7 +112,8 @@ StatCard build_power_card(const MonitorHistories& histories, const TextTable& ta
     return card;
 }
 
-std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table) {
+std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table,
+                                     CoreRowsInView in_view) {
     std::vector<CoreLoad> rows;
     rows.reserve(histories.cores.size());
     for (std::size_t i = 0; i < histories.cores.size(); ++i) {
@@ -123,7 +124,7 @@ std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const Te
         row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
         row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
                                  : std::string(table[TextEntry::NotAvailableLabel]);
-        row.curve = curve_line(core.load, 0.0, 100.0);
+        if (in_view.contains(i)) row.curve = curve_line(core.load, 0.0, 100.0);
         row.load = load ? static_cast<float>(*load) : 0.0F;
         rows.push_back(std::move(row));
     }

@@ -117,7 +117,7 @@ void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, 
                      const TextTable& table, LiveParts parts) {
     if (parts.usage_cards) window.set(main_window::monitor_cards, build_usage_cards(histories, table, subtitles));
     if (parts.core_rows) {
-        window.set(main_window::core_loads, core_load_rows(histories, table));
+        window.set(main_window::core_loads, core_load_rows(histories, table, parts.core_rows_in_view));
         const std::size_t cores = histories.cores.size();
         window.set(main_window::logical_core_count,
                    cores > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())

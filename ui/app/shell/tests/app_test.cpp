@@ -572,6 +572,42 @@ TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
     EXPECT_EQ(processor_card().value.toStdString(), "50 %");
 }
 
+// The Performance page draws the curves of the per-core rows it has on screen only: the rows it
+// tells are in view get their curves at once, the others none, and each second keeps to them.
+TEST_F(AppTest, CoreCurvesOnlyForTheRowsInView) {
+    auto app = started({"--lang", "en"});
+    MainWindow& window = app->main_window();
+    window.window()->show();
+    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kPerformancePage));
+    ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(kPerformancePage));
+    // The page laid out and drawn: it has told its rows in view.
+    QCoreApplication::processEvents();
+    window.window()->grabWindow();
+    QCoreApplication::processEvents();
+    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
+    app->monitor_tick();
+    app->monitor_tick();
+    const auto curves = [&] {
+        std::vector<bool> drawn;
+        for (int row = 0; row < window.core_loads()->count(); ++row) {
+            drawn.push_back(window.core_loads()->at(row).curve.startsWith(QStringLiteral("M ")));
+        }
+        return drawn;
+    };
+    const auto tell = [&](int first, int count) {
+        ASSERT_TRUE(
+            QMetaObject::invokeMethod(window.window(), "core_rows_in_view", Q_ARG(int, first), Q_ARG(int, count)));
+    };
+    EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true})) << "the page has all four in view";
+    tell(1, 2);
+    EXPECT_EQ(curves(), std::vector<bool>({false, true, true, false})) << "at once";
+    app->monitor_tick();
+    EXPECT_EQ(curves(), std::vector<bool>({false, true, true, false})) << "and every second";
+    EXPECT_EQ(window.core_loads()->at(3).load_text.toStdString(), "80 %") << "the other texts are all written";
+    tell(0, 4);
+    EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true}));
+}
+
 // A report run that hangs (its script has a time limit of its own) and a sampler stuck in its
 // power reading do not hold the program's end.
 TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {

@@ -131,3 +131,38 @@ TEST(CoreLoadRows, LabelsFromZeroWithLoadFrequencyAndCurve) {
 
 }  // namespace
 }  // namespace velarin::ui
+
+namespace velarin::ui {
+namespace {
+
+// Only the rows in view have their curve; every other text is written for every row.
+TEST(CoreLoadRowsInView, CurvesOnlyForTheRowsInView) {
+    MonitorHistories h;
+    h.cores.resize(6);
+    for (std::size_t i = 0; i < h.cores.size(); ++i) {
+        for (int s = 0; s < 5; ++s) h.cores[i].load.push_back(10.0 * static_cast<double>(i) + s);
+    }
+    const auto all = core_load_rows(h, english_texts());
+    ASSERT_EQ(all.size(), 6U);
+    struct Case {
+        CoreRowsInView in_view;
+        std::vector<bool> drawn;
+    };
+    const Case cases[] = {
+        {{}, {true, true, true, true, true, true}},           {{2, 3}, {false, false, true, true, true, false}},
+        {{4, 100}, {false, false, false, false, true, true}}, {{0, 0}, {false, false, false, false, false, false}},
+        {{9, 2}, {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = core_load_rows(h, english_texts(), c.in_view);
+        ASSERT_EQ(rows.size(), 6U);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].curve, c.drawn[i] ? all[i].curve : std::string()) << c.in_view.first << " " << i;
+            EXPECT_EQ(rows[i].load_text, all[i].load_text);
+            EXPECT_EQ(rows[i].label, all[i].label);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velarin::ui

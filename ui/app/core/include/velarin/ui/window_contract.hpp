@@ -141,31 +141,32 @@ namespace velarin::ui {
     FRAME(double, content_width)                                                      \
     FRAME(double, content_height)
 
-#define VELARIN_MAIN_WINDOW_CALLBACKS(CALLBACK)                     \
-    CALLBACK(acknowledge_notice)                                    \
-    CALLBACK(dark_mode_changed, bool)                               \
-    CALLBACK(auto_quiet_changed, bool)                              \
-    CALLBACK(copy_diagnostics)                                      \
-    CALLBACK(save_health_report)                                    \
-    CALLBACK(refresh_devices)                                       \
-    CALLBACK(keyboard_backlight_step)                               \
-    CALLBACK(apply_usage_mode, std::int32_t) /* a UsageMode */      \
-    CALLBACK(overlay_changed, bool)                                 \
-    CALLBACK(overlay_corner_changed, bool, bool) /* top, left */    \
-    CALLBACK(page_selected, std::int32_t)        /* a page index */ \
-    CALLBACK(export_profile)                                        \
-    CALLBACK(reset_everything)                                      \
-    CALLBACK(run_in_background_changed, bool)                       \
-    CALLBACK(hide_now)                                              \
-    CALLBACK(start_with_windows_changed, bool)                      \
-    CALLBACK(export_thermal_csv)                                    \
-    CALLBACK(reset_thermal_history)                                 \
-    CALLBACK(title_bar_dragged, double, double) /* dx, dy */        \
-    CALLBACK(title_bar_pressed)                                     \
-    CALLBACK(request_undervolt)                                     \
-    CALLBACK(cancel_undervolt)                                      \
-    CALLBACK(confirm_undervolt)                                     \
-    CALLBACK(undervolt_step, std::int32_t) /* the step in mV, -10 or +10 */
+#define VELARIN_MAIN_WINDOW_CALLBACKS(CALLBACK)                                              \
+    CALLBACK(acknowledge_notice)                                                             \
+    CALLBACK(dark_mode_changed, bool)                                                        \
+    CALLBACK(auto_quiet_changed, bool)                                                       \
+    CALLBACK(copy_diagnostics)                                                               \
+    CALLBACK(save_health_report)                                                             \
+    CALLBACK(refresh_devices)                                                                \
+    CALLBACK(keyboard_backlight_step)                                                        \
+    CALLBACK(apply_usage_mode, std::int32_t) /* a UsageMode */                               \
+    CALLBACK(overlay_changed, bool)                                                          \
+    CALLBACK(overlay_corner_changed, bool, bool) /* top, left */                             \
+    CALLBACK(page_selected, std::int32_t)        /* a page index */                          \
+    CALLBACK(export_profile)                                                                 \
+    CALLBACK(reset_everything)                                                               \
+    CALLBACK(run_in_background_changed, bool)                                                \
+    CALLBACK(hide_now)                                                                       \
+    CALLBACK(start_with_windows_changed, bool)                                               \
+    CALLBACK(export_thermal_csv)                                                             \
+    CALLBACK(reset_thermal_history)                                                          \
+    CALLBACK(title_bar_dragged, double, double) /* dx, dy */                                 \
+    CALLBACK(title_bar_pressed)                                                              \
+    CALLBACK(request_undervolt)                                                              \
+    CALLBACK(cancel_undervolt)                                                               \
+    CALLBACK(confirm_undervolt)                                                              \
+    CALLBACK(undervolt_step, std::int32_t)                  /* the step in mV, -10 or +10 */ \
+    CALLBACK(core_rows_in_view, std::int32_t, std::int32_t) /* first, count */
 
 // --- The overlay window (OverlayWindow.qml) --------------------------------------------------------
 #define VELARIN_OVERLAY_PROPERTIES(VALUE, MODEL, FRAME, LABEL) \

@@ -13,6 +13,7 @@
 #include "velarin/ui/alerts.hpp"
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/monitor.hpp"
+#include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
@@ -49,10 +50,11 @@ void show_machine_health(MainWindowSink& window, const TextTable& table, const A
 // comes on screen has its parts written at once (show_live_parts, timer_ticks.hpp); the histories
 // behind them advance every second all the same.
 struct LiveParts {
-    bool usage_cards = false;    // monitor_cards: Supervision and Diagnostics pages
-    bool core_rows = false;      // core_loads, logical_core_count and the load texts: Performance page
-    bool power_card = false;     // power_card: Battery page
-    bool thermal_cards = false;  // thermal_cards: Thermal page
+    bool usage_cards = false;          // monitor_cards: Supervision and Diagnostics pages
+    bool core_rows = false;            // core_loads, logical_core_count and the load texts: Performance page
+    bool power_card = false;           // power_card: Battery page
+    bool thermal_cards = false;        // thermal_cards: Thermal page
+    CoreRowsInView core_rows_in_view;  // the per-core rows whose curves are drawn (all by default)
 
     // Every part: what start-up writes, so that whichever page shows first is filled.
     static constexpr LiveParts all() { return {true, true, true, true}; }

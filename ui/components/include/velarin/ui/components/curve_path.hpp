@@ -9,6 +9,12 @@
 // `fill_bottom` `fill_span` pixels lower. Nothing is drawn outside the item: give it a margin
 // (and move `origin` by it) where a stroke on the box's edge must show whole.
 //
+// With an opaque `background`, the item fills its whole box with it and draws the chart's grid
+// (`grid_rows`: the y of each 1 px line under `origin`, `grid_color`, as wide as the path box)
+// under the curve: the scene graph then redraws nothing under it when the curve changes (the
+// card's background and the window's stay as they are). The background must be the colour the
+// item stands on (the card's fill over the window's), so that the item does not show.
+//
 // Why an item of its own: a vector shape is a render node of the scene graph, and the software
 // scene graph hands a render node that is scrolled wholly out of its clip an empty clip region,
 // which the shape takes as "no clip": it then paints over whatever lies where it would be (the
@@ -16,6 +22,7 @@
 // area being repainted, and redrawn only when its paths or colours change.
 
 #include <QColor>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QQuickPaintedItem>
@@ -42,6 +49,9 @@ class CurvePath : public QQuickPaintedItem {
     Q_PROPERTY(QColor fill_top READ fill_top WRITE set_fill_top NOTIFY colours_changed)
     Q_PROPERTY(QColor fill_bottom READ fill_bottom WRITE set_fill_bottom NOTIFY colours_changed)
     Q_PROPERTY(qreal fill_span READ fill_span WRITE set_fill_span NOTIFY geometry_changed)
+    Q_PROPERTY(QColor background READ background WRITE set_background NOTIFY colours_changed)
+    Q_PROPERTY(QColor grid_color READ grid_color WRITE set_grid_color NOTIFY colours_changed)
+    Q_PROPERTY(QList<qreal> grid_rows READ grid_rows WRITE set_grid_rows NOTIFY geometry_changed)
 
 public:
     explicit CurvePath(QQuickItem* parent = nullptr);
@@ -64,6 +74,12 @@ public:
     void set_fill_bottom(const QColor& colour);
     qreal fill_span() const { return fill_span_; }
     void set_fill_span(qreal span);
+    QColor background() const { return background_; }
+    void set_background(const QColor& colour);
+    QColor grid_color() const { return grid_color_; }
+    void set_grid_color(const QColor& colour);
+    QList<qreal> grid_rows() const { return grid_rows_; }
+    void set_grid_rows(const QList<qreal>& rows);
 
     void paint(QPainter* painter) override;
 
@@ -85,6 +101,9 @@ private:
     QColor fill_top_{Qt::transparent};
     QColor fill_bottom_{Qt::transparent};
     qreal fill_span_ = 0;
+    QColor background_{Qt::transparent};
+    QColor grid_color_{Qt::transparent};
+    QList<qreal> grid_rows_;
 };
 
 }  // namespace velarin::ui

@@ -22,8 +22,20 @@ std::vector<StatCard> build_usage_cards(const MonitorHistories& histories, const
 // The power card alone (also the Battery page's card).
 StatCard build_power_card(const MonitorHistories& histories, const TextTable& table);
 
-// One row per logical processor, in processor order.
-std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table);
+// The logical processors whose rows are on screen: `count` of them from `first`. Their curves
+// are drawn; the others' are not written (a page shows only a few of many).
+struct CoreRowsInView {
+    std::size_t first = 0;
+    std::size_t count = static_cast<std::size_t>(-1);  // every row
+
+    bool contains(std::size_t row) const { return row >= first && row - first < count; }
+    friend bool operator==(const CoreRowsInView&, const CoreRowsInView&) = default;
+};
+
+// One row per logical processor, in processor order; the curve (its line) only for the rows in
+// `in_view`, an empty text for the others.
+std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table,
+                                     CoreRowsInView in_view = {});
 
 // "—" (U+2014), the text of every absent reading.
 inline constexpr std::string_view kAbsentReading = "\u2014";
