@@ -105,10 +105,8 @@ TEST_F(CardCurveTest, TheCurveHasSmoothEdgesInAWindowWithTheProgramSurface) {
     // An opaque window, as the program's are.
     h.window().setColor(h.globals().theme->property("window_background").value<QColor>());
     prepare_surface(h.window());
-    ASSERT_TRUE(h.load(
-        QStringLiteral("StatCard { x: 10; y: 10; width: 400; height: 280; kind: 'cpu'; line_path: 'M 0 100 L 1000 0';"
-                       " area_path: ''; title: ''; subtitle: ''; footnote: ''; scale_top: ''; scale_bottom: ''; value: "
-                       "''; reading: 0 }")));
+    ASSERT_TRUE(h.load(stat_card_qml(QStringLiteral("x: 10; y: 10; width: 400; height: 280"),
+                                     QStringLiteral("{ kind: 'cpu', line_path: 'M 0 100 L 1000 0' }"))));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window()));
     ASSERT_TRUE(drawn_by_hardware(h.window()));
     const QImage frame = grab_presented(h.window());

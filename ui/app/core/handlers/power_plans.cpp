@@ -35,7 +35,7 @@ void refresh_power_plan(MainWindowSink& window, const TextTable& table, HandlerS
                         const Cell<std::string>& active_plan_label) {
     const auto active = system.active_power_plan();
     if (!active) {
-        window.set(main_window::usage_mode, std::int32_t{-1});
+        window.set(main_window::usage_mode, enum_number(UsageMode::Other));
         window.set(main_window::plan_status,
                    fill_placeholder(table[TextEntry::PlanNotApplied], error_text(active.error())));
         return;

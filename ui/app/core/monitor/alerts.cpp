@@ -91,8 +91,9 @@ public:
         line = fill_first(line, "{:.0}", format_fixed(*stats.mean_performance, 0));
         return fill_first(line, "{}", temperature_text(stats));
     }
-    AlertEntry entry(AlertText name, std::int32_t level, AlertText status, std::string detail) const {
-        return push_alert_entry(alert_text(texts_, name), level, alert_text(texts_, status), std::move(detail));
+    AlertEntry entry(AlertText name, HealthLevel level, AlertText status, std::string detail) const {
+        return push_alert_entry(alert_text(texts_, name), enum_number(level), alert_text(texts_, status),
+                                std::move(detail));
     }
 
 private:
@@ -103,7 +104,7 @@ void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStat
     auto not_evaluable = [&](std::string measurements) {
         report.throttling_headline = w.text_string(AlertText::HeadlineNotEvaluable);
         report.throttling_measurements = std::move(measurements);
-        report.throttling_level = 2;
+        report.throttling_level = enum_number(HealthLevel::NotEvaluable);
     };
     if (stats.count < kMinimumReadings)
         return not_evaluable(fill_first(w.text(AlertText::TooFewReadings), "{}", std::to_string(stats.count)));
@@ -115,11 +116,11 @@ void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStat
     report.throttling_measurements = w.measurement_line(stats);
     if (*stats.mean_performance >= kPerformanceThreshold) {
         report.throttling_headline = w.text_string(AlertText::HeadlineNone);
-        report.throttling_level = 0;
+        report.throttling_level = enum_number(HealthLevel::Good);
         return;
     }
     report.throttling_headline = w.text_string(AlertText::HeadlineSlowdown);
-    report.throttling_level = 1;
+    report.throttling_level = enum_number(HealthLevel::Attention);
     if (stats.max_temperature && *stats.max_temperature >= kTemperatureThreshold) {
         report.throttling_cause = w.with_tenth(AlertText::CauseThermal, *stats.max_temperature);
         return;
@@ -148,43 +149,50 @@ void judge_slowdown(const Writer& w, const AlertInputs& inputs, const WindowStat
 AlertEntry wear_alert(const Writer& w, const AlertInputs& inputs) {
     const auto wear = finite(inputs.battery_wear);
     if (wear && *wear >= kWearThreshold)
-        return w.entry(AlertText::NameWear, 1, AlertText::StatusAlert, w.with_tenth(AlertText::WearHigh, *wear));
-    if (wear) return w.entry(AlertText::NameWear, 0, AlertText::StatusOk, w.with_tenth(AlertText::WearFine, *wear));
+        return w.entry(AlertText::NameWear, HealthLevel::Attention, AlertText::StatusAlert,
+                       w.with_tenth(AlertText::WearHigh, *wear));
+    if (wear)
+        return w.entry(AlertText::NameWear, HealthLevel::Good, AlertText::StatusOk,
+                       w.with_tenth(AlertText::WearFine, *wear));
     if (inputs.battery == BatteryPresence::Absent)
-        return w.entry(AlertText::NameWear, 2, AlertText::StatusNotApplicable, w.text_string(AlertText::WearNoBattery));
-    return w.entry(AlertText::NameWear, 2, AlertText::StatusNotEvaluable, w.text_string(AlertText::WearUnreadable));
+        return w.entry(AlertText::NameWear, HealthLevel::NotEvaluable, AlertText::StatusNotApplicable,
+                       w.text_string(AlertText::WearNoBattery));
+    return w.entry(AlertText::NameWear, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
+                   w.text_string(AlertText::WearUnreadable));
 }
 
 AlertEntry temperature_alert(const Writer& w, const WindowStats& stats) {
     if (!stats.max_temperature)
-        return w.entry(AlertText::NameTemperature, 2, AlertText::StatusNotEvaluable,
+        return w.entry(AlertText::NameTemperature, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
                        w.text_string(AlertText::TemperatureUnreadable));
     if (*stats.max_temperature >= kTemperatureThreshold)
-        return w.entry(AlertText::NameTemperature, 1, AlertText::StatusAlert,
+        return w.entry(AlertText::NameTemperature, HealthLevel::Attention, AlertText::StatusAlert,
                        w.with_tenth(AlertText::TemperatureHigh, *stats.max_temperature));
-    return w.entry(AlertText::NameTemperature, 0, AlertText::StatusOk,
+    return w.entry(AlertText::NameTemperature, HealthLevel::Good, AlertText::StatusOk,
                    w.with_tenth(AlertText::TemperatureFine, *stats.max_temperature));
 }
 
 AlertEntry charger_alert(const Writer& w, const AlertInputs& inputs, const WindowStats& stats) {
     if (inputs.battery == BatteryPresence::Absent)
-        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotApplicable,
+        return w.entry(AlertText::NameCharger, HealthLevel::NotEvaluable, AlertText::StatusNotApplicable,
                        w.text_string(AlertText::ChargerNoBattery));
     if (inputs.ac_line == AcLineStatus::Offline)
-        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotApplicable,
+        return w.entry(AlertText::NameCharger, HealthLevel::NotEvaluable, AlertText::StatusNotApplicable,
                        w.text_string(AlertText::ChargerOnBattery));
     if (inputs.ac_line != AcLineStatus::Online)
-        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotEvaluable,
+        return w.entry(AlertText::NameCharger, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
                        w.text_string(AlertText::ChargerAcUnreadable));
     if (!stats.discharging)
-        return w.entry(AlertText::NameCharger, 2, AlertText::StatusNotEvaluable,
+        return w.entry(AlertText::NameCharger, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
                        w.text_string(AlertText::ChargerStateUnreadable));
     if (!*stats.discharging)
-        return w.entry(AlertText::NameCharger, 0, AlertText::StatusOk, w.text_string(AlertText::ChargerFine));
+        return w.entry(AlertText::NameCharger, HealthLevel::Good, AlertText::StatusOk,
+                       w.text_string(AlertText::ChargerFine));
     if (stats.discharge_rate_w)
-        return w.entry(AlertText::NameCharger, 1, AlertText::StatusAlert,
+        return w.entry(AlertText::NameCharger, HealthLevel::Attention, AlertText::StatusAlert,
                        w.with_tenth(AlertText::ChargerWeakWithRate, *stats.discharge_rate_w));
-    return w.entry(AlertText::NameCharger, 1, AlertText::StatusAlert, w.text_string(AlertText::ChargerWeak));
+    return w.entry(AlertText::NameCharger, HealthLevel::Attention, AlertText::StatusAlert,
+                   w.text_string(AlertText::ChargerWeak));
 }
 
 }  // namespace

@@ -50,17 +50,17 @@ MachineHealth machine_health(const TextTable& table, const AlertsReport& report,
     bool any_alert = false;
     bool all_unjudged = true;
     for (const std::int32_t level : levels) {
-        any_alert = any_alert || level == 1;
-        all_unjudged = all_unjudged && level != 0;
+        any_alert = any_alert || level == enum_number(HealthLevel::Attention);
+        all_unjudged = all_unjudged && level != enum_number(HealthLevel::Good);
     }
     if (any_alert) {
-        health.level = 1;
+        health.level = enum_number(HealthLevel::Attention);
         health.summary = table[TextEntry::NeedsAttention];
     } else if (all_unjudged) {
-        health.level = 2;
+        health.level = enum_number(HealthLevel::NotEvaluable);
         health.summary = table[TextEntry::NotEvaluable];
     } else {
-        health.level = 0;
+        health.level = enum_number(HealthLevel::Good);
         health.summary = table[TextEntry::GoodHealth];
     }
     health.rows = {

@@ -13,6 +13,7 @@
 #include "velarin/ui/alert_texts.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/row_records.hpp"
+#include "velarin/ui/window_enums.hpp"
 
 namespace velarin::ui {
 
@@ -33,9 +34,10 @@ struct AlertsReport {
     std::string throttling_explanation;
     std::string throttling_headline;
     std::string throttling_measurements;
-    std::string throttling_cause;       // empty unless the level is 1
-    std::int32_t throttling_level = 2;  // 0 no throttling, 1 sustained slowdown, 2 not evaluable
-    std::vector<AlertEntry> alerts;     // always three: battery wear, temperature, charger
+    std::string throttling_cause;  // empty unless the level is 1
+    std::int32_t throttling_level =
+        enum_number(HealthLevel::NotEvaluable);  // Good: no throttling, Attention: a slowdown
+    std::vector<AlertEntry> alerts;              // always three: battery wear, temperature, charger
 };
 
 // The texts of the alerts and the verdict, named (alert_texts.hpp), and their tables in one

@@ -55,4 +55,10 @@ enum class HealthLevel : std::int32_t { VELARIN_HEALTH_LEVELS(VELARIN_ENUMERATOR
 enum class UsageMode : std::int32_t { VELARIN_USAGE_MODES(VELARIN_ENUMERATOR) };
 #undef VELARIN_ENUMERATOR
 
+// The value's number, as the window's integer properties hold it.
+template <class Enum>
+constexpr std::int32_t enum_number(Enum value) {
+    return static_cast<std::int32_t>(value);
+}
+
 }  // namespace velarin::ui

@@ -17,6 +17,7 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
+#include "velarin/ui/window_enums.hpp"
 #include "velarin/ui/window_sink.hpp"
 
 namespace velarin::ui {
@@ -27,7 +28,7 @@ namespace velarin::ui {
 void show_alerts(MainWindowSink& window, const AlertsReport& report);
 
 struct MachineHealth {
-    std::int32_t level = 2;  // 0 good, 1 needs attention, 2 not evaluable
+    std::int32_t level = enum_number(HealthLevel::NotEvaluable);
     std::string summary;
     std::vector<DetailRow> rows;  // battery, thermal, BIOS
 
