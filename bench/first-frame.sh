@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Start to first frame side by side with gnome-system-monitor, on a virtual display (Xvfb):
+# RUNS starts of each (10), interleaved (velarin-ui, then the peer, and again), so that both see
+# the same load. velarin-ui: from the moment it is started to the main window's first frame on
+# screen (the System page of the sample machine, VELARIN_FIRST_FRAME), with the renderer answer a
+# first start remembers, as a user's later starts do. gnome-system-monitor: from the moment it is
+# started to its window mapped and viewable (polled with xwininfo every 10 ms; no window
+# manager, so the window is the root's own child). Prints both medians, the ratio
+# of the medians and where velarin-ui's last start went (VELARIN_START_TIMES).
+# gnome-system-monitor and x11-utils are installed here when missing (the benchmark's own needs,
+# not the project's set-up).
+#
+# Usage: bash bench/first-frame.sh   (after scripts/build.sh native)
+# Settings from the environment: RUNS (10), BACKEND ("": none named; software; opengl),
+# VELARIN_UI (the program to measure; build/native's by default).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="${VELARIN_UI:-$root/build/native/ui/app/shell/velarin-ui}"
+sample="$root/testdata/machines/thinkpad-x260"
+[[ -x "$program" ]] || { echo "velarin-ui not built: run scripts/build.sh native first" >&2; exit 1; }
+
+if [[ -z "${VELARIN_BENCH_DISPLAY:-}" ]]; then
+  command -v xvfb-run >/dev/null || { echo "xvfb-run is needed (package xvfb)" >&2; exit 1; }
+  VELARIN_BENCH_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
+fi
+
+runs="${RUNS:-10}"
+backend="${BACKEND:-}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+missing=()
+command -v gnome-system-monitor >/dev/null || missing+=(gnome-system-monitor)
+command -v xwininfo >/dev/null || missing+=(x11-utils)
+if (( ${#missing[@]} )) && [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null 2>&1 || true
+fi
+command -v gnome-system-monitor >/dev/null && command -v xwininfo >/dev/null ||
+  { echo "gnome-system-monitor and xwininfo (x11-utils) are needed" >&2; exit 1; }
+
+backend_env=()
+case "$backend" in
+  software) backend_env=(QT_QUICK_BACKEND=software) ;;
+  opengl) backend_env=(QSG_RHI_BACKEND=opengl) ;;
+esac
+
+fresh_user() {
+  local home="$work/home-$1"
+  rm -rf "$home"
+  mkdir -p "$home/.config/Velarin" "$home/run"
+  chmod 700 "$home/run"
+  printf 'run_in_background=true\noverlay=false\n' >"$home/.config/Velarin/preferences"
+  printf 1 >"$home/.config/Velarin/notice-accepted"
+  if [[ -f "$work/opengl-renderer" ]]; then cp "$work/opengl-renderer" "$home/.config/Velarin/"; fi
+  echo "$home"
+}
+
+# The renderer answer of a first start, for every measured start.
+prime_renderer() {
+  local home pid
+  home="$(fresh_user prime)"
+  env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" "$program" --lang en \
+    --background 2>/dev/null &
+  pid=$!
+  for _ in $(seq 100); do
+    [[ -f "$home/.config/Velarin/opengl-renderer" ]] && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [[ -f "$home/.config/Velarin/opengl-renderer" ]]; then cp "$home/.config/Velarin/opengl-renderer" "$work/"; fi
+}
+
+# One start of velarin-ui: milliseconds to the first frame; its start-up steps go to $work/steps.
+velarin_ms() {
+  local home started line="" log="$work/velarin.log" pid
+  home="$(fresh_user velarin)"
+  : >"$log"
+  started="$(date +%s%6N)"
+  env "${backend_env[@]}" HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" \
+    VELARIN_FIRST_FRAME=1 VELARIN_START_TIMES=1 "$program" --lang en 2>>"$log" &
+  pid=$!
+  for _ in $(seq 1000); do
+    line="$(grep -m1 'premier rendu' "$log" || true)"
+    [[ -n "$line" ]] && break
+    sleep 0.01
+  done
+  for _ in $(seq 20); do
+    grep -q 'démarrage : handlers' "$log" && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [[ -n "$line" ]] || { echo "no first frame from velarin-ui" >&2; return 1; }
+  sed -n 's/^démarrage : \(.*\) \([0-9.]*\) ms (+\([0-9.]*\) ms)$/    \1: at \2 ms (+\3 ms)/p' \
+    "$log" >"$work/steps"
+  local frame="${line##* }"
+  (( frame >= started )) || { echo "first frame before the start: $line" >&2; return 1; }
+  echo $(( (frame - started) / 1000 ))
+}
+
+# Whether one of gnome-system-monitor's windows (its toolkit keeps an unmapped leader window of
+# the same name) is viewable.
+peer_mapped() {
+  local id
+  for id in $(xwininfo -root -tree 2>/dev/null | awk '/"System Monitor": \("gnome-system-monitor"/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
+}
+
+# One start of gnome-system-monitor (resources tab): milliseconds to its window mapped.
+peer_ms() {
+  local home started now="" pid
+  home="$(fresh_user peer)"
+  started="$(date +%s%6N)"
+  env HOME="$home" XDG_RUNTIME_DIR="$home/run" GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 \
+    gnome-system-monitor -r >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1000); do
+    if peer_mapped; then
+      now="$(date +%s%6N)"
+      break
+    fi
+    sleep 0.01
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [[ -n "$now" ]] || { echo "no window from gnome-system-monitor" >&2; return 1; }
+  echo $(( (now - started) / 1000 ))
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+echo "start to first frame on a virtual display: $(nproc) processors, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "program: $program (scene graph: ${backend:-none named})"
+prime_renderer
+# One unmeasured start of each: the files both read are then in the page cache, as for the others.
+velarin_ms >/dev/null
+peer_ms >/dev/null
+ours=() theirs=()
+for _ in $(seq "$runs"); do
+  ours+=("$(velarin_ms)")
+  theirs+=("$(peer_ms)")
+done
+mine="$(median "${ours[@]}")"
+peer="$(median "${theirs[@]}")"
+echo "velarin-ui, start to first frame:              median ${mine} ms of ${ours[*]}"
+echo "gnome-system-monitor, start to mapped window:  median ${peer} ms of ${theirs[*]}"
+awk -v a="$mine" -v b="$peer" 'BEGIN { printf "ratio: %.2fx (goal: at most 0.50x, and under 500 ms)\n", a / b }'
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "where velarin-ui's last start went:"
+cat "$work/steps"
