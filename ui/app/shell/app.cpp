@@ -8,21 +8,16 @@
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/process.hpp"
-#include "velarin/ui/end_requests.hpp"
 #include "velarin/ui/autostart.hpp"
-#include "velarin/ui/components/fonts.hpp"
-#include "velarin/ui/components/surface.hpp"
 #include "velarin/ui/config.hpp"
 #include "velarin/ui/files.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/readouts.hpp"
-#include "velarin/ui/renderer_memory.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/window_updaters.hpp"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QStringList>
@@ -72,51 +67,6 @@ AppServices platform_services() {
     };
     services.system = platform_handler_system();
     return services;
-}
-
-QtScheduler::QtScheduler(QObject* context) : context_(context), poster_(std::make_shared<Poster>()) {
-    poster_->context = context;
-}
-
-QtScheduler::~QtScheduler() { stop(std::chrono::milliseconds(0)); }
-
-void QtScheduler::after(std::chrono::milliseconds delay, std::function<void()> action) {
-    QTimer::singleShot(delay, context_, std::move(action));
-}
-
-void QtScheduler::in_background(std::function<std::string()> work, std::function<void(std::string)> done) {
-    std::erase_if(workers_, [](WorkerThread& worker) {
-        return worker.finished() && worker.join_for(std::chrono::milliseconds(0));
-    });
-    {
-        std::lock_guard lock(poster_->mutex);
-        if (poster_->context == nullptr) return;  // the program is ending
-    }
-    auto worker = WorkerThread::start(
-        "velarin-outil", [work = std::move(work), done = std::move(done), poster = poster_]() mutable {
-            std::string outcome = work();
-            std::lock_guard lock(poster->mutex);
-            if (poster->context == nullptr) return;
-            QMetaObject::invokeMethod(
-                poster->context,
-                [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); },
-                Qt::QueuedConnection);
-        });
-    if (worker) workers_.push_back(std::move(*worker));
-}
-
-void QtScheduler::stop(std::chrono::milliseconds limit) {
-    {
-        std::lock_guard lock(poster_->mutex);
-        poster_->context = nullptr;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (WorkerThread& worker : workers_) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        worker.join_for(std::max(left, std::chrono::milliseconds(0)));
-    }
-    workers_.clear();
 }
 
 App::App(AppServices services, std::optional<InstanceGuard> guard)
@@ -624,75 +574,6 @@ void App::shutdown() {
     window_sink_.reset();
     main_window_.reset();
     guard_.reset();
-}
-
-namespace {
-
-// The renderer question's answer kept in the configuration folder for this machine and driver.
-RendererMemory remembered_renderer() {
-    const std::optional<std::filesystem::path> folder = config_dir();
-    if (!folder) return {};
-    const std::filesystem::path file = *folder / kRendererFileName;
-    auto key = std::make_shared<const std::string>(graphics_driver_key());
-    return {.recall = [file, key] { return recall_renderer(file, *key); },
-            .remember =
-                [folder = *folder, file, key](const std::string& renderer) {
-                    // A start that cannot keep it asks again next time.
-                    if (create_folders(folder)) (void)remember_renderer(file, *key, renderer);
-                }};
-}
-
-}  // namespace
-
-int run_desktop_program(int argc, char** argv) {
-    start_times_begin();
-    InstanceCheck instance = ensure_single_instance();
-    if (!instance.proceed) return 0;
-    start_times_step("single instance");
-
-    // From here a signal or the end of the session ends the program as Quit does. The children
-    // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
-    // system report's). The start-up then stops at its next step and no window is shown; a
-    // request that comes later ends the event loop.
-    App* running = nullptr;
-    EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
-                              .end_now =
-                                  [&running] {
-                                      if (running != nullptr) running->end_now();
-                                  },
-                              .at_once = [] { hal::end_child_processes(); }});
-
-    QApplication qt(argc, argv);
-    // The program lives on in the notification area while its windows are hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
-    register_fonts();
-    start_times_step("toolkit and fonts");
-    // Multisampled windows where a graphics processor draws, the software scene graph where the
-    // processor draws every pixel anyway; chosen before the first window is made.
-    choose_scene_graph(remembered_renderer());
-    start_times_step("renderer");
-    std::unique_ptr<QSocketNotifier> end_watch;
-    if (end_requests.wake_socket() >= 0) {
-        end_watch = std::make_unique<QSocketNotifier>(end_requests.wake_socket(), QSocketNotifier::Read);
-        QObject::connect(end_watch.get(), &QSocketNotifier::activated, end_watch.get(),
-                         [&end_requests] { end_requests.take_requests(); });
-    }
-
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
-
-    AppServices services = platform_services();
-    services.end_requested = [&end_requests] { return end_requests.requested(); };
-    App app(std::move(services), std::move(instance.guard));
-    running = &app;
-    // The first frame first: run() finishes the start-up once it is on screen.
-    auto outcome = app.start_first_page(arguments);
-    if (outcome) outcome = app.run();
-    if (!outcome) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace velarin::ui

@@ -16,6 +16,7 @@
 // everything is released in the reverse order, the single-instance hold last.
 
 #include "desktop_handlers.hpp"
+#include "qt_scheduler.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 
@@ -80,32 +81,6 @@ struct AppServices {
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
 // standard error.
 AppServices platform_services();
-
-// Deferred actions on the event loop's thread, by the toolkit's single-shot timers; background
-// work on worker threads, whose outcomes are posted back to the event loop's thread.
-class QtScheduler final : public Scheduler {
-public:
-    explicit QtScheduler(QObject* context);
-    ~QtScheduler() override;
-    QtScheduler(const QtScheduler&) = delete;
-    QtScheduler& operator=(const QtScheduler&) = delete;
-
-    void after(std::chrono::milliseconds delay, std::function<void()> action) override;
-    void in_background(std::function<std::string()> work, std::function<void(std::string)> done) override;
-    // Drops the outcomes still to come and waits for the background work, `limit` at most in
-    // all; work still running then is left to end on its own. Later work is refused.
-    void stop(std::chrono::milliseconds limit);
-
-private:
-    // What a worker reaches to post its outcome: cleared, under the lock, before the context goes.
-    struct Poster {
-        std::mutex mutex;
-        QObject* context = nullptr;
-    };
-    QObject* context_;
-    std::shared_ptr<Poster> poster_;
-    std::vector<WorkerThread> workers_;
-};
 
 class App {
 public:
@@ -265,12 +240,5 @@ private:
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };
-
-// velarin-ui's entry: the single-instance check, the requests to end from outside (signals, the
-// end of the session), the toolkit, the application, the event loop. Such a request ends the
-// program as Quit does. The exit status: 0 after Quit, after a request to end and when another
-// instance was asked to show itself, 1 when the toolkit fails ("Error: " and its description on
-// standard error).
-int run_desktop_program(int argc, char** argv);
 
 }  // namespace velarin::ui

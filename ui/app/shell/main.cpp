@@ -1,4 +1,4 @@
 // velarin-ui: the desktop program.
-#include "app.hpp"
+#include "program.hpp"
 
 int main(int argc, char** argv) { return velarin::ui::run_desktop_program(argc, argv); }

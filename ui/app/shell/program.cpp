@@ -1,0 +1,98 @@
+#include "program.hpp"
+
+#include "app.hpp"
+#include "start_times.hpp"
+
+#include "velarin/hal/process.hpp"
+#include "velarin/ui/components/fonts.hpp"
+#include "velarin/ui/components/surface.hpp"
+#include "velarin/ui/config.hpp"
+#include "velarin/ui/end_requests.hpp"
+#include "velarin/ui/files.hpp"
+#include "velarin/ui/renderer_memory.hpp"
+#include "velarin/ui/single_instance.hpp"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QString>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velarin::ui {
+
+namespace {
+
+// The renderer question's answer kept in the configuration folder for this machine and driver.
+RendererMemory remembered_renderer() {
+    const std::optional<std::filesystem::path> folder = config_dir();
+    if (!folder) return {};
+    const std::filesystem::path file = *folder / kRendererFileName;
+    auto key = std::make_shared<const std::string>(graphics_driver_key());
+    return {.recall = [file, key] { return recall_renderer(file, *key); },
+            .remember =
+                [folder = *folder, file, key](const std::string& renderer) {
+                    // A start that cannot keep it asks again next time.
+                    if (create_folders(folder)) (void)remember_renderer(file, *key, renderer);
+                }};
+}
+
+}  // namespace
+
+int run_desktop_program(int argc, char** argv) {
+    start_times_begin();
+    InstanceCheck instance = ensure_single_instance();
+    if (!instance.proceed) return 0;
+    start_times_step("single instance");
+
+    // From here a signal or the end of the session ends the program as Quit does. The children
+    // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
+    // system report's). The start-up then stops at its next step and no window is shown; a
+    // request that comes later ends the event loop.
+    App* running = nullptr;
+    EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
+                              .end_now =
+                                  [&running] {
+                                      if (running != nullptr) running->end_now();
+                                  },
+                              .at_once = [] { hal::end_child_processes(); }});
+
+    QApplication qt(argc, argv);
+    // The program lives on in the notification area while its windows are hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    register_fonts();
+    start_times_step("toolkit and fonts");
+    // Multisampled windows where a graphics processor draws, the software scene graph where the
+    // processor draws every pixel anyway; chosen before the first window is made.
+    choose_scene_graph(remembered_renderer());
+    start_times_step("renderer");
+    std::unique_ptr<QSocketNotifier> end_watch;
+    if (end_requests.wake_socket() >= 0) {
+        end_watch = std::make_unique<QSocketNotifier>(end_requests.wake_socket(), QSocketNotifier::Read);
+        QObject::connect(end_watch.get(), &QSocketNotifier::activated, end_watch.get(),
+                         [&end_requests] { end_requests.take_requests(); });
+    }
+
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+
+    AppServices services = platform_services();
+    services.end_requested = [&end_requests] { return end_requests.requested(); };
+    App app(std::move(services), std::move(instance.guard));
+    running = &app;
+    // The first frame first: run() finishes the start-up once it is on screen.
+    auto outcome = app.start_first_page(arguments);
+    if (outcome) outcome = app.run();
+    if (!outcome) {
+        std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velarin::ui
