@@ -6,6 +6,7 @@
 // two marker lines below; the rest of the file is its own. --check prints the files whose block
 // differs from the lists and fails; --fix rewrites those blocks.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -94,6 +95,30 @@ std::string initial_value(const PropertySpec& property) {
     }
 }
 
+// The names of a callback's parameters, from the list's "(dx, dy)"; a list that names fewer
+// than it has types stops the tool, since the window's signal would not compile.
+std::vector<std::string_view> parameter_names(const CallbackSpec& callback) {
+    std::string_view text = callback.parameter_names;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    std::vector<std::string_view> names;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view name = text.substr(0, comma);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        names.push_back(name);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    if (names.size() != callback.parameters.size()) {
+        std::fprintf(stderr, "velarin-ui-surface-qml: %.*s names %zu parameters for %zu types\n",
+                     static_cast<int>(callback.name.size()), callback.name.data(), names.size(),
+                     callback.parameters.size());
+        std::exit(2);
+    }
+    return names;
+}
+
 std::string block(const Surface& surface) {
     std::ostringstream out;
     out << kBegin;
@@ -102,11 +127,11 @@ std::string block(const Surface& surface) {
             << '\n';
     }
     for (const CallbackSpec& callback : surface.callbacks) {
+        const std::vector<std::string_view> names = parameter_names(callback);
         out << "    signal " << callback.name << '(';
         for (std::size_t i = 0; i < callback.parameters.size(); ++i) {
             if (i > 0) out << ", ";
-            out << qml_type(callback.parameters[i]) << " value";
-            if (callback.parameters.size() > 1) out << i + 1;
+            out << qml_type(callback.parameters[i]) << ' ' << names[i];
         }
         out << ")\n";
     }

@@ -141,32 +141,32 @@ namespace velarin::ui {
     FRAME(double, content_width)                                                      \
     FRAME(double, content_height)
 
-#define VELARIN_MAIN_WINDOW_CALLBACKS(CALLBACK)                                              \
-    CALLBACK(acknowledge_notice)                                                             \
-    CALLBACK(dark_mode_changed, bool)                                                        \
-    CALLBACK(auto_quiet_changed, bool)                                                       \
-    CALLBACK(copy_diagnostics)                                                               \
-    CALLBACK(save_health_report)                                                             \
-    CALLBACK(refresh_devices)                                                                \
-    CALLBACK(keyboard_backlight_step)                                                        \
-    CALLBACK(apply_usage_mode, std::int32_t) /* a UsageMode */                               \
-    CALLBACK(overlay_changed, bool)                                                          \
-    CALLBACK(overlay_corner_changed, bool, bool) /* top, left */                             \
-    CALLBACK(page_selected, std::int32_t)        /* a page index */                          \
-    CALLBACK(export_profile)                                                                 \
-    CALLBACK(reset_everything)                                                               \
-    CALLBACK(run_in_background_changed, bool)                                                \
-    CALLBACK(hide_now)                                                                       \
-    CALLBACK(start_with_windows_changed, bool)                                               \
-    CALLBACK(export_thermal_csv)                                                             \
-    CALLBACK(reset_thermal_history)                                                          \
-    CALLBACK(title_bar_dragged, double, double) /* dx, dy */                                 \
-    CALLBACK(title_bar_pressed)                                                              \
-    CALLBACK(request_undervolt)                                                              \
-    CALLBACK(cancel_undervolt)                                                               \
-    CALLBACK(confirm_undervolt)                                                              \
-    CALLBACK(undervolt_step, std::int32_t)                  /* the step in mV, -10 or +10 */ \
-    CALLBACK(core_rows_in_view, std::int32_t, std::int32_t) /* first, count */
+#define VELARIN_MAIN_WINDOW_CALLBACKS(CALLBACK)                                         \
+    CALLBACK(acknowledge_notice, ())                                                    \
+    CALLBACK(dark_mode_changed, (dark), bool)                                           \
+    CALLBACK(auto_quiet_changed, (on), bool)                                            \
+    CALLBACK(copy_diagnostics, ())                                                      \
+    CALLBACK(save_health_report, ())                                                    \
+    CALLBACK(refresh_devices, ())                                                       \
+    CALLBACK(keyboard_backlight_step, ())                                               \
+    CALLBACK(apply_usage_mode, (mode), std::int32_t) /* a UsageMode */                  \
+    CALLBACK(overlay_changed, (on), bool)                                               \
+    CALLBACK(overlay_corner_changed, (top, left), bool, bool)                           \
+    CALLBACK(page_selected, (index), std::int32_t) /* a page index */                   \
+    CALLBACK(export_profile, ())                                                        \
+    CALLBACK(reset_everything, ())                                                      \
+    CALLBACK(run_in_background_changed, (on), bool)                                     \
+    CALLBACK(hide_now, ())                                                              \
+    CALLBACK(start_with_windows_changed, (on), bool)                                    \
+    CALLBACK(export_thermal_csv, ())                                                    \
+    CALLBACK(reset_thermal_history, ())                                                 \
+    CALLBACK(title_bar_dragged, (dx, dy), double, double)                               \
+    CALLBACK(title_bar_pressed, ())                                                     \
+    CALLBACK(request_undervolt, ())                                                     \
+    CALLBACK(cancel_undervolt, ())                                                      \
+    CALLBACK(confirm_undervolt, ())                                                     \
+    CALLBACK(undervolt_step, (delta_mv), std::int32_t) /* the step in mV, -10 or +10 */ \
+    CALLBACK(core_rows_in_view, (first, count), std::int32_t, std::int32_t)
 
 // --- The overlay window (OverlayWindow.qml) --------------------------------------------------------
 #define VELARIN_OVERLAY_PROPERTIES(VALUE, MODEL, FRAME, LABEL) \
@@ -185,10 +185,10 @@ namespace velarin::ui {
     VALUE(std::string, high_performance_entry_text)         \
     VALUE(std::string, power_saver_entry_text)
 
-#define VELARIN_TRAY_CALLBACKS(CALLBACK)                          \
-    CALLBACK(apply_power_profile, std::int32_t) /* a UsageMode */ \
-    CALLBACK(show_main_window)                                    \
-    CALLBACK(quit)
+#define VELARIN_TRAY_CALLBACKS(CALLBACK)                                  \
+    CALLBACK(apply_power_profile, (mode), std::int32_t) /* a UsageMode */ \
+    CALLBACK(show_main_window, ())                                        \
+    CALLBACK(quit, ())
 
 // --- The main window's Backlight global (Backlight.qml) ------------------------------------------
 // The keyboard drawing of the Devices page reads it; lit and at_max follow by binding.

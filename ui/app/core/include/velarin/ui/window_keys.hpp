@@ -45,6 +45,8 @@ struct PropertySpec {
 struct CallbackSpec {
     std::string_view name;
     std::span<const ValueType> parameters;
+    // The parameters' names, as the list writes them: "(dx, dy)".
+    std::string_view parameter_names;
 };
 
 // A property of window `Surface` holding a `T` (bool, std::int32_t, double or std::string).
@@ -104,7 +106,8 @@ const PropertySpec* find_property(std::span<const PropertySpec> table, std::stri
 //   MODEL(ValueType, name)            a list model, or the one record property (StatCardRecord);
 //   FRAME(C++ type, name)             a value the window publishes for its pages, never written;
 //   LABEL(entry, number, name)        a text from a text entry's label (text_entries.hpp);
-// and its callbacks one list CALLBACKS(CALLBACK) of CALLBACK(name, parameter types...).
+// and its callbacks one list CALLBACKS(CALLBACK) of CALLBACK(name, (parameter names), parameter
+// types...), the names being those the window's signal declares.
 //
 // VELARIN_DECLARE_SURFACE(Surface, keys, PROPERTIES, CALLBACKS) declares the tag `Surface`, the
 // namespace `keys` of its typed keys, its tables `keys_properties()` and `keys_callbacks()`, and
@@ -117,7 +120,7 @@ const PropertySpec* find_property(std::span<const PropertySpec> table, std::stri
 #define VELARIN_SURFACE_MODEL_ROW(kind, name) PropertySpec{#name, ValueType::kind},
 #define VELARIN_SURFACE_FRAME_ROW(type, name) PropertySpec{#name, value_type_of<type>(), Access::Frame},
 #define VELARIN_SURFACE_LABEL_ROW(entry, number, name) PropertySpec{#name, ValueType::Text},
-#define VELARIN_SURFACE_CALLBACK_ROW(name, ...) CallbackSpec{#name, kCallbackParameters<__VA_ARGS__>},
+#define VELARIN_SURFACE_CALLBACK_ROW(name, names, ...) CallbackSpec{#name, kCallbackParameters<__VA_ARGS__>, #names},
 
 #define VELARIN_DECLARE_SURFACE(Surface, keys, PROPERTIES, CALLBACKS)                                               \
     struct Surface {};                                                                                              \
@@ -154,6 +157,6 @@ const PropertySpec* find_property(std::span<const PropertySpec> table, std::stri
 #define VELARIN_SURFACE_VALUE_KEY(type, name, ...) inline constexpr Value<type> name{#name};
 #define VELARIN_SURFACE_MODEL_KEY(kind, name) inline constexpr Model<ValueType::kind> name{#name};
 #define VELARIN_SURFACE_LABEL_KEY(entry, number, name) inline constexpr Value<std::string> name{#name};
-#define VELARIN_SURFACE_CALLBACK_KEY(name, ...) inline constexpr Call<__VA_ARGS__> name{#name};
+#define VELARIN_SURFACE_CALLBACK_KEY(name, names, ...) inline constexpr Call<__VA_ARGS__> name{#name};
 
 }  // namespace velarin::ui
