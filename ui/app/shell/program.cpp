@@ -62,6 +62,10 @@ int run_desktop_program(int argc, char** argv) {
                                   },
                               .at_once = [] { hal::end_child_processes(); }});
 
+    // A window's redraw once it has asked for one, at once rather than after the toolkit's 5 ms
+    // of idle time: the once-a-second redraw then costs no wake-up of its own (the delay is a
+    // timer the event loop sleeps on). Animations are paced by their own timer either way.
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication qt(argc, argv);
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
