@@ -13,15 +13,7 @@
 # Settings from the environment: RUNS (10), BACKEND ("": none named; software; opengl),
 # VELARIN_UI (the program to measure; build/native's by default).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-program="${VELARIN_UI:-$root/build/native/ui/app/shell/velarin-ui}"
-sample="$root/testdata/machines/thinkpad-x260"
-[[ -x "$program" ]] || { echo "velarin-ui not built: run scripts/build.sh native first" >&2; exit 1; }
-
-if [[ -z "${VELARIN_BENCH_DISPLAY:-}" ]]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is needed (package xvfb)" >&2; exit 1; }
-  VELARIN_BENCH_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/common.sh"
 
 runs="${RUNS:-10}"
 backend="${BACKEND:-}"
@@ -42,33 +34,6 @@ case "$backend" in
   software) backend_env=(QT_QUICK_BACKEND=software) ;;
   opengl) backend_env=(QSG_RHI_BACKEND=opengl) ;;
 esac
-
-fresh_user() {
-  local home="$work/home-$1"
-  rm -rf "$home"
-  mkdir -p "$home/.config/Velarin" "$home/run"
-  chmod 700 "$home/run"
-  printf 'run_in_background=true\noverlay=false\n' >"$home/.config/Velarin/preferences"
-  printf 1 >"$home/.config/Velarin/notice-accepted"
-  if [[ -f "$work/opengl-renderer" ]]; then cp "$work/opengl-renderer" "$home/.config/Velarin/"; fi
-  echo "$home"
-}
-
-# The renderer answer of a first start, for every measured start.
-prime_renderer() {
-  local home pid
-  home="$(fresh_user prime)"
-  env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" "$program" --lang en \
-    --background 2>/dev/null &
-  pid=$!
-  for _ in $(seq 100); do
-    [[ -f "$home/.config/Velarin/opengl-renderer" ]] && break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  if [[ -f "$home/.config/Velarin/opengl-renderer" ]]; then cp "$home/.config/Velarin/opengl-renderer" "$work/"; fi
-}
 
 # One start of velarin-ui: milliseconds to the first frame; its start-up steps go to $work/steps.
 velarin_ms() {
