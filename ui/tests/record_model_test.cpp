@@ -47,6 +47,9 @@ TEST_F(RecordModelTest, ReplacingRowsReportsOnlyWhatChanged) {
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
     EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 0);
     EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 2);
+    // Only the value changed: a view need update that field alone.
+    const int value_role = model.roleNames().key("value");
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{value_role});
     ASSERT_EQ(inserted.size(), 2);
     EXPECT_EQ(inserted.at(1).at(1).toInt(), 3);
     EXPECT_EQ(records.size(), 1);

@@ -1,6 +1,7 @@
 // Metric card: colours by kind, the curve mapped onto the chart, the chart's grid and scale
 // labels, the card's arrangement and its texts.
 #include "quick_harness.hpp"
+#include "velarin/ui/components/curve_path.hpp"
 
 #include <QFont>
 #include <QImage>
@@ -137,6 +138,44 @@ TEST_F(StatCardTest, AMoveAloneOrAnEmptyPathDrawsNothing) {
     EXPECT_EQ(chart_pixels(QStringLiteral("M 0 0"), QStringLiteral("M 0 0")), empty);
     EXPECT_NE(chart_pixels(QStringLiteral("M 0 50 L 1000 50"), QStringLiteral("M 0 0")), empty);
     EXPECT_NE(chart_pixels(QStringLiteral("M 0 0"), QStringLiteral("M 0 50 L 1000 50 L 1000 100 L 0 100 Z")), empty);
+}
+
+// The path texts as the chart reads them: its own one-decimal numbers, and any other number form
+// read as such; a token that is no finite number ends the path where it stands.
+TEST(CurvePathText, ReadsMovesLinesAndClosesUpToTheFirstBadToken) {
+    struct Case {
+        const char* text;
+        QList<QPointF> points;
+    };
+    const Case cases[] = {
+        {"M 0.0 70.0 L 1000.0 30.5", {{0, 70}, {1000, 30.5}}},
+        {"M -12.5 +3 L 7. 0.25", {{-12.5, 3}, {7, 0.25}}},
+        {"M 1e2 2.5E1 L 1234567890123456789 0.1234567", {{100, 25}, {1234567890123456789.0, 0.1234567}}},
+        {"M 1,2\tL 3\n4", {{1, 2}, {3, 4}}},
+        {"M 0 0 L 5 x L 9 9", {{0, 0}}},
+        {"M 0 0 L 5 inf", {{0, 0}}},
+        {"M 0 0 L nan 1", {{0, 0}}},
+        {"M 0 0 L . 1", {{0, 0}}},
+        {"M 0 0 L - 1", {{0, 0}}},
+        {"M 0 0 L 1 1.5.5", {{0, 0}}},
+        {"M 0 0 C 1 1 2 2 3 3", {{0, 0}}},
+        {"M 0 0 L 4", {{0, 0}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QPainterPath path = parse_curve_path(QString::fromUtf8(c.text));
+        ASSERT_EQ(path.elementCount(), c.points.size());
+        for (int i = 0; i < path.elementCount(); ++i) {
+            EXPECT_DOUBLE_EQ(path.elementAt(i).x, c.points[i].x());
+            EXPECT_DOUBLE_EQ(path.elementAt(i).y, c.points[i].y());
+        }
+    }
+    const QPainterPath closed = parse_curve_path(u"M 0 100 L 0 50 L 10 40 Z M 20 100");
+    EXPECT_EQ(closed.elementCount(), 5);
+    EXPECT_EQ(closed.elementAt(3).x, 0);
+    EXPECT_EQ(closed.elementAt(3).y, 100);
+    EXPECT_TRUE(closed.elementAt(4).isMoveTo());
 }
 
 TEST_F(StatCardTest, ChartGridAndScaleLabels) {

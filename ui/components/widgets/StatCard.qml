@@ -48,10 +48,11 @@ Rectangle {
         id: value_metrics
         font: value_text.font
     }
+    // Measured only with fit_title: the value changes every second, and no other card needs it.
     TextMetrics {
         id: value_advance
         font: value_text.font
-        text: value_text.text
+        text: root.fit_title ? value_text.text : ""
     }
     readonly property real value_width: {
         const natural = Math.ceil(value_advance.advanceWidth);

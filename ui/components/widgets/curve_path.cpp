@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <optional>
 
 namespace velarin::ui {
 
@@ -23,6 +24,42 @@ QStringView next_token(QStringView text, qsizetype& at) {
     return text.mid(start, at - start);
 }
 
+// The number a token writes: plain decimals ("-12.5") are read here directly, a token of any
+// other form (an exponent, say) as QString reads it; nullopt when it is no finite number. The
+// charts rewrite their paths every second, so the common form is kept cheap.
+std::optional<double> token_number(QStringView token) {
+    qsizetype at = 0;
+    const bool negative = at < token.size() && token[at] == u'-';
+    if (negative || (at < token.size() && token[at] == u'+')) ++at;
+    double whole = 0;
+    int digits = 0;
+    while (at < token.size() && token[at] >= u'0' && token[at] <= u'9' && digits < 15) {
+        whole = whole * 10 + (token[at].unicode() - u'0');
+        ++at;
+        ++digits;
+    }
+    double fraction = 0;
+    double unit = 1;
+    int fraction_digits = 0;
+    if (at < token.size() && token[at] == u'.') {
+        ++at;
+        while (at < token.size() && token[at] >= u'0' && token[at] <= u'9' && fraction_digits < 6) {
+            fraction = fraction * 10 + (token[at].unicode() - u'0');
+            unit *= 10;
+            ++at;
+            ++fraction_digits;
+        }
+    }
+    if (at == token.size() && digits + fraction_digits > 0) {
+        const double value = whole + fraction / unit;
+        return negative ? -value : value;
+    }
+    bool ok = false;
+    const double value = token.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 QPainterPath parse_curve_path(QStringView text) {
@@ -35,15 +72,13 @@ QPainterPath parse_curve_path(QStringView text) {
             continue;
         }
         if (command != u"M" && command != u"L") return path;
-        bool x_ok = false;
-        bool y_ok = false;
-        const double x = next_token(text, at).toDouble(&x_ok);
-        const double y = next_token(text, at).toDouble(&y_ok);
-        if (!x_ok || !y_ok || !std::isfinite(x) || !std::isfinite(y)) return path;
+        const std::optional<double> x = token_number(next_token(text, at));
+        const std::optional<double> y = token_number(next_token(text, at));
+        if (!x || !y) return path;
         if (command == u"M")
-            path.moveTo(x, y);
+            path.moveTo(*x, *y);
         else
-            path.lineTo(x, y);
+            path.lineTo(*x, *y);
     }
 }
 
@@ -145,10 +180,11 @@ void CurvePath::paint(QPainter* painter) {
             }
         }
     }
-    painter->setRenderHint(QPainter::Antialiasing);
     QTransform to_item;
     to_item.translate(origin_.x(), origin_.y());
     to_item.scale(scale_.width(), scale_.height());
+    // The area without antialiasing: its top edge lies under the line, which covers it, and its
+    // faint gradient shows no stair on its straight sides. Antialiased it costs four times more.
     if (!area_.isEmpty() && (fill_top_.alpha() > 0 || fill_bottom_.alpha() > 0)) {
         QLinearGradient gradient(0, origin_.y(), 0, origin_.y() + fill_span_);
         gradient.setColorAt(0, fill_top_);
@@ -157,9 +193,21 @@ void CurvePath::paint(QPainter* painter) {
         area.setFillRule(Qt::OddEvenFill);
         painter->fillPath(area, gradient);
     }
+    // The line as its separate segments, square-capped so that each covers the joint with the
+    // next: the raster engine draws such lines directly, several times faster than it strokes
+    // the whole path through an outline, and the two cannot be told apart at this width.
     if (!line_.isEmpty() && stroke_color_.alpha() > 0 && stroke_width_ > 0) {
-        QPen pen(stroke_color_, stroke_width_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        painter->strokePath(to_item.map(line_), pen);
+        segments_.clear();
+        QPointF from;
+        for (int i = 0; i < line_.elementCount(); ++i) {
+            const QPainterPath::Element element = line_.elementAt(i);
+            const QPointF to = to_item.map(QPointF(element.x, element.y));
+            if (element.isLineTo()) segments_.append(QLineF(from, to));
+            from = to;
+        }
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(stroke_color_, stroke_width_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->drawLines(segments_.constData(), static_cast<int>(segments_.size()));
     }
 }
 

@@ -108,11 +108,19 @@ void RecordModel::replace_rows(std::vector<Row> rows) {
     const int kept = std::min(old_count, new_count);
     bool changed = false;
 
-    // Rows that stay at their index: update in place, reporting each run of changed rows.
+    // Rows that stay at their index: update in place, reporting each run of changed rows with
+    // the fields that changed in it (a view then updates those alone: the live rows change a few
+    // texts a second and keep their titles).
     int run_start = -1;
+    QList<bool> run_fields(fields_.size(), false);
     auto flush = [&](int end) {
         if (run_start >= 0) {
-            emit dataChanged(index(run_start), index(end - 1));
+            QList<int> roles;
+            for (int field = 0; field < run_fields.size(); ++field) {
+                if (run_fields[field]) roles.append(kFirstRole + field);
+                run_fields[field] = false;
+            }
+            emit dataChanged(index(run_start), index(end - 1), roles);
             run_start = -1;
         }
     };
@@ -122,6 +130,11 @@ void RecordModel::replace_rows(std::vector<Row> rows) {
         if (current == incoming) {
             flush(row);
             continue;
+        }
+        for (int field = 0; field < run_fields.size(); ++field) {
+            if (field >= current.size() || field >= incoming.size() || current[field] != incoming[field]) {
+                run_fields[field] = true;
+            }
         }
         current = std::move(incoming);
         changed = true;
