@@ -76,6 +76,9 @@ struct AppServices {
     // An end asked for from outside (a signal, the session's end), seen from the start-up: it
     // then stops at its next step and the program ends as after Quit. Never asked when null.
     std::function<bool()> end_requested;
+    // The sampler's probe reads the same machine as `probe`: the monitoring pass then takes the
+    // processor counters the sampler read in the same second instead of reading them again.
+    bool sampler_reads_the_same_counters = false;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,

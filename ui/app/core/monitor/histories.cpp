@@ -12,8 +12,7 @@ std::optional<double> finite(double value) {
     return value;
 }
 
-void update_cores(MonitorHistories& histories, hal::SystemProbe& probe) {
-    auto counters = probe.per_core_counters();
+void update_cores(MonitorHistories& histories, const hal::HalResult<std::vector<hal::CoreCounters>>& counters) {
     if (!counters) {
         for (CoreHistory& core : histories.cores) {
             push_reading(core.load, std::nullopt);
@@ -59,15 +58,20 @@ void push_reading(ReadingHistory& history, std::optional<double> value) {
     history.push_back(value);
 }
 
-void update_histories(MonitorHistories& histories, hal::SystemProbe& probe) {
-    if (const auto times = probe.cpu_times()) {
+void update_histories(MonitorHistories& histories, hal::SystemProbe& probe, std::optional<ProcessorCounters> counters) {
+    if (!counters) {
+        counters.emplace();
+        counters->times = probe.cpu_times();
+        counters->cores = probe.per_core_counters();
+    }
+    if (const auto& times = counters->times) {
         push_reading(histories.cpu_load, interval_load(histories.previous_times, *times));
         histories.previous_times = *times;  // a counter that went backwards becomes the baseline
     } else {
         push_reading(histories.cpu_load, std::nullopt);
     }
 
-    update_cores(histories, probe);
+    update_cores(histories, counters->cores);
 
     if (const auto memory = probe.memory_status()) {
         std::optional<double> used;

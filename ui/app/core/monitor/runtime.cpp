@@ -71,8 +71,10 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler(std::f
         guarded("fil de mesure",
                 [probe = sources_.sampler_probe, sensors = sources_.sensors, snapshot = snapshot_, failures = failures_,
                  sender = std::make_shared<Sender<ThermalSample>>(std::move(sender)), stop = stop_,
-                 period = timing_.sample_period, start = history_start_, sent = std::move(sample_sent)] {
-                    run_sampler_loop(*probe, *sensors, *snapshot, *failures, *sender, *stop, period, start, sent);
+                 period = timing_.sample_period, start = history_start_, sent = std::move(sample_sent),
+                 counters = counters_] {
+                    run_sampler_loop(*probe, *sensors, *snapshot, *failures, *sender, *stop, period, start, sent,
+                                     counters.get());
                 }),
         &error);
     if (!sampler) return std::unexpected("fil de mesure impossible à démarrer : " + error);
@@ -99,6 +101,8 @@ void MonitorRuntime::start_frame_counter() {
     }
     frame_thread_ = std::move(*frames);
 }
+
+std::optional<ProcessorCounters> MonitorRuntime::take_processor_counters() { return take_step_counters(*counters_); }
 
 bool MonitorRuntime::drain_samples(ThermalHistory& history) {
     bool arrived = false;

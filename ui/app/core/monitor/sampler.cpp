@@ -1,6 +1,7 @@
 #include "velarin/ui/monitor/sampler.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace velarin::ui {
 namespace {
@@ -144,14 +145,21 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
                       std::chrono::nanoseconds period, MonitorTimePoint history_start,
-                      const std::function<void()>& sent) {
+                      const std::function<void()>& sent, StepCounters* counters) {
     while (!stop.stop_requested()) {
         const MonitorTimePoint started = stop.now();
         SamplerReadings readings{copy_report(snapshot), {}, {}, {}};
         readings.temperature = sensors.read_cpu_temperature();
         readings.power = sensors.read_package_power();
+        hal::HalResult<hal::CpuTimes> times;
+        if (counters != nullptr) times = probe.cpu_times();
         readings.cores = probe.per_core_counters();
         ComposedSample composed = compose_sample(readings);
+        if (counters != nullptr) {
+            counters->with([&](std::optional<ProcessorCounters>& slot) {
+                slot = ProcessorCounters{std::move(times), std::move(readings.cores)};
+            });
+        }
         readings = {};  // the step's copy of the report goes now
         leave_failures(failures, std::move(composed.failures));
         if (!samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(history_start, started)})) return;
@@ -159,6 +167,11 @@ void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, Report
         // On the history's own seconds, so that a late wake-up does not push the next ones back.
         if (!stop.sleep_until(next_step(started, history_start, period))) return;
     }
+}
+
+std::optional<ProcessorCounters> take_step_counters(StepCounters& counters) {
+    return counters.with([](std::optional<ProcessorCounters>& slot) { return std::exchange(slot, std::nullopt); })
+        .value_or(std::nullopt);
 }
 
 }  // namespace velarin::ui

@@ -6,9 +6,10 @@
 namespace velarin::ui {
 
 void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
-                  const TextTable& table, MainWindowSink* window, LiveParts on_screen) {
+                  const TextTable& table, MainWindowSink* window, LiveParts on_screen,
+                  std::optional<ProcessorCounters> counters) {
     const auto timer = state.borrow();
-    update_histories(timer->histories, probe);
+    update_histories(timer->histories, probe, std::move(counters));
     latest.set(latest_readings(timer->histories));
     if (window == nullptr) return;
     show_monitoring(*window, timer->histories, timer->subtitles, table, on_screen);

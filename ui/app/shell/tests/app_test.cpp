@@ -43,6 +43,7 @@ class ScriptedProbe final : public hal::SystemProbe {
 public:
     hal::HalResult<hal::MemoryStatus> memory_status() override { return machine.memory_status(); }
     hal::HalResult<hal::CpuTimes> cpu_times() override {
+        ++counter_reads;
         if (core_loads.empty()) return machine.cpu_times();
         ++calls;
         hal::CpuTimes total;
@@ -55,6 +56,7 @@ public:
         return total;
     }
     hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
+        ++counter_reads;
         if (core_loads.empty()) return machine.per_core_counters();
         std::vector<hal::CoreCounters> cores;
         for (const double load : core_loads) {
@@ -79,6 +81,7 @@ public:
     std::optional<hal::HalResult<hal::PowerStatus>> power;
     std::optional<hal::HalResult<hal::SystemReport>> report;
     std::vector<double> core_loads;
+    int counter_reads = 0;  // calls of cpu_times and per_core_counters
 
 private:
     hal::CpuTimes advanced(double busy_percent) const {
@@ -142,6 +145,7 @@ protected:
             return identity ? *identity : hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine));
         };
         services.config_folder = config;
+        services.sampler_reads_the_same_counters = sampler_reads_the_same_counters;
         services.warn = [this](std::string_view line) { warnings.emplace_back(line); };
         InstanceCheck check = ensure_single_instance(instance);
         EXPECT_TRUE(check.guard);
@@ -193,6 +197,7 @@ protected:
     std::shared_ptr<velarin::ui::testing::ScriptedSensors> sensors =
         std::make_shared<velarin::ui::testing::ScriptedSensors>();
     std::vector<std::string> warnings;
+    bool sampler_reads_the_same_counters = false;
 };
 
 TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
@@ -508,6 +513,31 @@ TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "7.5 W");
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "7.5 W");
+}
+
+// Where the sampler reads the machine the pass would, the pass takes the processor counters the
+// sampler read in its second rather than reading them again; a pass with no step since reads them.
+TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
+    sampler_reads_the_same_counters = true;
+    sensors->temperatures = {55.0, 93.5};
+    auto app = make_app();
+    app->beat_without_sample = 10min;  // only the samples drive the beat here
+    ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "en"}));
+    MainWindow& window = app->main_window();
+    window.window()->show();
+    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kThermalPage));
+    const auto shown = [&](const std::string& temperature) {
+        return QTest::qWaitFor([&] { return window.thermal_cards()->at(0).value.toStdString() == temperature; }, 20000);
+    };
+    ASSERT_TRUE(shown("55.0 °C")) << "second 0";
+    const int reads = probe->counter_reads;
+    ASSERT_TRUE(clock->await_waits(2));
+    clock->advance(1s);
+    ASSERT_TRUE(shown("93.5 °C")) << "second 1";
+    EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the sampler's counters";
+    EXPECT_EQ(window.get("logical_core_count").toInt(), 4);
+    app->monitor_tick();
+    EXPECT_EQ(probe->counter_reads, reads + 2) << "no step since: the pass reads them";
 }
 
 // One beat: the overlay and the tooltip show the processor load that the monitoring pass of the

@@ -69,6 +69,33 @@ TEST(UpdateHistories, FirstCallHasNoProcessorLoadAndTheSecondHasOne) {
     EXPECT_EQ(h.cores[0].mhz, 2600u);
 }
 
+// Counters handed over (the sampler's of the same second) are used as read: the probe is asked
+// for the rest alone; without them the probe gives them again.
+TEST(UpdateHistories, HandedCountersReplaceTheProbesProcessorReadings) {
+    ScriptedProbe probe;
+    probe.times = {hal::CpuTimes{1, 1, 1}};
+    probe.cores = {std::vector{core(1, 1, 1, 1000)}};
+    probe.memory = {hal::MemoryStatus{1000, 250}};
+    MonitorHistories h;
+    update_histories(h, probe, ProcessorCounters{hal::CpuTimes{100, 200, 100}, std::vector{core(0, 0, 0, 2400)}});
+    update_histories(h, probe, ProcessorCounters{hal::CpuTimes{150, 300, 200}, std::vector{core(50, 100, 100, 2600)}});
+    EXPECT_EQ(h.cpu_load, (ReadingHistory{std::nullopt, 75.0}));
+    ASSERT_EQ(h.cores.size(), 1u);
+    EXPECT_EQ(h.cores[0].load, (ReadingHistory{std::nullopt, 75.0}));
+    EXPECT_EQ(h.cores[0].mhz, 2600u);
+    EXPECT_EQ(h.memory_used, (ReadingHistory{75.0, 75.0}));
+
+    // Failed readings handed over are the second's absent entries, as if the probe had failed.
+    update_histories(h, probe, ProcessorCounters{std::unexpected(unavailable()), std::unexpected(unavailable())});
+    EXPECT_EQ(h.cpu_load.back(), std::nullopt);
+    EXPECT_EQ(h.cores[0].load.back(), std::nullopt);
+    EXPECT_EQ(h.cores[0].mhz, std::nullopt);
+
+    update_histories(h, probe);
+    EXPECT_EQ(h.cores[0].mhz, 1000u);
+    EXPECT_EQ(h.previous_times, (hal::CpuTimes{1, 1, 1}));
+}
+
 TEST(UpdateHistories, ABackwardsCounterGivesOneAbsentSecondThenCountsFromTheNewBaseline) {
     ScriptedProbe probe;
     probe.times = {hal::CpuTimes{0, 1000, 0}, hal::CpuTimes{0, 900, 100}, hal::CpuTimes{50, 1000, 100}};

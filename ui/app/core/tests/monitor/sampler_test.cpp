@@ -261,6 +261,42 @@ TEST(SamplerLoop, ThePowerMeasuredInAStepIsItsSampleAndTheSecondsKeep) {
 
 // Steps keep to the history's whole seconds: a wake-up that is always late does not push the
 // later steps back until a second is skipped.
+// With a slot for them, each step reads the processor times just before the per-core counters
+// and leaves both there before its sample is sent: the pass that the sample brings finds them.
+TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
+    auto clock = std::make_shared<JumpingClock>();
+    StopSignal stop(clock);
+    ScriptedProbe probe;
+    probe.times = {hal::CpuTimes{10, 20, 5}, hal::CpuTimes{30, 40, 15}};
+    probe.cores = {std::vector{hal::CoreCounters{2400, 1, 2, 3}}, std::unexpected(testing::unavailable())};
+    ScriptedSensors sensors;
+    sensors.temperatures = {50.0};
+    sensors.powers = {4.0};
+    ReportSnapshot snapshot;
+    ReadingFailures failures;
+    StepCounters counters;
+    auto [sender, receiver] = make_channel<ThermalSample>();
+    std::vector<std::optional<ProcessorCounters>> found;
+    const std::function<void()> sent = [&] {
+        while (receiver.try_receive()) {
+        }
+        found.push_back(take_step_counters(counters));
+    };
+    clock->on_wait = [&] {
+        if (clock->waits.size() == 2) stop.request_stop();
+    };
+    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{}, sent, &counters);
+    ASSERT_EQ(found.size(), 2u);
+    ASSERT_TRUE(found[0]);
+    EXPECT_EQ(found[0]->times, (hal::CpuTimes{10, 20, 5}));
+    ASSERT_TRUE(found[0]->cores);
+    EXPECT_EQ(found[0]->cores->at(0).mhz, 2400u);
+    ASSERT_TRUE(found[1]);
+    EXPECT_EQ(found[1]->times, (hal::CpuTimes{30, 40, 15}));
+    EXPECT_FALSE(found[1]->cores);
+    EXPECT_EQ(take_step_counters(counters), std::nullopt) << "taken once";
+}
+
 TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
     auto clock = std::make_shared<JumpingClock>();
     StopSignal stop(clock);

@@ -48,10 +48,20 @@ std::optional<double> interval_load(const std::optional<hal::CpuTimes>& previous
 // Appends `value` and drops the oldest entry beyond 60.
 void push_reading(ReadingHistory& history, std::optional<double> value);
 
+// The processor counters of one moment: the machine's times and each logical processor's, read
+// one after the other (the sampler thread reads them in its step and hands them to the
+// monitoring pass of the same second, which then reads neither again).
+struct ProcessorCounters {
+    hal::HalResult<hal::CpuTimes> times;
+    hal::HalResult<std::vector<hal::CoreCounters>> cores;
+};
+
 // Reads cpu_times, per_core_counters, memory_status, gpu_utilisation and battery_state, in this
-// order, and appends exactly one entry (present or absent) to every history. Failures are
+// order, and appends exactly one entry (present or absent) to every history. Given `counters`,
+// the processor times and per-core counters are taken from them instead of read. Failures are
 // silent: the second's entry is absent.
-void update_histories(MonitorHistories& histories, hal::SystemProbe& probe);
+void update_histories(MonitorHistories& histories, hal::SystemProbe& probe,
+                      std::optional<ProcessorCounters> counters = std::nullopt);
 
 // The newest processor, memory, graphics and battery readings (what the overlay and the
 // notification-area tooltip show).

@@ -92,6 +92,9 @@ public:
     bool take_failures(ThermalHistory& history) override;
     // Overlay tick.
     std::optional<std::uint32_t> latest_frame_rate() override;
+    // Monitoring pass: the processor counters the sampler read in its newest step, taken once
+    // (nothing before the first step, or when the pass already took that step's).
+    std::optional<ProcessorCounters> take_processor_counters();
 
     struct StopOutcome {
         bool sampler_joined = true;
@@ -118,6 +121,7 @@ private:
     std::shared_ptr<StopSignal> stop_;
     std::shared_ptr<ReportSnapshot> snapshot_ = std::make_shared<ReportSnapshot>();
     std::shared_ptr<ReadingFailures> failures_ = std::make_shared<ReadingFailures>();
+    std::shared_ptr<StepCounters> counters_ = std::make_shared<StepCounters>();
     Receiver<ThermalSample> samples_;
     Receiver<std::uint32_t> frame_rates_;
     WorkerThread report_thread_;

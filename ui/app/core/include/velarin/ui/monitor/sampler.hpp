@@ -21,6 +21,7 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/channel.hpp"
+#include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/locked_slot.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 
@@ -40,6 +41,9 @@ struct FailureTexts {
     friend bool operator==(const FailureTexts&, const FailureTexts&) = default;
 };
 using ReadingFailures = LockedSlot<FailureTexts>;
+
+// The processor counters of the newest step, until the monitoring pass takes them.
+using StepCounters = LockedSlot<std::optional<ProcessorCounters>>;
 
 // The processor temperature and package power, read on the sampler thread.
 class ProcessorSensors {
@@ -111,10 +115,16 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 // the next one is followed at once by a step): copies the report, reads the temperature, the
 // package power and the per-core counters, leaves the failure texts and sends the sample
 // stamped with the whole seconds since `history_start`, then calls `sent` (when set). Ends when
-// a send finds the receiver gone or a stop is requested.
+// a send finds the receiver gone or a stop is requested. With `counters`, each step also reads
+// the processor times just before the per-core counters (one reading of the counters' source
+// for both) and leaves both in the slot before sending, replacing any the pass has not taken.
 void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
                       std::chrono::nanoseconds period, MonitorTimePoint history_start,
-                      const std::function<void()>& sent = {});
+                      const std::function<void()>& sent = {}, StepCounters* counters = nullptr);
+
+// Takes the newest step's processor counters out of the slot (nothing when none is waiting or
+// the slot is broken).
+std::optional<ProcessorCounters> take_step_counters(StepCounters& counters);
 
 }  // namespace velarin::ui
