@@ -37,10 +37,14 @@ overlay="${OVERLAY:-0}"
 backends="${BACKENDS:-software opengl}"
 tick="$(getconf CLK_TCK)"
 work="$(mktemp -d)"
+# The live machine copies live in memory where the system has a memory file system, as the
+# kernel's own files do: a copy on disk would make every read also write the file's access time.
+if [[ -d /dev/shm && -w /dev/shm ]]; then machines="$(mktemp -d -p /dev/shm)"; else machines="$work/machines"; fi
+mkdir -p "$machines"
 live_pid=""
 cleanup() {
   for pid in $live_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  rm -rf "$work" "$machines"
 }
 trap cleanup EXIT
 
@@ -186,12 +190,12 @@ live_copy() {  # source folder
     sleep 0.1
   done
 }
-live="$work/live-machine"
+live="$machines/live-machine"
 live_copy "$sample" "$live"
-with_processors 64 "$work/sample-64"
-with_processors 256 "$work/sample-256"
-live_copy "$work/sample-64" "$work/live-64"
-live_copy "$work/sample-256" "$work/live-256"
+with_processors 64 "$machines/sample-64"
+with_processors 256 "$machines/sample-256"
+live_copy "$machines/sample-64" "$machines/live-64"
+live_copy "$machines/sample-256" "$machines/live-256"
 live_pid="${live_pids[*]}"
 
 echo "velarin-ui on a virtual display: $(nproc) processors, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -211,7 +215,7 @@ for backend in $backends; do
   done
   echo "$backend: idle ${seconds} s, Supervision page shown, this computer:  $(idle "$backend" "" shown)"
   for n in 4 64 256; do
-    machine="$work/live-$n"
+    machine="$machines/live-$n"
     [[ $n == 4 ]] && machine="$live"
     echo "$backend: idle ${seconds} s, Performance page shown, live sample, $n processors: $(idle "$backend" "$machine" shown 3)"
   done

@@ -44,6 +44,10 @@ Item {
             delegate: StatCard {
                 objectName: grid.card_name
                 // Fixed to half the width, so that a lone card keeps the left column's width.
+                // Its natural width is the column's too: the width its texts would need changes
+                // with their figures every second, and would have the grid laid out again each
+                // time for nothing.
+                implicitWidth: grid.column_width
                 Layout.preferredWidth: grid.column_width
                 Layout.maximumWidth: grid.column_width
                 Layout.fillWidth: true
