@@ -240,6 +240,31 @@ TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
     EXPECT_DOUBLE_EQ(card->implicitHeight(), 18 + small[0].height() + 10 + 54 + 10 + small[2].height() + 18);
 }
 
+// A second's new figures (a longer value, another footnote) change what the card asks for, but
+// not the natural width of the column's cells: only the header is laid out again, the card's
+// column keeps its arrangement.
+TEST_F(StatCardTest, NewFiguresChangeTheCardsNeedsButNotItsCells) {
+    QuickHarness h(400, 600);
+    QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull), 320, 200));
+    ASSERT_TRUE(card);
+    h.settle();
+    const double header_cell = h.find("header_cell")->implicitWidth();
+    const double footnote_cell = h.find("footnote_cell")->implicitWidth();
+    const double asked = card->implicitWidth();
+    const QRectF value_before = rect_in(h.find("value"), card);
+
+    card->setProperty("value", QStringLiteral("100.0 %"));
+    card->setProperty("footnote", QStringLiteral("Load over the last minute, every second of it, written out"));
+    h.settle();
+    EXPECT_EQ(h.find("header_cell")->implicitWidth(), header_cell);
+    EXPECT_EQ(h.find("footnote_cell")->implicitWidth(), footnote_cell);
+    EXPECT_GT(card->implicitWidth(), asked) << "the card still tells what its texts need";
+    const QRectF value_after = rect_in(h.find("value"), card);
+    EXPECT_GT(value_after.width(), value_before.width());
+    EXPECT_DOUBLE_EQ(value_after.right(), 320 - 18) << "the header was laid out for the wider value";
+    EXPECT_DOUBLE_EQ(rect_in(h.find("footnote"), card).bottom(), 200 - 18);
+}
+
 TEST_F(StatCardTest, TextsStylesAndElision) {
     QuickHarness h;
     QQuickItem* card = h.load(

@@ -112,6 +112,8 @@ PageScaffold {
 
         StatCard {
             objectName: "power_stat_card"
+            // As wide as the column: the width its figures would need changes every second.
+            implicitWidth: column.width
             Layout.preferredWidth: column.width
             Layout.minimumHeight: 210
             Layout.preferredHeight: Math.max(210, implicitHeight)

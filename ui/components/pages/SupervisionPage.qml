@@ -57,6 +57,9 @@ PageScaffold {
                         required level
 
                         objectName: "AlertRow"
+                        // As wide as the panel: its texts' natural width follows each second's
+                        // figures and would lay the panel out again for nothing.
+                        implicitWidth: alerts.width
                         Layout.fillWidth: true
                         Layout.minimumHeight: implicitHeight
                         Layout.maximumHeight: implicitHeight

@@ -107,78 +107,89 @@ Rectangle {
         height: root.height - 36
         spacing: 10
 
-        RowLayout {
-            id: header
-            objectName: "header"
+        // The header's cell, as wide as the column and as high as the header. A value of another
+        // width lays the header out again (the title's column gives or takes the room); the cell's
+        // natural width stays, so that the card is not laid out again for it.
+        Item {
+            objectName: "header_cell"
             Layout.fillWidth: true
-            spacing: 0
+            Layout.minimumWidth: 0
+            implicitHeight: header.implicitHeight
 
-            ColumnLayout {
-                objectName: "left_column"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.minimumWidth: 0
-                spacing: 3
+            RowLayout {
+                id: header
+                objectName: "header"
+                width: parent.width
+                height: parent.height
+                spacing: 0
 
-                // The title's cell: one line, or two while the title wraps (with fit_title).
-                Item {
-                    objectName: "title_cell"
+                ColumnLayout {
+                    objectName: "left_column"
                     Layout.fillWidth: true
-                    Layout.rightMargin: root.fit_title ? 8 : 0
-                    implicitWidth: title_text.implicitWidth
-                    implicitHeight: !root.fit_title ? title_text.implicitHeight
-                                                    : root.title_cell_lines * Math.ceil(title_metrics.height)
+                    Layout.fillHeight: true
+                    Layout.minimumWidth: 0
+                    spacing: 3
 
-                    EyebrowText {
-                        id: title_text
-                        objectName: "title"
-                        width: parent.width
-                        height: parent.height
-                        text: root.title
-                        font.pixelSize: 10
-                        elide: root.fit_title ? Text.ElideRight : Text.ElideNone
-                        wrapMode: root.title_wraps ? Text.WordWrap : Text.NoWrap
-                        maximumLineCount: root.title_wraps ? 2 : 1
+                    // The title's cell: one line, or two while the title wraps (with fit_title).
+                    Item {
+                        objectName: "title_cell"
+                        Layout.fillWidth: true
+                        Layout.rightMargin: root.fit_title ? 8 : 0
+                        implicitWidth: title_text.implicitWidth
+                        implicitHeight: !root.fit_title ? title_text.implicitHeight
+                                                        : root.title_cell_lines * Math.ceil(title_metrics.height)
 
-                        ElisionHint {
-                            texts: [title_text]
+                        EyebrowText {
+                            id: title_text
+                            objectName: "title"
+                            width: parent.width
+                            height: parent.height
+                            text: root.title
+                            font.pixelSize: 10
+                            elide: root.fit_title ? Text.ElideRight : Text.ElideNone
+                            wrapMode: root.title_wraps ? Text.WordWrap : Text.NoWrap
+                            maximumLineCount: root.title_wraps ? 2 : 1
+
+                            ElisionHint {
+                                texts: [title_text]
+                            }
                         }
                     }
+                    StaticText {
+                        objectName: "subtitle"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        text: root.subtitle
+                        font.family: Theme.mono_font_family
+                        font.pixelSize: 12
+                        color: Theme.text
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
                 }
-                StaticText {
-                    objectName: "subtitle"
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 0
-                    text: root.subtitle
-                    font.family: Theme.mono_font_family
-                    font.pixelSize: 12
-                    color: Theme.text
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-            }
-            // The value's cell: its natural width, or with fit_title the width left to it, in
-            // which the value is drawn smaller when it must, centred in its usual height.
-            Item {
-                objectName: "value_cell"
-                Layout.alignment: Qt.AlignTop
-                implicitWidth: root.fit_title ? root.value_width : value_text.implicitWidth
-                implicitHeight: root.fit_title ? Math.ceil(value_metrics.height) : value_text.implicitHeight
+                // The value's cell: its natural width, or with fit_title the width left to it, in
+                // which the value is drawn smaller when it must, centred in its usual height.
+                Item {
+                    objectName: "value_cell"
+                    Layout.alignment: Qt.AlignTop
+                    implicitWidth: root.fit_title ? root.value_width : value_text.implicitWidth
+                    implicitHeight: root.fit_title ? Math.ceil(value_metrics.height) : value_text.implicitHeight
 
-                StaticText {
-                    id: value_text
-                    objectName: "value"
-                    width: parent.width
-                    height: parent.height
-                    text: root.value
-                    font.family: Theme.mono_font_family
-                    font.pixelSize: 28
-                    font.weight: 600
-                    fontSizeMode: root.fit_title ? Text.HorizontalFit : Text.FixedSize
-                    minimumPixelSize: root.value_floor
-                    color: Theme.contrast
-                    horizontalAlignment: Text.AlignRight
-                    verticalAlignment: root.fit_title ? Text.AlignVCenter : Text.AlignTop
+                    StaticText {
+                        id: value_text
+                        objectName: "value"
+                        width: parent.width
+                        height: parent.height
+                        text: root.value
+                        font.family: Theme.mono_font_family
+                        font.pixelSize: 28
+                        font.weight: 600
+                        fontSizeMode: root.fit_title ? Text.HorizontalFit : Text.FixedSize
+                        minimumPixelSize: root.value_floor
+                        color: Theme.contrast
+                        horizontalAlignment: Text.AlignRight
+                        verticalAlignment: root.fit_title ? Text.AlignVCenter : Text.AlignTop
+                    }
                 }
             }
         }
@@ -261,14 +272,24 @@ Rectangle {
             }
         }
 
-        CaptionText {
-            id: footnote
-            objectName: "footnote"
+        // The footnote's cell, as wide as the column and as high as the footnote. The footnote's
+        // natural width follows the figures it holds; the cell's does not, so that a new figure
+        // does not lay the card out again.
+        Item {
+            objectName: "footnote_cell"
             Layout.fillWidth: true
             Layout.minimumWidth: 0
-            text: root.footnote
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            implicitHeight: footnote.implicitHeight
+
+            CaptionText {
+                id: footnote
+                objectName: "footnote"
+                width: parent.width
+                height: parent.height
+                text: root.footnote
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
         }
     }
 }
