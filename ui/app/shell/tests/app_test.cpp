@@ -171,6 +171,23 @@ protected:
 
     static QString text(App& app, const char* name) { return app.main_window().get(name).toString(); }
 
+    // Started with only the sampler's samples to drive the beat (the stand-in timer out of the
+    // way), the window shown on the Thermal page.
+    std::unique_ptr<App> started_on_samples_alone() {
+        auto app = make_app();
+        app->beat_without_sample = 10min;
+        const auto outcome = app->start(std::vector<std::string>{"--lang", "en"});
+        EXPECT_TRUE(outcome) << (outcome ? "" : outcome.error().toStdString());
+        app->main_window().window()->show();
+        app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kThermalPage));
+        return app;
+    }
+    // Waits, within a bound, for the first thermal card to show `temperature` (a beat's work).
+    static bool thermal_card_shows(App& app, const std::string& temperature) {
+        return QTest::qWaitFor(
+            [&] { return app.main_window().thermal_cards()->at(0).value.toStdString() == temperature; }, 20000);
+    }
+
     // The items of `window` named `name`, in the order of the item tree.
     static QList<QQuickItem*> items_named(QQuickWindow& window, const char* name) {
         QList<QQuickItem*> found;
@@ -492,17 +509,10 @@ TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
     write_preferences("overlay=true\n");
     sensors->temperatures = {55.0, 93.5};
     sensors->powers = {9.04, 7.5};
-    auto app = make_app();
-    app->beat_without_sample = 10min;  // only the samples drive the beat here
-    ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "en"}));
-    MainWindow& window = app->main_window();
-    window.window()->show();
-    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kThermalPage));
+    auto app = started_on_samples_alone();
     ASSERT_NE(app->overlay(), nullptr);
     QQuickWindow* overlay = app->overlay()->window();
-    const auto shown = [&](const std::string& temperature) {
-        return QTest::qWaitFor([&] { return window.thermal_cards()->at(0).value.toStdString() == temperature; }, 20000);
-    };
+    const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
 
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
@@ -520,22 +530,15 @@ TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
 TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
     sampler_reads_the_same_counters = true;
     sensors->temperatures = {55.0, 93.5};
-    auto app = make_app();
-    app->beat_without_sample = 10min;  // only the samples drive the beat here
-    ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "en"}));
-    MainWindow& window = app->main_window();
-    window.window()->show();
-    app->window_sink().set(main_window::page_index, static_cast<std::int32_t>(kThermalPage));
-    const auto shown = [&](const std::string& temperature) {
-        return QTest::qWaitFor([&] { return window.thermal_cards()->at(0).value.toStdString() == temperature; }, 20000);
-    };
+    auto app = started_on_samples_alone();
+    const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
     const int reads = probe->counter_reads;
     ASSERT_TRUE(clock->await_waits(2));
     clock->advance(1s);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
     EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the sampler's counters";
-    EXPECT_EQ(window.get("logical_core_count").toInt(), 4);
+    EXPECT_EQ(app->main_window().get("logical_core_count").toInt(), 4);
     app->monitor_tick();
     EXPECT_EQ(probe->counter_reads, reads + 2) << "no step since: the pass reads them";
 }
