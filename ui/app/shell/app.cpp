@@ -396,7 +396,8 @@ void App::page_on_screen_changed() {
     if (page == last_page_on_screen_) return;
     last_page_on_screen_ = page;
     LiveParts parts = live_parts_of(page);
-    parts.core_rows_in_view = core_rows_in_view_;
+    // Every per-core row whole as the page comes on screen, before it has told which are in view;
+    // then each second the rows it tells.
     MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
     if (window == nullptr || !parts.any()) return;
     show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);

@@ -6,6 +6,7 @@
 
 #include "velarin/ui/window_contract.hpp"
 #include "velarin/ui/window_sink.hpp"
+#include "window_models.hpp"
 
 #include <QHash>
 #include <QMetaMethod>
@@ -53,6 +54,7 @@ private:
     QPointer<QObject> object_;
     QThread* thread_;
     QHash<QByteArray, int> property_index_;
+    CoreRowMemory core_rows_;
 };
 
 template <class Surface>

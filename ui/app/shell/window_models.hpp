@@ -3,16 +3,28 @@
 // `power_card`): every field goes to the window's field of the same name (row_records.hpp), every text
 // becoming the toolkit's string.
 
+#include "velarin/ui/components/record_model.hpp"
 #include "velarin/ui/window_sink.hpp"
 
 #include <QMetaProperty>
 #include <QObject>
+
+#include <string>
+#include <vector>
 
 namespace velarin::ui {
 
 // Replaces the content of model property `property` of `window` with `value`. The window was
 // checked against its table when its sink was made, so the property holds the model of the
 // value's kind; anything else is a programming error that stops the program.
-void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value);
+// With `core_rows`, the per-core records written last and their conversion are kept there, and a
+// record equal to the last one at its index is not converted again.
+struct CoreRowMemory {
+    std::string property;  // the model they were written to
+    std::vector<CoreLoad> records;
+    std::vector<rows::CoreLoad> rows;
+};
+void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value,
+                 CoreRowMemory* core_rows = nullptr);
 
 }  // namespace velarin::ui

@@ -120,11 +120,15 @@ std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const Te
         const CoreHistory& core = histories.cores[i];
         CoreLoad row;
         row.label = std::string(table[TextEntry::CoreWord]) + " " + std::to_string(i);
+        if (!in_view.contains(i)) {
+            rows.push_back(std::move(row));
+            continue;
+        }
         const auto load = newest(core.load);
         row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
         row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
                                  : std::string(table[TextEntry::NotAvailableLabel]);
-        if (in_view.contains(i)) row.curve = curve_line(core.load, 0.0, 100.0);
+        row.curve = curve_line(core.load, 0.0, 100.0);
         row.load = load ? static_cast<float>(*load) : 0.0F;
         rows.push_back(std::move(row));
     }

@@ -605,9 +605,9 @@ TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
     EXPECT_EQ(processor_card().value.toStdString(), "50 %");
 }
 
-// The Performance page draws the curves of the per-core rows it has on screen only: the rows it
-// tells are in view get their curves at once, the others none, and each second keeps to them.
-TEST_F(AppTest, CoreCurvesOnlyForTheRowsInView) {
+// The Performance page comes on screen with every per-core row whole; then the rows it tells are
+// in view are whole at once and each second, the others hold their label alone.
+TEST_F(AppTest, CoreRowsWholeOnlyInView) {
     auto app = started({"--lang", "en"});
     MainWindow& window = app->main_window();
     window.window()->show();
@@ -636,7 +636,9 @@ TEST_F(AppTest, CoreCurvesOnlyForTheRowsInView) {
     EXPECT_EQ(curves(), std::vector<bool>({false, true, true, false})) << "at once";
     app->monitor_tick();
     EXPECT_EQ(curves(), std::vector<bool>({false, true, true, false})) << "and every second";
-    EXPECT_EQ(window.core_loads()->at(3).load_text.toStdString(), "80 %") << "the other texts are all written";
+    EXPECT_EQ(window.core_loads()->at(3).load_text.toStdString(), "") << "out of view";
+    EXPECT_EQ(window.core_loads()->at(3).label.toStdString(), "Core 3");
+    EXPECT_EQ(window.core_loads()->at(2).load_text.toStdString(), "60 %");
     tell(0, 4);
     EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true}));
 }

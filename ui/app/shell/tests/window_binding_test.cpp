@@ -2,6 +2,8 @@
 #include "main_window_fixture.hpp"
 #include "window_binding.hpp"
 
+#include <QSignalSpy>
+
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 
@@ -146,6 +148,38 @@ TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
     sink.set(main_window::hardware_rows, {DetailRow{"Processeur", "Intel", "WMI"}});
     sink.set(main_window::hardware_rows, {});
     EXPECT_EQ(main().hardware_rows()->count(), 0);
+}
+
+// The per-core rows are written every second, most of them unchanged: what the window shows is
+// the last write whatever was kept from the one before (a changed row, fewer rows, more rows), and
+// only the rows that changed are reported.
+TEST_F(WindowBindingTest, RepeatedPerCoreWritesShowTheLastOneAndReportOnlyChangedRows) {
+    QtMainWindowSink sink(*window());
+    CoreLoadModel& model = *main().core_loads();
+    const auto core = [](int i, const char* load) {
+        return CoreLoad{"", "2.40 GHz", "Core " + std::to_string(i), load, 1.0F};
+    };
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int row = 0; row < model.count(); ++row) {
+            texts.push_back((model.at(row).label + " " + model.at(row).load_text).toStdString());
+        }
+        return texts;
+    };
+    sink.set(main_window::core_loads, {core(0, "1 %"), core(1, "2 %"), core(2, "3 %")});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    sink.set(main_window::core_loads, {core(0, "1 %"), core(1, "9 %"), core(2, "3 %")});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 1 %", "Core 1 9 %", "Core 2 3 %"}));
+
+    sink.set(main_window::core_loads, {core(0, "1 %")});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 1 %"}));
+    sink.set(main_window::core_loads, {core(0, "1 %"), core(1, "2 %"), core(2, "4 %"), core(3, "5 %")});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 1 %", "Core 1 2 %", "Core 2 4 %", "Core 3 5 %"}));
+    sink.set(main_window::core_loads, {core(0, "7 %"), core(1, "2 %"), core(2, "4 %"), core(3, "5 %")});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 7 %", "Core 1 2 %", "Core 2 4 %", "Core 3 5 %"}));
 }
 
 TEST_F(WindowBindingTest, OneHandlerPerCallbackWithItsArguments) {

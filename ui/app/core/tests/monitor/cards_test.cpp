@@ -136,7 +136,7 @@ namespace velarin::ui {
 namespace {
 
 // Only the rows in view have their curve; every other text is written for every row.
-TEST(CoreLoadRowsInView, CurvesOnlyForTheRowsInView) {
+TEST(CoreLoadRowsInView, WholeRowsOnlyInView) {
     MonitorHistories h;
     h.cores.resize(6);
     for (std::size_t i = 0; i < h.cores.size(); ++i) {
@@ -157,9 +157,21 @@ TEST(CoreLoadRowsInView, CurvesOnlyForTheRowsInView) {
         const auto rows = core_load_rows(h, english_texts(), c.in_view);
         ASSERT_EQ(rows.size(), 6U);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(rows[i].curve, c.drawn[i] ? all[i].curve : std::string()) << c.in_view.first << " " << i;
-            EXPECT_EQ(rows[i].load_text, all[i].load_text);
-            EXPECT_EQ(rows[i].label, all[i].label);
+            SCOPED_TRACE(testing::Message() << c.in_view.first << " " << i);
+            if (c.drawn[i]) {
+                EXPECT_EQ(rows[i], all[i]);
+            } else {
+                EXPECT_EQ(rows[i], (CoreLoad{.label = all[i].label}));
+            }
+        }
+        // A row out of view is the same whatever its history: the next second changes nothing.
+        MonitorHistories later = h;
+        for (CoreHistory& core : later.cores) push_reading(core.load, 99.0);
+        const auto next = core_load_rows(later, english_texts(), c.in_view);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!c.drawn[i]) {
+                EXPECT_EQ(next[i], rows[i]);
+            }
         }
     }
 }

@@ -32,8 +32,9 @@ struct CoreRowsInView {
     friend bool operator==(const CoreRowsInView&, const CoreRowsInView&) = default;
 };
 
-// One row per logical processor, in processor order; the curve (its line) only for the rows in
-// `in_view`, an empty text for the others.
+// One row per logical processor, in processor order. The rows in `in_view` are whole; the others
+// hold their label alone (empty texts, a load of 0), so that they stay the same from one second
+// to the next and cost nothing until they come into view, when the page tells.
 std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table,
                                      CoreRowsInView in_view = {});
 
