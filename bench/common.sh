@@ -1,7 +1,8 @@
 # What the desktop benchmarks share (sourced by desktop.sh and first-frame.sh): the program and
-# the sample machine, a virtual display of their own, a fresh user for each start and the renderer
-# answer a first start remembers. The caller sets `work` (a folder of its own) before calling
-# fresh_user or prime_renderer, and `overlay` (1: the overlay preference on) if it wants it.
+# the sample machine, a virtual display of their own, a fresh user for each start, the renderer
+# answer a first start remembers and one start timed to its first frame. The caller sets `work`
+# (a folder of its own) before calling fresh_user, prime_renderer or first_frame_ms, and
+# `overlay` (1: the overlay preference on) if it wants it.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 program="${VELARIN_UI:-$root/build/native/ui/app/shell/velarin-ui}"
 sample="$root/testdata/machines/thinkpad-x260"
@@ -42,4 +43,39 @@ prime_renderer() {
   if [[ -f "$home/.config/Velarin/opengl-renderer" ]]; then
     cp "$home/.config/Velarin/opengl-renderer" "$work/"
   fi
+}
+
+# One start of the program on the sample machine, with the environment assignments given (a
+# scene graph, say): the milliseconds from its start to its first frame; the start-up steps of the
+# run go to $work/steps. The program is ended once the rest of its start-up is logged.
+first_frame_ms() {  # assignment...
+  local home started line="" entry="" log="$work/first-frame.log" pid
+  home="$(fresh_user first)"
+  # A log of its own, emptied here: the first read can never see another run's lines.
+  : >"$log"
+  started="$(date +%s%6N)"
+  env "$@" HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" \
+    VELARIN_FIRST_FRAME=1 VELARIN_START_TIMES=1 "$program" --lang en 2>>"$log" &
+  pid=$!
+  for _ in $(seq 1000); do
+    line="$(grep -m1 'premier rendu' "$log" || true)"
+    [[ -n "$line" ]] && break
+    sleep 0.01
+  done
+  # The rest of the start-up (after the first frame) is logged within moments.
+  for _ in $(seq 20); do
+    grep -q 'démarrage : handlers' "$log" && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [[ -n "$line" ]] || { echo "no first frame from velarin-ui" >&2; return 1; }
+  entry="$(sed -n 's/^démarrage : entrée à \([0-9]*\)$/\1/p' "$log")"
+  {
+    [[ -n "$entry" ]] && echo "    loading, to the program's entry: $(( (entry - started) / 1000 )) ms"
+    sed -n 's/^démarrage : \(.*\) \([0-9.]*\) ms (+\([0-9.]*\) ms)$/    \1: at \2 ms (+\3 ms)/p' "$log"
+  } >"$work/steps"
+  local frame="${line##* }"
+  (( frame >= started )) || { echo "first frame before the start: $line" >&2; return 1; }
+  echo $(( (frame - started) / 1000 ))
 }

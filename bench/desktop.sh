@@ -71,41 +71,6 @@ wakeups_between() {
   awk 'NR == FNR {before[$1] = $2; next} {n += $2 - (($1 in before) ? before[$1] : 0)} END {print n + 0}' "$1" "$2"
 }
 
-# One start on the sample machine: the milliseconds from start to first frame; the start-up steps
-# of the run go to $work/steps.
-first_frame_ms() {  # backend run
-  local home started line="" entry="" log="$work/first-$2.log"
-  home="$(fresh_user first)"
-  # A log of its own, created here: the first read can never see another run's lines.
-  rm -f "$log"
-  : >"$log"
-  started="$(date +%s%6N)"
-  env $(backend_env "$1") HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" \
-    VELARIN_FIRST_FRAME=1 VELARIN_START_TIMES=1 "$program" --lang en 2>>"$log" &
-  local pid=$!
-  for _ in $(seq 200); do
-    line="$(grep -m1 'premier rendu' "$log" || true)"
-    [[ -n "$line" ]] && break
-    sleep 0.1
-  done
-  # The rest of the start-up (after the first frame) is logged within moments.
-  for _ in $(seq 20); do
-    grep -q 'démarrage : handlers' "$log" && break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [[ -n "$line" ]] || { echo "no first frame" >&2; return 1; }
-  entry="$(sed -n 's/^démarrage : entrée à \([0-9]*\)$/\1/p' "$log")"
-  {
-    [[ -n "$entry" ]] && echo "    loading, to the program's entry: $(( (entry - started) / 1000 )) ms"
-    sed -n 's/^démarrage : \(.*\) \([0-9.]*\) ms (+\([0-9.]*\) ms)$/    \1: at \2 ms (+\3 ms)/p' "$log"
-  } >"$work/steps"
-  local frame="${line##* }"
-  (( frame >= started )) || { echo "first frame before the start: $line" >&2; return 1; }
-  echo $(( (frame - started) / 1000 ))
-}
-
 # Processor time, children's processor time, wake-ups a second and memory of process $1 over
 # $seconds seconds, after $warmup.
 measure() {  # pid
@@ -203,7 +168,7 @@ echo "program: $program"
 prime_renderer
 for backend in $backends; do
   times=()
-  for run in $(seq "$runs"); do times+=("$(first_frame_ms "$backend" "$run")"); done
+  for run in $(seq "$runs"); do times+=("$(first_frame_ms $(backend_env "$backend"))"); done
   median="$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')"
   echo "$backend: start to first frame (sample machine): median ${median} ms of ${times[*]}"
   echo "$backend: where the last start's time went:"

@@ -35,34 +35,6 @@ case "$backend" in
   opengl) backend_env=(QSG_RHI_BACKEND=opengl) ;;
 esac
 
-# One start of velarin-ui: milliseconds to the first frame; its start-up steps go to $work/steps.
-velarin_ms() {
-  local home started line="" log="$work/velarin.log" pid
-  home="$(fresh_user velarin)"
-  : >"$log"
-  started="$(date +%s%6N)"
-  env "${backend_env[@]}" HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" \
-    VELARIN_FIRST_FRAME=1 VELARIN_START_TIMES=1 "$program" --lang en 2>>"$log" &
-  pid=$!
-  for _ in $(seq 1000); do
-    line="$(grep -m1 'premier rendu' "$log" || true)"
-    [[ -n "$line" ]] && break
-    sleep 0.01
-  done
-  for _ in $(seq 20); do
-    grep -q 'démarrage : handlers' "$log" && break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [[ -n "$line" ]] || { echo "no first frame from velarin-ui" >&2; return 1; }
-  sed -n 's/^démarrage : \(.*\) \([0-9.]*\) ms (+\([0-9.]*\) ms)$/    \1: at \2 ms (+\3 ms)/p' \
-    "$log" >"$work/steps"
-  local frame="${line##* }"
-  (( frame >= started )) || { echo "first frame before the start: $line" >&2; return 1; }
-  echo $(( (frame - started) / 1000 ))
-}
-
 # One start of gnome-system-monitor (resources tab): milliseconds to its window mapped. The map
 # is timed as it happens: xev reports every window mapped on the root (no window manager, so the
 # peer's window is the root's own child), each stamped on arrival; the peer's is the one named
@@ -108,11 +80,11 @@ echo "start to first frame on a virtual display: $(nproc) processors, $(uname -r
 echo "program: $program (scene graph: ${backend:-none named})"
 prime_renderer
 # One unmeasured start of each: the files both read are then in the page cache, as for the others.
-velarin_ms >/dev/null
+first_frame_ms "${backend_env[@]}" >/dev/null
 peer_ms >/dev/null
 ours=() theirs=()
 for _ in $(seq "$runs"); do
-  ours+=("$(velarin_ms)")
+  ours+=("$(first_frame_ms "${backend_env[@]}")")
   theirs+=("$(peer_ms)")
 done
 mine="$(median "${ours[@]}")"
