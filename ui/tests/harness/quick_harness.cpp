@@ -18,6 +18,7 @@
 #include "velarin/ui/row_records.hpp"
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,9 @@ QtMessageHandler previous_handler = nullptr;
 // Notes that the offscreen platform prints about itself, not about the components (it has no
 // notification area for the tray icon either, and no stacking order to raise a window in).
 bool is_platform_note(const QString& message) {
-    return message.contains(QStringLiteral("propagateSizeHints()")) ||
+    // The runtime folder's absence is the headless environment's, not a window's.
+    return message.contains(QStringLiteral("XDG_RUNTIME_DIR")) ||
+           message.contains(QStringLiteral("propagateSizeHints()")) ||
            message.contains(QStringLiteral("systemTrayWindowChanged")) ||
            message.contains(QStringLiteral("does not support raise()"));
 }
@@ -68,6 +71,15 @@ QStringList WarningLog::take() {
     QStringList lines;
     lines.swap(log_lines);
     return lines;
+}
+
+int rendering_exit_status(bool rendered) {
+    const QStringList warnings = WarningLog::take();
+    if (!warnings.isEmpty()) {
+        std::fprintf(stderr, "%d warning(s) while rendering\n", static_cast<int>(warnings.size()));
+        return 1;
+    }
+    return rendered ? 0 : 1;
 }
 
 QuickHarness::QuickHarness(int width, int height)

@@ -42,6 +42,10 @@ public:
     static QStringList take();
 };
 
+// The exit status of a program that renders pictures: 1 when a picture failed (`rendered` false)
+// or a warning was logged meanwhile (their count written on standard error), else 0.
+int rendering_exit_status(bool rendered);
+
 // A StatCard with `properties` (QML bindings separated by ";") that takes its record from a
 // property `card` holding `record` (a JavaScript object literal, the tests' way of writing one):
 // the fields the record lacks are empty (reading 0). Setting `card` afterwards changes them all.

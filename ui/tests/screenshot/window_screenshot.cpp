@@ -113,12 +113,5 @@ int main(int argc, char** argv) {
     for (const bool english : {true, false}) {
         ok = render(english, out) && ok;
     }
-    QStringList warnings = velarin::ui::test::WarningLog::take();
-    // The runtime folder's absence is the headless environment's, not the window's.
-    warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("XDG_RUNTIME_DIR")); });
-    if (!warnings.isEmpty()) {
-        std::fprintf(stderr, "%d warning(s) while rendering\n", static_cast<int>(warnings.size()));
-        return 1;
-    }
-    return ok ? 0 : 1;
+    return velarin::ui::test::rendering_exit_status(ok);
 }
