@@ -157,6 +157,8 @@ TEST(CurvePathText, ReadsMovesLinesAndClosesUpToTheFirstBadToken) {
         {"M 0 0 L nan 1", {{0, 0}}},
         {"M 0 0 L . 1", {{0, 0}}},
         {"M 0 0 L - 1", {{0, 0}}},
+        {"M 0 0 L +-3 1", {{0, 0}}},
+        {"M 0 0 L 5 \u0663", {{0, 0}}},
         {"M 0 0 L 1 1.5.5", {{0, 0}}},
         {"M 0 0 C 1 1 2 2 3 3", {{0, 0}}},
         {"M 0 0 L 4", {{0, 0}}},

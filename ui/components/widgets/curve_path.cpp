@@ -1,12 +1,18 @@
 #include "velarin/ui/components/curve_path.hpp"
 
+#include <QByteArray>
+#include <QLineF>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace velarin::ui {
 
@@ -16,66 +22,46 @@ namespace {
 constexpr qreal kBoxWidth = 1000;
 
 // The next token of `text` from `at` (spaces and commas apart), moving `at` past it.
-QStringView next_token(QStringView text, qsizetype& at) {
-    const auto separator = [](QChar c) { return c == u' ' || c == u',' || c == u'\n' || c == u'\t'; };
+std::string_view next_token(std::string_view text, std::size_t& at) {
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\n' || c == '\t'; };
     while (at < text.size() && separator(text[at])) ++at;
-    const qsizetype start = at;
+    const std::size_t start = at;
     while (at < text.size() && !separator(text[at])) ++at;
-    return text.mid(start, at - start);
+    return text.substr(start, at - start);
 }
 
-// The number a token writes: plain decimals ("-12.5") are read here directly, a token of any
-// other form (an exponent, say) as QString reads it; nullopt when it is no finite number. The
-// charts rewrite their paths every second, so the common form is kept cheap.
-std::optional<double> token_number(QStringView token) {
-    qsizetype at = 0;
-    const bool negative = at < token.size() && token[at] == u'-';
-    if (negative || (at < token.size() && token[at] == u'+')) ++at;
-    double whole = 0;
-    int digits = 0;
-    while (at < token.size() && token[at] >= u'0' && token[at] <= u'9' && digits < 15) {
-        whole = whole * 10 + (token[at].unicode() - u'0');
-        ++at;
-        ++digits;
+// The finite number a whole token writes ("-12.5", "+3", "1e2"), or nothing.
+std::optional<double> token_number(std::string_view token) {
+    if (token.starts_with('+')) {
+        token.remove_prefix(1);
+        if (token.starts_with('-')) return std::nullopt;
     }
-    double fraction = 0;
-    double unit = 1;
-    int fraction_digits = 0;
-    if (at < token.size() && token[at] == u'.') {
-        ++at;
-        while (at < token.size() && token[at] >= u'0' && token[at] <= u'9' && fraction_digits < 6) {
-            fraction = fraction * 10 + (token[at].unicode() - u'0');
-            unit *= 10;
-            ++at;
-            ++fraction_digits;
-        }
-    }
-    if (at == token.size() && digits + fraction_digits > 0) {
-        const double value = whole + fraction / unit;
-        return negative ? -value : value;
-    }
-    bool ok = false;
-    const double value = token.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
+    double value = 0;
+    const char* end = token.data() + token.size();
+    const auto [stop, error] = std::from_chars(token.data(), end, value);
+    if (token.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
 }  // namespace
 
 QPainterPath parse_curve_path(QStringView text) {
+    // Read as Latin-1: a character beyond it becomes '?', which is no command and no number.
+    const QByteArray bytes = text.toLatin1();
+    const std::string_view path_text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QPainterPath path;
-    qsizetype at = 0;
+    std::size_t at = 0;
     for (;;) {
-        const QStringView command = next_token(text, at);
-        if (command == u"Z") {
+        const std::string_view command = next_token(path_text, at);
+        if (command == "Z") {
             path.closeSubpath();
             continue;
         }
-        if (command != u"M" && command != u"L") return path;
-        const std::optional<double> x = token_number(next_token(text, at));
-        const std::optional<double> y = token_number(next_token(text, at));
+        if (command != "M" && command != "L") return path;
+        const std::optional<double> x = token_number(next_token(path_text, at));
+        const std::optional<double> y = token_number(next_token(path_text, at));
         if (!x || !y) return path;
-        if (command == u"M")
+        if (command == "M")
             path.moveTo(*x, *y);
         else
             path.lineTo(*x, *y);
@@ -197,17 +183,18 @@ void CurvePath::paint(QPainter* painter) {
     // next: the raster engine draws such lines directly, several times faster than it strokes
     // the whole path through an outline, and the two cannot be told apart at this width.
     if (!line_.isEmpty() && stroke_color_.alpha() > 0 && stroke_width_ > 0) {
-        segments_.clear();
+        QList<QLineF> segments;
+        segments.reserve(line_.elementCount());
         QPointF from;
         for (int i = 0; i < line_.elementCount(); ++i) {
             const QPainterPath::Element element = line_.elementAt(i);
             const QPointF to = to_item.map(QPointF(element.x, element.y));
-            if (element.isLineTo()) segments_.append(QLineF(from, to));
+            if (element.isLineTo()) segments.append(QLineF(from, to));
             from = to;
         }
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(stroke_color_, stroke_width_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter->drawLines(segments_.constData(), static_cast<int>(segments_.size()));
+        painter->drawLines(segments.constData(), static_cast<int>(segments.size()));
     }
 }
 

@@ -22,7 +22,6 @@
 // area being repainted, and redrawn only when its paths or colours change.
 
 #include <QColor>
-#include <QLineF>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -95,8 +94,6 @@ private:
     QString area_text_;
     QPainterPath line_;
     QPainterPath area_;
-    // The line's segments in the item's pixels, made anew at each paint (kept for its storage).
-    QList<QLineF> segments_;
     QPointF origin_;
     QSizeF scale_{1, 1};
     QColor stroke_color_{Qt::transparent};
