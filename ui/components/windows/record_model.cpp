@@ -239,16 +239,7 @@ rows::StatCard StatCardModel::at(int row) const { return record_of<rows::StatCar
 
 CoreLoadModel::CoreLoadModel(QObject* parent) : RecordModel(fields_of<rows::CoreLoad>(), parent) {}
 
-void CoreLoadModel::set_rows(const std::vector<rows::CoreLoad>& cores) {
-    std::vector<Row> values;
-    values.reserve(cores.size());
-    for (std::size_t i = 0; i < cores.size(); ++i) {
-        const bool same = i < last_.size() && static_cast<int>(i) < count() && cores[i] == last_[i];
-        values.push_back(same ? row_values(static_cast<int>(i)) : values_of(cores[i]));
-    }
-    last_ = cores;
-    replace_rows(std::move(values));
-}
+void CoreLoadModel::set_rows(const std::vector<rows::CoreLoad>& cores) { replace_rows(values_of(cores)); }
 
 rows::CoreLoad CoreLoadModel::at(int row) const { return record_of<rows::CoreLoad>(row_values(row)); }
 

@@ -142,13 +142,8 @@ class CoreLoadModel : public velarin::ui::RecordModel {
     QML_ELEMENT
 public:
     explicit CoreLoadModel(QObject* parent = nullptr);
-    // A row equal to the one given last at its index keeps its model row as it is: a machine may
-    // have hundreds of processors, and a second changes only the rows in view.
     void set_rows(const std::vector<rows::CoreLoad>& rows);
     rows::CoreLoad at(int row) const;
-
-private:
-    std::vector<rows::CoreLoad> last_;
 };
 
 }  // namespace velarin::ui
