@@ -185,7 +185,7 @@ void ObjectSink::write_model_value(std::string_view name, const ModelValue& valu
     if (target == nullptr) return;
     const int index = property_index_.value(bytes(name), -1);
     if (index < 0) qFatal("no property %s in the window's table", bytes(name).constData());
-    write_model(*target, target->metaObject()->property(index), value, &core_rows_);
+    write_model(*target, target->metaObject()->property(index), value, core_rows_);
 }
 
 WindowValue ObjectSink::read_value(std::string_view name) const {

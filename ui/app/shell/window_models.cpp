@@ -60,7 +60,7 @@ Model& model_of(QObject& window, const QMetaProperty& property) {
 
 }  // namespace
 
-void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value, CoreRowMemory* core_rows) {
+void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value, CoreRowMemory& core_rows) {
     std::visit(
         [&](const auto& records) {
             using Records = std::decay_t<decltype(records)>;
@@ -78,21 +78,16 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
                 model_of<GaugeRowModel>(window, property).set_rows(converted(records));
             } else {
                 static_assert(std::is_same_v<Records, std::vector<CoreLoad>>);
-                auto& model = model_of<CoreLoadModel>(window, property);
-                if (core_rows == nullptr) {
-                    model.set_rows(converted(records));
-                    return;
-                }
-                if (core_rows->property != property.name()) *core_rows = CoreRowMemory{property.name(), {}, {}};
+                if (core_rows.property != property.name()) core_rows = CoreRowMemory{property.name(), {}, {}};
                 std::vector<rows::CoreLoad> rows;
                 rows.reserve(records.size());
                 for (std::size_t i = 0; i < records.size(); ++i) {
-                    const bool same = i < core_rows->records.size() && records[i] == core_rows->records[i];
-                    rows.push_back(same ? core_rows->rows[i] : row_of(records[i]));
+                    const bool same = i < core_rows.records.size() && records[i] == core_rows.records[i];
+                    rows.push_back(same ? core_rows.rows[i] : row_of(records[i]));
                 }
-                model.set_rows(rows);
-                core_rows->records = records;
-                core_rows->rows = std::move(rows);
+                model_of<CoreLoadModel>(window, property).set_rows(rows);
+                core_rows.records = records;
+                core_rows.rows = std::move(rows);
             }
         },
         value);

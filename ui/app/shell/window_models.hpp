@@ -17,14 +17,14 @@ namespace velarin::ui {
 // Replaces the content of model property `property` of `window` with `value`. The window was
 // checked against its table when its sink was made, so the property holds the model of the
 // value's kind; anything else is a programming error that stops the program.
-// With `core_rows`, the per-core records written last and their conversion are kept there, and a
-// record equal to the last one at its index is not converted again.
+// The per-core records written last and their conversion are kept in `core_rows`, and a record
+// equal to the last one at its index is not converted again (a machine may have hundreds of
+// processors, and a second changes only the rows in view).
 struct CoreRowMemory {
     std::string property;  // the model they were written to
     std::vector<CoreLoad> records;
     std::vector<rows::CoreLoad> rows;
 };
-void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value,
-                 CoreRowMemory* core_rows = nullptr);
+void write_model(QObject& window, const QMetaProperty& property, const ModelValue& value, CoreRowMemory& core_rows);
 
 }  // namespace velarin::ui
