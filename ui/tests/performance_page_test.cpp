@@ -155,7 +155,9 @@ TEST_F(PerformancePageTest, TheGridPlacesCardsFourToARow) {
 // A machine of many processors: the grid is as tall as all its rows, but only the rows in view
 // (and one beyond each edge) have cards; scrolling brings the cards of the rows that come into
 // view, with their own records, and a second's new figures change neither widths nor places.
+// The page tells the program the cards on screen, without those beyond the edges.
 TEST_F(PerformancePageTest, OnlyTheRowsInViewHaveCards) {
+    QSignalSpy told(window(), SIGNAL(core_rows_in_view(int, int)));
     resize(1180, 800);
     show_page(3);
     std::vector<rows::CoreLoad> rows = cores(256);
@@ -182,12 +184,17 @@ TEST_F(PerformancePageTest, OnlyTheRowsInViewHaveCards) {
             EXPECT_EQ(rect_in(bar, grid).y(), (index / 4) * 122) << what;
         }
         std::ranges::sort(shown);
-        // Every card whose row is in view is there.
+        // Every card whose row is in view is there, and the page told exactly those.
+        ASSERT_FALSE(told.isEmpty()) << what;
+        const int first = told.last().at(0).toInt();
+        const int count = told.last().at(1).toInt();
         for (int index = 0; index < 256; ++index) {
             const double y = rect_in(grid, content).y() + (index / 4) * 122;
-            if (y + 112 > top && y < top + view_height) {
+            const bool in_view = y + 112 > top && y < top + view_height;
+            if (in_view) {
                 EXPECT_TRUE(std::ranges::binary_search(shown, index)) << what << " " << index;
             }
+            EXPECT_EQ(index >= first && index < first + count, in_view) << what << " " << index;
         }
     };
     check("at the top");

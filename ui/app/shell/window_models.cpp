@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velarin::ui {
@@ -78,16 +79,31 @@ void write_model(QObject& window, const QMetaProperty& property, const ModelValu
                 model_of<GaugeRowModel>(window, property).set_rows(converted(records));
             } else {
                 static_assert(std::is_same_v<Records, std::vector<CoreLoad>>);
-                if (core_rows.property != property.name()) core_rows = CoreRowMemory{property.name(), {}, {}};
-                std::vector<rows::CoreLoad> rows;
-                rows.reserve(records.size());
-                for (std::size_t i = 0; i < records.size(); ++i) {
-                    const bool same = i < core_rows.records.size() && records[i] == core_rows.records[i];
-                    rows.push_back(same ? core_rows.rows[i] : row_of(records[i]));
+                CoreLoadModel& model = model_of<CoreLoadModel>(window, property);
+                if (core_rows.property != property.name()) core_rows = CoreRowMemory{property.name(), {}, {}, {}};
+                if (core_rows.writes == model.writes() && core_rows.records.size() == records.size() &&
+                    static_cast<std::size_t>(model.count()) == records.size()) {
+                    // The model holds what was written last: only the rows that differ go to it.
+                    std::vector<std::pair<int, rows::CoreLoad>> changes;
+                    for (std::size_t i = 0; i < records.size(); ++i) {
+                        if (records[i] == core_rows.records[i]) continue;
+                        core_rows.records[i] = records[i];
+                        core_rows.rows[i] = row_of(records[i]);
+                        changes.emplace_back(static_cast<int>(i), core_rows.rows[i]);
+                    }
+                    if (!changes.empty()) model.set_rows_at(changes);
+                } else {
+                    std::vector<rows::CoreLoad> rows;
+                    rows.reserve(records.size());
+                    for (std::size_t i = 0; i < records.size(); ++i) {
+                        const bool same = i < core_rows.records.size() && records[i] == core_rows.records[i];
+                        rows.push_back(same ? core_rows.rows[i] : row_of(records[i]));
+                    }
+                    model.set_rows(rows);
+                    core_rows.records = records;
+                    core_rows.rows = std::move(rows);
                 }
-                model_of<CoreLoadModel>(window, property).set_rows(rows);
-                core_rows.records = records;
-                core_rows.rows = std::move(rows);
+                core_rows.writes = model.writes();
             }
         },
         value);

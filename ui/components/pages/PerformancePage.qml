@@ -233,13 +233,18 @@ PageScaffold {
                                                  : rows_used - 1
             readonly property int first_index: first_row * 4
             readonly property int shown_count: Math.max(0, Math.min(page.core_count, (last_row + 1) * 4) - first_index)
+            // The cards on screen, without the rows beyond the edges: the program draws the curves
+            // and figures of these only (the others keep their label until they come on screen).
+            readonly property int view_first_index: view ? Math.max(0, Math.floor((view.contentY - top_in_content) / 122)) * 4 : 0
+            readonly property int view_count: view ? Math.max(0, Math.min(page.core_count, (Math.floor((view.contentY + view.height - top_in_content) / 122) + 1) * 4) - view_first_index)
+                                                   : page.core_count
 
-            // The program draws the curves of these rows only: told as they change.
+            // Told as they change.
             function report_rows_in_view() {
-                page.window.core_rows_in_view(first_index, shown_count);
+                page.window.core_rows_in_view(view_first_index, view_count);
             }
-            onFirst_indexChanged: report_rows_in_view()
-            onShown_countChanged: report_rows_in_view()
+            onView_first_indexChanged: report_rows_in_view()
+            onView_countChanged: report_rows_in_view()
             Component.onCompleted: report_rows_in_view()
 
             // Bumped whenever the rows change, so that the cards read their records again.

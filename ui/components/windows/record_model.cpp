@@ -102,47 +102,53 @@ QVariantList RecordModel::records() const {
     return list;
 }
 
-void RecordModel::replace_rows(std::vector<Row> rows) {
-    const int old_count = count();
-    const int new_count = static_cast<int>(rows.size());
-    const int kept = std::min(old_count, new_count);
+template <class Incoming>
+bool RecordModel::update_in_place(int end, Incoming incoming) {
+    // Each run of changed rows is reported with the fields that changed in it: a view then updates
+    // those alone (the live rows change a few texts a second and keep their titles).
     bool changed = false;
-
-    // Rows that stay at their index: update in place, reporting each run of changed rows with
-    // the fields that changed in it (a view then updates those alone: the live rows change a few
-    // texts a second and keep their titles).
     int run_start = -1;
     QList<bool> run_fields(fields_.size(), false);
-    auto flush = [&](int end) {
+    auto flush = [&](int run_end) {
         if (run_start >= 0) {
             QList<int> roles;
             for (int field = 0; field < run_fields.size(); ++field) {
                 if (run_fields[field]) roles.append(kFirstRole + field);
                 run_fields[field] = false;
             }
-            emit dataChanged(index(run_start), index(end - 1), roles);
+            emit dataChanged(index(run_start), index(run_end - 1), roles);
             run_start = -1;
         }
     };
-    for (int row = 0; row < kept; ++row) {
+    for (int row = 0; row < end; ++row) {
+        Row* fresh = incoming(row);
         Row& current = rows_[static_cast<std::size_t>(row)];
-        Row& incoming = rows[static_cast<std::size_t>(row)];
-        if (current == incoming) {
+        if (fresh == nullptr || current == *fresh) {
             flush(row);
             continue;
         }
         for (int field = 0; field < run_fields.size(); ++field) {
-            if (field >= current.size() || field >= incoming.size() || current[field] != incoming[field]) {
+            if (field >= current.size() || field >= fresh->size() || current[field] != (*fresh)[field]) {
                 run_fields[field] = true;
             }
         }
-        current = std::move(incoming);
+        current = std::move(*fresh);
         changed = true;
         if (run_start < 0) {
             run_start = row;
         }
     }
-    flush(kept);
+    flush(end);
+    return changed;
+}
+
+void RecordModel::replace_rows(std::vector<Row> rows) {
+    ++writes_;
+    const int old_count = count();
+    const int new_count = static_cast<int>(rows.size());
+    const int kept = std::min(old_count, new_count);
+    // Rows that stay at their index are updated in place.
+    bool changed = update_in_place(kept, [&](int row) { return &rows[static_cast<std::size_t>(row)]; });
 
     if (new_count < old_count) {
         beginRemoveRows(QModelIndex(), new_count, old_count - 1);
@@ -160,6 +166,17 @@ void RecordModel::replace_rows(std::vector<Row> rows) {
         changed = true;
     }
     if (changed) {
+        emit records_changed();
+    }
+}
+
+void RecordModel::replace_rows_at(std::vector<std::pair<int, Row>> changes) {
+    ++writes_;
+    std::vector<Row*> incoming(rows_.size(), nullptr);
+    for (auto& [row, values] : changes) {
+        if (row >= 0 && row < count()) incoming[static_cast<std::size_t>(row)] = &values;
+    }
+    if (update_in_place(count(), [&](int row) { return incoming[static_cast<std::size_t>(row)]; })) {
         emit records_changed();
     }
 }
@@ -240,6 +257,13 @@ rows::StatCard StatCardModel::at(int row) const { return record_of<rows::StatCar
 CoreLoadModel::CoreLoadModel(QObject* parent) : RecordModel(fields_of<rows::CoreLoad>(), parent) {}
 
 void CoreLoadModel::set_rows(const std::vector<rows::CoreLoad>& cores) { replace_rows(values_of(cores)); }
+
+void CoreLoadModel::set_rows_at(const std::vector<std::pair<int, rows::CoreLoad>>& changes) {
+    std::vector<std::pair<int, Row>> values;
+    values.reserve(changes.size());
+    for (const auto& [row, core] : changes) values.emplace_back(row, values_of(core));
+    replace_rows_at(std::move(values));
+}
 
 rows::CoreLoad CoreLoadModel::at(int row) const { return record_of<rows::CoreLoad>(row_values(row)); }
 

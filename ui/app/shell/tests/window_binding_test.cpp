@@ -180,6 +180,25 @@ TEST_F(WindowBindingTest, RepeatedPerCoreWritesShowTheLastOneAndReportOnlyChange
     EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 1 %", "Core 1 2 %", "Core 2 4 %", "Core 3 5 %"}));
     sink.set(main_window::core_loads, {core(0, "7 %"), core(1, "2 %"), core(2, "4 %"), core(3, "5 %")});
     EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 7 %", "Core 1 2 %", "Core 2 4 %", "Core 3 5 %"}));
+
+    // Two separate rows change: two runs, each with the field that changed; the whole list is
+    // reported changed once.
+    changed.clear();
+    QSignalSpy records(&model, &RecordModel::records_changed);
+    sink.set(main_window::core_loads, {core(0, "8 %"), core(1, "2 %"), core(2, "6 %"), core(3, "5 %")});
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 2);
+    EXPECT_EQ(changed.at(1).at(2).value<QList<int>>(), QList<int>{model.roleNames().key("load_text")});
+    EXPECT_EQ(records.size(), 1);
+    sink.set(main_window::core_loads, {core(0, "8 %"), core(1, "2 %"), core(2, "6 %"), core(3, "5 %")});
+    EXPECT_EQ(records.size(), 1) << "nothing changed";
+
+    // Someone else wrote the model meanwhile, as many rows: the next write shows its own rows whole.
+    std::vector<rows::CoreLoad> other(4, rows::CoreLoad{{}, {}, QStringLiteral("Other"), QStringLiteral("0 %"), 0.0F});
+    model.set_rows(other);
+    sink.set(main_window::core_loads, {core(0, "8 %"), core(1, "2 %"), core(2, "6 %"), core(3, "5 %")});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Core 0 8 %", "Core 1 2 %", "Core 2 6 %", "Core 3 5 %"}));
 }
 
 TEST_F(WindowBindingTest, OneHandlerPerCallbackWithItsArguments) {

@@ -24,6 +24,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "velarin/ui/row_records.hpp"
@@ -47,6 +49,9 @@ public:
 
     // The field names, in record order.
     const QList<QByteArray>& fields() const { return fields_; }
+    // How many times the rows were replaced or changed: a writer that remembers what it wrote can
+    // tell whether anyone else wrote since.
+    std::uint64_t writes() const { return writes_; }
 
 signals:
     void count_changed();
@@ -58,11 +63,20 @@ protected:
     using Row = QList<QVariant>;  // one value per field, in field order
     // Replaces every row (see the header comment for what is kept).
     void replace_rows(std::vector<Row> rows);
+    // Replaces the rows at the given indexes, in place, the others staying as they are; an index
+    // beyond the rows is ignored.
+    void replace_rows_at(std::vector<std::pair<int, Row>> changes);
     const Row& row_values(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
 
 private:
+    // Rows 0 to end - 1 updated in place from `incoming(row)` (nullptr keeps the row), each run of
+    // changed rows reported with the fields that changed in it. Whether any row changed.
+    template <class Incoming>
+    bool update_in_place(int end, Incoming incoming);
+
     QList<QByteArray> fields_;
     std::vector<Row> rows_;
+    std::uint64_t writes_ = 0;
 };
 
 // Row records of the models, as the shell builds them: the records of row_records.hpp with the
@@ -143,6 +157,8 @@ class CoreLoadModel : public velarin::ui::RecordModel {
 public:
     explicit CoreLoadModel(QObject* parent = nullptr);
     void set_rows(const std::vector<rows::CoreLoad>& rows);
+    // The rows at the given indexes only (a second changes the rows in view of hundreds).
+    void set_rows_at(const std::vector<std::pair<int, rows::CoreLoad>>& changes);
     rows::CoreLoad at(int row) const;
 };
 
