@@ -6,8 +6,10 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "linux/sysfs.hpp"
 #include "velarin/hal/keyboard_client.hpp"
@@ -188,13 +190,21 @@ BatteryStateRecord battery_record(KeptFolder& battery) {
     return record;
 }
 
-// A logical processor's current clock, kept open; a processor without one is not tried again
-// until the set of processors changes.
+// A logical processor's current clock, kept open, and its last reading; a processor without one
+// is not tried again until the set of processors changes.
 struct CoreFrequency {
     std::string name;
     KeptFile file;
     bool absent = false;
+    bool read = false;  // read at least once
+    std::optional<std::uint32_t> mhz;
 };
+
+// The clock files read by one call of per_core_counters: every processor's on a machine of up to
+// this many, else this many in turn (the others keep their last reading), so that a machine of
+// hundreds of processors is not asked hundreds of clocks a second (each may interrupt the
+// processor it asks); every clock is still read within count / kClockReadsPerCall calls.
+constexpr std::size_t kClockReadsPerCall = 32;
 
 // What a LinuxProbe keeps between readings, under its lock.
 struct ProbeFiles {
@@ -204,6 +214,7 @@ struct ProbeFiles {
     // The lines were read by cpu_times() and not yet used by per_core_counters().
     std::optional<std::chrono::steady_clock::time_point> lines_for_cores;
     std::vector<CoreFrequency> frequencies;
+    std::size_t next_clock = 0;  // where the next call's turn of clock reads starts
     std::optional<Supplies> supplies;
     std::optional<std::vector<KeptFile>> graphics;  // each card's busy counter
 
@@ -294,10 +305,15 @@ HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& name = lines[i + 1].name;
             files.frequencies.push_back(
-                {name, KeptFile(cpu_folder / name / "cpufreq" / "scaling_cur_freq", KeptFile::Removal::Unchecked),
-                 false});
+                {name, KeptFile(cpu_folder / name / "cpufreq" / "scaling_cur_freq", KeptFile::Removal::Unchecked)});
         }
+        files.next_clock = 0;
     }
+    // This call's turn: kClockReadsPerCall processors from next_clock on, wrapping around.
+    const std::size_t turn = std::min(count, kClockReadsPerCall);
+    const std::size_t turn_start = count == 0 ? 0 : files.next_clock % count;
+    const auto in_turn = [&](std::size_t i) { return (i + count - turn_start) % count < turn; };
+    files.next_clock = count == 0 ? 0 : (turn_start + turn) % count;
     std::vector<CoreCounters> cores;
     cores.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -307,11 +323,14 @@ HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
         core.kernel = line.times.kernel;
         core.user = line.times.user;
         CoreFrequency& frequency = files.frequencies[i];
-        if (!frequency.absent) {
+        if (!frequency.absent && (!frequency.read || in_turn(i))) {
             const auto khz = frequency.file.integer();
             frequency.absent = frequency.file.absent();
-            if (khz && *khz >= 1000 && *khz / 1000 <= 0xFFFFFFFF) core.mhz = static_cast<std::uint32_t>(*khz / 1000);
+            frequency.read = true;
+            frequency.mhz.reset();
+            if (khz && *khz >= 1000 && *khz / 1000 <= 0xFFFFFFFF) frequency.mhz = static_cast<std::uint32_t>(*khz / 1000);
         }
+        if (!frequency.absent) core.mhz = frequency.mhz;
         cores.push_back(core);
     }
     if (cores.empty()) return std::unexpected(HalError::unavailable("aucun cœur logique rapporté"));

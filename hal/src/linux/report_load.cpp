@@ -1,7 +1,8 @@
 #include "linux/report_load.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "linux/sysfs.hpp"
 
@@ -9,19 +10,29 @@ namespace velarin::hal {
 
 ProcessorTimes parse_processor_times(std::string_view proc_stat) {
     ProcessorTimes times;
-    std::istringstream lines{std::string(proc_stat)};
-    for (std::string line; std::getline(lines, line);) {
+    while (!proc_stat.empty()) {
+        const auto newline = proc_stat.find('\n');
+        std::string_view line = proc_stat.substr(0, newline);
+        proc_stat.remove_prefix(newline == std::string_view::npos ? proc_stat.size() : newline + 1);
         // "cpuN user nice system idle iowait irq softirq steal guest guest_nice"; "cpu" is the sum.
-        if (line.size() < 4 || line.compare(0, 3, "cpu") != 0 || line[3] < '0' || line[3] > '9') continue;
-        std::istringstream fields(line);
-        std::string name;
-        fields >> name;
+        if (line.size() < 4 || !line.starts_with("cpu") || line[3] < '0' || line[3] > '9') continue;
+        const auto name_end = std::min(line.find_first_of(" \t"), line.size());
+        const std::string_view number = line.substr(3, name_end - 3);
+        line.remove_prefix(name_end);
         std::uint64_t v[7] = {};
         int read = 0;
-        while (read < 7 && fields >> v[read]) ++read;
+        while (read < 7) {
+            const auto begin = line.find_first_not_of(" \t");
+            if (begin == std::string_view::npos) break;
+            line.remove_prefix(begin);
+            const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), v[read]);
+            if (error != std::errc() || (end != line.data() + line.size() && *end != ' ' && *end != '\t')) break;
+            line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+            ++read;
+        }
         if (read < 4) continue;
         const std::uint64_t idle = v[3] + v[4];
-        times[name.substr(3)] = ProcessorTicks{v[0] + v[1] + v[2] + v[5] + v[6] + idle, idle};
+        times[std::string(number)] = ProcessorTicks{v[0] + v[1] + v[2] + v[5] + v[6] + idle, idle};
     }
     return times;
 }

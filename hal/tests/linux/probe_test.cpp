@@ -189,6 +189,51 @@ TEST(LinuxProbe, ManyProcessorsAndTheirClocks) {
     EXPECT_EQ(probe.per_core_counters().value()[3].mhz, 2000u);
 }
 
+// Up to 32 processors every clock is read at each call; beyond, 32 a call in turn, the others
+// keeping their last reading, every clock read within count / 32 calls (the first call reads all).
+TEST(LinuxProbe, ClocksOfManyProcessorsAreReadInTurn) {
+    for (const int processors : {32, 40}) {
+        FixtureTree tree;
+        LinuxProbe probe(tree.root());
+        std::string stat = "cpu  1 2 3 4 5 6 7 8 0 0\n";
+        for (int i = 0; i < processors; ++i) stat += "cpu" + std::to_string(i) + " 1 2 3 4 5 6 7 8 0 0\n";
+        tree.write("proc/stat", stat);
+        const auto set_clocks = [&](int base_mhz) {
+            for (int i = 0; i < processors; ++i) {
+                tree.write("sys/devices/system/cpu/cpu" + std::to_string(i) + "/cpufreq/scaling_cur_freq",
+                           std::to_string((base_mhz + i) * 1000) + "\n");
+            }
+        };
+        // Which processors show the clocks of `base_mhz`.
+        const auto showing = [&](int base_mhz) {
+            std::vector<int> found;
+            const auto cores = probe.per_core_counters().value();
+            for (int i = 0; i < processors; ++i) {
+                if (cores[static_cast<std::size_t>(i)].mhz == static_cast<std::uint32_t>(base_mhz + i)) found.push_back(i);
+            }
+            return found;
+        };
+        const auto range = [](int from, int to) {
+            std::vector<int> r;
+            for (int i = from; i < to; ++i) r.push_back(i);
+            return r;
+        };
+        set_clocks(1000);
+        EXPECT_EQ(showing(1000), range(0, processors)) << processors;
+        set_clocks(2000);
+        if (processors == 32) {
+            EXPECT_EQ(showing(2000), range(0, 32));
+            continue;
+        }
+        // 32..39 and 0..23 this call; 24..31 next.
+        std::vector<int> second = range(0, 24);
+        std::vector<int> rest = range(32, 40);
+        second.insert(second.end(), rest.begin(), rest.end());
+        EXPECT_EQ(showing(2000), second);
+        EXPECT_EQ(showing(2000), range(0, 40));
+    }
+}
+
 TEST(LinuxProbe, GraphicsCardThatGoesAway) {
     FixtureTree tree;
     LinuxProbe probe(tree.root());
