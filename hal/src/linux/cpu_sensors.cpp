@@ -118,6 +118,7 @@ struct PlatformCpuSensors::State {
 PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
 PlatformCpuSensors::~PlatformCpuSensors() = default;
 HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->sensors.read_cpu_temperature(); }
+HalResult<double> PlatformCpuSensors::read_package_power() { return state_->sensors.read_package_power(); }
 
 HalResult<double> read_cpu_temperature() { return SysfsSensors().read_cpu_temperature(); }
 

@@ -71,6 +71,7 @@ struct PlatformCpuSensors::State {
 PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
 PlatformCpuSensors::~PlatformCpuSensors() = default;
 HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->get().read_cpu_temperature(); }
+HalResult<double> PlatformCpuSensors::read_package_power() { return state_->get().read_package_power(); }
 
 HalResult<double> read_cpu_temperature() {
     return PawnIoSensors(cpuid_vendor(), pawnio_call, steady_measure_clock(), access_pci_lock()).read_cpu_temperature();

@@ -74,13 +74,16 @@ TEST(SysfsSensors, SensorsThatComeAndGo) {
     EXPECT_EQ(sensors.read_package_power().error().kind, HalError::InvalidData);
 }
 
-// The platform's operation, on the tree that VELARIN_SYSFS_ROOT names: the sample counter stands
-// still across the real wait; a tree without a RAPL zone has no power.
+// The platform's operation and the platform's kept sensors, on the tree that VELARIN_SYSFS_ROOT
+// names: the sample counter stands still across the real wait; a tree without a RAPL zone has no
+// power.
 TEST(SysfsSensors, PlatformPackagePowerReadsTheEnergyFile) {
     const char* saved = std::getenv("VELARIN_SYSFS_ROOT");
     const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     ::setenv("VELARIN_SYSFS_ROOT", kSampleMachine.c_str(), 1);
     const auto still = read_package_power();
+    PlatformCpuSensors kept;  // the same file, kept between readings
+    const auto kept_still = kept.read_package_power();
     FixtureTree empty;
     ::setenv("VELARIN_SYSFS_ROOT", empty.root().c_str(), 1);
     const auto absent = read_package_power();
@@ -90,6 +93,7 @@ TEST(SysfsSensors, PlatformPackagePowerReadsTheEnergyFile) {
         ::unsetenv("VELARIN_SYSFS_ROOT");
     }
     EXPECT_EQ(still.error(), HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
+    EXPECT_EQ(kept_still, still);
     ASSERT_FALSE(absent.has_value());
     EXPECT_EQ(absent.error().kind, HalError::Unavailable);
 }

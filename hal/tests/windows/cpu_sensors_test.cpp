@@ -15,11 +15,13 @@ TEST(WindowsCpuSensors, WithoutTheDriverEachReadingIsUnavailable) {
     PlatformCpuSensors sensors;
     const auto temperature = sensors.read_cpu_temperature();
     const auto power = read_package_power();
+    const auto kept_power = sensors.read_package_power();
     const auto one_off = read_cpu_temperature();
     ASSERT_FALSE(temperature.has_value());
     ASSERT_FALSE(power.has_value());
+    ASSERT_FALSE(kept_power.has_value());
     ASSERT_FALSE(one_off.has_value());
-    for (const HalError& error : {temperature.error(), power.error(), one_off.error()}) {
+    for (const HalError& error : {temperature.error(), power.error(), kept_power.error(), one_off.error()}) {
         EXPECT_EQ(error.kind, HalError::Unavailable);
         if (vendor == "GenuineIntel" || vendor == "AuthenticAMD") {
             EXPECT_TRUE(error.message.starts_with("PawnIO absent ou arrêté (erreur ")) << error.message;

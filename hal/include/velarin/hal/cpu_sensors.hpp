@@ -50,8 +50,9 @@ private:
     std::unique_ptr<Kept> kept_;
 };
 
-// This platform's processor temperature, its sensor kept from one reading to the next (PawnIO
-// on Windows, the sysfs stand-in elsewhere). Made on any thread; read from one thread at a time.
+// This platform's processor temperature and package power, its sensors kept from one reading to
+// the next (PawnIO on Windows, the sysfs stand-in elsewhere). Made on any thread; read from one
+// thread at a time.
 class PlatformCpuSensors {
 public:
     PlatformCpuSensors();
@@ -60,6 +61,8 @@ public:
     PlatformCpuSensors& operator=(const PlatformCpuSensors&) = delete;
 
     HalResult<double> read_cpu_temperature();
+    // As read_package_power() below: blocks for kPowerInterval.
+    HalResult<double> read_package_power();
 
 private:
     struct State;

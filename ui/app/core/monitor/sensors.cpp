@@ -4,12 +4,12 @@
 namespace velarin::ui {
 namespace {
 
-// The temperature from a sensor kept between readings; the package power from the library's
-// one operation, which measures the energy counter over 400 ms.
+// The temperature and the package power (the energy counter measured over 400 ms) from sensors
+// kept between readings.
 class PlatformSensors final : public ProcessorSensors {
 public:
     hal::HalResult<double> read_cpu_temperature() override { return sensors_.read_cpu_temperature(); }
-    hal::HalResult<double> read_package_power() override { return hal::read_package_power(); }
+    hal::HalResult<double> read_package_power() override { return sensors_.read_package_power(); }
 
 private:
     hal::PlatformCpuSensors sensors_;
