@@ -328,7 +328,8 @@ HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
             frequency.absent = frequency.file.absent();
             frequency.read = true;
             frequency.mhz.reset();
-            if (khz && *khz >= 1000 && *khz / 1000 <= 0xFFFFFFFF) frequency.mhz = static_cast<std::uint32_t>(*khz / 1000);
+            if (khz && *khz >= 1000 && *khz / 1000 <= 0xFFFFFFFF)
+                frequency.mhz = static_cast<std::uint32_t>(*khz / 1000);
         }
         if (!frequency.absent) core.mhz = frequency.mhz;
         cores.push_back(core);

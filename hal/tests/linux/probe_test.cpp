@@ -209,7 +209,8 @@ TEST(LinuxProbe, ClocksOfManyProcessorsAreReadInTurn) {
             std::vector<int> found;
             const auto cores = probe.per_core_counters().value();
             for (int i = 0; i < processors; ++i) {
-                if (cores[static_cast<std::size_t>(i)].mhz == static_cast<std::uint32_t>(base_mhz + i)) found.push_back(i);
+                if (cores[static_cast<std::size_t>(i)].mhz == static_cast<std::uint32_t>(base_mhz + i))
+                    found.push_back(i);
             }
             return found;
         };

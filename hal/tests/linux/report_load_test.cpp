@@ -88,11 +88,11 @@ TEST(LinuxReportLoad, ProcStatLinesAndBusyShares) {
         "cpu0 1 2 3 4 5 6 7 8 9 10\n"  // steal and guest time left out
         "cpu1 1 2 3\n"                 // too short: left out
         "cpu12 0 0 0 9\n"              // the oldest kernels give four counters
-        "cpu13\t1 1 1 1 x 5\n"          // counting stops at a word that is no number
+        "cpu13\t1 1 1 1 x 5\n"         // counting stops at a word that is no number
         "cpu14 1 1 1 1x 5\n"
         "cpufreq 1 2 3 4\n"
         "intr 1 2 3 4\n"
-        "cpu15 100 0 0 300");         // no newline at the end
+        "cpu15 100 0 0 300");  // no newline at the end
     EXPECT_EQ(times, (ProcessorTimes{{"0", {28, 9}}, {"12", {9, 9}}, {"13", {4, 1}}, {"15", {400, 300}}}));
     EXPECT_TRUE(parse_processor_times("").empty());
 
