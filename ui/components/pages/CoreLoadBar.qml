@@ -69,6 +69,7 @@ CardPanel {
         StaticText {
             id: figure_text
             objectName: "core_load_figure"
+            figures: true
             x: label_text.width
             width: header.figure_width
             height: header.height
@@ -115,6 +116,7 @@ CardPanel {
     StaticText {
         id: frequency_text
         objectName: "core_frequency_text"
+        figures: true
         x: 12
         y: curve_box.y + curve_box.height + 6
         width: bar.inner_width

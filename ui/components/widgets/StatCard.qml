@@ -178,6 +178,7 @@ Rectangle {
                     StaticText {
                         id: value_text
                         objectName: "value"
+                        figures: true
                         width: parent.width
                         height: parent.height
                         text: root.value

@@ -45,6 +45,7 @@ Rectangle {
         StaticText {
             id: value_text
             objectName: "value"
+            figures: true
             width: stack.width
             text: tile.value
             font.family: Theme.mono_font_family
