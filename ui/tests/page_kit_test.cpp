@@ -705,16 +705,23 @@ TEST_F(PageKitTest, ACutValueShowsInFullUnderThePointerAndAFittingOneDoesNot) {
 // The live figures are laid out without shaping: in the monospace font they are drawn exactly as
 // shaped, and their size and accessible name are the same.
 TEST_F(PageKitTest, FiguresDrawAsShapedInTheMonospaceFont) {
-    const char* texts[] = {"23 %",  "7.5 W", "54.3 °C", "2.40 GHz", "Core 185 · 53 %", "5.1 / 15.5 GiB", "—",
+    const char* texts[] = {"23 %",
+                           "7.5 W",
+                           "54.3 °C",
+                           "2.40 GHz",
+                           "Core 185 · 53 %",
+                           "5.1 / 15.5 GiB",
+                           "—",
                            "non disponible sur cette machine"};
     for (const char* text : texts) {
         QuickHarness h(480, 100);
-        ASSERT_TRUE(h.load(QStringLiteral("Item { width: 480; height: 100\n"
-                                          "  StaticText { objectName: 'shaped'; text: '%1'; font.family: "
-                                          "Theme.mono_font_family; font.pixelSize: 28; font.weight: 600 }\n"
-                                          "  StaticText { objectName: 'figures'; figures: true; y: 50; text: '%1'; "
-                                          "font.family: Theme.mono_font_family; font.pixelSize: 28; font.weight: 600 } }")
-                               .arg(QString::fromUtf8(text))));
+        ASSERT_TRUE(
+            h.load(QStringLiteral("Item { width: 480; height: 100\n"
+                                  "  StaticText { objectName: 'shaped'; text: '%1'; font.family: "
+                                  "Theme.mono_font_family; font.pixelSize: 28; font.weight: 600 }\n"
+                                  "  StaticText { objectName: 'figures'; figures: true; y: 50; text: '%1'; "
+                                  "font.family: Theme.mono_font_family; font.pixelSize: 28; font.weight: 600 } }")
+                       .arg(QString::fromUtf8(text))));
         const QImage frame = h.settle();
         QQuickItem* shaped = h.find("shaped");
         QQuickItem* figures = h.find("figures");
