@@ -259,8 +259,6 @@ TEST(SamplerLoop, ThePowerMeasuredInAStepIsItsSampleAndTheSecondsKeep) {
     }
 }
 
-// Steps keep to the history's whole seconds: a wake-up that is always late does not push the
-// later steps back until a second is skipped.
 // With a slot for them, each step reads the processor times just before the per-core counters
 // and leaves both there before its sample is sent: the pass that the sample brings finds them.
 TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
@@ -297,6 +295,8 @@ TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
     EXPECT_EQ(take_step_counters(counters), std::nullopt) << "taken once";
 }
 
+// Steps keep to the history's whole seconds: a wake-up that is always late does not push the
+// later steps back until a second is skipped.
 TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
     auto clock = std::make_shared<JumpingClock>();
     StopSignal stop(clock);
