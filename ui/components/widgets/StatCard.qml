@@ -251,6 +251,7 @@ Rectangle {
 
             StaticText {
                 objectName: "scale_top"
+                figures: true
                 x: 0
                 y: 3
                 width: chart.width - 6
@@ -262,6 +263,7 @@ Rectangle {
             }
             StaticText {
                 objectName: "scale_bottom"
+                figures: true
                 x: 0
                 y: chart.height - 14
                 width: chart.width - 6

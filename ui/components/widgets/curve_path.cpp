@@ -7,8 +7,12 @@
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
+#include <QQuickWindow>
+#include <QtMath>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -20,6 +24,9 @@ namespace {
 
 // The width of the charts' path box (their x runs from 0 to 1000).
 constexpr qreal kBoxWidth = 1000;
+// How far, in pixels, a moved point may lie from where the move puts it: the texts' numbers
+// have one decimal.
+constexpr qreal kMoveTolerance = 0.1;
 
 // The next token of `text` from `at` (spaces and commas apart), moving `at` past it.
 std::string_view next_token(std::string_view text, std::size_t& at) {
@@ -45,35 +52,145 @@ std::optional<double> token_number(std::string_view token) {
 
 }  // namespace
 
-QPainterPath parse_curve_path(QStringView text) {
+std::vector<CurveStep> read_curve_steps(QStringView text) {
     // Read as Latin-1: a character beyond it becomes '?', which is no command and no number.
     const QByteArray bytes = text.toLatin1();
     const std::string_view path_text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    QPainterPath path;
+    std::vector<CurveStep> steps;
+    // About a dozen characters a point ("L 983.1 42.5 ").
+    steps.reserve(static_cast<std::size_t>(bytes.size()) / 12 + 1);
     std::size_t at = 0;
     for (;;) {
         const std::string_view command = next_token(path_text, at);
         if (command == "Z") {
-            path.closeSubpath();
+            steps.push_back({'Z', 0, 0});
             continue;
         }
-        if (command != "M" && command != "L") return path;
+        if (command != "M" && command != "L") return steps;
         const std::optional<double> x = token_number(next_token(path_text, at));
         const std::optional<double> y = token_number(next_token(path_text, at));
-        if (!x || !y) return path;
-        if (command == "M")
-            path.moveTo(*x, *y);
-        else
-            path.lineTo(*x, *y);
+        if (!x || !y) return steps;
+        steps.push_back({command.front(), *x, *y});
     }
 }
+
+namespace {
+
+QPainterPath path_of(const std::vector<CurveStep>& steps) {
+    QPainterPath path;
+    for (const CurveStep& step : steps) {
+        if (step.command == 'Z')
+            path.closeSubpath();
+        else if (step.command == 'M')
+            path.moveTo(step.x, step.y);
+        else
+            path.lineTo(step.x, step.y);
+    }
+    return path;
+}
+
+bool same_steps(const std::vector<CurveStep>& a, const std::vector<CurveStep>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CurveStep& p, const CurveStep& q) {
+        return p.command == q.command && p.x == q.x && p.y == q.y;
+    });
+}
+
+// Whether `area` is the one under `line`: for each run of the line of two points or more, in
+// order, a move to the run's first x at the bottom, a line through each of the run's points, a
+// line down to the bottom under its last and a close, with one bottom for all runs. `bottom` is
+// that bottom, or nothing when the area holds no line at all.
+bool area_under_line(const std::vector<CurveStep>& line, const std::vector<CurveStep>& area,
+                     std::optional<double>& bottom) {
+    bottom.reset();
+    if (std::none_of(area.begin(), area.end(), [](const CurveStep& s) { return s.command == 'L'; })) return true;
+    std::size_t a = 0;
+    const auto next_is = [&](char command, double x, double y) {
+        if (a >= area.size() || area[a].command != command || (command != 'Z' && (area[a].x != x || area[a].y != y)))
+            return false;
+        ++a;
+        return true;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i].command == 'Z') return false;
+        std::size_t end = i + 1;
+        while (end < line.size() && line[end].command == 'L') ++end;
+        if (end - i >= 2) {
+            if (a >= area.size() || area[a].command != 'M' || (bottom && area[a].y != *bottom)) return false;
+            bottom = area[a].y;
+            if (!next_is('M', line[i].x, *bottom)) return false;
+            for (std::size_t k = i; k < end; ++k)
+                if (!next_is('L', line[k].x, line[k].y)) return false;
+            if (!next_is('L', line[end - 1].x, *bottom) || !next_is('Z', 0, 0)) return false;
+        }
+        i = end;
+    }
+    return a == area.size() && bottom.has_value();
+}
+
+// How far left, in path units, every point of `drawn` but the oldest has moved to give `now`,
+// where `now` ends with one new point joined to the newest: each kept point at the same height
+// and as far left as the others (within the texts' rounding, `tolerance` path units). Nothing
+// when `now` is no such move.
+std::optional<double> leftward_move(const std::vector<CurveStep>& drawn, const std::vector<CurveStep>& now,
+                                    double tolerance) {
+    if (now.size() < 2 || now.back().command != 'L' || drawn.size() + 1 < now.size()) return std::nullopt;
+    const std::size_t dropped = drawn.size() + 1 - now.size();
+    if (dropped > 1) return std::nullopt;
+    const std::size_t kept = now.size() - 1;
+    double total = 0;
+    for (std::size_t j = 0; j < kept; ++j) {
+        const CurveStep& was = drawn[j + dropped];
+        const CurveStep& is = now[j];
+        if (was.command == 'Z' || is.command != (j == 0 ? 'M' : was.command) || is.y != was.y) return std::nullopt;
+        total += was.x - is.x;
+    }
+    const double move = total / static_cast<double>(kept);
+    if (!(move > tolerance) || now.back().x < now[kept - 1].x) return std::nullopt;
+    for (std::size_t j = 0; j < kept; ++j) {
+        if (std::abs(drawn[j + dropped].x - now[j].x - move) > tolerance) return std::nullopt;
+    }
+    // A dropped point joined to the next leaves its segment left of the box, where the item
+    // does not show its picture.
+    if (dropped == 1 && drawn[1].command == 'L' && now.front().x > tolerance) return std::nullopt;
+    return move;
+}
+
+// The part of the area under `line` down to `bottom` over the path's x from `from` to `to`: each
+// run of two points or more that reaches there, from its last point at or left of `from` to its
+// first at or right of `to`, closed down to the bottom. Within those x it fills the very pixels
+// the whole area does, for a fraction of the work.
+QPainterPath area_between(const std::vector<CurveStep>& line, double bottom, double from, double to) {
+    QPainterPath area;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t end = i + 1;
+        while (end < line.size() && line[end].command == 'L') ++end;
+        if (end - i >= 2) {
+            std::size_t first = i, last = end - 1;
+            while (first + 1 < end && line[first + 1].x <= from) ++first;
+            while (last > first && line[last - 1].x >= to) --last;
+            if (line[last].x >= from && line[first].x <= to) {
+                area.moveTo(line[first].x, bottom);
+                for (std::size_t k = first; k <= last; ++k) area.lineTo(line[k].x, line[k].y);
+                area.lineTo(line[last].x, bottom);
+                area.closeSubpath();
+            }
+        }
+        i = end;
+    }
+    area.setFillRule(Qt::OddEvenFill);
+    return area;
+}
+
+}  // namespace
+
+QPainterPath parse_curve_path(QStringView text) { return path_of(read_curve_steps(text)); }
 
 CurvePath::CurvePath(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
 void CurvePath::set_line_path(const QString& text) {
     if (text == line_text_) return;
     line_text_ = text;
-    line_ = parse_curve_path(text);
+    line_ = read_curve_steps(text);
     emit line_path_changed();
     update();
 }
@@ -81,7 +198,7 @@ void CurvePath::set_line_path(const QString& text) {
 void CurvePath::set_area_path(const QString& text) {
     if (text == area_text_) return;
     area_text_ = text;
-    area_ = parse_curve_path(text);
+    area_ = read_curve_steps(text);
     emit area_path_changed();
     update();
 }
@@ -89,6 +206,7 @@ void CurvePath::set_area_path(const QString& text) {
 void CurvePath::set_origin(QPointF origin) {
     if (origin == origin_) return;
     origin_ = origin;
+    forget_picture();
     emit geometry_changed();
     update();
 }
@@ -96,6 +214,7 @@ void CurvePath::set_origin(QPointF origin) {
 void CurvePath::set_path_scale(QSizeF scale) {
     if (scale == scale_) return;
     scale_ = scale;
+    forget_picture();
     emit geometry_changed();
     update();
 }
@@ -103,6 +222,7 @@ void CurvePath::set_path_scale(QSizeF scale) {
 void CurvePath::set_stroke_color(const QColor& colour) {
     if (colour == stroke_color_) return;
     stroke_color_ = colour;
+    forget_picture();
     emit colours_changed();
     update();
 }
@@ -110,6 +230,7 @@ void CurvePath::set_stroke_color(const QColor& colour) {
 void CurvePath::set_stroke_width(qreal width) {
     if (width == stroke_width_) return;
     stroke_width_ = width;
+    forget_picture();
     emit colours_changed();
     update();
 }
@@ -117,6 +238,7 @@ void CurvePath::set_stroke_width(qreal width) {
 void CurvePath::set_fill_top(const QColor& colour) {
     if (colour == fill_top_) return;
     fill_top_ = colour;
+    forget_picture();
     emit colours_changed();
     update();
 }
@@ -124,6 +246,7 @@ void CurvePath::set_fill_top(const QColor& colour) {
 void CurvePath::set_fill_bottom(const QColor& colour) {
     if (colour == fill_bottom_) return;
     fill_bottom_ = colour;
+    forget_picture();
     emit colours_changed();
     update();
 }
@@ -131,6 +254,7 @@ void CurvePath::set_fill_bottom(const QColor& colour) {
 void CurvePath::set_fill_span(qreal span) {
     if (span == fill_span_) return;
     fill_span_ = span;
+    forget_picture();
     emit geometry_changed();
     update();
 }
@@ -139,6 +263,7 @@ void CurvePath::set_background(const QColor& colour) {
     if (colour == background_) return;
     background_ = colour;
     setOpaquePainting(colour.alpha() == 255);
+    forget_picture();
     emit colours_changed();
     update();
 }
@@ -146,6 +271,7 @@ void CurvePath::set_background(const QColor& colour) {
 void CurvePath::set_grid_color(const QColor& colour) {
     if (colour == grid_color_) return;
     grid_color_ = colour;
+    forget_picture();
     emit colours_changed();
     update();
 }
@@ -153,49 +279,168 @@ void CurvePath::set_grid_color(const QColor& colour) {
 void CurvePath::set_grid_rows(const QList<qreal>& rows) {
     if (rows == grid_rows_) return;
     grid_rows_ = rows;
+    forget_picture();
     emit geometry_changed();
     update();
 }
 
-void CurvePath::paint(QPainter* painter) {
+void CurvePath::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
+    if (new_geometry.size() != old_geometry.size()) forget_picture();
+    QQuickPaintedItem::geometryChange(new_geometry, old_geometry);
+}
+
+void CurvePath::draw(QPainter* painter, qreal offset, const QRectF& columns, const QPainterPath& area) const {
+    painter->save();
+    painter->setClipRect(columns);
     if (background_.alpha() == 255) {
-        painter->fillRect(QRectF(0, 0, width(), height()), background_);
+        painter->fillRect(columns, background_);
         if (grid_color_.alpha() > 0) {
             for (const qreal row : grid_rows_) {
-                painter->fillRect(QRectF(origin_.x(), origin_.y() + row, kBoxWidth * scale_.width(), 1), grid_color_);
+                painter->fillRect(QRectF(origin_.x() - offset, origin_.y() + row, kBoxWidth * scale_.width(), 1),
+                                  grid_color_);
             }
         }
+    } else {
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(columns, Qt::transparent);
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     QTransform to_item;
-    to_item.translate(origin_.x(), origin_.y());
+    to_item.translate(origin_.x() - offset, origin_.y());
     to_item.scale(scale_.width(), scale_.height());
     // The area without antialiasing: its top edge lies under the line, which covers it, and its
     // faint gradient shows no stair on its straight sides. Antialiased it costs four times more.
-    if (!area_.isEmpty() && (fill_top_.alpha() > 0 || fill_bottom_.alpha() > 0)) {
+    if (!area.isEmpty() && (fill_top_.alpha() > 0 || fill_bottom_.alpha() > 0)) {
         QLinearGradient gradient(0, origin_.y(), 0, origin_.y() + fill_span_);
         gradient.setColorAt(0, fill_top_);
         gradient.setColorAt(1, fill_bottom_);
-        QPainterPath area = to_item.map(area_);
-        area.setFillRule(Qt::OddEvenFill);
-        painter->fillPath(area, gradient);
+        painter->fillPath(to_item.map(area), gradient);
     }
     // The line as its separate segments, square-capped so that each covers the joint with the
     // next: the raster engine draws such lines directly, several times faster than it strokes
-    // the whole path through an outline, and the two cannot be told apart at this width.
-    if (!line_.isEmpty() && stroke_color_.alpha() > 0 && stroke_width_ > 0) {
+    // the whole path through an outline, and the two cannot be told apart at this width. Only
+    // the segments that reach the columns being drawn.
+    if (stroke_color_.alpha() > 0 && stroke_width_ > 0) {
+        const qreal reach = stroke_width_ + 2;
         QList<QLineF> segments;
-        segments.reserve(line_.elementCount());
-        QPointF from;
-        for (int i = 0; i < line_.elementCount(); ++i) {
-            const QPainterPath::Element element = line_.elementAt(i);
-            const QPointF to = to_item.map(QPointF(element.x, element.y));
-            if (element.isLineTo()) segments.append(QLineF(from, to));
+        QPointF from, start;
+        for (const CurveStep& step : line_) {
+            QPointF to = to_item.map(QPointF(step.x, step.y));
+            if (step.command == 'Z') to = start;
+            if (step.command != 'M' && std::max(from.x(), to.x()) + reach >= columns.left() &&
+                std::min(from.x(), to.x()) - reach <= columns.right())
+                segments.append(QLineF(from, to));
+            if (step.command == 'M') start = to;
             from = to;
         }
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(stroke_color_, stroke_width_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter->drawLines(segments.constData(), static_cast<int>(segments.size()));
     }
+    painter->restore();
+}
+
+namespace {
+
+// How wide the picture is for an item `width` pixels wide: room for the curve to move left some
+// way before the picture's content is moved back.
+int picture_width(int width) { return width + std::max(width / 2, 64); }
+
+}  // namespace
+
+QPainterPath CurvePath::area_over(const QRectF& columns, qreal offset) const {
+    if (!drawn_bottom_ || scale_.width() <= 0) return {};
+    const double from = (columns.left() + offset - origin_.x()) / scale_.width();
+    const double to = (columns.right() + offset - origin_.x()) / scale_.width();
+    return area_between(line_, *drawn_bottom_, from, to);
+}
+
+void CurvePath::draw_whole(qreal pixel_ratio) {
+    const QSize size(picture_width(qCeil(width() * pixel_ratio)), qCeil(height() * pixel_ratio));
+    if (picture_.size() != size || picture_.devicePixelRatio() != pixel_ratio) {
+        picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(pixel_ratio);
+        picture_.fill(Qt::transparent);
+    }
+    QPainter painter(&picture_);
+    QPainterPath area = path_of(area_);
+    area.setFillRule(Qt::OddEvenFill);
+    draw(&painter, 0, QRectF(0, 0, width(), height()), area);
+    picture_offset_ = 0;
+    picture_moved_ = false;
+    drawn_line_ = line_;
+    picture_valid_ = true;
+    ++whole_drawings_;
+}
+
+bool CurvePath::draw_new_columns(qreal pixel_ratio) {
+    if (!picture_valid_ || picture_.devicePixelRatio() != pixel_ratio ||
+        picture_.width() != picture_width(qCeil(width() * pixel_ratio)) ||
+        picture_.height() != qCeil(height() * pixel_ratio))
+        return false;
+    if (same_steps(line_, drawn_line_)) return true;
+    if (scale_.width() <= 0) return false;
+    const std::optional<double> move = leftward_move(drawn_line_, line_, kMoveTolerance / scale_.width());
+    if (!move) return false;
+    qreal offset = picture_offset_ - *move * scale_.width();
+    // The picture's content moves back to its left edge when the new columns would pass its
+    // right one: by whole pixels, so that it keeps its place on the pixel grid.
+    const qreal picture_right = picture_.width() / pixel_ratio;
+    if (width() - offset > picture_right) {
+        const int by = static_cast<int>(std::floor(-offset * pixel_ratio));
+        if (by <= 0 || by >= picture_.width() || width() - (offset + by / pixel_ratio) > picture_right) return false;
+        const qsizetype kept = (picture_.width() - by) * qsizetype(sizeof(quint32));
+        for (int y = 0; y < picture_.height(); ++y) {
+            uchar* row = picture_.scanLine(y);
+            std::memmove(row, row + by * qsizetype(sizeof(quint32)), static_cast<std::size_t>(kept));
+        }
+        picture_offset_ += by / pixel_ratio;
+        offset += by / pixel_ratio;
+    }
+    // From a little left of the former newest point, so that the segment that ended there and
+    // everything it touched is drawn again whole, beside the new one.
+    const qreal former_newest = origin_.x() + drawn_line_.back().x * scale_.width() - picture_offset_;
+    const qreal left = std::max(0.0, std::floor((former_newest - stroke_width_ - 2) * pixel_ratio) / pixel_ratio);
+    QPainter painter(&picture_);
+    const QRectF columns(left, 0, width() - offset - left, height());
+    draw(&painter, offset, columns, area_over(columns, offset));
+    picture_offset_ = offset;
+    picture_moved_ = true;
+    drawn_line_ = line_;
+    return true;
+}
+
+void CurvePath::update_picture(qreal pixel_ratio) {
+    std::optional<double> bottom;
+    const bool area_drawn = fill_top_.alpha() > 0 || fill_bottom_.alpha() > 0;
+    const bool under_line = !area_drawn || area_under_line(line_, area_, bottom);
+    if (under_line && drawn_under_line_ && bottom == drawn_bottom_ && draw_new_columns(pixel_ratio)) return;
+    draw_whole(pixel_ratio);
+    drawn_under_line_ = under_line;
+    drawn_bottom_ = bottom;
+}
+
+void CurvePath::paint(QPainter* painter) {
+    if (width() <= 0 || height() <= 0) return;
+    const qreal pixel_ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    update_picture(pixel_ratio);
+    // The picture on whole pixels. Once it has moved, it holds left of the box what was older
+    // than the present curve: the columns up to a little right of the box's left edge are drawn
+    // from the present paths instead.
+    const qreal shown = std::round(picture_offset_ * pixel_ratio) / pixel_ratio;
+    const qreal edge = picture_moved_
+                           ? std::min(width(), std::ceil((origin_.x() + stroke_width_ + 2) * pixel_ratio) / pixel_ratio)
+                           : 0;
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QRectF(edge, 0, width() - edge, height()), picture_,
+                       QRectF((edge - shown) * pixel_ratio, 0, (width() - edge) * pixel_ratio, height() * pixel_ratio));
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (edge > 0) {
+        const QRectF columns(0, 0, edge, height());
+        draw(painter, 0, columns, area_over(columns, 0));
+    }
+    painter->restore();
 }
 
 }  // namespace velarin::ui

@@ -20,8 +20,18 @@
 // which the shape takes as "no clip": it then paints over whatever lies where it would be (the
 // title bar, above a scrolled page). A painted item is an ordinary node, drawn only inside the
 // area being repainted, and redrawn only when its paths or colours change.
+//
+// A chart moves left by one reading a second. The item keeps its drawing in a picture wider
+// than itself; when the new paths are the ones it drew moved left (every point the same height,
+// every point the same distance further left, one new point joined to the newest, the area the
+// one under the line down to the same bottom), it draws only the few new pixel columns on the
+// right and shows the picture that much further left, on whole pixels (a moved curve may stand
+// up to half a pixel off its exact place). The columns at the box's left edge are drawn anew each
+// time. Anything else (a new scale, a missing newest reading, new colours or size) draws the
+// whole curve again.
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -31,11 +41,22 @@
 #include <QStringView>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+#include <vector>
+
 namespace velarin::ui {
 
 // The path of a path text: M (move), L (line) and Z (close) with absolute coordinates; anything
 // else ends the path where it stands.
 QPainterPath parse_curve_path(QStringView text);
+
+// One command of a path text, as written: 'M', 'L' (with its point) or 'Z'.
+struct CurveStep {
+    char command = 'M';
+    double x = 0;
+    double y = 0;
+};
+std::vector<CurveStep> read_curve_steps(QStringView text);
 
 class CurvePath : public QQuickPaintedItem {
     Q_OBJECT
@@ -83,6 +104,12 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // How many times the item has drawn its whole curve (as opposed to the new columns alone).
+    int whole_drawings() const { return whole_drawings_; }
+
+protected:
+    void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+
 signals:
     void line_path_changed();
     void area_path_changed();
@@ -90,10 +117,21 @@ signals:
     void colours_changed();
 
 private:
+    // The drawing within `columns` on `painter`, whose x is the item's minus `offset`: the
+    // background and grid, `area` (one of the area path's shapes) and the line.
+    void draw(QPainter* painter, qreal offset, const QRectF& columns, const QPainterPath& area) const;
+    // The part of the drawn area (the one under the line) that reaches `columns`.
+    QPainterPath area_over(const QRectF& columns, qreal offset) const;
+    // Brings the picture to the present paths, drawing the least it can.
+    void update_picture(qreal pixel_ratio);
+    void draw_whole(qreal pixel_ratio);
+    bool draw_new_columns(qreal pixel_ratio);
+    void forget_picture() { picture_valid_ = false; }
+
     QString line_text_;
     QString area_text_;
-    QPainterPath line_;
-    QPainterPath area_;
+    std::vector<CurveStep> line_;
+    std::vector<CurveStep> area_;
     QPointF origin_;
     QSizeF scale_{1, 1};
     QColor stroke_color_{Qt::transparent};
@@ -104,6 +142,19 @@ private:
     QColor background_{Qt::transparent};
     QColor grid_color_{Qt::transparent};
     QList<qreal> grid_rows_;
+
+    // The drawing: the item's x of a picture's x is that x plus `picture_offset_` (0 after a
+    // whole drawing, less as the curve moves left); `drawn_line_` and `drawn_bottom_` are the
+    // line it shows and, where its area is the one under that line, the area's bottom (none:
+    // no area).
+    QImage picture_;
+    bool picture_valid_ = false;
+    bool picture_moved_ = false;
+    qreal picture_offset_ = 0;
+    std::vector<CurveStep> drawn_line_;
+    bool drawn_under_line_ = false;
+    int whole_drawings_ = 0;
+    std::optional<double> drawn_bottom_;
 };
 
 }  // namespace velarin::ui
