@@ -108,7 +108,7 @@ Rectangle {
         spacing: 10
 
         // The header's cell, as wide as the column and as high as the header. A value of another
-        // width lays the header out again (the title's column gives or takes the room); the cell's
+        // width moves the header's parts (the title's column gives or takes the room); the cell's
         // natural width stays, so that the card is not laid out again for it.
         Item {
             objectName: "header_cell"
@@ -116,18 +116,26 @@ Rectangle {
             Layout.minimumWidth: 0
             implicitHeight: header.implicitHeight
 
-            RowLayout {
+            // The title's column on the left at its natural height, centred in the header's, and
+            // the value's cell at the top right at its natural size; the column takes the width
+            // the value leaves. Placed
+            // by bindings, not by a row layout: a layout whose cell changed width lays itself out
+            // in the next frame, and a layout in a frame has Qt draw one more frame after it,
+            // every second the value changes width.
+            Item {
                 id: header
                 objectName: "header"
                 width: parent.width
                 height: parent.height
-                spacing: 0
+                implicitWidth: left_column.implicitWidth + value_cell.implicitWidth
+                implicitHeight: Math.max(left_column.implicitHeight, value_cell.implicitHeight)
 
                 ColumnLayout {
+                    id: left_column
                     objectName: "left_column"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumWidth: 0
+                    y: Math.round((header.height - height) / 2)
+                    width: Math.max(0, header.width - value_cell.width)
+                    height: implicitHeight
                     spacing: 3
 
                     // The title's cell: one line, or two while the title wraps (with fit_title).
@@ -170,8 +178,11 @@ Rectangle {
                 // The value's cell: its natural width, or with fit_title the width left to it, in
                 // which the value is drawn smaller when it must, centred in its usual height.
                 Item {
+                    id: value_cell
                     objectName: "value_cell"
-                    Layout.alignment: Qt.AlignTop
+                    x: left_column.width
+                    width: implicitWidth
+                    height: implicitHeight
                     implicitWidth: root.fit_title ? root.value_width : value_text.implicitWidth
                     implicitHeight: root.fit_title ? Math.ceil(value_metrics.height) : value_text.implicitHeight
 
