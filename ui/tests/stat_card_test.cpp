@@ -243,8 +243,8 @@ TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
 }
 
 // A second's new figures (a longer value, another footnote) change what the card asks for, but
-// not the natural width of the column's cells: only the header is laid out again, the card's
-// column keeps its arrangement.
+// not the natural width of the column's cells: only the header's parts move, the card's column
+// keeps its arrangement.
 TEST_F(StatCardTest, NewFiguresChangeTheCardsNeedsButNotItsCells) {
     QuickHarness h(400, 600);
     QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull), 320, 200));
@@ -257,6 +257,12 @@ TEST_F(StatCardTest, NewFiguresChangeTheCardsNeedsButNotItsCells) {
 
     card->setProperty("value", QStringLiteral("100.0 %"));
     card->setProperty("footnote", QStringLiteral("Load over the last minute, every second of it, written out"));
+    // The header's parts move at once, before any frame: a layout pass inside the next frame
+    // would have Qt draw one more frame after it.
+    const QRectF value_now = rect_in(h.find("value"), card);
+    EXPECT_GT(value_now.width(), value_before.width());
+    EXPECT_DOUBLE_EQ(value_now.right(), 320 - 18);
+    EXPECT_DOUBLE_EQ(rect_in(h.find("left_column"), card).right(), value_now.left());
     h.settle();
     EXPECT_EQ(h.find("header_cell")->implicitWidth(), header_cell);
     EXPECT_EQ(h.find("footnote_cell")->implicitWidth(), footnote_cell);
