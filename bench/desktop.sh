@@ -17,22 +17,25 @@
 #   - side by side: the program shown on the Supervision page of the live sample copy, the same
 #     hidden in the notification area, gnome-system-monitor (-r, graphs every second) and psensor
 #     (sensors and graph every second), all running at the same time and measured over the same
-#     seconds, with the ratios of the program to the cheaper of the two peers (both installed
-#     here when missing: the benchmark's own needs, not the project's set-up).
+#     seconds, ROUNDS times in a row, with the ratios of the program to the cheaper of the two
+#     peers in each round and their median (both peers installed here when missing: the
+#     benchmark's own needs, not the project's set-up).
+# Processor time is the scheduler's count for each thread, in nanoseconds.
 # Every start but the first start's own figures uses the renderer answer a first start remembers
 # in its configuration folder, as a user's later starts do.
 #
 # Usage: bash bench/desktop.sh   (after scripts/build.sh native)
 # Settings from the environment: SECONDS_IDLE (30; 0 measures the start-up only), WARMUP (5),
-# RUNS (5), OVERLAY (0: also show the monitoring overlay when 1), BACKENDS ("software opengl"),
-# PEERS (1: the side-by-side comparison; 0 leaves it out), VELARIN_UI (the program to measure;
-# build/native's by default).
+# RUNS (5), ROUNDS (3: side-by-side measurements in a row), OVERLAY (0: also show the monitoring
+# overlay when 1), BACKENDS ("software opengl"), PEERS (1: the side-by-side comparison; 0 leaves
+# it out), VELARIN_UI (the program to measure; build/native's by default).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 seconds="${SECONDS_IDLE:-30}"
 warmup="${WARMUP:-5}"
 runs="${RUNS:-5}"
+rounds="${ROUNDS:-3}"
 overlay="${OVERLAY:-0}"
 backends="${BACKENDS:-software opengl}"
 tick="$(getconf CLK_TCK)"
@@ -56,8 +59,14 @@ backend_env() {
   esac
 }
 
-# Utime + stime, and the same of the reaped children, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15, $16 + $17}' "/proc/$1/stat"; }
+# The reaped children's utime + stime, in clock ticks.
+children_ticks() { awk '{print $16 + $17}' "/proc/$1/stat"; }
+# The processor time of each thread of the process in nanoseconds, "thread time" a line: the
+# scheduler's own count, where /proc/PID/stat counts whole clock ticks (10 ms, a tenth of what
+# a quiet program spends in 30 s).
+thread_runtimes() {
+  { grep -H '' /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk -F'[/: ]' '{print $5, $7}'
+}
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # The voluntary context switches of each thread of the process, "thread count" a line (a thread
 # that sleeps and wakes counts one each time).
@@ -65,31 +74,35 @@ thread_switches() {
   { grep -H '^voluntary_ctxt_switches' /proc/"$1"/task/*/status 2>/dev/null || true; } |
     awk -F'[/:]' '{print $5, $NF + 0}'
 }
-# The wake-ups between two such lists: each thread's increase, a thread started meanwhile whole
-# (one that ended meanwhile is lost: a slight undercount, never a negative figure).
-wakeups_between() {
+# The increase between two such lists (wake-ups, processor time): each thread's increase, a
+# thread started meanwhile whole (one that ended meanwhile is lost: a slight undercount, never a
+# negative figure).
+increase_between() {
   awk 'NR == FNR {before[$1] = $2; next} {n += $2 - (($1 in before) ? before[$1] : 0)} END {print n + 0}' "$1" "$2"
 }
 
 # Processor time, children's processor time, wake-ups a second and memory of process $1 over
 # $seconds seconds, after $warmup.
 measure() {  # pid
-  local pid="$1" cpu0 cpu1 children0 children1 woken sum=0 max=0 n=0 rss
+  local pid="$1" children0 children1 woken ran sum=0 max=0 n=0 rss
   sleep "$warmup"
-  read -r cpu0 children0 < <(cpu_ticks "$pid")
+  children0="$(children_ticks "$pid")"
+  thread_runtimes "$pid" >"$work/runtimes-before"
   thread_switches "$pid" >"$work/switches-before"
   for _ in $(seq "$seconds"); do
     sleep 1
     rss="$(rss_kib "$pid")"
     sum=$((sum + rss)); n=$((n + 1)); (( rss > max )) && max=$rss
   done
-  read -r cpu1 children1 < <(cpu_ticks "$pid")
+  children1="$(children_ticks "$pid")"
+  thread_runtimes "$pid" >"$work/runtimes-after"
   thread_switches "$pid" >"$work/switches-after"
-  woken="$(wakeups_between "$work/switches-before" "$work/switches-after")"
-  awk -v c=$((cpu1 - cpu0)) -v k=$((children1 - children0)) -v w="$woken" -v t="$tick" \
+  ran="$(increase_between "$work/runtimes-before" "$work/runtimes-after")"
+  woken="$(increase_between "$work/switches-before" "$work/switches-after")"
+  awk -v c="$ran" -v k=$((children1 - children0)) -v w="$woken" -v t="$tick" \
       -v s="$seconds" -v mean=$((sum / n)) -v max="$max" \
-    'BEGIN { printf "%6.2f %% cpu  %5.2f %% children  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n",
-             100 * c / t / s, 100 * k / t / s, w / s, mean / 1024, max / 1024 }'
+    'BEGIN { printf "%6.3f %% cpu  %5.2f %% children  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n",
+             100 * c / 1e9 / s, 100 * k / t / s, w / s, mean / 1024, max / 1024 }'
 }
 
 # Starts the program in the background on machine root $2 ("" for this computer), with backend $1
@@ -191,7 +204,7 @@ done
 # cheaper peer (the peers' names start with "peer:").
 measure_together() {
   local entry name pid i=0 rss
-  local -a names pids cpu0 cpu1 sums maxes
+  local -a names pids sums maxes
   for entry in "$@"; do
     names[i]="${entry%%=*}"
     pids[i]="${entry##*=}"
@@ -199,7 +212,7 @@ measure_together() {
   done
   sleep "$warmup"
   for i in "${!pids[@]}"; do
-    read -r cpu0[i] _ < <(cpu_ticks "${pids[i]}")
+    thread_runtimes "${pids[i]}" >"$work/together-ran-before-$i"
     thread_switches "${pids[i]}" >"$work/together-before-$i"
     sums[i]=0
     maxes[i]=0
@@ -213,21 +226,23 @@ measure_together() {
     done
   done
   for i in "${!pids[@]}"; do
-    read -r cpu1[i] _ < <(cpu_ticks "${pids[i]}")
+    thread_runtimes "${pids[i]}" >"$work/together-ran-after-$i"
     thread_switches "${pids[i]}" >"$work/together-after-$i"
-    awk -v n="${names[i]}" -v c=$((cpu1[i] - cpu0[i])) -v t="$tick" -v s="$seconds" \
-        -v w="$(wakeups_between "$work/together-before-$i" "$work/together-after-$i")" \
+    awk -v n="${names[i]}" -v c="$(increase_between "$work/together-ran-before-$i" "$work/together-ran-after-$i")" \
+        -v s="$seconds" \
+        -v w="$(increase_between "$work/together-before-$i" "$work/together-after-$i")" \
         -v mean=$((sums[i] / seconds)) -v max="${maxes[i]}" \
-      'BEGIN { printf "%s %.4f %.2f %.1f %.1f\n", n, 100 * c / t / s, w / s, mean / 1024, max / 1024 }'
+      'BEGIN { printf "%s %.4f %.2f %.1f %.1f\n", n, 100 * c / 1e9 / s, w / s, mean / 1024, max / 1024 }'
   done >"$work/together"
-  awk '{ printf "  %-34s %6.2f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n", $1, $2, $3, $4, $5 }' \
+  awk '{ printf "  %-34s %6.3f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n", $1, $2, $3, $4, $5 }' \
     "$work/together"
   awk '$1 ~ /^peer:/ { if (cheap == "" || $2 < cpu) { cheap = $1; cpu = $2; woken = $3 } }
        END { if (cheap == "") exit }
        { rows[NR] = $0 }
        END { for (r = 1; r <= NR; r++) { split(rows[r], f, " "); if (f[1] !~ /^peer:/)
                printf "  %-34s %5.2fx the processor time of %s (%5.2f wake-ups/s against %.2f)\n",
-                      f[1], (cpu > 0 ? f[2] / cpu : 0), cheap, f[3], woken } }' "$work/together"
+                      f[1], (cpu > 0 ? f[2] / cpu : 0), cheap, f[3], woken } }' "$work/together" |
+    tee -a "$work/ratios"
 }
 
 # The peers, installed for the benchmark when missing and possible.
@@ -255,9 +270,24 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     gsm=$!
     env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile psensor >/dev/null 2>&1 &
     psensor_pid=$!
-    echo "side by side, ${seconds} s after ${warmup} s, at the same time:"
-    measure_together "velarin-ui:Supervision-shown=$shown_pid" "velarin-ui:hidden=$hidden_pid" \
-      "peer:gnome-system-monitor=$gsm" "peer:psensor=$psensor_pid"
+    echo "side by side, ${rounds} rounds of ${seconds} s after ${warmup} s, at the same time:"
+    : >"$work/ratios"
+    first_warmup="$warmup"
+    for round in $(seq "$rounds"); do
+      echo " round $round"
+      measure_together "velarin-ui:Supervision-shown=$shown_pid" "velarin-ui:hidden=$hidden_pid" \
+        "peer:gnome-system-monitor=$gsm" "peer:psensor=$psensor_pid"
+      warmup=0
+    done
+    warmup="$first_warmup"
+    # The median of the rounds' ratios (the shared machine's load moves from round to round).
+    awk '{ n[$1]++; r[$1, n[$1]] = $2 + 0 }
+         END { for (name in n) { k = n[name]
+                 for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++)
+                   if (r[name, j] < r[name, i]) { t = r[name, i]; r[name, i] = r[name, j]; r[name, j] = t }
+                 m = (k % 2) ? r[name, (k + 1) / 2] : (r[name, k / 2] + r[name, k / 2 + 1]) / 2
+                 printf "  median of %d rounds: %-24s %5.2fx the cheaper peer\n", k, name, m } }' \
+      "$work/ratios"
     for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid"; do
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
