@@ -167,6 +167,9 @@ void ObjectSink::write_value(std::string_view name, const WindowValue& value) {
     if (target == nullptr) return;
     const int index = property_index_.value(bytes(name), -1);
     if (index < 0) qFatal("no property %s in the window's table", bytes(name).constData());
+    const QMetaProperty property = target->metaObject()->property(index);
+    Written* memory = property.hasNotifySignal() ? &written(index, property) : nullptr;
+    if (memory && memory->held && memory->value == value) return;
     const QVariant variant = std::visit(
         [](const auto& v) -> QVariant {
             using T = std::decay_t<decltype(v)>;
@@ -177,7 +180,32 @@ void ObjectSink::write_value(std::string_view name, const WindowValue& value) {
             }
         },
         value);
-    target->metaObject()->property(index).write(target, variant);
+    writing_ = index;
+    notices_ = 0;
+    const bool written = property.write(target, variant);
+    writing_ = -1;
+    if (memory) {
+        memory->value = value;
+        // A handler that changed the property again while it was written leaves another value.
+        memory->held = written && notices_ <= 1;
+    }
+}
+
+ObjectSink::Written& ObjectSink::written(int index, const QMetaProperty& property) {
+    const auto found = written_.find(index);
+    if (found != written_.end()) return found->second;
+    // Forgotten on every change of the property but those this sink makes.
+    if (!watchers_) watchers_ = std::make_unique<QObject>();
+    auto* relay = new detail::CallbackRelay(watchers_.get());
+    relay->none = [this, index] {
+        if (writing_ == index)
+            ++notices_;
+        else
+            written_[index].held = false;
+    };
+    const int slot = relay->metaObject()->indexOfSlot("relay_none()");
+    QObject::connect(object_.data(), property.notifySignal(), relay, relay->metaObject()->method(slot));
+    return written_[index];
 }
 
 void ObjectSink::write_model_value(std::string_view name, const ModelValue& value) {

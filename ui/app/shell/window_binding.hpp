@@ -16,9 +16,11 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 namespace velarin::ui {
 
@@ -45,16 +47,34 @@ public:
     bool alive() const;
     QObject* object() const { return alive() ? object_.data() : nullptr; }
 
+    ObjectSink(const ObjectSink&) = delete;
+    ObjectSink& operator=(const ObjectSink&) = delete;
+
 protected:
+    // Writes `value` unless the property still holds the value this sink last wrote to it: a
+    // QML property write makes a new string and wakes every binding on the property even when
+    // the value is the same, and most of a second's values are.
     void write_value(std::string_view name, const WindowValue& value);
     WindowValue read_value(std::string_view name) const;
     void write_model_value(std::string_view name, const ModelValue& value);
 
 private:
+    // The value last written to a property, and whether the property still holds it (a change
+    // made by anyone else, the window's own bindings and handlers included, forgets it).
+    struct Written {
+        WindowValue value;
+        bool held = false;
+    };
+    Written& written(int index, const QMetaProperty& property);
+
     QPointer<QObject> object_;
     QThread* thread_;
     QHash<QByteArray, int> property_index_;
     CoreRowMemory core_rows_;
+    std::unordered_map<int, Written> written_;
+    int writing_ = -1;                   // the property being written by this sink
+    int notices_ = 0;                    // its change notices during that write
+    std::unique_ptr<QObject> watchers_;  // the change watchers of the written properties
 };
 
 template <class Surface>

@@ -95,6 +95,42 @@ TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {
     tray_sink.set(tray_icon::tray_text, "after");  // does nothing
 }
 
+// A sink writes a value again only once the window's property no longer holds it: after anyone
+// else changed the property, the window's own handlers (even while the sink writes another
+// property) included.
+TEST_F(WindowBindingTest, AValueIsWrittenAgainOnceTheWindowNoLongerHoldsIt) {
+    QQmlComponent component(&main().engine());
+    component.setData(QByteArrayLiteral("import QtQuick\n"
+                                        "QtObject {\n"
+                                        "  property string label: \"\"\n"
+                                        "  property string echo: \"\"\n"
+                                        "  onLabelChanged: echo = label + \"!\"\n"
+                                        "}\n"),
+                      QUrl(QStringLiteral("qrc:/test/echo.qml")));
+    std::unique_ptr<QObject> window(component.create());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    const PropertySpec properties[] = {{"label", ValueType::Text}, {"echo", ValueType::Text}};
+    struct OpenSink : ObjectSink {
+        using ObjectSink::ObjectSink;
+        using ObjectSink::write_value;
+    } sink(*window, properties, {});
+    const auto shown = [&](const char* name) { return window->property(name).toString().toStdString(); };
+
+    sink.write_value("label", std::string("a"));
+    window->setProperty("label", QStringLiteral("b"));  // the window's own change
+    sink.write_value("label", std::string("a"));
+    EXPECT_EQ(shown("label"), "a");
+
+    sink.write_value("echo", std::string("x"));
+    sink.write_value("label", std::string("c"));  // its handler rewrites echo meanwhile
+    EXPECT_EQ(shown("echo"), "c!");
+    sink.write_value("echo", std::string("x"));
+    EXPECT_EQ(shown("echo"), "x");
+    sink.write_value("echo", std::string("x"));
+    sink.write_value("label", std::string("c"));
+    EXPECT_EQ(shown("echo"), "x") << "an unchanged label is not written, so its handler does not run";
+}
+
 // Every field of the program's records lands in the window's field of the same name, lists in
 // their order; a second write replaces the whole content.
 TEST_F(WindowBindingTest, ModelsAndTheCardRecordAreWrittenFieldForField) {
