@@ -6,14 +6,14 @@
 #include <QList>
 #include <QPainter>
 #include <QPen>
-#include <QTransform>
 #include <QQuickWindow>
+#include <QTransform>
 #include <QtMath>
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -323,11 +323,15 @@ void CurvePath::draw(QPainter* painter, qreal offset, const QRectF& columns, con
     if (stroke_color_.alpha() > 0 && stroke_width_ > 0) {
         const qreal reach = stroke_width_ + 2;
         QList<QLineF> segments;
-        QPointF from, start;
+        // A path that starts with a line starts it at the path's 0, 0; a close draws the way
+        // back to the start, if any.
+        QPointF from = to_item.map(QPointF(0, 0));
+        QPointF start = from;
         for (const CurveStep& step : line_) {
             QPointF to = to_item.map(QPointF(step.x, step.y));
             if (step.command == 'Z') to = start;
-            if (step.command != 'M' && std::max(from.x(), to.x()) + reach >= columns.left() &&
+            const bool drawn = step.command == 'L' || (step.command == 'Z' && to != from);
+            if (drawn && std::max(from.x(), to.x()) + reach >= columns.left() &&
                 std::min(from.x(), to.x()) - reach <= columns.right())
                 segments.append(QLineF(from, to));
             if (step.command == 'M') start = to;
