@@ -52,8 +52,8 @@ public:
 
 protected:
     // Writes `value` unless the property still holds the value this sink last wrote to it: a
-    // QML property write makes a new string and wakes every binding on the property even when
-    // the value is the same, and most of a second's values are.
+    // QML property write converts the value and makes a new string even when the value is the
+    // same, and most of a second's values are.
     void write_value(std::string_view name, const WindowValue& value);
     WindowValue read_value(std::string_view name) const;
     void write_model_value(std::string_view name, const ModelValue& value);
