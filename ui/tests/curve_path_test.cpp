@@ -109,7 +109,12 @@ TEST_F(CurvePathTest, AMovingCurveShowsWhatAWholeDrawingShows) {
             whole->setWidth(whole->width() - 1);
             if (second < 0) continue;
             const QImage frame = h.settle();
-            const Difference d = difference(frame.copy(moving_box), frame.copy(whole_box));
+            // The frame in device pixels, whatever the screen's scale.
+            const qreal ratio = qreal(frame.width()) / h.window().width();
+            const auto pixels = [&](const QRect& box) {
+                return frame.copy(QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect());
+            };
+            const Difference d = difference(pixels(moving_box), pixels(whole_box));
             ASSERT_LE(d.largest, 48) << "second " << second;
             ASSERT_LE(d.pixels, 4) << "second " << second;
             if (second == 0) drawn_whole_at_start = moving->whole_drawings();

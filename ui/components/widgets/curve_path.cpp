@@ -441,8 +441,10 @@ void CurvePath::paint(QPainter* painter) {
                        QRectF((edge - shown) * pixel_ratio, 0, (width() - edge) * pixel_ratio, height() * pixel_ratio));
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (edge > 0) {
+        // Drawn as far off its exact place as the picture is shown, so that the two meet.
+        const qreal off = picture_offset_ - shown;
         const QRectF columns(0, 0, edge, height());
-        draw(painter, 0, columns, area_over(columns, 0));
+        draw(painter, off, columns, area_over(columns, off));
     }
     painter->restore();
 }
