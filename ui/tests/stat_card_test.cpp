@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velarin::ui::test {
 namespace {
@@ -166,18 +168,20 @@ TEST(CurvePathText, ReadsMovesLinesAndClosesUpToTheFirstBadToken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const QPainterPath path = parse_curve_path(QString::fromUtf8(c.text));
-        ASSERT_EQ(path.elementCount(), c.points.size());
-        for (int i = 0; i < path.elementCount(); ++i) {
-            EXPECT_DOUBLE_EQ(path.elementAt(i).x, c.points[i].x());
-            EXPECT_DOUBLE_EQ(path.elementAt(i).y, c.points[i].y());
+        const std::vector<CurveStep> steps = read_curve_steps(QString::fromUtf8(c.text));
+        ASSERT_EQ(steps.size(), static_cast<std::size_t>(c.points.size()));
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].command, i == 0 ? 'M' : 'L');
+            EXPECT_DOUBLE_EQ(steps[i].x, c.points[qsizetype(i)].x());
+            EXPECT_DOUBLE_EQ(steps[i].y, c.points[qsizetype(i)].y());
         }
     }
-    const QPainterPath closed = parse_curve_path(u"M 0 100 L 0 50 L 10 40 Z M 20 100");
-    EXPECT_EQ(closed.elementCount(), 5);
-    EXPECT_EQ(closed.elementAt(3).x, 0);
-    EXPECT_EQ(closed.elementAt(3).y, 100);
-    EXPECT_TRUE(closed.elementAt(4).isMoveTo());
+    const std::vector<CurveStep> closed = read_curve_steps(u"M 0 100 L 0 50 L 10 40 Z M 20 100");
+    std::string commands;
+    for (const CurveStep& step : closed) commands += step.command;
+    EXPECT_EQ(commands, "MLLZM");
+    EXPECT_EQ(closed.back().x, 20);
+    EXPECT_EQ(closed.back().y, 100);
 }
 
 TEST_F(StatCardTest, ChartGridAndScaleLabels) {

@@ -196,15 +196,12 @@ ObjectSink::Written& ObjectSink::written(int index, const QMetaProperty& propert
     if (found != written_.end()) return found->second;
     // Forgotten on every change of the property but those this sink makes.
     if (!watchers_) watchers_ = std::make_unique<QObject>();
-    auto* relay = new detail::CallbackRelay(watchers_.get());
-    relay->none = [this, index] {
+    detail::watch_change(*object_, property, *watchers_, [this, index] {
         if (writing_ == index)
             ++notices_;
         else
             written_[index].held = false;
-    };
-    const int slot = relay->metaObject()->indexOfSlot("relay_none()");
-    QObject::connect(object_.data(), property.notifySignal(), relay, relay->metaObject()->method(slot));
+    });
     return written_[index];
 }
 
@@ -281,10 +278,14 @@ void watch_property(QObject& window, std::string_view name, std::function<void()
     if (index < 0 || !meta->property(index).hasNotifySignal()) {
         qFatal("the window has no property %s with a change signal", bytes(name).constData());
     }
-    auto* relay = new CallbackRelay(&window);
+    watch_change(window, meta->property(index), window, std::move(action));
+}
+
+void watch_change(QObject& window, const QMetaProperty& property, QObject& owner, std::function<void()> action) {
+    auto* relay = new CallbackRelay(&owner);
     relay->none = std::move(action);
     const int slot = relay->metaObject()->indexOfSlot("relay_none()");
-    QObject::connect(&window, meta->property(index).notifySignal(), relay, relay->metaObject()->method(slot));
+    QObject::connect(&window, property.notifySignal(), relay, relay->metaObject()->method(slot));
 }
 
 }  // namespace detail

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -131,6 +132,9 @@ CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slo
 
 // Connects the notify signal of property `name` of `window` to `action`.
 void watch_property(QObject& window, std::string_view name, std::function<void()> action);
+// Connects the notify signal of `property` of `window` to `action`, through a relay that `owner`
+// owns: the connection ends with either.
+void watch_change(QObject& window, const QMetaProperty& property, QObject& owner, std::function<void()> action);
 
 }  // namespace detail
 

@@ -183,8 +183,6 @@ QPainterPath area_between(const std::vector<CurveStep>& line, double bottom, dou
 
 }  // namespace
 
-QPainterPath parse_curve_path(QStringView text) { return path_of(read_curve_steps(text)); }
-
 CurvePath::CurvePath(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
 void CurvePath::set_line_path(const QString& text) {

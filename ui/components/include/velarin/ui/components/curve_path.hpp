@@ -46,16 +46,14 @@
 
 namespace velarin::ui {
 
-// The path of a path text: M (move), L (line) and Z (close) with absolute coordinates; anything
-// else ends the path where it stands.
-QPainterPath parse_curve_path(QStringView text);
-
-// One command of a path text, as written: 'M', 'L' (with its point) or 'Z'.
+// One command of a path text, as written: 'M' (move), 'L' (line), with its absolute point, or
+// 'Z' (close).
 struct CurveStep {
     char command = 'M';
     double x = 0;
     double y = 0;
 };
+// The commands of a path text; anything else ends the path where it stands.
 std::vector<CurveStep> read_curve_steps(QStringView text);
 
 class CurvePath : public QQuickPaintedItem {
