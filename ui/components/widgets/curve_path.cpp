@@ -342,13 +342,12 @@ void CurvePath::draw(QPainter* painter, qreal offset, const QRectF& columns, con
     painter->restore();
 }
 
-namespace {
-
-// How wide the picture is for an item `width` pixels wide: room for the curve to move left some
-// way before the picture's content is moved back.
-int picture_width(int width) { return width + std::max(width / 2, 64); }
-
-}  // namespace
+QSize CurvePath::picture_size(qreal pixel_ratio) const {
+    // Half again as wide as the item (at least 64 pixels more): room for the curve to move left
+    // some way before the picture's content is moved back.
+    const int item_width = qCeil(width() * pixel_ratio);
+    return {item_width + std::max(item_width / 2, 64), qCeil(height() * pixel_ratio)};
+}
 
 QPainterPath CurvePath::area_over(const QRectF& columns, qreal offset) const {
     if (!drawn_bottom_ || scale_.width() <= 0) return {};
@@ -358,7 +357,7 @@ QPainterPath CurvePath::area_over(const QRectF& columns, qreal offset) const {
 }
 
 void CurvePath::draw_whole(qreal pixel_ratio) {
-    const QSize size(picture_width(qCeil(width() * pixel_ratio)), qCeil(height() * pixel_ratio));
+    const QSize size = picture_size(pixel_ratio);
     if (picture_.size() != size || picture_.devicePixelRatio() != pixel_ratio) {
         picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         picture_.setDevicePixelRatio(pixel_ratio);
@@ -376,9 +375,7 @@ void CurvePath::draw_whole(qreal pixel_ratio) {
 }
 
 bool CurvePath::draw_new_columns(qreal pixel_ratio) {
-    if (!picture_valid_ || picture_.devicePixelRatio() != pixel_ratio ||
-        picture_.width() != picture_width(qCeil(width() * pixel_ratio)) ||
-        picture_.height() != qCeil(height() * pixel_ratio))
+    if (!picture_valid_ || picture_.devicePixelRatio() != pixel_ratio || picture_.size() != picture_size(pixel_ratio))
         return false;
     if (same_steps(line_, drawn_line_)) return true;
     if (scale_.width() <= 0) return false;

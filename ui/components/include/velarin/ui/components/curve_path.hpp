@@ -122,6 +122,7 @@ private:
     QPainterPath area_over(const QRectF& columns, qreal offset) const;
     // Brings the picture to the present paths, drawing the least it can.
     void update_picture(qreal pixel_ratio);
+    QSize picture_size(qreal pixel_ratio) const;
     void draw_whole(qreal pixel_ratio);
     bool draw_new_columns(qreal pixel_ratio);
     void forget_picture() { picture_valid_ = false; }
@@ -151,8 +152,8 @@ private:
     qreal picture_offset_ = 0;
     std::vector<CurveStep> drawn_line_;
     bool drawn_under_line_ = false;
-    int whole_drawings_ = 0;
     std::optional<double> drawn_bottom_;
+    int whole_drawings_ = 0;
 };
 
 }  // namespace velarin::ui
