@@ -19,7 +19,11 @@
 #     (sensors and graph every second), all running at the same time and measured over the same
 #     seconds, ROUNDS times in a row, with the ratios of the program to the cheaper of the two
 #     peers in each round and their median (both peers installed here when missing: the
-#     benchmark's own needs, not the project's set-up).
+#     benchmark's own needs, not the project's set-up), and where the program's time went by
+#     thread. Beside them runs the floor of the toolkit: a bare Qt Quick window with one card
+#     whose one text changes every second (bench/reference/bare_window.cpp, built with the
+#     benchmarks), on the software scene graph the program chooses on this display; its ratio to
+#     the cheaper peer is the least any Qt Quick window showing a figure a second costs here.
 # Processor time is the scheduler's count for each thread, in nanoseconds.
 # Every start but the first start's own figures uses the renderer answer a first start remembers
 # in its configuration folder, as a user's later starts do.
@@ -32,6 +36,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+bare_window="$root/build/native/bench/velarin-bench-bare-window"
 seconds="${SECONDS_IDLE:-30}"
 warmup="${WARMUP:-5}"
 runs="${RUNS:-5}"
@@ -66,6 +71,24 @@ children_ticks() { awk '{print $16 + $17}' "/proc/$1/stat"; }
 # a quiet program spends in 30 s).
 thread_runtimes() {
   { grep -H '' /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk -F'[/: ]' '{print $5, $7}'
+}
+# The name of each thread of the process, "thread name" a line.
+thread_names() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    printf '%s %s\n' "${task##*/}" "$(tr ' ' '_' <"$task/comm" 2>/dev/null || echo gone)"
+  done
+}
+# Where a process's processor time went between two thread_runtimes lists ($2, $3), by thread
+# name (the names from $1, a thread_names list), largest first: "name share %" items on one line.
+time_by_thread() {
+  awk 'FILENAME == ARGV[1] {name[$1] = $2; next}
+       FILENAME == ARGV[2] {before[$1] = $2; next}
+       { d = $2 - (($1 in before) ? before[$1] : 0); n = ($1 in name) ? name[$1] : "ended";
+         by[n] += d; total += d }
+       END { if (total <= 0) exit
+             for (k in by) printf "%s %.0f\n", k, 100 * by[k] / total }' "$1" "$2" "$3" |
+    sort -k2 -n -r | awk '{ printf "%s%s %s %%", (NR > 1 ? ", " : ""), $1, $2 } END { print "" }'
 }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # The voluntary context switches of each thread of the process, "thread count" a line (a thread
@@ -228,6 +251,7 @@ measure_together() {
   for i in "${!pids[@]}"; do
     thread_runtimes "${pids[i]}" >"$work/together-ran-after-$i"
     thread_switches "${pids[i]}" >"$work/together-after-$i"
+    thread_names "${pids[i]}" >"$work/together-names-$i"
     awk -v n="${names[i]}" -v c="$(increase_between "$work/together-ran-before-$i" "$work/together-ran-after-$i")" \
         -v s="$seconds" \
         -v w="$(increase_between "$work/together-before-$i" "$work/together-after-$i")" \
@@ -236,6 +260,11 @@ measure_together() {
   done >"$work/together"
   awk '{ printf "  %-34s %6.3f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n", $1, $2, $3, $4, $5 }' \
     "$work/together"
+  for i in "${!pids[@]}"; do
+    [[ "${names[i]}" == velarin-ui:* ]] || continue
+    printf '  %-34s by thread: %s\n' "${names[i]}" \
+      "$(time_by_thread "$work/together-names-$i" "$work/together-ran-before-$i" "$work/together-ran-after-$i")"
+  done
   awk '$1 ~ /^peer:/ { if (cheap == "" || $2 < cpu) { cheap = $1; cpu = $2; woken = $3 } }
        END { if (cheap == "") exit }
        { rows[NR] = $0 }
@@ -270,13 +299,22 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     gsm=$!
     env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile psensor >/dev/null 2>&1 &
     psensor_pid=$!
+    bare=()
+    if [[ -x "$bare_window" ]]; then
+      env QT_QUICK_BACKEND=software "$bare_window" >/dev/null 2>&1 &
+      bare_pid=$!
+      bare=("reference:bare-Qt-Quick-window=$bare_pid")
+    else
+      bare_pid=""
+      echo "no $bare_window (scripts/build.sh native builds it): no toolkit floor"
+    fi
     echo "side by side, ${rounds} rounds of ${seconds} s after ${warmup} s, at the same time:"
     : >"$work/ratios"
     first_warmup="$warmup"
     for round in $(seq "$rounds"); do
       echo " round $round"
       measure_together "velarin-ui:Supervision-shown=$shown_pid" "velarin-ui:hidden=$hidden_pid" \
-        "peer:gnome-system-monitor=$gsm" "peer:psensor=$psensor_pid"
+        "${bare[@]}" "peer:gnome-system-monitor=$gsm" "peer:psensor=$psensor_pid"
       warmup=0
     done
     warmup="$first_warmup"
@@ -288,7 +326,7 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
                  m = (k % 2) ? r[name, (k + 1) / 2] : (r[name, k / 2] + r[name, k / 2 + 1]) / 2
                  printf "  median of %d rounds: %-24s %5.2fx the cheaper peer\n", k, name, m } }' \
       "$work/ratios"
-    for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid"; do
+    for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid" $bare_pid; do
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
     done
