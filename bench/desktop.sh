@@ -20,10 +20,10 @@
 #     seconds, ROUNDS times in a row, with the ratios of the program to the cheaper of the two
 #     peers in each round and their median (both peers installed here when missing: the
 #     benchmark's own needs, not the project's set-up), and where the program's time went by
-#     thread. Beside them runs the floor of the toolkit: a bare Qt Quick window with one card
-#     whose one text changes every second (bench/reference/bare_window.cpp, built with the
-#     benchmarks), on the software scene graph the program chooses on this display; its ratio to
-#     the cheaper peer is the least any Qt Quick window showing a figure a second costs here.
+#     thread. Beside them run two bare Qt Quick windows (bench/reference/bare_window.cpp, built
+#     with the benchmarks) on the software scene graph the program chooses on this display, the
+#     floor of the toolkit: one card with one figure changing every second, and four cards with
+#     four each (the figures the Supervision page changes each second, without its charts).
 # Processor time is the scheduler's count for each thread, in nanoseconds.
 # Every start but the first start's own figures uses the renderer answer a first start remembers
 # in its configuration folder, as a user's later starts do.
@@ -300,12 +300,15 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile psensor >/dev/null 2>&1 &
     psensor_pid=$!
     bare=()
+    bare_pids=""
     if [[ -x "$bare_window" ]]; then
-      env QT_QUICK_BACKEND=software "$bare_window" >/dev/null 2>&1 &
-      bare_pid=$!
-      bare=("reference:bare-Qt-Quick-window=$bare_pid")
+      env QT_QUICK_BACKEND=software "$bare_window" 1 1 >/dev/null 2>&1 &
+      bare_pids=$!
+      bare+=("reference:Qt-Quick-1-card-1-text=$!")
+      env QT_QUICK_BACKEND=software "$bare_window" 4 4 >/dev/null 2>&1 &
+      bare_pids+=" $!"
+      bare+=("reference:Qt-Quick-4-cards-4-texts=$!")
     else
-      bare_pid=""
       echo "no $bare_window (scripts/build.sh native builds it): no toolkit floor"
     fi
     echo "side by side, ${rounds} rounds of ${seconds} s after ${warmup} s, at the same time:"
@@ -326,7 +329,7 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
                  m = (k % 2) ? r[name, (k + 1) / 2] : (r[name, k / 2] + r[name, k / 2 + 1]) / 2
                  printf "  median of %d rounds: %-24s %5.2fx the cheaper peer\n", k, name, m } }' \
       "$work/ratios"
-    for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid" $bare_pid; do
+    for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid" $bare_pids; do
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
     done
