@@ -176,6 +176,56 @@ TEST_F(SupervisionPageTest, GridHoldsOneCardPerRecordAndTheNoteFollowsIt) {
     EXPECT_EQ(at("curves_note")->y(), at("alerts_panel")->y() + at("alerts_panel")->height() + 32);
 }
 
+// The charts and footnotes scrolled out of view keep what they show while their records change
+// (the cards' headers follow at once), and show the latest records as soon as they are in view.
+TEST_F(SupervisionPageTest, ChartsOutOfViewWaitAndShowTheLatestOnceInView) {
+    resize(1120, 720);
+    show_page(2);
+    const QList<QQuickItem*> cards = all("SupervisionMonitorCard");
+    ASSERT_EQ(cards.size(), 4);
+    const std::vector<rows::StatCard> before = sample::sample_monitor_cards(true);
+    std::vector<rows::StatCard> after = before;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        after[i].value = QStringLiteral("%1 %").arg(50 + i);
+        after[i].line_path = QStringLiteral("M 0 %1 L 1000 %2").arg(10 + i).arg(90 - i);
+        after[i].area_path = after[i].line_path + QStringLiteral(" L 1000 100 L 0 100 Z");
+        after[i].scale_top = QStringLiteral("%1 %").arg(90 + i);
+        after[i].footnote = QStringLiteral("footnote %1").arg(i);
+    }
+    main().monitor_cards()->set_rows(after);
+    settle();
+    // What card i's chart and footnote show.
+    const auto lower_part = [&](int i) {
+        return std::vector<QString>{inside(cards[i], "curve")->property("line_path").toString(),
+                                    inside(cards[i], "curve")->property("area_path").toString(),
+                                    inside(cards[i], "scale_top")->property("text").toString(),
+                                    inside(cards[i], "footnote")->property("text").toString()};
+    };
+    const auto record_part = [](const rows::StatCard& record) {
+        return std::vector<QString>{record.line_path, record.area_path, record.scale_top, record.footnote};
+    };
+    // At 720 px the lower row's charts are under the page's edge.
+    for (int i = 0; i < 4; ++i) {
+        const bool in_view = i < 2;
+        EXPECT_EQ(cards[i]->property("chart_live").toBool(), in_view) << i;
+        EXPECT_EQ(inside(cards[i], "value")->property("text").toString(), after[i].value) << i;
+        EXPECT_EQ(lower_part(i), record_part(in_view ? after[i] : before[i])) << i;
+    }
+
+    // Scrolled to the bottom: the lower row's charts come into view with the latest records.
+    QObject* view = flickable();
+    view->setProperty("contentY", view->property("contentHeight").toDouble() - view->property("height").toDouble());
+    settle();
+    for (int i = 2; i < 4; ++i) {
+        EXPECT_TRUE(cards[i]->property("chart_live").toBool()) << i;
+        EXPECT_EQ(lower_part(i), record_part(after[i])) << i;
+    }
+    // A window tall enough shows every chart.
+    resize(1120, 1400);
+    settle();
+    for (QQuickItem* card : cards) EXPECT_TRUE(card->property("chart_live").toBool());
+}
+
 TEST_F(SupervisionPageTest, TheBarAppearsOnePixelBelowTheContentHeight) {
     resize(1000, 720);
     show_page(2);

@@ -10,6 +10,11 @@ import QtQuick.Layouts
 //
 // `card_name` is every card's objectName ("SupervisionMonitorCard", "DiagnosticsMonitorCard").
 //
+// A page that scrolls the grid gives its flickable (`view`) and where the grid starts in the
+// flickable's content (`top_in_content`): a card whose chart and footnote are scrolled out of
+// view keeps them as they are until they come back into view (its header stays live). Without a
+// view the whole grid counts as in view.
+//
 //     CardGrid {
 //         Layout.fillWidth: true
 //         model: main_window ? main_window.monitor_cards : null
@@ -20,6 +25,11 @@ Item {
 
     property var model: null
     property string card_name: "StatCard"
+    property Flickable view: null
+    property real top_in_content: 0
+    // The part of the grid in view, in its own coordinates.
+    readonly property real view_top: view ? view.contentY - top_in_content : -Infinity
+    readonly property real view_bottom: view ? view_top + view.height : Infinity
 
     readonly property real column_width: Math.max(0, (width - 14) / 2)
 
@@ -43,6 +53,7 @@ Item {
             // The card's required properties are its record's fields, filled from the row's roles.
             delegate: StatCard {
                 objectName: grid.card_name
+                chart_live: y + chart_top < grid.view_bottom && y + height > grid.view_top
                 // Fixed to half the width, so that a lone card keeps the left column's width.
                 // Its natural width is the column's too: the width its texts would need changes
                 // with their figures every second, and would have the grid laid out again each

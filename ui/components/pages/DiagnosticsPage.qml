@@ -64,6 +64,9 @@ PageScaffold {
         CardGrid {
             objectName: "monitor_cards_grid"
             Layout.preferredWidth: page.column_width
+            // The charts scrolled out of view wait.
+            view: page.scroll_view.contentItem as Flickable
+            top_in_content: column.y + y
             model: page.window.monitor_cards
             card_name: "DiagnosticsMonitorCard"
         }

@@ -71,6 +71,9 @@ PageScaffold {
         CardGrid {
             objectName: "cards_grid"
             Layout.preferredWidth: column.width
+            // The charts scrolled out of view wait.
+            view: page.scroll_view.contentItem as Flickable
+            top_in_content: column.y + y
             model: page.window.monitor_cards
             card_name: "SupervisionMonitorCard"
         }

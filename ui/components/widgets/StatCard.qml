@@ -38,6 +38,12 @@ Rectangle {
     required property string value
     required property real reading
     property bool fit_title: false
+    // False while the card's chart and footnote are out of view (a page scrolled away from
+    // them): they keep what they show, and show the record's latest as soon as they are back in
+    // view. The header always follows the record.
+    property bool chart_live: true
+    // Where the chart starts, in the card.
+    readonly property real chart_top: 18 + chart.y
     // The colour the card stands on: the window's background, where every page puts its cards.
     property color backdrop: Theme.window_background
 
@@ -238,6 +244,7 @@ Rectangle {
             // The curve: its area and line, drawn with a pixel of margin all round so that the
             // line shows whole on the chart's edges.
             CurvePath {
+                id: curve
                 objectName: "curve"
                 x: -1
                 y: -1
@@ -245,8 +252,6 @@ Rectangle {
                 height: chart.height + 2
                 origin: Qt.point(1, 1)
                 path_scale: Qt.size(chart.width / 1000, chart.height / 100)
-                area_path: root.area_path
-                line_path: root.line_path
                 // The gradient spans the chart's whole height whatever that is.
                 fill_top: "#59" + root.area_rgb
                 fill_bottom: "#14" + root.area_rgb
@@ -261,24 +266,24 @@ Rectangle {
             }
 
             StaticText {
+                id: scale_top
                 objectName: "scale_top"
                 figures: true
                 x: 0
                 y: 3
                 width: chart.width - 6
-                text: root.scale_top
                 font.family: Theme.mono_font_family
                 font.pixelSize: 9
                 color: Theme.text_muted
                 horizontalAlignment: Text.AlignRight
             }
             StaticText {
+                id: scale_bottom
                 objectName: "scale_bottom"
                 figures: true
                 x: 0
                 y: chart.height - 14
                 width: chart.width - 6
-                text: root.scale_bottom
                 font.family: Theme.mono_font_family
                 font.pixelSize: 9
                 color: Theme.text_muted
@@ -300,10 +305,46 @@ Rectangle {
                 objectName: "footnote"
                 width: parent.width
                 height: parent.height
-                text: root.footnote
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
         }
+    }
+
+    // The chart's and the footnote's texts, written while they are in view (chart_live).
+    Binding {
+        target: curve
+        property: "area_path"
+        value: root.area_path
+        when: root.chart_live
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: curve
+        property: "line_path"
+        value: root.line_path
+        when: root.chart_live
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: scale_top
+        property: "text"
+        value: root.scale_top
+        when: root.chart_live
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: scale_bottom
+        property: "text"
+        value: root.scale_bottom
+        when: root.chart_live
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: footnote
+        property: "text"
+        value: root.footnote
+        when: root.chart_live
+        restoreMode: Binding.RestoreNone
     }
 }

@@ -465,6 +465,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     // The Supervision page's first card, as drawn: its record's lines where the card shows them.
     open_page(kSupervisionPage);
     EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "50 %");
+    QCoreApplication::processEvents();
     window.window()->grabWindow();
     const QList<QQuickItem*> shown = items_named(*window.window(), "SupervisionMonitorCard");
     ASSERT_EQ(shown.size(), 4);
