@@ -43,7 +43,7 @@ Rectangle {
     // view. The header always follows the record.
     property bool chart_live: true
     // Where the chart starts, in the card.
-    readonly property real chart_top: 18 + chart.y
+    readonly property real chart_top: content.y + chart.y
     // The colour the card stands on: the window's background, where every page puts its cards.
     property color backdrop: Theme.window_background
 
@@ -107,6 +107,7 @@ Rectangle {
     radius: 16
 
     ColumnLayout {
+        id: content
         x: 18
         y: 18
         width: root.width - 36
