@@ -64,7 +64,7 @@ first_frame_ms() {  # assignment...
   done
   # The rest of the start-up (after the first frame) is logged within moments.
   for _ in $(seq 20); do
-    grep -q 'démarrage : handlers' "$log" && break
+    grep -q 'démarrage : later starts' "$log" && break
     sleep 0.1
   done
   kill "$pid" 2>/dev/null || true

@@ -54,6 +54,17 @@ private:
     App& app_;
 };
 
+// The icon as the handlers reach it: none until the application has made it, after the main
+// window's first frame.
+class App::HandlersTray final : public TrayTarget {
+public:
+    explicit HandlersTray(App& app) : app_(app) {}
+    TraySink* live() override { return app_.tray_sink_ ? app_.tray_sink_->live() : nullptr; }
+
+private:
+    App& app_;
+};
+
 AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
@@ -111,6 +122,10 @@ std::expected<void, QString> App::start_first_page(std::span<const std::string> 
     if (auto started = start_monitoring(); !started) return started;
     follow_page_on_screen();
     start_times_step("monitoring");
+    // Before the window is first shown: a click that comes as soon as it is on screen is handled.
+    wire_handlers();
+    open_first_page();
+    start_times_step("handlers");
     return {};
 }
 
@@ -123,9 +138,8 @@ std::expected<void, QString> App::finish_start() {
     start_times_step("icon");
     if (auto created = create_overlay(); !created) return created;
     start_times_step("overlay");
-    wire_handlers();
     listen_for_later_starts();
-    start_times_step("handlers");
+    start_times_step("later starts");
     return {};
 }
 
@@ -265,6 +279,8 @@ std::expected<void, QString> App::create_tray() {
     tray_sink_ = std::make_unique<QtTraySink>(*tray_);
     apply_tray_texts(*tray_, *table_);
     tray_sink_->set(tray_icon::tray_text, texts()[TextEntry::ProductName]);
+    wire_tray_handlers(*tray_, *tray_sink_, *main_window_);
+    handlers_->install_tray(*tray_);
     tray_sink_->set(tray_icon::tray_visible, true);
     return {};
 }
@@ -321,9 +337,11 @@ void App::start_quiet_mode() {
     low_battery_timer_.start();
 }
 
+// The main window's callbacks; the icon's come with the icon.
 void App::wire_handlers() {
     wire_title_bar_drag(*main_window_);
-    wire_window_handlers({*main_window_, *window_sink_, *tray_, *tray_sink_, services_.config_folder});
+    tray_target_ = std::make_unique<HandlersTray>(*this);
+    wire_window_handlers({*main_window_, *window_sink_, *tray_target_, services_.config_folder});
 
     const PageSections sections = page_sections.get();
     DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
@@ -341,8 +359,7 @@ void App::wire_handlers() {
         .warn = services_.warn,
         .main_window = *main_window_,
         .main_sink = *window_sink_,
-        .tray = *tray_,
-        .tray_sink = *tray_sink_,
+        .tray = *tray_target_,
         .overlay = *overlay_target_,
         .preferences = preferences,
         .thermal_history = thermal_history,
@@ -358,6 +375,10 @@ void App::wire_handlers() {
     });
     handlers_->install();
 }
+
+// The page the window opens on gets the work of its opening, as a click on it would: the page
+// that VELARIN_OPEN_PAGE names, say (the System and Supervision pages have none).
+void App::open_first_page() { handlers_->page_selected(window_sink_->get(main_window::page_index)); }
 
 // The page on screen changes when the window is shown, hidden, minimised or restored and when
 // page_index moves (the sidebar, or the program); the page that comes on screen is brought up to

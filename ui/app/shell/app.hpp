@@ -7,10 +7,11 @@
 // the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
 // sections, hardware rows, identity and preferences (the appearance among them, before anything
 // is shown); the thermal history and the monitoring threads, the first status and monitoring
-// passes and their one-second beat. Then the main window is shown, and once its first frame is on
-// screen the rest follows: the active plan and the low-battery check; the icon; the overlay, shown
-// and placed when its preference is on; the frame counter and the overlay feed; the handlers and
-// the close hook. With --background (and the background preference on) the program starts in the
+// passes and their one-second beat; the main window's handlers and close hook, and the work of
+// opening the page it opens on. Then the main window is shown, and once its first frame is on
+// screen the rest follows: the active plan and the low-battery check; the icon and its handlers;
+// the overlay, shown and placed when its preference is on; the frame counter and the overlay
+// feed; the later starts. With --background (and the background preference on) the program starts in the
 // notification area on the Supervision page, the rest at once. After the event loop the replaced
 // plan is put back, the timers stop, the monitoring threads are stopped with a bounded wait, and
 // everything is released in the reverse order, the single-instance hold last.
@@ -96,9 +97,9 @@ public:
     // icon cannot be created; what exists then is released by the destructor.
     std::expected<void, QString> start(std::span<const std::string> arguments);
     // The part of start() that the main window's first page needs: the machine, the main window
-    // filled, the preferences, the monitoring and its first passes. finish_start() does the rest
-    // (the active plan and the low-battery check, the icon, the overlay, the handlers, the later
-    // starts); run() calls it once the first frame is on screen.
+    // filled, the preferences, the monitoring and its first passes, the main window's handlers.
+    // finish_start() does the rest (the active plan and the low-battery check, the icon and its
+    // handlers, the overlay, the later starts); run() calls it once the first frame is on screen.
     std::expected<void, QString> start_first_page(std::span<const std::string> arguments);
     std::expected<void, QString> finish_start();
     bool start_finished() const { return finished_start_; }
@@ -194,6 +195,7 @@ private:
     // The parts of the window that the page on screen draws, with the per-core rows in view.
     LiveParts live_parts_on_screen() const;
     void wire_handlers();
+    void open_first_page();
     void listen_for_later_starts();
     void shutdown();
     void sample_arrived();
@@ -228,6 +230,8 @@ private:
     std::unique_ptr<QtOverlaySink> overlay_sink_;
     class HandlersOverlay;
     std::unique_ptr<HandlersOverlay> overlay_target_;
+    class HandlersTray;
+    std::unique_ptr<HandlersTray> tray_target_;
     std::unique_ptr<DesktopHandlers> handlers_;
 
     QObject timers_owner_;

@@ -33,21 +33,10 @@ private:
     QPointer<QObject> theme_;
 };
 
-class DesktopHandlers::QtTray final : public TrayTarget {
-public:
-    explicit QtTray(QtTraySink& sink) : sink_(sink) {}
-    TraySink* live() override { return sink_.live(); }
-
-private:
-    QtTraySink& sink_;
-};
-
 DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
     : main_window_(setup.main_window),
-      tray_(setup.tray),
       scheduler_(setup.scheduler),
       main_target_(std::make_unique<QtMain>(setup.main_window, setup.main_sink)),
-      tray_target_(std::make_unique<QtTray>(setup.tray_sink)),
       context_{.table = setup.table,
                .english = setup.english,
                .read_only = setup.read_only,
@@ -60,7 +49,7 @@ DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
                .warn = setup.warn,
                .main_window = *main_target_,
                .overlay = setup.overlay,
-               .tray = *tray_target_},
+               .tray = setup.tray},
       preferences_(context_, setup.preferences),
       plans_(context_, setup.active_plan_label, setup.quiet_mode),
       backlight_(context_),
@@ -98,9 +87,6 @@ void DesktopHandlers::install() {
     install_callback(window, main_window::apply_usage_mode,
                      Number([this](std::int32_t plan) { plans_.apply_usage_mode(plan); }));
 
-    install_callback(tray_, tray_icon::apply_power_profile,
-                     Number([this](std::int32_t plan) { plans_.apply_power_profile(plan); }));
-
     install_callback(window, main_window::auto_quiet_changed,
                      Flag([this](bool on) { preferences_.auto_quiet_changed(on); }));
     install_callback(window, main_window::dark_mode_changed,
@@ -113,6 +99,12 @@ void DesktopHandlers::install() {
                      Flag([this](bool on) { preferences_.run_in_background_changed(on); }));
     install_callback(window, main_window::start_with_windows_changed,
                      Flag([this](bool on) { preferences_.start_with_windows_changed(on); }));
+}
+
+void DesktopHandlers::install_tray(TrayIcon& tray) {
+    install_callback(tray, tray_icon::apply_power_profile, std::function<void(std::int32_t)>([this](std::int32_t plan) {
+                         plans_.apply_power_profile(plan);
+                     }));
 }
 
 }  // namespace velarin::ui

@@ -51,8 +51,7 @@ struct DesktopHandlerSetup {
 
     MainWindow& main_window;
     QtMainWindowSink& main_sink;
-    TrayIcon& tray;
-    QtTraySink& tray_sink;
+    TrayTarget& tray;        // the icon, once the application has made it
     OverlayTarget& overlay;  // made and released by the application as it is shown and hidden
 
     Cell<Preferences> preferences;
@@ -73,8 +72,13 @@ public:
     DesktopHandlers(const DesktopHandlers&) = delete;
     DesktopHandlers& operator=(const DesktopHandlers&) = delete;
 
-    // Connects the main window's callbacks and the icon's profile entries.
+    // Connects the main window's callbacks: before the window is first shown, so that nothing
+    // raised from it is lost.
     void install();
+    // Connects the icon's profile entries, once the icon exists.
+    void install_tray(TrayIcon& tray);
+    // The work of opening page `index`, for a page that the program opens rather than the sidebar.
+    void page_selected(std::int32_t index) { pages_.page_selected(index); }
 
     // The low-battery timer's work, every 15 seconds.
     void quiet_mode_tick() { quiet_mode_.tick(); }
@@ -106,13 +110,10 @@ private:
     };
 
     class QtMain;
-    class QtTray;
 
     MainWindow& main_window_;
-    TrayIcon& tray_;
     OwnScheduler scheduler_;
     std::unique_ptr<QtMain> main_target_;
-    std::unique_ptr<QtTray> tray_target_;
     HandlerContext context_;
 
     PreferenceHandlers preferences_;

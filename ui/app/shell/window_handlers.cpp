@@ -22,7 +22,7 @@ void show_and_raise(QQuickWindow& window) {
 
 void wire_window_handlers(const WindowHandlerTargets& targets) {
     QtMainWindowSink* main_sink = &targets.window_sink;
-    QtTraySink* tray_sink = &targets.tray_sink;
+    TrayTarget* tray = &targets.tray;
     const WeakWindow weak = targets.window.as_weak();
     QObject& window = *targets.window.window();
 
@@ -39,23 +39,25 @@ void wire_window_handlers(const WindowHandlerTargets& targets) {
                          if (QQuickWindow* w = weak.upgrade()) w->hide();
                      }));
 
-    targets.window.set_close_hook([weak, main_sink, tray_sink] {
+    targets.window.set_close_hook([weak, main_sink, tray] {
         if (QQuickWindow* w = weak.upgrade();
             w && main_sink->live() && main_sink->get(main_window::run_in_background)) {
             w->hide();
             return CloseAnswer::keep_shown;
         }
-        if (auto* tray = tray_sink->live()) tray->set(tray_icon::tray_visible, false);
+        if (auto* icon = tray->live()) icon->set(tray_icon::tray_visible, false);
         QCoreApplication::quit();
         return CloseAnswer::hide;
     });
+}
 
-    QObject& tray = targets.tray;
+void wire_tray_handlers(TrayIcon& tray, QtTraySink& tray_sink, MainWindow& window) {
+    const WeakWindow weak = window.as_weak();
     install_callback(tray, tray_icon::show_main_window, std::function<void()>([weak] {
                          if (QQuickWindow* w = weak.upgrade()) show_and_raise(*w);
                      }));
-    install_callback(tray, tray_icon::quit, std::function<void()>([tray_sink] {
-                         if (auto* tray = tray_sink->live()) tray->set(tray_icon::tray_visible, false);
+    install_callback(tray, tray_icon::quit, std::function<void()>([tray_sink = &tray_sink] {
+                         if (auto* icon = tray_sink->live()) icon->set(tray_icon::tray_visible, false);
                          QCoreApplication::quit();
                      }));
 }

@@ -10,8 +10,11 @@
 //   icon away, ends the event loop and lets the window hide;
 // - the icon's "Open Velarin" (and a click on the icon) shows the main window, restored and
 //   raised; its "Quit" takes the icon away and ends the event loop.
+// The main window's are installed before it is first shown, the icon's once the icon exists.
 
 #include "window_binding.hpp"
+
+#include "velarin/ui/handlers/context.hpp"
 
 #include <QQuickWindow>
 
@@ -31,11 +34,13 @@ void show_and_raise(QQuickWindow& window);
 struct WindowHandlerTargets {
     MainWindow& window;
     QtMainWindowSink& window_sink;
-    TrayIcon& tray;
-    QtTraySink& tray_sink;
+    TrayTarget& tray;  // the icon, once it exists; it outlives the main window
     std::optional<std::filesystem::path> config_folder;
 };
 
+// The notice, hide_now and the close hook.
 void wire_window_handlers(const WindowHandlerTargets& targets);
+// The icon menu's Open and Quit.
+void wire_tray_handlers(TrayIcon& tray, QtTraySink& tray_sink, MainWindow& window);
 
 }  // namespace velarin::ui

@@ -283,8 +283,8 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_TRUE(warnings.empty());
 }
 
-// The main window's first frame comes before the icon, the overlay and the handlers: the start-up
-// finishes once it is on screen.
+// The main window's first frame comes before the icon and the overlay: the start-up finishes
+// once it is on screen.
 TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
     write_preferences("overlay=true\n");
     auto app = make_app();
@@ -325,6 +325,76 @@ TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
     EXPECT_FALSE(*finished_at_first_frame);
     EXPECT_TRUE(tray_shown);
     EXPECT_TRUE(overlay_shown);
+}
+
+// A sidebar click that comes the moment the window is on screen, its first frame drawn and the
+// rest of the start-up still to come, opens the page with the work of its opening done: the
+// Diagnostics page's compatibility matrix, the Devices page's backlight read.
+TEST_F(AppTest, ClickAsSoonAsTheWindowShowsOpensTheFilledPage) {
+    struct Case {
+        std::size_t page;
+        std::function<bool(App&)> filled;
+    };
+    const Case cases[] = {
+        {kDiagnosticsPage,
+         [](App& app) {
+             return app.main_window().compatibility_rows()->count() == 9 && text(app, "compatibility_status").isEmpty();
+         }},
+        {kDevicesPage,
+         [](App& app) {
+             // The sample machine's ThinkPad backlight has two levels; one until it is read.
+             return app.main_window().globals().backlight->property("max_level").toInt() == 2;
+         }},
+    };
+    // The first-run notice, which would cover the window, was acknowledged at an earlier start.
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "notice-accepted") << "1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        auto app = make_app();
+        app->first_frame_wait = 10min;  // the frame finishes the start-up here
+        ASSERT_TRUE(app->start_first_page(std::vector<std::string>{"--lang", "en"}));
+        QQuickWindow* window = app->main_window().window();
+        std::optional<bool> finished_at_click;
+        bool filled = false;
+        int page_shown = -1;
+        // Queued before the rest of the start-up, which run() asks for at the same frame.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                finished_at_click = app->start_finished();
+                const QList<QQuickItem*> entries = items_named(*window, "nav_item");
+                if (entries.size() != 12) {
+                    ADD_FAILURE() << entries.size() << " sidebar entries";
+                    QCoreApplication::quit();
+                    return;
+                }
+                const QQuickItem* entry = entries.at(static_cast<qsizetype>(c.page));
+                const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+                filled = QTest::qWaitFor([&] { return app->start_finished() && c.filled(*app); }, 20000);
+                page_shown = app->main_window().get("page_index").toInt();
+                QCoreApplication::quit();
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        EXPECT_TRUE(app->run());
+        ASSERT_TRUE(finished_at_click.has_value()) << "no frame came";
+        EXPECT_FALSE(*finished_at_click) << "the click came before the rest of the start-up";
+        EXPECT_EQ(page_shown, static_cast<int>(c.page));
+        EXPECT_TRUE(filled);
+    }
+}
+
+// A page that the program opens (VELARIN_OPEN_PAGE, for the benchmarks) gets the same work.
+TEST_F(AppTest, PageOpenedByTheProgramGetsTheWorkOfItsOpening) {
+    qputenv("VELARIN_OPEN_PAGE", QByteArray::number(static_cast<int>(kDiagnosticsPage)));
+    auto app = make_app();
+    const auto outcome = app->start_first_page(std::vector<std::string>{"--lang", "en"});
+    qunsetenv("VELARIN_OPEN_PAGE");
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(app->main_window().get("page_index").toInt(), static_cast<int>(kDiagnosticsPage));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->main_window().compatibility_rows()->count() == 9; }, 20000));
+    EXPECT_EQ(text(*app, "compatibility_status").toStdString(), "");
 }
 
 TEST_F(AppTest, BackgroundStartStaysInTheNotificationAreaOnTheSupervisionPage) {

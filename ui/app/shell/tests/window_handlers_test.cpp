@@ -19,8 +19,15 @@ protected:
     void wire(std::optional<std::filesystem::path> config = std::nullopt) {
         window_sink = std::make_unique<QtMainWindowSink>(*window());
         tray_sink = std::make_unique<QtTraySink>(tray);
-        wire_window_handlers({main(), *window_sink, tray, *tray_sink, std::move(config)});
+        icon.sink = tray_sink.get();
+        wire_window_handlers({main(), *window_sink, icon, std::move(config)});
+        wire_tray_handlers(tray, *tray_sink, main());
     }
+    // The icon as the close hook reaches it.
+    struct IconTarget final : TrayTarget {
+        QtTraySink* sink = nullptr;
+        TraySink* live() override { return sink != nullptr ? sink->live() : nullptr; }
+    };
     // Whether `action`, run inside the event loop, asks the loop to end.
     static bool ends_event_loop(const std::function<void()>& action) {
         struct QuitWatch : QObject {
@@ -44,6 +51,7 @@ protected:
     TrayIcon tray;
     std::unique_ptr<QtMainWindowSink> window_sink;
     std::unique_ptr<QtTraySink> tray_sink;
+    IconTarget icon;
 };
 
 std::string file_text(const std::filesystem::path& path) {
