@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Start to first frame side by side with gnome-system-monitor, on a virtual display (Xvfb):
-# RUNS starts of each (10), interleaved (velarin-ui, then the peer, and again), so that both see
-# the same load. velarin-ui: from the moment it is started to the main window's first frame on
-# screen (the System page of the sample machine, VELARIN_FIRST_FRAME), with the renderer answer a
-# first start remembers, as a user's later starts do. gnome-system-monitor (resources tab): from
-# the moment it is started to its window mapped (the map event as it arrives, from xev), which is
-# before its first paint. Prints both medians, the ratio of the medians and where velarin-ui's
-# last start went (VELARIN_START_TIMES). gnome-system-monitor and x11-utils (xev, xwininfo) are
-# installed here when missing (the benchmark's own needs, not the project's set-up).
+# Start to first pixels side by side with gnome-system-monitor, on a virtual display (Xvfb),
+# both measured the same way: RUNS starts of each (10), interleaved (velarin-ui, then the peer,
+# and again), so that both see the same load. Each start is timed by velarin-bench-first-pixels
+# (bench/tools/first_pixels.cpp, built with the benchmarks), which starts the program and takes
+# the moment the X server reports the first drawing in its window (the X Damage extension) that
+# leaves more than its background: velarin-ui's main window on the System page of the sample
+# machine, with the renderer answer a first start remembers as a user's later starts do;
+# gnome-system-monitor's window on its resources tab. Each start has a session bus of its own
+# (dbus-run-session), as in a desktop session, and a fresh user. Prints both medians, their
+# ratio, the machine's load during the run (the load average before and after, and how busy its
+# processors were over the run), the program's own count of its first frame handed to the
+# display, and where its last start went (VELARIN_START_TIMES).
 #
 # Usage: bash bench/first-frame.sh   (after scripts/build.sh native)
 # Settings from the environment: RUNS (10), BACKEND ("": none named; software; opengl),
@@ -17,17 +20,11 @@ source "$(dirname "$0")/common.sh"
 
 runs="${RUNS:-10}"
 backend="${BACKEND:-}"
+first_pixels="$root/build/native/bench/velarin-bench-first-pixels"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
-missing=()
-command -v gnome-system-monitor >/dev/null || missing+=(gnome-system-monitor)
-{ command -v xwininfo && command -v xev; } >/dev/null || missing+=(x11-utils)
-if (( ${#missing[@]} )) && [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null 2>&1 || true
-fi
-command -v gnome-system-monitor >/dev/null && command -v xwininfo >/dev/null && command -v xev >/dev/null ||
-  { echo "gnome-system-monitor, xev and xwininfo (x11-utils) are needed" >&2; exit 1; }
+[[ -x "$first_pixels" ]] || { echo "no $first_pixels: run scripts/build.sh native first" >&2; exit 1; }
+command -v gnome-system-monitor >/dev/null || { echo "gnome-system-monitor is needed (scripts/setup.sh)" >&2; exit 1; }
 
 backend_env=()
 case "$backend" in
@@ -35,63 +32,58 @@ case "$backend" in
   opengl) backend_env=(QSG_RHI_BACKEND=opengl) ;;
 esac
 
-# One start of gnome-system-monitor (resources tab): milliseconds to its window mapped. The map
-# is timed as it happens: xev reports every window mapped on the root (no window manager, so the
-# peer's window is the root's own child), each stamped on arrival; the peer's is the one named
-# "System Monitor".
-peer_ms() {
-  local home started pid xev reader stamp id ms=""
-  home="$(fresh_user peer)"
-  rm -f "$work/xev" "$work/maps"
-  mkfifo "$work/xev"
-  stdbuf -oL xev -root -event substructure >"$work/xev" &
-  xev=$!
-  # The second line of a MapNotify event names the window mapped.
-  while IFS= read -r line; do
-    case "$line" in
-      MapNotify*) stamp="$(date +%s%6N)" ;;
-      *"event "*", window "*) [[ -n "${stamp:-}" ]] && { id="${line##*, window }"; echo "$stamp ${id%%,*}"; stamp=""; } ;;
-    esac
-  done <"$work/xev" >"$work/maps" &
-  reader=$!
-  sleep 0.3  # xev has chosen its events
-  started="$(date +%s%6N)"
-  env HOME="$home" XDG_RUNTIME_DIR="$home/run" GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 \
-    gnome-system-monitor -r >/dev/null 2>&1 &
-  pid=$!
-  for _ in $(seq 200); do
-    while read -r stamp id; do
-      if xwininfo -id "$id" 2>/dev/null | grep -q '"System Monitor"'; then
-        ms=$(( (stamp - started) / 1000 ))
-        break 2
-      fi
-    done <"$work/maps"
-    sleep 0.05
-  done
-  kill "$pid" "$xev" 2>/dev/null || true
-  wait "$pid" "$xev" "$reader" 2>/dev/null || true
-  [[ -n "$ms" ]] || { echo "no window from gnome-system-monitor" >&2; return 1; }
-  echo "$ms"
+# One start, timed to its window's first pixels, on a session bus of its own: the milliseconds.
+# $1 names the user, $2 the window's title; the rest is the command with its environment.
+first_pixels_ms() {  # user title assignment... program argument...
+  local home title="$2" log="$work/pixels.log"
+  home="$(fresh_user "$1")"
+  shift 2
+  if ! dbus-run-session -- env HOME="$home" XDG_RUNTIME_DIR="$home/run" GSETTINGS_BACKEND=keyfile \
+      NO_AT_BRIDGE=1 "$@" 2>"$log" >"$work/ms"; then
+    grep -v '^dbus-daemon' "$log" >&2 || true
+    return 1
+  fi
+  cat "$work/ms"
 }
+
+ours_ms() {
+  first_pixels_ms first Velarin "${backend_env[@]}" VELARIN_SYSFS_ROOT="$sample" VELARIN_FIRST_FRAME=1 \
+    VELARIN_START_TIMES=1 "$first_pixels" Velarin 20000 1000 "$program" --lang en
+  cp "$work/pixels.log" "$work/ours.log"
+}
+peer_ms() { first_pixels_ms peer "System Monitor" "$first_pixels" "System Monitor" 20000 1000 gnome-system-monitor -r; }
+
+# The processors' busy and total clock ticks so far (/proc/stat's first line).
+cpu_ticks() { awk '/^cpu / { busy = $2 + $3 + $4 + $7 + $8 + $9; print busy, busy + $5 + $6; exit }' /proc/stat; }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
-echo "start to first frame on a virtual display: $(nproc) processors, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "start to first pixels on a virtual display: $(nproc) processors, $(uname -r)"
 echo "program: $program (scene graph: ${backend:-none named})"
 prime_renderer
 # One unmeasured start of each: the files both read are then in the page cache, as for the others.
-first_frame_ms "${backend_env[@]}" >/dev/null
+ours_ms >/dev/null
 peer_ms >/dev/null
-ours=() theirs=()
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+read -r busy0 total0 < <(cpu_ticks)
+ours=() theirs=() own=()
 for _ in $(seq "$runs"); do
-  ours+=("$(first_frame_ms "${backend_env[@]}")")
+  ours+=("$(ours_ms)")
+  # The program's own count: its first frame handed to the display, from the same start.
+  own+=("$(awk -v s="$(sed -n 's/^démarrage : entrée à \([0-9]*\)$/\1/p' "$work/ours.log")" \
+    '/^premier rendu : / { if (s != "") printf "%d", ($4 - s) / 1000; exit }' "$work/ours.log")")
   theirs+=("$(peer_ms)")
 done
+read -r busy1 total1 < <(cpu_ticks)
 mine="$(median "${ours[@]}")"
 peer="$(median "${theirs[@]}")"
-echo "velarin-ui, start to first frame:              median ${mine} ms of ${ours[*]}"
-echo "gnome-system-monitor, start to mapped window:  median ${peer} ms of ${theirs[*]}"
+echo "velarin-ui, start to first pixels:            median ${mine} ms of ${ours[*]}"
+echo "gnome-system-monitor, start to first pixels:  median ${peer} ms of ${theirs[*]}"
 awk -v a="$mine" -v b="$peer" 'BEGIN { printf "ratio: %.2fx (goal: at most 0.50x, and under 500 ms)\n", a / b }'
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v b=$((busy1 - busy0)) -v t=$((total1 - total0)) -v n="$(nproc)" -v before="$load_before" \
+    -v after="$(cut -d' ' -f1-3 /proc/loadavg)" \
+  'BEGIN { printf "load during the run: load average %s before, %s after; processors %.0f %% busy (%.1f of %d)\n",
+           before, after, (t > 0 ? 100 * b / t : 0), (t > 0 ? n * b / t : 0), n }'
+echo "velarin-ui's own count, its entry to its first frame handed to the display: median $(median "${own[@]}") ms"
 echo "where velarin-ui's last start went:"
-cat "$work/steps"
+sed -n 's/^démarrage : \(.*\) \([0-9.]*\) ms (+\([0-9.]*\) ms)$/    \1: at \2 ms (+\3 ms)/p' "$work/ours.log"

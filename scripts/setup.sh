@@ -15,6 +15,7 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-models
   fonts-inter fonts-jetbrains-mono
   xvfb xauth imagemagick openbox libx11-dev libxext-dev
+  libxdamage-dev dbus-daemon gnome-system-monitor psensor
   chromium
 )
 missing=()
@@ -37,6 +38,7 @@ commands=(
   wine wineserver wineboot
   clang-16 clang++-16 clang-format-14
   xvfb-run Xvfb xauth import openbox
+  dbus-run-session gnome-system-monitor psensor
   chromium
   mkfifo mktemp diff timeout locale
 )
