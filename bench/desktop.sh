@@ -18,9 +18,12 @@
 #     hidden in the notification area, gnome-system-monitor (-r, graphs every second) and psensor
 #     (sensors and graph every second), all running at the same time and measured over the same
 #     seconds, ROUNDS times in a row, with the ratios of the program to the cheaper of the two
-#     peers in each round and their median (both peers installed here when missing: the
-#     benchmark's own needs, not the project's set-up), and where the program's time went by
-#     thread. Beside them run two bare Qt Quick windows (bench/reference/bare_window.cpp, built
+#     peers in each round and their median, and where the program's time went by thread. Each
+#     of them draws on a virtual display of its own, so that the processor time of that X server
+#     is the time the program causes there (gnome-system-monitor draws partly inside the X
+#     server): each program's figures and ratios are given without it and with it. Each round
+#     also gives the machine's load over its seconds (the load average at its end and how busy
+#     the processors were). Beside them run two bare Qt Quick windows (bench/reference/bare_window.cpp, built
 #     with the benchmarks) on the software scene graph the program chooses on this display, the
 #     floor of the toolkit: one card with one figure changing every second, and four cards with
 #     four each (the figures the Supervision page changes each second, without its charts).
@@ -50,8 +53,9 @@ work="$(mktemp -d)"
 if [[ -d /dev/shm && -w /dev/shm ]]; then machines="$(mktemp -d -p /dev/shm)"; else machines="$work/machines"; fi
 mkdir -p "$machines"
 live_pid=""
+x_servers=""
 cleanup() {
-  for pid in $live_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  for pid in $live_pid $x_servers; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
   rm -rf "$work" "$machines"
 }
 trap cleanup EXIT
@@ -222,20 +226,29 @@ for backend in $backends; do
   done
 done
 
+# The processors' busy and total clock ticks so far (/proc/stat's first line).
+cpu_ticks() { awk '/^cpu / { busy = $2 + $3 + $4 + $7 + $8 + $9; print busy, busy + $5 + $6; exit }' /proc/stat; }
+
 # Processor time, wake-ups a second and memory of several processes over the same $seconds
-# seconds after $warmup: "name=pid" arguments, one line each, then the program's ratios to the
-# cheaper peer (the peers' names start with "peer:").
+# seconds after $warmup, and the processor time of the X server each draws on: "name=pid=xpid"
+# arguments (xpid: the process of its own X server), one line each, then the program's ratios to
+# the cheaper peer (the peers' names start with "peer:"), without and with the X servers' time,
+# and the machine's load over those seconds.
 measure_together() {
-  local entry name pid i=0 rss
-  local -a names pids sums maxes
+  local entry name pid i=0 rss busy0 total0 busy1 total1 load
+  local -a names pids xpids sums maxes
   for entry in "$@"; do
     names[i]="${entry%%=*}"
-    pids[i]="${entry##*=}"
+    entry="${entry#*=}"
+    pids[i]="${entry%%=*}"
+    xpids[i]="${entry##*=}"
     i=$((i + 1))
   done
   sleep "$warmup"
+  read -r busy0 total0 < <(cpu_ticks)
   for i in "${!pids[@]}"; do
     thread_runtimes "${pids[i]}" >"$work/together-ran-before-$i"
+    thread_runtimes "${xpids[i]}" >"$work/together-x-before-$i"
     thread_switches "${pids[i]}" >"$work/together-before-$i"
     sums[i]=0
     maxes[i]=0
@@ -250,38 +263,57 @@ measure_together() {
   done
   for i in "${!pids[@]}"; do
     thread_runtimes "${pids[i]}" >"$work/together-ran-after-$i"
+    thread_runtimes "${xpids[i]}" >"$work/together-x-after-$i"
     thread_switches "${pids[i]}" >"$work/together-after-$i"
     thread_names "${pids[i]}" >"$work/together-names-$i"
     awk -v n="${names[i]}" -v c="$(increase_between "$work/together-ran-before-$i" "$work/together-ran-after-$i")" \
-        -v s="$seconds" \
+        -v x="$(increase_between "$work/together-x-before-$i" "$work/together-x-after-$i")" -v s="$seconds" \
         -v w="$(increase_between "$work/together-before-$i" "$work/together-after-$i")" \
         -v mean=$((sums[i] / seconds)) -v max="${maxes[i]}" \
-      'BEGIN { printf "%s %.4f %.2f %.1f %.1f\n", n, 100 * c / 1e9 / s, w / s, mean / 1024, max / 1024 }'
+      'BEGIN { printf "%s %.4f %.2f %.1f %.1f %.4f\n", n, 100 * c / 1e9 / s, w / s, mean / 1024, max / 1024,
+               100 * x / 1e9 / s }'
   done >"$work/together"
-  awk '{ printf "  %-34s %6.3f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n", $1, $2, $3, $4, $5 }' \
-    "$work/together"
+  read -r busy1 total1 < <(cpu_ticks)
+  load="$(awk -v b=$((busy1 - busy0)) -v t=$((total1 - total0)) -v l="$(cut -d' ' -f1 /proc/loadavg)" \
+    'BEGIN { printf "load %s, processors %.0f %% busy", l, (t > 0 ? 100 * b / t : 0) }')"
+  echo "  machine over these ${seconds} s: $load"
+  awk '{ printf "  %-34s %6.3f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max  its X server %6.3f %% cpu\n",
+         $1, $2, $3, $4, $5, $6 }' "$work/together"
   for i in "${!pids[@]}"; do
     [[ "${names[i]}" == velarin-ui:* ]] || continue
     printf '  %-34s by thread: %s\n' "${names[i]}" \
       "$(time_by_thread "$work/together-names-$i" "$work/together-ran-before-$i" "$work/together-ran-after-$i")"
   done
-  awk '$1 ~ /^peer:/ { if (cheap == "" || $2 < cpu) { cheap = $1; cpu = $2; woken = $3 } }
-       END { if (cheap == "") exit }
+  # "name ratio ratio-with-X-server" lines go to $work/ratios for the medians.
+  awk -v load="$load" -v out="$work/ratios" \
+      '$1 ~ /^peer:/ { if (cheap == "" || $2 < cpu) { cheap = $1; cpu = $2; woken = $3 }
+                       if (cheapx == "" || $2 + $6 < cpux) { cheapx = $1; cpux = $2 + $6 } }
        { rows[NR] = $0 }
-       END { for (r = 1; r <= NR; r++) { split(rows[r], f, " "); if (f[1] !~ /^peer:/)
-               printf "  %-34s %5.2fx the processor time of %s (%5.2f wake-ups/s against %.2f)\n",
-                      f[1], (cpu > 0 ? f[2] / cpu : 0), cheap, f[3], woken } }' "$work/together" |
-    tee -a "$work/ratios"
+       END { if (cheap == "") exit
+             for (r = 1; r <= NR; r++) { split(rows[r], f, " "); if (f[1] ~ /^peer:/) continue
+               without = (cpu > 0 ? f[2] / cpu : 0); with = (cpux > 0 ? (f[2] + f[6]) / cpux : 0)
+               printf "  %-34s %5.2fx the processor time of %s (%5.2f wake-ups/s against %.2f); with the X servers %5.2fx that of %s; %s\n",
+                      f[1], without, cheap, f[3], woken, with, cheapx, load
+               print f[1], without, with >>out } }' "$work/together"
 }
 
-# The peers, installed for the benchmark when missing and possible.
-peers_ready() {
-  command -v gnome-system-monitor >/dev/null && command -v psensor >/dev/null && return 0
-  if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q gnome-system-monitor psensor >/dev/null 2>&1 || true
-  fi
-  command -v gnome-system-monitor >/dev/null && command -v psensor >/dev/null
+# A virtual display of its own for one program, so that its X server's processor time is the
+# program's: the display's name goes to $display, the server's pid to $display_pid.
+own_display() {
+  local number="$work/display-$RANDOM"
+  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  display_pid=$!
+  x_servers+=" $display_pid"
+  for _ in $(seq 100); do
+    [[ -s "$number" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$number" ]] || { echo "no virtual display" >&2; return 1; }
+  display=":$(head -n1 "$number")"
 }
+
+# The peers (scripts/setup.sh installs them).
+peers_ready() { command -v gnome-system-monitor >/dev/null && command -v psensor >/dev/null; }
 
 # Side by side: the program shown on the Supervision page and hidden in the notification area
 # (on the live sample copy, no scene graph named), gnome-system-monitor on its resources tab and
@@ -293,21 +325,30 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     printf '[org/gnome/gnome-system-monitor]\ngraph-update-interval=1000\n[apps/psensor]\ngraph-update-interval=1\nsensor-update-interval=1\n' \
       >"$peers/.config/glib-2.0/settings/keyfile"
     started=""
-    start_program "" "$live" shown && shown_pid=$started
-    start_program "" "$live" hidden && hidden_pid=$started
-    env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile gnome-system-monitor -r >/dev/null 2>&1 &
+    shown=()
+    hidden=()
+    own_display && DISPLAY="$display" start_program "" "$live" shown && shown=("velarin-ui:Supervision-shown=$started=$display_pid")
+    own_display && DISPLAY="$display" start_program "" "$live" hidden && hidden=("velarin-ui:hidden=$started=$display_pid")
+    own_display
+    env DISPLAY="$display" HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile \
+      gnome-system-monitor -r >/dev/null 2>&1 &
     gsm=$!
-    env HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile psensor >/dev/null 2>&1 &
+    gsm_entry="peer:gnome-system-monitor=$gsm=$display_pid"
+    own_display
+    env DISPLAY="$display" HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile psensor >/dev/null 2>&1 &
     psensor_pid=$!
+    psensor_entry="peer:psensor=$psensor_pid=$display_pid"
     bare=()
     bare_pids=""
     if [[ -x "$bare_window" ]]; then
-      env QT_QUICK_BACKEND=software "$bare_window" 1 1 >/dev/null 2>&1 &
+      own_display
+      env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 1 1 >/dev/null 2>&1 &
       bare_pids=$!
-      bare+=("reference:Qt-Quick-1-card-1-text=$!")
-      env QT_QUICK_BACKEND=software "$bare_window" 4 4 >/dev/null 2>&1 &
+      bare+=("reference:Qt-Quick-1-card-1-text=$!=$display_pid")
+      own_display
+      env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 4 4 >/dev/null 2>&1 &
       bare_pids+=" $!"
-      bare+=("reference:Qt-Quick-4-cards-4-texts=$!")
+      bare+=("reference:Qt-Quick-4-cards-4-texts=$!=$display_pid")
     else
       echo "no $bare_window (scripts/build.sh native builds it): no toolkit floor"
     fi
@@ -316,20 +357,27 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     first_warmup="$warmup"
     for round in $(seq "$rounds"); do
       echo " round $round"
-      measure_together "velarin-ui:Supervision-shown=$shown_pid" "velarin-ui:hidden=$hidden_pid" \
-        "${bare[@]}" "peer:gnome-system-monitor=$gsm" "peer:psensor=$psensor_pid"
+      measure_together "${shown[@]}" "${hidden[@]}" "${bare[@]}" "$gsm_entry" "$psensor_entry"
       warmup=0
     done
     warmup="$first_warmup"
     # The median of the rounds' ratios (the shared machine's load moves from round to round).
-    awk '{ n[$1]++; r[$1, n[$1]] = $2 + 0 }
-         END { for (name in n) { k = n[name]
-                 for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++)
-                   if (r[name, j] < r[name, i]) { t = r[name, i]; r[name, i] = r[name, j]; r[name, j] = t }
-                 m = (k % 2) ? r[name, (k + 1) / 2] : (r[name, k / 2] + r[name, k / 2 + 1]) / 2
-                 printf "  median of %d rounds: %-24s %5.2fx the cheaper peer\n", k, name, m } }' \
-      "$work/ratios"
-    for pid in "$shown_pid" "$hidden_pid" "$gsm" "$psensor_pid" $bare_pids; do
+    awk 'function median(c, k,   i, j, t) {
+           for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++)
+             if (c[j] < c[i]) { t = c[i]; c[i] = c[j]; c[j] = t }
+           return (k % 2) ? c[(k + 1) / 2] : (c[k / 2] + c[k / 2 + 1]) / 2 }
+         { n[$1]++; r[$1, n[$1]] = $2 + 0; x[$1, n[$1]] = $3 + 0 }
+         END { for (name in n) { k = n[name]; split("", a); split("", b)
+                 for (i = 1; i <= k; i++) { a[i] = r[name, i]; b[i] = x[name, i] }
+                 printf "  median of %d rounds: %-34s %5.2fx the cheaper peer; with the X servers %5.2fx\n",
+                        k, name, median(a, k), median(b, k) } }' "$work/ratios"
+    for entry in "${shown[@]}" "${hidden[@]}"; do
+      pid="${entry#*=}"
+      pid="${pid%%=*}"
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    done
+    for pid in "$gsm" "$psensor_pid" $bare_pids; do
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
     done
