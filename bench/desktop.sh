@@ -23,10 +23,11 @@
 #     is the time the program causes there (gnome-system-monitor draws partly inside the X
 #     server): each program's figures and ratios are given without it and with it. Each round
 #     also gives the machine's load over its seconds (the load average at its end and how busy
-#     the processors were). Beside them run two bare Qt Quick windows (bench/reference/bare_window.cpp, built
-#     with the benchmarks) on the software scene graph the program chooses on this display, the
-#     floor of the toolkit: one card with one figure changing every second, and four cards with
-#     four each (the figures the Supervision page changes each second, without its charts).
+#     the processors were). Beside them run two bare Qt Quick windows
+#     (bench/reference/bare_window.cpp, built with the benchmarks) on the software scene graph the
+#     program chooses on this display, the floor of the toolkit: one card with one figure changing
+#     every second, and four cards with four each (the figures the Supervision page changes each
+#     second, without its charts).
 # Processor time is the scheduler's count for each thread, in nanoseconds.
 # Every start but the first start's own figures uses the renderer answer a first start remembers
 # in its configuration folder, as a user's later starts do.

@@ -5,16 +5,16 @@
 //
 // Start-up, in order: options and language; the machine's identity and profile, one system report,
 // the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
-// sections, hardware rows, identity and preferences (the appearance among them, before anything
-// is shown); the thermal history and the monitoring threads, the first status and monitoring
-// passes and their one-second beat; the main window's handlers and close hook, and the work of
-// opening the page it opens on. Then the main window is shown, and once its first frame is on
-// screen the rest follows: the active plan and the low-battery check; the icon and its handlers;
-// the overlay, shown and placed when its preference is on; the frame counter and the overlay
-// feed; the later starts. With --background (and the background preference on) the program starts in the
-// notification area on the Supervision page, the rest at once. After the event loop the replaced
-// plan is put back, the timers stop, the monitoring threads are stopped with a bounded wait, and
-// everything is released in the reverse order, the single-instance hold last.
+// sections, hardware rows, identity and preferences (the appearance among them, before anything is
+// shown); the thermal history and the monitoring threads, the first status and monitoring passes
+// and their one-second beat; the main window's handlers and close hook, and the work of opening the
+// page it opens on. Then the main window is shown, and once its first frame is on screen the rest
+// follows: the active plan and the low-battery check; the icon and its handlers; the overlay, shown
+// and placed when its preference is on; the frame counter and the overlay feed; the later starts.
+// With --background (and the background preference on) the program starts in the notification area
+// on the Supervision page, the rest at once. After the event loop the replaced plan is put back,
+// the timers stop, the monitoring threads are stopped with a bounded wait, and everything is
+// released in the reverse order, the single-instance hold last.
 
 #include "desktop_handlers.hpp"
 #include "qt_scheduler.hpp"
