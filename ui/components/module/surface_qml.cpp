@@ -1,10 +1,11 @@
-// velarin-ui-surface-qml (--check | --fix) COMPONENTS_DIR
+// velarin-ui-surface-qml (--check | --fix) COMPONENTS_DIR [BUILD_DIR]
 //
 // Writes the QML side of the window contract from its lists (window_contract.hpp in the desktop
 // core): the property and signal declarations of MainWindowSurface.qml, the properties of
 // OverlayWindow.qml and of the Backlight and Theme globals. Each file holds its block between the
 // two marker lines below; the rest of the file is its own. --check prints the files whose block
-// differs from the lists and fails; --fix rewrites those blocks.
+// differs from the lists and the command that rewrites them (the build's target
+// velarin-ui-surface-qml-fix when BUILD_DIR is given), and fails; --fix rewrites those blocks.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -151,12 +152,15 @@ bool read(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view mode = argc == 3 ? std::string_view(argv[1]) : std::string_view();
+    const std::string_view mode = argc == 3 || argc == 4 ? std::string_view(argv[1]) : std::string_view();
     if (mode != "--check" && mode != "--fix") {
-        std::fprintf(stderr, "usage: velarin-ui-surface-qml (--check | --fix) COMPONENTS_DIR\n");
+        std::fprintf(stderr, "usage: velarin-ui-surface-qml (--check | --fix) COMPONENTS_DIR [BUILD_DIR]\n");
         return 2;
     }
     const std::string root = argv[2];
+    const std::string fix_command =
+        argc == 4 ? "cmake --build " + std::string(argv[3]) + " --target velarin-ui-surface-qml-fix"
+                  : "velarin-ui-surface-qml --fix " + root;
     const Surface surfaces[] = {
         {"windows/MainWindowSurface.qml", main_window_properties(), main_window_callbacks()},
         {"windows/OverlayWindow.qml", overlay_window_properties(), overlay_window_callbacks()},
@@ -181,7 +185,7 @@ int main(int argc, char** argv) {
         const std::string_view current = std::string_view(text).substr(begin, end + kEnd.size() - begin);
         if (current == wanted) continue;
         if (mode == "--check") {
-            std::printf("%s: its contract block differs from window_contract.hpp (run with --fix)\n", path.c_str());
+            std::printf("%s: its contract block differs from the lists of window_contract.hpp\n", path.c_str());
             status = 1;
             continue;
         }
@@ -193,6 +197,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("%s: contract block rewritten\n", path.c_str());
+    }
+    if (status != 0) {
+        std::printf(
+            "The QML side of the window contract is written from its lists; after changing them, run:\n"
+            "    %s\n",
+            fix_command.c_str());
     }
     return status;
 }

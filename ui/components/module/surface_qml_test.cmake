@@ -1,5 +1,5 @@
 # The test of velarin-ui-surface-qml on a copy of the components: a block that drifted from the
-# lists fails --check, which names its file; --fix puts the lists' block back and leaves the rest
+# lists fails --check, which names its file and the command that rewrites it; --fix puts the lists' block back and leaves the rest
 # of the file as it was; a file without its markers is refused.
 # cmake -DTOOL=<velarin-ui-surface-qml> -DSOURCE=<ui/components> -DWORK=<scratch folder> -P this
 file(REMOVE_RECURSE "${WORK}")
@@ -25,8 +25,13 @@ string(REPLACE "property string model_name: \"\"" "property string model_nam: \"
 string(REPLACE "    // </contract>\n" "    // </contract>\n    property int hand_written: 1\n" drifted "${drifted}")
 file(WRITE "${surface}" "${drifted}")
 run(1 --check)
-if(NOT out MATCHES "MainWindowSurface.qml")
-  message(FATAL_ERROR "--check does not name the file that differs:\n${out}")
+if(NOT out MATCHES "MainWindowSurface.qml" OR NOT out MATCHES "velarin-ui-surface-qml --fix ")
+  message(FATAL_ERROR "--check does not name the file that differs and the command that mends it:\n${out}")
+endif()
+# Given the build folder (as the build's own check is), it names the build's target instead.
+execute_process(COMMAND "${TOOL}" --check "${WORK}" /the/build RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "cmake --build /the/build --target velarin-ui-surface-qml-fix")
+  message(FATAL_ERROR "--check with the build folder: exit ${rc}\n${out}")
 endif()
 run(0 --fix)
 run(0 --check)
