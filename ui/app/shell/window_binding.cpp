@@ -146,14 +146,20 @@ QStringList contract_mismatches(const QObject& object, std::span<const PropertyS
     return problems;
 }
 
+QString contract_fault(std::string_view lists, const QStringList& problems) {
+    return QStringLiteral(
+               "a window does not match its lists in window_contract.hpp (%1): %2. Its QML side is "
+               "written from those lists: run cmake --build --preset native --target "
+               "velarin-ui-surface-qml-fix, then build again.")
+        .arg(QString::fromUtf8(lists.data(), static_cast<qsizetype>(lists.size())),
+             problems.join(QStringLiteral("; ")));
+}
+
 ObjectSink::ObjectSink(QObject& object, std::span<const PropertySpec> properties,
-                       std::span<const CallbackSpec> callbacks)
+                       std::span<const CallbackSpec> callbacks, std::string_view lists)
     : object_(&object), thread_(QThread::currentThread()) {
     const QStringList problems = contract_mismatches(object, properties, callbacks);
-    if (!problems.isEmpty()) {
-        qFatal("%s does not match the program: %s", object.metaObject()->className(),
-               qPrintable(problems.join(QStringLiteral("; "))));
-    }
+    if (!problems.isEmpty()) qFatal("%s", qPrintable(contract_fault(lists, problems)));
     for (const PropertySpec& entry : properties) {
         const QByteArray name = bytes(entry.name);
         property_index_.insert(name, object.metaObject()->indexOfProperty(name.constData()));

@@ -36,12 +36,18 @@ QStringList contract_mismatches(const QObject& object) {
     return contract_mismatches(object, properties_of<Surface>(), callbacks_of<Surface>());
 }
 
+// The message that stops the program when a window does not match its lists (`lists`, named as
+// contract_lists_of gives them): the lists, the disagreements, and the command that writes the
+// QML side from the lists.
+QString contract_fault(std::string_view lists, const QStringList& problems);
+
 // The part of the sink that does not depend on the window's kind.
 class ObjectSink {
 public:
-    // Stops the program when the object does not match the tables: a window that does not fit
-    // the program is a build fault.
-    ObjectSink(QObject& object, std::span<const PropertySpec> properties, std::span<const CallbackSpec> callbacks);
+    // Stops the program with contract_fault when the object does not match the tables: a window
+    // that does not fit the program is a build fault.
+    ObjectSink(QObject& object, std::span<const PropertySpec> properties, std::span<const CallbackSpec> callbacks,
+               std::string_view lists);
 
     // Whether the window still exists and this is the thread that made the sink; a sink whose
     // window is gone, or used from another thread, writes and reads nothing.
@@ -81,7 +87,8 @@ private:
 template <class Surface>
 class QtWindowSink final : public WindowSink<Surface>, public ObjectSink {
 public:
-    explicit QtWindowSink(QObject& object) : ObjectSink(object, properties_of<Surface>(), callbacks_of<Surface>()) {}
+    explicit QtWindowSink(QObject& object)
+        : ObjectSink(object, properties_of<Surface>(), callbacks_of<Surface>(), contract_lists_of<Surface>()) {}
 
     // This sink while its window exists (on this thread), else null: what the timers and
     // handlers hand to the logic.

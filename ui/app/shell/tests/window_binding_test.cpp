@@ -77,6 +77,19 @@ TEST_F(WindowBindingTest, EveryDisagreementIsReported) {
               "callback stray_callback() not in the table");
 }
 
+// The message that stops a start on such a window points at the lists and at the command that
+// writes the QML side from them, not at a type name that QML made up.
+TEST_F(WindowBindingTest, AMismatchNamesTheListsAndTheFixCommand) {
+    EXPECT_EQ(contract_lists_of<MainWindowSurface>(), "VELARIN_MAIN_WINDOW_PROPERTIES, VELARIN_MAIN_WINDOW_CALLBACKS");
+    EXPECT_EQ(contract_lists_of<ThemeSurface>(), "VELARIN_THEME_PROPERTIES");
+    EXPECT_EQ(contract_fault(contract_lists_of<OverlaySurface>(),
+                             {QStringLiteral("property about_build_note missing"), QStringLiteral("property x is int")})
+                  .toStdString(),
+              "a window does not match its lists in window_contract.hpp (VELARIN_OVERLAY_PROPERTIES): property "
+              "about_build_note missing; property x is int. Its QML side is written from those lists: run cmake "
+              "--build --preset native --target velarin-ui-surface-qml-fix, then build again.");
+}
+
 TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {
     auto sink = std::make_unique<QtMainWindowSink>(*window());
     sink->set(main_window::plan_status, "Plan actif : Éco");
@@ -113,7 +126,7 @@ TEST_F(WindowBindingTest, AValueIsWrittenAgainOnceTheWindowNoLongerHoldsIt) {
     struct OpenSink : ObjectSink {
         using ObjectSink::ObjectSink;
         using ObjectSink::write_value;
-    } sink(*window, properties, {});
+    } sink(*window, properties, {}, "the test's list");
     const auto shown = [&](const char* name) { return window->property(name).toString().toStdString(); };
 
     sink.write_value("label", std::string("a"));

@@ -94,6 +94,10 @@ template <class Surface>
 std::span<const PropertySpec> properties_of();
 template <class Surface>
 std::span<const CallbackSpec> callbacks_of();
+// The names of its two lists in window_contract.hpp ("VELARIN_MAIN_WINDOW_PROPERTIES,
+// VELARIN_MAIN_WINDOW_CALLBACKS"), for the messages that point a reader at them.
+template <class Surface>
+std::string_view contract_lists_of();
 
 // The entry named `name`, or null.
 const PropertySpec* find_property(std::span<const PropertySpec> table, std::string_view name);
@@ -111,7 +115,7 @@ const PropertySpec* find_property(std::span<const PropertySpec> table, std::stri
 //
 // VELARIN_DECLARE_SURFACE(Surface, keys, PROPERTIES, CALLBACKS) declares the tag `Surface`, the
 // namespace `keys` of its typed keys, its tables `keys_properties()` and `keys_callbacks()`, and
-// properties_of<Surface>() and callbacks_of<Surface>().
+// properties_of<Surface>(), callbacks_of<Surface>() and contract_lists_of<Surface>().
 #define VELARIN_NO_CALLBACKS(CALLBACK)
 #define VELARIN_NO_KEY(...)
 
@@ -151,6 +155,10 @@ const PropertySpec* find_property(std::span<const PropertySpec> table, std::stri
     template <>                                                                                                     \
     inline std::span<const CallbackSpec> callbacks_of<Surface>() {                                                  \
         return keys##_callbacks();                                                                                  \
+    }                                                                                                               \
+    template <>                                                                                                     \
+    inline std::string_view contract_lists_of<Surface>() {                                                          \
+        return std::string_view(#CALLBACKS) == "VELARIN_NO_CALLBACKS" ? #PROPERTIES : #PROPERTIES ", " #CALLBACKS;  \
     }
 
 // The keys, inside a surface's namespace (Value, Model and Call name its key types there).
