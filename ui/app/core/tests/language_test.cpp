@@ -8,6 +8,11 @@
 #include "scoped_env.hpp"
 #include "velarin/hal/text.hpp"
 
+namespace velarin::embedded {
+extern const std::string_view french_texts;
+extern const std::string_view english_texts;
+}  // namespace velarin::embedded
+
 namespace velarin::ui {
 namespace {
 
@@ -90,7 +95,21 @@ std::vector<std::string> placeholders(std::string_view text) {
     return found;
 }
 
+// An entry declared in text_entries.hpp without its line in one of the tables (or a line too many)
+// fails here, naming the table, rather than stopping the program when it starts in that language.
+TEST(Language, EachCompiledTableHasALinePerEntry) {
+    const std::pair<const char*, std::string_view> tables[] = {{"assets/lang/fr.txt", embedded::french_texts},
+                                                               {"assets/lang/en.txt", embedded::english_texts}};
+    for (const auto& [file, data] : tables) {
+        const auto table = TextTable::parse(data);
+        EXPECT_TRUE(table.has_value()) << file << ": " << table.error() << " (" << kTextEntryCount
+                                       << " entries in text_entries.hpp)";
+    }
+}
+
 TEST(Language, CompiledTablesAreParallel) {
+    ASSERT_TRUE(TextTable::parse(embedded::french_texts) && TextTable::parse(embedded::english_texts))
+        << "a table lacks entries (EachCompiledTableHasALinePerEntry)";
     const auto& fr = french_texts();
     const auto& en = english_texts();
     ASSERT_EQ(fr.size(), kTextEntryCount);
