@@ -196,6 +196,9 @@ TEST_F(GlobalsTest, EveryTextHasOneLanguageEntryAndEveryEntryItsText) {
         EXPECT_TRUE(entries.insert(t.entry).second) << text_entry_number(t.entry);
         EXPECT_EQ(t.property.substr(0, 8), "overlay_") << t.property;
     }
+    for (const velarin::ui::TextValue& t : velarin::ui::component_text_values(true)) {
+        EXPECT_TRUE(mapped.insert(std::string(t.property)).second) << t.property;
+    }
     EXPECT_EQ(declared, mapped);
     EXPECT_EQ(declared.size(), velarin::ui::texts_global_properties().size());
 

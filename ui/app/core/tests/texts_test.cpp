@@ -29,6 +29,14 @@ TEST(Texts, MainWindowFillsEachPropertyOnce) {
         EXPECT_TRUE(overlay_props.insert(a.property).second) << a.property;
         EXPECT_FALSE(texts_props.contains(a.property)) << "overlay label also on the main window: " << a.property;
     }
+    // The component texts go to the main window's Texts too, in each language.
+    for (const bool english : {false, true}) {
+        for (const TextValue& v : component_text_values(english)) {
+            EXPECT_EQ(v.target, TextTarget::Texts);
+            EXPECT_FALSE(v.text.empty()) << v.property;
+            if (english) EXPECT_TRUE(texts_props.insert(v.property).second) << v.property;
+        }
+    }
     // Every property of the Texts global is filled, on the main window or on the overlay.
     for (const PropertySpec& p : texts_global_properties()) {
         EXPECT_TRUE(texts_props.contains(p.name) || overlay_props.contains(p.name)) << p.name;
@@ -59,6 +67,9 @@ TEST(Texts, ResolvedInBothLanguages) {
         {true, "not_available_label", "not available on this machine"},
         {false, "thermal_reset_label", "Réinitialiser"},
         {true, "undervolt_section_title", "CPU UNDERVOLT"},
+        {true, "restore_button_name", "Restore"},
+        {false, "restore_button_name", "Restaurer"},
+        {false, "source_code_contact", "Code source : le dépôt du projet"},
     };
     for (const auto& c : cases) {
         const auto values = main_window_text_values(text_table(c.english));
@@ -69,9 +80,10 @@ TEST(Texts, ResolvedInBothLanguages) {
     const auto values = main_window_text_values(french_texts());
     EXPECT_EQ(find(values, "health_title")->target, TextTarget::Window);
     EXPECT_EQ(find(values, "product_name")->target, TextTarget::Texts);
-    // Filling order: the product name first, the thermal reset label last.
+    // Filling order: the product name first, the tables' texts before the component texts.
     EXPECT_EQ(values.front().property, "product_name");
-    EXPECT_EQ(values.back().property, "thermal_reset_label");
+    EXPECT_EQ(values[main_window_text_assignments().size() - 1].property, "thermal_reset_label");
+    EXPECT_EQ(values.back().property, "issue_tracker_contact");
 }
 
 TEST(Texts, OverlayGetsOnlyItsSevenLabels) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace velarin::ui {
 namespace {
@@ -56,6 +57,17 @@ constexpr TextAssignment kOverlay[] = {
 #undef VELARIN_NO_ASSIGNMENT
 #undef VELARIN_LABEL_ASSIGNMENT
 
+// The component texts, each with the typed key of its Texts property.
+struct ComponentText {
+    Property<TextsSurface, std::string> key;
+    std::string_view english;
+    std::string_view french;
+};
+#define VELARIN_COMPONENT_TEXT(context, property, english, french) \
+    ComponentText{texts_global::property, english, french},
+constexpr ComponentText kComponentTexts[] = {VELARIN_COMPONENT_TEXTS(VELARIN_COMPONENT_TEXT, )};
+#undef VELARIN_COMPONENT_TEXT
+
 constexpr std::array<std::string_view, 12> kNavIcons = {
     "M4 5h16a1.5 1.5 0 0 1 1.5 1.5v8a1.5 1.5 0 0 1-1.5 1.5H4a1.5 1.5 0 0 1-1.5-1.5v-8A1.5 1.5 0 0 1 4 5z M12 16v4 M9 "
     "20h6",
@@ -101,7 +113,20 @@ std::vector<TextValue> resolve_texts(std::span<const TextAssignment> assignments
     return values;
 }
 
-std::vector<TextValue> main_window_text_values(const TextTable& table) { return resolve_texts(kMainWindow, table); }
+std::vector<TextValue> component_text_values(bool english) {
+    std::vector<TextValue> values;
+    values.reserve(std::size(kComponentTexts));
+    for (const ComponentText& text : kComponentTexts) {
+        values.push_back({TextTarget::Texts, text.key.name, std::string(english ? text.english : text.french)});
+    }
+    return values;
+}
+
+std::vector<TextValue> main_window_text_values(const TextTable& table) {
+    std::vector<TextValue> values = resolve_texts(kMainWindow, table);
+    std::ranges::move(component_text_values(&table == &english_texts()), std::back_inserter(values));
+    return values;
+}
 std::vector<TextValue> overlay_text_values(const TextTable& table) { return resolve_texts(kOverlay, table); }
 
 std::span<const std::string_view> nav_icons() { return kNavIcons; }

@@ -1,5 +1,6 @@
 // Where the interface texts go at start: the main window's Texts global and label properties,
-// the overlay window's seven labels and the twelve navigation entries. The mapping is data
+// the overlay window's seven labels and the twelve navigation entries, from the language tables;
+// and the component texts (component_texts.hpp), which have no entry in the tables. The mapping is data
 // (entry -> property name) that the window shell applies in the order given.
 #pragma once
 
@@ -52,6 +53,10 @@ std::span<const TextAssignment> overlay_text_assignments();
 
 // The assignments resolved against the chosen table.
 std::vector<TextValue> resolve_texts(std::span<const TextAssignment> assignments, const TextTable& table);
+// The component texts (component_texts.hpp) of the main window's Texts global, in one language.
+std::vector<TextValue> component_text_values(bool english);
+// The main window's assignments resolved against the chosen table, then its component texts in
+// the table's language (English for the compiled English table, French for any other).
 std::vector<TextValue> main_window_text_values(const TextTable& table);
 std::vector<TextValue> overlay_text_values(const TextTable& table);
 

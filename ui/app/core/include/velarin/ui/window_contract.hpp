@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "velarin/ui/component_texts.hpp"
 #include "velarin/ui/text_entries.hpp"
 #include "velarin/ui/window_keys.hpp"
 
@@ -203,10 +204,13 @@ namespace velarin::ui {
 #define VELARIN_THEME_PROPERTIES(VALUE, MODEL, FRAME, LABEL) VALUE(bool, dark, true)
 
 // --- Each window's Texts global (texts_global.hpp in the components) -----------------------------
-// The fixed texts, filled once at start from the language table; the overlay's copy receives only
-// the overlay's labels. Its properties are the labels of the text entries (text_entries.hpp).
+// The fixed texts, filled once at start in the chosen language; the overlay's copy receives only
+// the overlay's labels. Its properties are the labels of the text entries (text_entries.hpp), then
+// the component texts (component_texts.hpp).
 #define VELARIN_NOT_A_LABEL(entry, number)
-#define VELARIN_TEXTS_PROPERTIES(VALUE, MODEL, FRAME, LABEL) VELARIN_TEXT_ENTRIES(VELARIN_NOT_A_LABEL, LABEL, LABEL)
+#define VELARIN_COMPONENT_TEXT_LABEL(LABEL, property, english, french) LABEL(ComponentText, 0, property)
+#define VELARIN_TEXTS_PROPERTIES(VALUE, MODEL, FRAME, LABEL) \
+    VELARIN_TEXT_ENTRIES(VELARIN_NOT_A_LABEL, LABEL, LABEL) VELARIN_COMPONENT_TEXTS(VELARIN_COMPONENT_TEXT_LABEL, LABEL)
 
 VELARIN_DECLARE_SURFACE(MainWindowSurface, main_window, VELARIN_MAIN_WINDOW_PROPERTIES, VELARIN_MAIN_WINDOW_CALLBACKS)
 VELARIN_DECLARE_SURFACE(OverlaySurface, overlay_window, VELARIN_OVERLAY_PROPERTIES, VELARIN_NO_CALLBACKS)
