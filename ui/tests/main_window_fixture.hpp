@@ -1,12 +1,14 @@
 #pragma once
 // A main window for the tests: created as the program creates it (its own engine and globals),
-// with English sample texts and twelve navigation entries, shown offscreen at its preferred size.
+// with English sample texts (the component texts among them) and twelve navigation entries,
+// shown offscreen at its preferred size.
 // Helpers find items by objectName, click and type through the window as a user would, and tell
 // which page the page area holds.
 
 #include "quick_harness.hpp"
 
 #include "velarin/ui/components/main_window.hpp"
+#include "velarin/ui/texts.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -56,6 +58,9 @@ protected:
         texts->setProperty("notice_body", QStringLiteral("Velarin is an independent and UNOFFICIAL project."));
         texts->setProperty("notice_understood_label", QStringLiteral("I understand"));
         texts->setProperty("notice_continue_label", QStringLiteral("Continue"));
+        for (const auto& text : velarin::ui::component_text_values(true)) {
+            texts->setProperty(std::string(text.property).c_str(), QString::fromStdString(text.text));
+        }
         main_->nav_items()->set_rows(sample_nav_entries());
         main_->set("notice_acknowledged", true);
         window()->show();

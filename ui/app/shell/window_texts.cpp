@@ -36,8 +36,6 @@ QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& valu
 }  // namespace
 
 QStringList apply_texts(MainWindow& window, const TextTable& table) {
-    // The language of the few names the components give themselves (the caption buttons').
-    window.engine().setUiLanguage(&table == &english_texts() ? QStringLiteral("en") : QStringLiteral("fr"));
     const std::vector<TextValue> values = main_window_text_values(table);
     QStringList missing = fill_texts_global(*window.globals().texts, values);
     QtMainWindowSink sink(*window.window());

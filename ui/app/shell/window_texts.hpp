@@ -1,6 +1,6 @@
 #pragma once
-// Filling the windows' fixed texts from the chosen language table at start: the main window's
-// Texts global, its label properties and its navigation entries, the overlay's labels, and the
+// Filling the windows' fixed texts in the chosen language at start: the main window's Texts
+// global, its label properties and its navigation entries, the overlay's labels, and the
 // power-plan entries of the notification-area menu.
 
 #include "velarin/ui/language.hpp"
@@ -13,10 +13,10 @@ class MainWindow;
 class OverlayWindow;
 class TrayIcon;
 
-// Writes every text of the main window and its twelve navigation entries, and makes the table's
-// language (English for the compiled-in English table, else French) the window engine's
-// uiLanguage. Answers the names of the properties that the window or its Texts global lacks (none
-// when the two agree); those texts are skipped.
+// Writes every text of the main window and its twelve navigation entries, the component texts in
+// the table's language (English for the compiled-in English table, else French). Answers the names
+// of the properties that the window or its Texts global lacks (none when the two agree); those
+// texts are skipped.
 QStringList apply_texts(MainWindow& window, const TextTable& table);
 
 // The seven labels of the overlay's own Texts global. Answers the names it lacks.

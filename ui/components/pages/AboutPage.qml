@@ -11,9 +11,6 @@ PageScaffold {
     objectName: "about_page"
     index: Pages.About
 
-    // The language of the window's texts (the shell makes it the engine's uiLanguage).
-    readonly property bool english: Qt.uiLanguage.toLowerCase().startsWith("en")
-
     body: column
 
     // One contact line: an 18 x 18 logo (an SVG drawing on a 24 x 24 grid), 10 px of space, then
@@ -131,7 +128,7 @@ PageScaffold {
                     logo: "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='#ef7d63' "
                           + "d='M7 6.5L1.5 12L7 17.5L8.5 16L4.5 12L8.5 8ZM17 6.5L22.5 12L17 17.5L15.5 16L19.5 12L15.5 8Z"
                           + "M13.2 5L15 5.5L10.8 19L9 18.5Z'/></svg>"
-                    text: page.english ? "Source code: the project's repository" : "Code source : le dépôt du projet"
+                    text: Texts.source_code_contact
                 }
                 // A ring with an exclamation mark: the issue tracker.
                 ContactRow {
@@ -141,8 +138,7 @@ PageScaffold {
                           + "fill-rule='evenodd' d='M12 2a10 10 0 1 0 0 20a10 10 0 1 0 0-20ZM12 4a8 8 0 1 1 0 16"
                           + "a8 8 0 1 1 0-16Z'/><rect fill='#ef7d63' x='11' y='6.5' width='2' height='7.5' rx='1'/>"
                           + "<circle fill='#ef7d63' cx='12' cy='17' r='1.3'/></svg>"
-                    text: page.english ? "Issue tracker: in the project's repository"
-                                       : "Suivi des problèmes : dans le dépôt du projet"
+                    text: Texts.issue_tracker_contact
                 }
             }
         }

@@ -5,7 +5,7 @@ import Velarin.Components
 // The main window's top band, 42 px high, in place of a system frame: the logo with the product
 // name and the subtitle, a divider, the current page's icon and name, an empty stretch, the
 // machine's health as a coloured dot with its summary, and the minimise, maximise/restore and
-// close buttons.
+// close buttons (named for assistive technology by the Texts global: Windows' own names).
 //
 // Everything but the caption buttons is a drag area: a left press raises `drag_pressed`, every
 // move while the button is held raises `drag_moved` with the pointer's movement since the press
@@ -25,9 +25,6 @@ Rectangle {
 
     readonly property string maximize_glyph: maximized ? "M4.5 2.5H9.5V7.5 M2.5 4.5H7.5V9.5H2.5Z"
                                                        : "M2.5 2.5H9.5V9.5H2.5Z"
-    // The caption buttons' names for assistive technology, in the interface's language (the
-    // engine's uiLanguage, which the shell sets with the texts): Windows' own names.
-    readonly property bool english_names: Qt.uiLanguage.toLowerCase().startsWith("en")
     readonly property color health_color: health_level === HealthLevel.Good ? Theme.green
                                           : health_level === HealthLevel.Attention ? Theme.amber
                                                                                    : Theme.text_muted
@@ -207,7 +204,7 @@ Rectangle {
 
         CaptionButton {
             objectName: "minimize_button"
-            name: bar.english_names ? "Minimize" : "Réduire"
+            name: Texts.minimize_button_name
             Layout.preferredWidth: 46
             Layout.preferredHeight: 42
             glyph: "M2.5 6H9.5"
@@ -215,8 +212,7 @@ Rectangle {
         }
         CaptionButton {
             objectName: "maximize_button"
-            name: bar.maximized ? (bar.english_names ? "Restore" : "Restaurer")
-                                : (bar.english_names ? "Maximize" : "Agrandir")
+            name: bar.maximized ? Texts.restore_button_name : Texts.maximize_button_name
             Layout.preferredWidth: 46
             Layout.preferredHeight: 42
             glyph: bar.maximize_glyph
@@ -224,7 +220,7 @@ Rectangle {
         }
         CaptionButton {
             objectName: "close_button"
-            name: bar.english_names ? "Close" : "Fermer"
+            name: Texts.close_button_name
             Layout.preferredWidth: 46
             Layout.preferredHeight: 42
             glyph: "M2.5 2.5L9.5 9.5 M9.5 2.5L2.5 9.5"
