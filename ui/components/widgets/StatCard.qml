@@ -64,12 +64,13 @@ Rectangle {
         const natural = Math.ceil(value_advance.advanceWidth);
         const smallest = Math.ceil(value_advance.advanceWidth * value_floor / 28);
         // Whole pixels, as the row lays its cells out.
-        const beside_title = Math.floor(width - 36 - Math.ceil(title_advance.advanceWidth) - 8);
+        const beside_title = Math.floor(width - 2 * Theme.card_padding - Math.ceil(title_advance.advanceWidth) - 8);
         return Math.min(natural, Math.max(smallest, beside_title));
     }
     // The title wraps when it does not fit beside the value at its smallest; its height is given
     // here, since a text that elides lays itself out in the height it is given.
-    readonly property bool title_wraps: fit_title && Math.ceil(title_advance.advanceWidth) > width - 36 - value_width - 8
+    readonly property bool title_wraps: fit_title && Math.ceil(title_advance.advanceWidth)
+                                        > width - 2 * Theme.card_padding - value_width - 8
     // With fit_title: the lines the title's cell is given, at least its own (1 or 2). Cards that
     // share a row give each the most any of them needs, so that their headers and charts line up
     // whichever titles wrap.
@@ -95,8 +96,8 @@ Rectangle {
                                                                          : "ffb020"
 
     // The chart takes all the height beyond the header and the footnote, at least 54 px.
-    implicitHeight: 18 + header.implicitHeight + 10 + 54 + 10 + footnote.implicitHeight + 18
-    implicitWidth: Math.max(header.implicitWidth, footnote.implicitWidth) + 36
+    implicitHeight: 2 * Theme.card_padding + header.implicitHeight + 10 + 54 + 10 + footnote.implicitHeight
+    implicitWidth: Math.max(header.implicitWidth, footnote.implicitWidth) + 2 * Theme.card_padding
     Layout.minimumHeight: implicitHeight
     Layout.fillHeight: true
     Layout.fillWidth: true
@@ -108,10 +109,10 @@ Rectangle {
 
     ColumnLayout {
         id: content
-        x: 18
-        y: 18
-        width: root.width - 36
-        height: root.height - 36
+        x: Theme.card_padding
+        y: Theme.card_padding
+        width: root.width - 2 * Theme.card_padding
+        height: root.height - 2 * Theme.card_padding
         spacing: 10
 
         // The header's cell, as wide as the column and as high as the header. A value of another
