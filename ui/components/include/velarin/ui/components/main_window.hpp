@@ -1,9 +1,9 @@
 #pragma once
 // The main window as the shell holds it: MainWindow.qml loaded by an engine of its own (so its
 // Theme, Texts and Backlight are its own), with the window icon, the close hook and typed access
-// to its models. Properties are written with set(), which refuses a name the window does not
-// have; the window's callbacks are the QML signals of MainWindow.qml, connected with QObject's
-// string-based connect (SIGNAL(page_selected(int)) and the like).
+// to its models. The program writes its properties and receives its callbacks only through the
+// typed keys of the window contract (the shell's QtMainWindowSink and install_callback); set()
+// and get() by name serve the tests and the screenshot programs.
 
 #include "velarin/ui/components/record_model.hpp"
 #include "velarin/ui/components/window_globals.hpp"
