@@ -157,7 +157,6 @@ public:
     // The overlay window while it is shown; null otherwise.
     OverlayWindow* overlay() const { return overlay_.get(); }
     QtMainWindowSink& window_sink() const { return *window_sink_; }
-    QtTraySink& tray_sink() const { return *tray_sink_; }
     Scheduler& scheduler() { return scheduler_; }
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
@@ -167,7 +166,6 @@ public:
     const hal::SystemReport& startup_report() const { return startup_report_; }
     const std::optional<hal::Catalog>& catalog() const { return catalog_; }
     const BiosComparison& bios_comparison() const { return status_inputs_.bios; }
-    MonitorRuntime& monitor_runtime() const { return *runtime_; }
 
     // The state that the timers and handlers share.
     Cell<Preferences> preferences;
