@@ -5,7 +5,7 @@
 #include "sample_window_fixture.hpp"
 #include "window_binding.hpp"
 
-#include "velarin/ui/window_contract.hpp"
+#include "velarin/ui/window/window_contract.hpp"
 
 #include <QAccessible>
 #include <QRegularExpression>

@@ -13,10 +13,10 @@
 #include "velarin/ui/files.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/window/readouts.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
-#include "velarin/ui/window_updaters.hpp"
+#include "velarin/ui/window/window_updaters.hpp"
 
 #include <QCoreApplication>
 #include <QQuickWindow>

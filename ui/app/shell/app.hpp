@@ -44,7 +44,7 @@
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/single_instance.hpp"
-#include "velarin/ui/timer_ticks.hpp"
+#include "velarin/ui/window/timer_ticks.hpp"
 
 #include <QSocketNotifier>
 #include <QString>

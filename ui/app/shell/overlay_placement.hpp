@@ -2,7 +2,7 @@
 // The overlay in a corner of the monitor that holds it: the monitor's work area and the window's
 // size as the window system reports them, in physical pixels of the desktop, and the move.
 
-#include "velarin/ui/window_placement.hpp"
+#include "velarin/ui/window/window_placement.hpp"
 
 #include <QWindow>
 

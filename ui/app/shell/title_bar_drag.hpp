@@ -6,7 +6,7 @@
 // the window follows the reported movement. Every press starts again from the threshold.
 
 #include "velarin/ui/cell.hpp"
-#include "velarin/ui/window_placement.hpp"
+#include "velarin/ui/window/window_placement.hpp"
 
 namespace velarin::ui {
 

@@ -4,8 +4,8 @@
 // window's callbacks. Neither can name a property or callback that the table lacks, nor write a
 // value of another type.
 
-#include "velarin/ui/window_contract.hpp"
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_contract.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 #include "window_models.hpp"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 // becoming the toolkit's string.
 
 #include "velarin/ui/components/record_model.hpp"
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 #include <QMetaProperty>
 #include <QObject>

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "velarin/ui/row_records.hpp"
-#include "velarin/ui/window_contract.hpp"
+#include "velarin/ui/window/window_contract.hpp"
 
 namespace {
 

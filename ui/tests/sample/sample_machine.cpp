@@ -12,7 +12,7 @@
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/window/readouts.hpp"
 #include "velarin/ui/sections/battery_performance.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"

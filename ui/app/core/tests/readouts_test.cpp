@@ -1,6 +1,6 @@
 // The once-a-second readouts: battery properties (with the mains case), the overlay's values and
 // the tooltip in both languages, the processor power readings and the alerts' 15-second window.
-#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/window/readouts.hpp"
 
 #include <gtest/gtest.h>
 

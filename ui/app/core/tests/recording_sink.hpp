@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 namespace velarin::ui::test {
 

@@ -1,6 +1,6 @@
 // The one-second ticks over scripted counters and a scripted monitoring feed: what each stores in
 // the shared cells and writes on the windows, with and without a window.
-#include "velarin/ui/timer_ticks.hpp"
+#include "velarin/ui/window/timer_ticks.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The window tables: one entry per name, and every property that the program fills by name from
 // its data (the label texts of the language tables) is a text property of the main window.
-#include "velarin/ui/window_contract.hpp"
+#include "velarin/ui/window/window_contract.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Title-bar drag arithmetic and the overlay's corner on its monitor's work area.
-#include "velarin/ui/window_placement.hpp"
+#include "velarin/ui/window/window_placement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the timers write on the main window: the machine-health verdict and its rows, the alerts,
 // and the monitoring cards, per-core rows and load texts.
-#include "velarin/ui/window_updaters.hpp"
+#include "velarin/ui/window/window_updaters.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/window/readouts.hpp"
 
 #include <cmath>
 

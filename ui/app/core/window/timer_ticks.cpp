@@ -1,7 +1,7 @@
-#include "velarin/ui/timer_ticks.hpp"
+#include "velarin/ui/window/timer_ticks.hpp"
 
-#include "velarin/ui/readouts.hpp"
-#include "velarin/ui/window_updaters.hpp"
+#include "velarin/ui/window/readouts.hpp"
+#include "velarin/ui/window/window_updaters.hpp"
 
 namespace velarin::ui {
 

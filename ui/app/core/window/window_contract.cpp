@@ -1,4 +1,4 @@
-#include "velarin/ui/window_contract.hpp"
+#include "velarin/ui/window/window_contract.hpp"
 
 #include <algorithm>
 

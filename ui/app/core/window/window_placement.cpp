@@ -1,4 +1,4 @@
-#include "velarin/ui/window_placement.hpp"
+#include "velarin/ui/window/window_placement.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "velarin/ui/window_updaters.hpp"
+#include "velarin/ui/window/window_updaters.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/number_format.hpp"
-#include "velarin/ui/readouts.hpp"
+#include "velarin/ui/window/readouts.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
 
 namespace velarin::ui {

@@ -13,7 +13,7 @@
 #include "velarin/ui/alert_texts.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/row_records.hpp"
-#include "velarin/ui/window_enums.hpp"
+#include "velarin/ui/window/window_enums.hpp"
 
 namespace velarin::ui {
 

@@ -14,7 +14,7 @@
 #include "velarin/hal/profile.hpp"
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/machine_summary.hpp"
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 namespace velarin::ui {
 

@@ -11,7 +11,7 @@
 
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/row_records.hpp"
-#include "velarin/ui/window_contract.hpp"
+#include "velarin/ui/window/window_contract.hpp"
 
 namespace velarin::ui {
 

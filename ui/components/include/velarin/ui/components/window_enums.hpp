@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "velarin/ui/window_enums.hpp"
+#include "velarin/ui/window/window_enums.hpp"
 
 #define VELARIN_QML_ENUMERATOR(name, number) name = number,
 

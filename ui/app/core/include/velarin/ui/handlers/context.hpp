@@ -25,7 +25,7 @@
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/scheduler.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 namespace velarin::ui {
 

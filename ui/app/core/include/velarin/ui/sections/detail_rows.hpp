@@ -9,7 +9,7 @@
 
 #include "velarin/ui/language.hpp"
 #include "velarin/ui/row_records.hpp"
-#include "velarin/ui/window_enums.hpp"
+#include "velarin/ui/window/window_enums.hpp"
 
 namespace velarin::ui {
 

@@ -18,7 +18,7 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/cards.hpp"
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 namespace velarin::ui {
 

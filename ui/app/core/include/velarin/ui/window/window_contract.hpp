@@ -17,7 +17,7 @@
 
 #include "velarin/ui/component_texts.hpp"
 #include "velarin/ui/text_entries.hpp"
-#include "velarin/ui/window_keys.hpp"
+#include "velarin/ui/window/window_keys.hpp"
 
 namespace velarin::ui {
 

@@ -27,8 +27,8 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
-#include "velarin/ui/window_sink.hpp"
-#include "velarin/ui/window_updaters.hpp"
+#include "velarin/ui/window/window_sink.hpp"
+#include "velarin/ui/window/window_updaters.hpp"
 
 namespace velarin::ui {
 

@@ -17,8 +17,8 @@
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
-#include "velarin/ui/window_enums.hpp"
-#include "velarin/ui/window_sink.hpp"
+#include "velarin/ui/window/window_enums.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 namespace velarin::ui {
 
