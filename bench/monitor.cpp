@@ -16,7 +16,7 @@
 #include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/system_report_runner.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"

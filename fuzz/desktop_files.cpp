@@ -7,7 +7,7 @@
 #include <string>
 
 #include "velarin/ui/exports.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/preferences.hpp"
 
 using namespace velarin::ui;

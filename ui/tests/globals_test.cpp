@@ -3,7 +3,7 @@
 #include "quick_harness.hpp"
 #include "window_binding.hpp"
 
-#include "velarin/ui/texts.hpp"
+#include "velarin/ui/texts/texts.hpp"
 
 #include <QMetaProperty>
 #include <QVariant>

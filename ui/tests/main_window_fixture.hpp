@@ -8,7 +8,7 @@
 #include "quick_harness.hpp"
 
 #include "velarin/ui/components/main_window.hpp"
-#include "velarin/ui/texts.hpp"
+#include "velarin/ui/texts/texts.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>

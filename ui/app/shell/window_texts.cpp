@@ -5,7 +5,7 @@
 #include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
-#include "velarin/ui/texts.hpp"
+#include "velarin/ui/texts/texts.hpp"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // global, its label properties and its navigation entries, the overlay's labels, and the
 // power-plan entries of the notification-area menu.
 
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 
 #include <QStringList>
 

@@ -8,7 +8,7 @@
 #include "velarin/hal/profile.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/identity_block.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
@@ -17,7 +17,7 @@
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 #include <algorithm>
 #include <array>

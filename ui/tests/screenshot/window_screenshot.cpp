@@ -17,7 +17,7 @@
 
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/main_window.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/paths.hpp"
 
 namespace velarin::ui {

@@ -5,7 +5,7 @@
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/clipboard.hpp"
 #include "velarin/ui/exports.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "velarin/ui/handlers/backlight.hpp"
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include "velarin/ui/handlers/reset_everything.hpp"
 
 #include "velarin/ui/handlers/power_plans.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {

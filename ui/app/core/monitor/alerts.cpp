@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "velarin/ui/number_format.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/number_format.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {

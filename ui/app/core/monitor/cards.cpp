@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/monitor/sampler.hpp"
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -7,8 +7,8 @@
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/html.hpp"
 #include "velarin/ui/journal.hpp"
-#include "velarin/ui/number_format.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/number_format.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "velarin/ui/json_text.hpp"
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
 namespace {

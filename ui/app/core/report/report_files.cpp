@@ -6,7 +6,7 @@
 #include "velarin/ui/config.hpp"
 #include "velarin/ui/exports.hpp"
 #include "velarin/ui/paths.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 #include "velarin/ui/unix_time.hpp"
 
 namespace velarin::ui {

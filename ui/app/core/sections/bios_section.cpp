@@ -2,7 +2,7 @@
 
 #include "section_text.hpp"
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {

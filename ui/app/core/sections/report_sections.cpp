@@ -1,7 +1,7 @@
 #include "velarin/ui/sections/report_sections.hpp"
 
 #include "section_text.hpp"
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "velarin/ui/language.hpp"
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/language.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui::section_text {

@@ -1,4 +1,4 @@
-#include "velarin/ui/texts.hpp"
+#include "velarin/ui/texts/texts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <set>
 
-#include "velarin/ui/texts.hpp"
+#include "velarin/ui/texts/texts.hpp"
 
 namespace velarin::ui {
 namespace {

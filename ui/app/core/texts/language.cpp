@@ -1,4 +1,4 @@
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "velarin/ui/text_fill.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 

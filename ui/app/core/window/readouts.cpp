@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/number_format.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/window/readouts.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
 

@@ -12,7 +12,7 @@
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/identity.hpp"
 #include "velarin/hal/profile.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/machine_summary.hpp"
 #include "velarin/ui/window/window_sink.hpp"
 

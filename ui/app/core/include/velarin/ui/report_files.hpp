@@ -13,7 +13,7 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/files.hpp"
 #include "velarin/ui/health_report.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/machine_profile_export.hpp"
 #include "velarin/ui/preferences.hpp"
 

@@ -14,8 +14,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "velarin/ui/component_texts.hpp"
-#include "velarin/ui/text_entries.hpp"
+#include "velarin/ui/texts/component_texts.hpp"
+#include "velarin/ui/texts/text_entries.hpp"
 
 namespace velarin::ui {
 

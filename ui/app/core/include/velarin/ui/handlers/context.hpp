@@ -22,7 +22,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/ui/files.hpp"
 #include "velarin/ui/journal.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/scheduler.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
 #include "velarin/ui/window/window_sink.hpp"

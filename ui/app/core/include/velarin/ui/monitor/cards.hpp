@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/row_records.hpp"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/curves.hpp"

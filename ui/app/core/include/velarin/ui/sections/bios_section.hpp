@@ -9,7 +9,7 @@
 
 #include "velarin/hal/catalog.hpp"
 #include "velarin/ui/identity_block.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/row_records.hpp"
 #include "velarin/ui/window/window_enums.hpp"
 

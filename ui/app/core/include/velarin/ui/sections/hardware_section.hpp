@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "velarin/hal/system_report.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui {

@@ -8,7 +8,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/identity_block.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/machine_summary.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/sections/report_sections.hpp"

@@ -9,7 +9,7 @@
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/profile.hpp"
 #include "velarin/hal/system_report.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui {

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "velarin/ui/component_texts.hpp"
-#include "velarin/ui/text_entries.hpp"
+#include "velarin/ui/texts/component_texts.hpp"
+#include "velarin/ui/texts/text_entries.hpp"
 #include "velarin/ui/window/window_keys.hpp"
 
 namespace velarin::ui {

@@ -17,7 +17,7 @@
 
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
-#include "velarin/ui/texts.hpp"
+#include "velarin/ui/texts/texts.hpp"
 #include "velarin/ui/window/window_contract.hpp"
 
 namespace velarin::ui {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "velarin/ui/alerts.hpp"
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"

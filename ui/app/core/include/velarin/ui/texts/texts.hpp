@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velarin/ui/language.hpp"
+#include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/row_records.hpp"
 #include "velarin/ui/window/window_contract.hpp"
 

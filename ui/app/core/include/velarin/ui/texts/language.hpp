@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "velarin/ui/text_entries.hpp"
+#include "velarin/ui/texts/text_entries.hpp"
 
 namespace velarin::ui {
 
