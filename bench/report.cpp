@@ -5,8 +5,8 @@
 
 #include "../ui/app/core/tests/sample_machines.hpp"
 #include "velarin/ui/alerts.hpp"
-#include "velarin/ui/health_report.hpp"
-#include "velarin/ui/machine_profile_export.hpp"
+#include "velarin/ui/report/health_report.hpp"
+#include "velarin/ui/report/machine_profile_export.hpp"
 
 using namespace velarin::ui;
 

@@ -7,7 +7,7 @@
 #include "velarin/ui/exports.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/paths.hpp"
-#include "velarin/ui/report_files.hpp"
+#include "velarin/ui/report/report_files.hpp"
 
 namespace velarin::ui {
 

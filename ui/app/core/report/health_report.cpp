@@ -1,11 +1,11 @@
-#include "velarin/ui/health_report.hpp"
+#include "velarin/ui/report/health_report.hpp"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/html.hpp"
+#include "velarin/ui/report/html.hpp"
 #include "velarin/ui/journal.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/texts/text_fill.hpp"

@@ -1,4 +1,4 @@
-#include "velarin/ui/json_text.hpp"
+#include "velarin/ui/report/json_text.hpp"
 
 #include <exception>
 #include <new>

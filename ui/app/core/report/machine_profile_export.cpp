@@ -1,10 +1,10 @@
-#include "velarin/ui/machine_profile_export.hpp"
+#include "velarin/ui/report/machine_profile_export.hpp"
 
 #include <exception>
 #include <type_traits>
 #include <variant>
 
-#include "velarin/ui/json_text.hpp"
+#include "velarin/ui/report/json_text.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {

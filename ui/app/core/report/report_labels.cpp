@@ -1,5 +1,5 @@
 // The health report's label tables, made from their list (report_labels.hpp), and its style sheet.
-#include "velarin/ui/health_report.hpp"
+#include "velarin/ui/report/health_report.hpp"
 
 namespace velarin::ui {
 

@@ -10,7 +10,7 @@
 #include "sample_machines.hpp"
 #include "temp_dir.hpp"
 #include "velarin/hal/process.hpp"
-#include "velarin/ui/health_report.hpp"
+#include "velarin/ui/report/health_report.hpp"
 
 namespace velarin::ui {
 namespace {

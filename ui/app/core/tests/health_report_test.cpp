@@ -1,4 +1,4 @@
-#include "velarin/ui/health_report.hpp"
+#include "velarin/ui/report/health_report.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velarin/ui/html.hpp"
+#include "velarin/ui/report/html.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velarin/ui/machine_profile_export.hpp"
+#include "velarin/ui/report/machine_profile_export.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velarin/ui/report_files.hpp"
+#include "velarin/ui/report/report_files.hpp"
 
 #include <gtest/gtest.h>
 

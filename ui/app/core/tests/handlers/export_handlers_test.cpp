@@ -2,7 +2,7 @@
 #include "velarin/ui/handlers/export_handlers.hpp"
 
 #include "handler_fixture.hpp"
-#include "velarin/ui/health_report.hpp"
+#include "velarin/ui/report/health_report.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/paths.hpp"
 

@@ -13,7 +13,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/machine_summary.hpp"
-#include "velarin/ui/report_labels.hpp"
+#include "velarin/ui/report/report_labels.hpp"
 
 namespace velarin::ui {
 

@@ -12,9 +12,9 @@
 
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/files.hpp"
-#include "velarin/ui/health_report.hpp"
+#include "velarin/ui/report/health_report.hpp"
 #include "velarin/ui/texts/language.hpp"
-#include "velarin/ui/machine_profile_export.hpp"
+#include "velarin/ui/report/machine_profile_export.hpp"
 #include "velarin/ui/preferences.hpp"
 
 namespace velarin::ui {
