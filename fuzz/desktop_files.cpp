@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/texts/language.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 using namespace velarin::ui;
 

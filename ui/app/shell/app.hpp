@@ -39,7 +39,7 @@
 #include "velarin/ui/monitor/sampler.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 #include "velarin/ui/monitor.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"

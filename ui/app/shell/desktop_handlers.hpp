@@ -19,7 +19,7 @@
 #include "velarin/ui/handlers/reset_everything.hpp"
 #include "velarin/ui/handlers/undervolt.hpp"
 #include "velarin/ui/monitor.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"
 
 #include <QPointer>

@@ -6,10 +6,10 @@
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/surface.hpp"
-#include "velarin/ui/config.hpp"
+#include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/end_requests.hpp"
-#include "velarin/ui/files.hpp"
-#include "velarin/ui/renderer_memory.hpp"
+#include "velarin/ui/storage/files.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 #include "velarin/ui/single_instance.hpp"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 #include <QCoreApplication>
 #include <QPointer>

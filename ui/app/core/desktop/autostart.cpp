@@ -1,7 +1,7 @@
 #include "velarin/ui/autostart.hpp"
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 #include "velarin/ui/tool_output.hpp"
 
 namespace velarin::ui {

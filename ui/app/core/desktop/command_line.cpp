@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "velarin/ui/texts/language.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include "velarin/hal/power_plan.hpp"
 #include "velarin/ui/autostart.hpp"
 #include "velarin/ui/clipboard.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {

@@ -4,9 +4,9 @@
 
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/clipboard.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 #include "velarin/ui/report/report_files.hpp"
 
 namespace velarin::ui {

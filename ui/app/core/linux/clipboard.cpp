@@ -7,7 +7,7 @@
 
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/environment.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -1,5 +1,5 @@
 // The Downloads folder from the XDG user directories, and opening a file with xdg-open.
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 #include <array>
 #include <system_error>
@@ -8,7 +8,7 @@
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/environment.hpp"
 #include "velarin/ui/launch.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 #include "velarin/ui/tool_output.hpp"
 
 namespace velarin::ui {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 namespace velarin::ui {
 namespace {

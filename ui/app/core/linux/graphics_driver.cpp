@@ -1,7 +1,7 @@
 // The graphics driver's identity on Linux: the machine, each graphics card's vendor, device and
 // kernel driver, the size and time of the OpenGL libraries and of the Mesa drivers' folder (an
 // updated driver changes them), the display and the variables that pick a driver.
-#include "velarin/ui/renderer_memory.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "velarin/ui/environment.hpp"
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 namespace velarin::ui {
 

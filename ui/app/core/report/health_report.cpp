@@ -6,7 +6,7 @@
 
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/report/html.hpp"
-#include "velarin/ui/journal.hpp"
+#include "velarin/ui/storage/journal.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 

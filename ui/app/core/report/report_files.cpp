@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/config.hpp"
-#include "velarin/ui/exports.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/config.hpp"
+#include "velarin/ui/storage/exports.hpp"
+#include "velarin/ui/storage/paths.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 #include "velarin/ui/unix_time.hpp"
 

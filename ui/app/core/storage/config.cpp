@@ -1,4 +1,4 @@
-#include "velarin/ui/config.hpp"
+#include "velarin/ui/storage/config.hpp"
 
 #include "velarin/ui/environment.hpp"
 

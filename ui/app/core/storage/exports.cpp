@@ -1,11 +1,11 @@
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 #include <system_error>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/config.hpp"
+#include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/environment.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 #include "velarin/ui/tool_output.hpp"
 #include "velarin/ui/unix_time.hpp"
 

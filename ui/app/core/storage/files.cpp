@@ -1,4 +1,4 @@
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 #include "velarin/hal/regular_file.hpp"
 

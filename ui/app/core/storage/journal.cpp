@@ -1,8 +1,8 @@
-#include "velarin/ui/journal.hpp"
+#include "velarin/ui/storage/journal.hpp"
 
 #include <cstdio>
 
-#include "velarin/ui/config.hpp"
+#include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/unix_time.hpp"
 
 namespace velarin::ui {

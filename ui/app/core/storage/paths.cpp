@@ -1,4 +1,4 @@
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 

@@ -1,9 +1,9 @@
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 #include <array>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/config.hpp"
+#include "velarin/ui/storage/config.hpp"
 
 namespace velarin::ui {
 namespace {

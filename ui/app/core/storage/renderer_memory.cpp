@@ -1,4 +1,4 @@
-#include "velarin/ui/renderer_memory.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

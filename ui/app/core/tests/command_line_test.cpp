@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "temp_dir.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -1,11 +1,11 @@
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "temp_dir.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

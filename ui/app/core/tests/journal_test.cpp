@@ -1,4 +1,4 @@
-#include "velarin/ui/journal.hpp"
+#include "velarin/ui/storage/journal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 #include <gtest/gtest.h>
 
 #include "scoped_env.hpp"
 #include "temp_dir.hpp"
-#include "velarin/ui/config.hpp"
+#include "velarin/ui/storage/config.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -1,6 +1,6 @@
 // The remembered answer to the renderer question: found again under the same machine and driver,
 // never under another, never from a damaged or foreign file.
-#include "velarin/ui/renderer_memory.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "temp_dir.hpp"
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include "sample_machines.hpp"
 #include "scoped_env.hpp"
 #include "temp_dir.hpp"
-#include "velarin/ui/exports.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/exports.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

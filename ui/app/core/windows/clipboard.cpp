@@ -4,7 +4,7 @@
 #include <span>
 
 #include "velarin/hal/process.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 namespace velarin::ui {
 

@@ -1,6 +1,6 @@
 // The Downloads folder from the shell folder value (read through reg.exe), and opening a file
 // with explorer.exe.
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/environment.hpp"
 #include "velarin/ui/launch.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 

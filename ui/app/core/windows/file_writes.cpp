@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 namespace velarin::ui {
 namespace {

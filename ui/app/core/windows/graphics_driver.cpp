@@ -1,7 +1,7 @@
 // The graphics driver's identity on Windows: the computer, and each display adapter on the
 // desktop by name, device identity and driver version (from the adapter's registry key), without
 // loading any graphics driver.
-#include "velarin/ui/renderer_memory.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 
 #include <windows.h>
 

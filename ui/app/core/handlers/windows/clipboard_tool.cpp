@@ -4,7 +4,7 @@
 
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/handlers/context.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 

@@ -4,7 +4,7 @@
 #include "handler_fixture.hpp"
 #include "velarin/ui/report/health_report.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "../temp_dir.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "../temp_dir.hpp"
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/clipboard.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/launch.hpp"
 
 namespace velarin::ui {

@@ -17,9 +17,9 @@
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
 #include "velarin/ui/autostart.hpp"
-#include "velarin/ui/exports.hpp"
-#include "velarin/ui/journal.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/exports.hpp"
+#include "velarin/ui/storage/journal.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "reg_tool.hpp"
 #include "velarin/ui/autostart.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

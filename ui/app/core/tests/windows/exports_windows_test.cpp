@@ -5,9 +5,9 @@
 #include "reg_tool.hpp"
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/clipboard.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/launch.hpp"
-#include "velarin/ui/paths.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
 namespace {

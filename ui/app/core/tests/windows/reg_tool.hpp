@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "velarin/hal/process.hpp"
-#include "velarin/ui/exports.hpp"
+#include "velarin/ui/storage/exports.hpp"
 
 namespace velarin::ui::testing {
 

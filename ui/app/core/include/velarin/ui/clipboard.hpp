@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui {

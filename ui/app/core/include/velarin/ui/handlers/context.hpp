@@ -20,8 +20,8 @@
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
-#include "velarin/ui/files.hpp"
-#include "velarin/ui/journal.hpp"
+#include "velarin/ui/storage/files.hpp"
+#include "velarin/ui/storage/journal.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/scheduler.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"

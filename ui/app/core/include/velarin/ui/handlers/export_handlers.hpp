@@ -16,7 +16,7 @@
 #include "velarin/ui/handlers/context.hpp"
 #include "velarin/ui/machine_summary.hpp"
 #include "velarin/ui/monitor.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 
 namespace velarin::ui {

@@ -10,7 +10,7 @@
 
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/handlers/context.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 

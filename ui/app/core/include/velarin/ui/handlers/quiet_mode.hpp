@@ -15,7 +15,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/handlers/context.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 

@@ -10,7 +10,7 @@
 #include "velarin/ui/handlers/backlight.hpp"
 #include "velarin/ui/handlers/context.hpp"
 #include "velarin/ui/handlers/quiet_mode.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 

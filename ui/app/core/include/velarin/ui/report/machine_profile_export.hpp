@@ -12,7 +12,7 @@
 
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/machine_summary.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "velarin/hal/system_report.hpp"
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 #include "velarin/ui/report/health_report.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/report/machine_profile_export.hpp"
-#include "velarin/ui/preferences.hpp"
+#include "velarin/ui/storage/preferences.hpp"
 
 namespace velarin::ui {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "velarin/ui/files.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 namespace velarin::ui {
 
