@@ -26,7 +26,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/cell.hpp"
-#include "velarin/ui/command_line.hpp"
+#include "velarin/ui/desktop/command_line.hpp"
 #include "velarin/ui/handlers/context.hpp"
 #include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/components/main_window.hpp"

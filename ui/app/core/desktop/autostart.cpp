@@ -1,4 +1,4 @@
-#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
 
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/storage/paths.hpp"

@@ -1,4 +1,4 @@
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/text.hpp"

@@ -1,4 +1,4 @@
-#include "velarin/ui/launch.hpp"
+#include "velarin/ui/desktop/launch.hpp"
 
 #include "velarin/hal/process.hpp"
 

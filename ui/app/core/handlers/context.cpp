@@ -2,8 +2,8 @@
 
 #include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/power_plan.hpp"
-#include "velarin/ui/autostart.hpp"
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 #include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 #include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/storage/paths.hpp"

@@ -1,5 +1,5 @@
 // Start at sign-in as an XDG autostart entry in the user's configuration folder.
-#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
 
 #include <system_error>
 

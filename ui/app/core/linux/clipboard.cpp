@@ -1,7 +1,7 @@
 // The clipboard through wl-copy (Wayland) or xclip (X11). Both read the text on standard input
 // and leave a background process serving it, so their output streams are not captured (a
 // captured stream would stay open as long as that server) and only the tool itself is waited for.
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "velarin/ui/command_line.hpp"
+#include "velarin/ui/desktop/command_line.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/command_line.hpp"
+#include "velarin/ui/desktop/command_line.hpp"
 #include "velarin/ui/environment.hpp"
 
 namespace velarin::embedded {

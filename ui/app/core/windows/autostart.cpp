@@ -1,6 +1,6 @@
 // Start at sign-in through reg.exe, so that no registry interface is linked and no
 // administrator right is needed.
-#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
 
 #include "velarin/hal/process.hpp"
 

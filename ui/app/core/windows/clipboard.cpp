@@ -1,5 +1,5 @@
 // The clipboard through clip.exe: the program does not open the clipboard itself.
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 
 #include <span>
 

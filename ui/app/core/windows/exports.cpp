@@ -9,7 +9,7 @@
 #include "velarin/hal/process.hpp"
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/environment.hpp"
-#include "velarin/ui/launch.hpp"
+#include "velarin/ui/desktop/launch.hpp"
 #include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {

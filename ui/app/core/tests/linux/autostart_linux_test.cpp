@@ -2,7 +2,7 @@
 
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
-#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
 
 namespace velarin::ui {
 namespace {

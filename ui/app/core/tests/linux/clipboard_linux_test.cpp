@@ -4,7 +4,7 @@
 
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -5,9 +5,9 @@
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
 #include "velarin/hal/process.hpp"
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 #include "velarin/ui/storage/exports.hpp"
-#include "velarin/ui/launch.hpp"
+#include "velarin/ui/desktop/launch.hpp"
 
 namespace velarin::ui {
 namespace {

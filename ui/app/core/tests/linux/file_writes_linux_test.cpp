@@ -16,7 +16,7 @@
 
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
-#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/exports.hpp"
 #include "velarin/ui/storage/journal.hpp"
 #include "velarin/ui/storage/preferences.hpp"

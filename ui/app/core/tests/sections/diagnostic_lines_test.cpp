@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "reg_tool.hpp"
-#include "velarin/ui/autostart.hpp"
+#include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {

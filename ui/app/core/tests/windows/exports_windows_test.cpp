@@ -4,9 +4,9 @@
 #include "../temp_dir.hpp"
 #include "reg_tool.hpp"
 #include "velarin/hal/process.hpp"
-#include "velarin/ui/clipboard.hpp"
+#include "velarin/ui/desktop/clipboard.hpp"
 #include "velarin/ui/storage/exports.hpp"
-#include "velarin/ui/launch.hpp"
+#include "velarin/ui/desktop/launch.hpp"
 #include "velarin/ui/storage/paths.hpp"
 
 namespace velarin::ui {
