@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../ui/app/core/tests/sample_machines.hpp"
-#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor/alerts.hpp"
 #include "velarin/ui/report/health_report.hpp"
 #include "velarin/ui/report/machine_profile_export.hpp"
 

@@ -21,7 +21,7 @@
 //
 // Pages added later extend fill_sample_machine (or add a fill_* of their own) with what they show.
 
-#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor/alerts.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/components/main_window.hpp"

@@ -1,5 +1,5 @@
 // The English and French tables of the alert texts, made from their list (alert_texts.hpp).
-#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor/alerts.hpp"
 
 namespace velarin::ui {
 

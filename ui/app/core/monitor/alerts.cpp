@@ -1,4 +1,4 @@
-#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor/alerts.hpp"
 
 #include <cmath>
 #include <utility>

@@ -13,7 +13,7 @@
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
-#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor/alerts.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor.hpp"

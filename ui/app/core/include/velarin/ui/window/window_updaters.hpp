@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "velarin/ui/alerts.hpp"
+#include "velarin/ui/monitor/alerts.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/cards.hpp"

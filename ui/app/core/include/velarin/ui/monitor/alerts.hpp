@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "velarin/hal/probe.hpp"
-#include "velarin/ui/alert_texts.hpp"
+#include "velarin/ui/monitor/alert_texts.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/row_records.hpp"
 #include "velarin/ui/window/window_enums.hpp"
