@@ -32,7 +32,7 @@
 #include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
-#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/sections/identity_block.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"

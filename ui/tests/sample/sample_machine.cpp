@@ -7,7 +7,7 @@
 #include "velarin/hal/identity.hpp"
 #include "velarin/hal/profile.hpp"
 #include "velarin/hal/system_report.hpp"
-#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/sections/identity_block.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"

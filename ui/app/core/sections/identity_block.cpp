@@ -1,4 +1,4 @@
-#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/sections/identity_block.hpp"
 
 #include "velarin/hal/resolution.hpp"
 

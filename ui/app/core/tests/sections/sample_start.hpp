@@ -9,7 +9,7 @@
 
 #include "velarin/hal/catalog.hpp"
 #include "velarin/hal/smbios.hpp"
-#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/sections/identity_block.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
 
 namespace velarin::ui::samples {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "velarin/hal/catalog.hpp"
-#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/sections/identity_block.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 

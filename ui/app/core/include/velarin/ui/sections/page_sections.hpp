@@ -7,7 +7,7 @@
 #include "velarin/hal/catalog.hpp"
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
-#include "velarin/ui/identity_block.hpp"
+#include "velarin/ui/sections/identity_block.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/machine_summary.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
