@@ -72,7 +72,8 @@
     # By the name the scripts write them: the type accelerators of Windows PowerShell 5.1
     # (about_Type_Accelerators; [ordered] is syntax of 3.0 and later), then .NET Framework 4.5 types,
     # which 5.1 also finds without their System. prefix. Arrays of them are allowed too. Types that a
-    # script compiles itself with Add-Type are its own.
+    # script compiles itself with Add-Type are its own. Each .NET type lists every public static
+    # member that the reference assemblies of .NET Framework 4.8 give it (mscorlib, System).
     Types = @{
         'bool' = @()
         'byte' = @()
@@ -84,18 +85,53 @@
         'long' = @()
         'ordered' = @()
         'ref' = @()
-        'regex' = @('Match')
-        'string' = @('Equals', 'IsNullOrEmpty', 'IsNullOrWhiteSpace')
+        'regex' = @(
+            'CacheSize', 'CompileToAssembly', 'Escape', 'InfiniteMatchTimeout', 'IsMatch', 'Match', 'Matches',
+            'Replace', 'Split', 'Unescape'
+        )
+        'string' = @(
+            'Compare', 'CompareOrdinal', 'Concat', 'Copy', 'Empty', 'Equals', 'Format', 'Intern', 'IsInterned',
+            'IsNullOrEmpty', 'IsNullOrWhiteSpace', 'Join'
+        )
         'uint32' = @()
         'uint64' = @()
         'ValidateSet' = @()
-        'BitConverter' = @('GetBytes', 'ToUInt32', 'ToUInt64')
-        'Console' = @('Out', 'OutputEncoding')
-        'Environment' = @('NewLine')
-        'Globalization.CultureInfo' = @('InvariantCulture')
-        'Math' = @('Min', 'Round')
-        'MidpointRounding' = @('ToEven')
-        'StringComparison' = @('OrdinalIgnoreCase')
+        'BitConverter' = @(
+            'DoubleToInt64Bits', 'GetBytes', 'Int64BitsToDouble', 'IsLittleEndian', 'ToBoolean', 'ToChar', 'ToDouble',
+            'ToInt16', 'ToInt32', 'ToInt64', 'ToSingle', 'ToString', 'ToUInt16', 'ToUInt32', 'ToUInt64'
+        )
+        'Console' = @(
+            'BackgroundColor', 'Beep', 'BufferHeight', 'BufferWidth', 'CancelKeyPress', 'CapsLock', 'Clear',
+            'CursorLeft', 'CursorSize', 'CursorTop', 'CursorVisible', 'Error', 'ForegroundColor', 'In', 'InputEncoding',
+            'IsErrorRedirected', 'IsInputRedirected', 'IsOutputRedirected', 'KeyAvailable', 'LargestWindowHeight',
+            'LargestWindowWidth', 'MoveBufferArea', 'NumberLock', 'OpenStandardError', 'OpenStandardInput',
+            'OpenStandardOutput', 'Out', 'OutputEncoding', 'Read', 'ReadKey', 'ReadLine', 'ResetColor', 'SetBufferSize',
+            'SetCursorPosition', 'SetError', 'SetIn', 'SetOut', 'SetWindowPosition', 'SetWindowSize', 'Title',
+            'TreatControlCAsInput', 'WindowHeight', 'WindowLeft', 'WindowTop', 'WindowWidth', 'Write', 'WriteLine'
+        )
+        'Environment' = @(
+            'CommandLine', 'CurrentDirectory', 'CurrentManagedThreadId', 'Exit', 'ExitCode',
+            'ExpandEnvironmentVariables', 'FailFast', 'GetCommandLineArgs', 'GetEnvironmentVariable',
+            'GetEnvironmentVariables', 'GetFolderPath', 'GetLogicalDrives', 'HasShutdownStarted',
+            'Is64BitOperatingSystem', 'Is64BitProcess', 'MachineName', 'NewLine', 'OSVersion', 'ProcessorCount',
+            'SetEnvironmentVariable', 'StackTrace', 'SystemDirectory', 'SystemPageSize', 'TickCount', 'UserDomainName',
+            'UserInteractive', 'UserName', 'Version', 'WorkingSet'
+        )
+        'Globalization.CultureInfo' = @(
+            'CreateSpecificCulture', 'CurrentCulture', 'CurrentUICulture', 'DefaultThreadCurrentCulture',
+            'DefaultThreadCurrentUICulture', 'GetCultureInfo', 'GetCultureInfoByIetfLanguageTag', 'GetCultures',
+            'InstalledUICulture', 'InvariantCulture', 'ReadOnly'
+        )
+        'Math' = @(
+            'Abs', 'Acos', 'Asin', 'Atan', 'Atan2', 'BigMul', 'Ceiling', 'Cos', 'Cosh', 'DivRem', 'E', 'Exp', 'Floor',
+            'IEEERemainder', 'Log', 'Log10', 'Max', 'Min', 'PI', 'Pow', 'Round', 'Sign', 'Sin', 'Sinh', 'Sqrt', 'Tan',
+            'Tanh', 'Truncate'
+        )
+        'MidpointRounding' = @('AwayFromZero', 'ToEven')
+        'StringComparison' = @(
+            'CurrentCulture', 'CurrentCultureIgnoreCase', 'InvariantCulture', 'InvariantCultureIgnoreCase', 'Ordinal',
+            'OrdinalIgnoreCase'
+        )
         'System.Management.Automation.MethodInvocationException' = @()
     }
 }

@@ -6,6 +6,8 @@
     Cim = @{
         # No instance at all: an empty name and three zeros.
         'root/cimv2:Win32_Processor' = @()
+        # The machine's total in lower case, set aside all the same: an ordinal comparison, which
+        # .NET Framework 4.8 has too, would keep it.
         'root/cimv2:Win32_PerfFormattedData_Counters_ProcessorInformation' = @(
             @{ Name = '_total'; PercentProcessorTime = 5 }
             @{ Name = '0,0'; PercentProcessorTime = $null; ProcessorFrequency = 0; PercentProcessorPerformance = $null }
