@@ -215,7 +215,9 @@ fs::path dotnet_framework_references() {
 // Windows PowerShell 5.1 compiles Add-Type sources with the .NET Framework's C# 5 compiler, against
 // .NET Framework 4.8, and treats warnings as errors; the SDK's compiler at language version 5, given
 // the reference assemblies of .NET Framework 4.8, does the same checks (a member only newer .NET
-// has fails). Without those assemblies, those of the newest .NET stand in.
+// has fails). Add-Type there references mscorlib, System and System.Management.Automation and
+// nothing else (no System.Core, so no LINQ): the sources here get mscorlib and System, and they use
+// nothing of PowerShell's own assembly. Without those assemblies, those of the newest .NET stand in.
 TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path sources = harness().out / "csharp";
     ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
@@ -241,11 +243,11 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path csc = sdk_folder / last.substr(0, open) / "Roslyn/bincore/csc.dll";
     ASSERT_TRUE(fs::exists(csc)) << csc;
 
-    // The reference assemblies: .NET Framework 4.8's (the three Add-Type gives C# code there), else
-    // those of the newest runtime pack.
+    // The reference assemblies: .NET Framework 4.8's that Add-Type gives C# code there, else those
+    // of the newest runtime pack.
     std::vector<fs::path> assemblies;
     if (const fs::path framework = dotnet_framework_references(); !framework.empty()) {
-        for (const char* name : {"mscorlib.dll", "System.dll", "System.Core.dll"})
+        for (const char* name : {"mscorlib.dll", "System.dll"})
             assemblies.push_back(framework / name);
     } else {
         std::printf(
