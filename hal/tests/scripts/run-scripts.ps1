@@ -63,6 +63,21 @@ function Find-Escape($Tokens, [string]$Pattern) {
         if ([string]$t.Kind -in 'StringExpandable', 'HereStringExpandable', 'Generic' -and $t.Text -match ('(?<!`)(?:``)*`' + $Pattern)) { $t }
     }
 }
+# A variable's name without its scope or drive ($global:PSStyle is PSStyle).
+function Get-VariableName($Variable) { return $Variable.VariablePath.UserPath -replace '^(?:global|script|local|private|using|variable):', '' }
+# Whether $Command's function (else its script) sets $ErrorActionPreference to go on after errors
+# before it.
+function Test-ErrorsContinue($Command) {
+    $scope = $Command.Parent
+    while ($null -ne $scope.Parent -and $scope -isnot [System.Management.Automation.Language.FunctionDefinitionAst]) { $scope = $scope.Parent }
+    $settings = $scope.FindAll({ param($a)
+            $a -is [System.Management.Automation.Language.AssignmentStatementAst] -and
+            $a.Left -is [System.Management.Automation.Language.VariableExpressionAst] -and
+            (Get-VariableName $a.Left) -eq 'ErrorActionPreference' -and
+            $a.Extent.EndOffset -le $Command.Extent.StartOffset }, $true)
+    $last = @($settings | Sort-Object { $_.Extent.StartOffset })[-1]
+    return $null -ne $last -and $last.Right.Extent.Text -match '^''?(Continue|SilentlyContinue|Ignore)''?$'
+}
 # The number literals of 5.1: decimal or hexadecimal, an exponent, the suffix l or d, a multiplier.
 $number51 = '^[+-]?(?:0x[0-9a-f]+|(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)[ld]?(?:kb|mb|gb|tb|pb)?$'
 $grammar = @(
@@ -103,9 +118,10 @@ $grammar = @(
                 $n = 0
                 $a -is [System.Management.Automation.Language.BinaryExpressionAst] -and [string]$a.Operator -eq 'DotDot' -and
                 @(@($a.Left, $a.Right) | Where-Object { $_ -is [System.Management.Automation.Language.StringConstantExpressionAst] -and -not [int]::TryParse($_.Value, [ref]$n) }).Count -gt 0 } } }
-    @{ Construct = 'an automatic variable of PowerShell 6 or later'; Planted = 'if ($IsWindows) { 1 }'
+    # With or without a scope ($global:PSStyle is no more there than $PSStyle).
+    @{ Construct = 'an automatic variable of PowerShell 6 or later'; Planted = '$reset = $global:PSStyle.Reset'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
-                $a -is [System.Management.Automation.Language.VariableExpressionAst] -and $a.VariablePath.UserPath -in
+                $a -is [System.Management.Automation.Language.VariableExpressionAst] -and (Get-VariableName $a) -in
                 'IsWindows', 'IsLinux', 'IsMacOS', 'IsCoreCLR', 'PSStyle', 'EnabledExperimentalFeatures',
                 'PSNativeCommandArgumentPassing', 'PSNativeCommandUseErrorActionPreference' } } }
     @{ Construct = 'a #requires of PowerShell 6 or later'; Planted = "#requires -Version 7`n1"
@@ -114,6 +130,28 @@ $grammar = @(
             if ($null -ne $r -and (($null -ne $r.RequiredPSVersion -and $r.RequiredPSVersion.Major -ge 6) -or $r.RequiredPSEditions -contains 'Core')) { $Ast } } }
     @{ Construct = 'an enum with an underlying type'; Planted = 'enum Step : byte { Off }'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.TypeDefinitionAst] -and $a.IsEnum -and $a.BaseTypes.Count -gt 0 } } }
+    # .NET Framework formats a double through 15 significant digits first, newer .NET exactly: the
+    # last digit can differ (40.049999… gives 40.1 there, 40.0 here). Where a value is rounded by a
+    # rule of its own, the script rounds explicitly ([Math]::Round with its midpoint rule).
+    @{ Construct = 'a number rounded by a format string'; Planted = '$celsius = [double]$value.ToString(''F1'') + [double](''{0:0.0}'' -f $value)'
+        Find = { param($Ast, $Tokens)
+            $rounding = '^(?:[CcEeFfGgNnPpRr]\d{0,2}|[^.]*\.[0#]+.*)$'
+            Find-Ast $Ast { param($a)
+                ($a -is [System.Management.Automation.Language.StringConstantExpressionAst] -or $a -is [System.Management.Automation.Language.ExpandableStringExpressionAst]) -and
+                @([regex]::Matches($a.Value, '\{\d+(?:,-?\d+)?:([^}]+)\}') | Where-Object { $_.Groups[1].Value -match $rounding }).Count -gt 0 }
+            Find-Ast $Ast { param($a)
+                $a -is [System.Management.Automation.Language.InvokeMemberExpressionAst] -and $a.Member.Value -eq 'ToString' -and
+                @($a.Arguments)[0] -is [System.Management.Automation.Language.StringConstantExpressionAst] -and @($a.Arguments)[0].Value -match $rounding }
+        } }
+    # Windows PowerShell 5.1 turns each line a native program writes on its error stream, merged
+    # into the output, into an error: under the Stop preference the first one stops the script.
+    @{ Construct = 'a native program''s error stream merged where errors stop the script'
+        Planted = "`$ErrorActionPreference = 'Stop'`nfunction Invoke-Tool { & `$tool --kblight 2>&1 }"
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                $a -is [System.Management.Automation.Language.CommandAst] -and
+                ($null -eq $a.GetCommandName() -or $a.GetCommandName() -like '*.exe') -and
+                @($a.Redirections | Where-Object { $_ -is [System.Management.Automation.Language.MergingRedirectionAst] -and [string]$_.FromStream -eq 'Error' }).Count -gt 0 -and
+                -not (Test-ErrorsContinue $a) } } }
     @{ Construct = 'an ErrorMessage on a validation attribute'; Planted = 'param([ValidateSet(''read'', ErrorMessage = ''no'')][string]$Mode)'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.NamedAttributeArgumentAst] -and $a.ArgumentName -eq 'ErrorMessage' } } }
 )
