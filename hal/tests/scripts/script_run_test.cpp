@@ -400,6 +400,40 @@ SystemReport odd_values() {
 
 // Every odd-numbered query fails, every even-numbered one answers; the battery's cycle count
 // fails while its capacities answer, and the battery charges.
+// Every list with one entry: still a list (the library refuses an object in its place).
+SystemReport one_of_each() {
+    SystemReport r;
+    r.cpu = CpuInfo{"Intel(R) Celeron(R) N4020 CPU @ 1.10GHz", 1, 1, 1101};
+    r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 37.0, 1101, 250.0}};
+    r.power_plan = "Balanced";
+    r.thermal_zones = std::vector<ThermalZone>{{"ACPI\\ThermalZone\\TZ00_0", 40.1}};
+    r.processor_temperatures = std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\TZ00_0", 40.1}};
+    r.devices = PnpDevices{1, {{"Unknown USB Device (Device Descriptor Request Failed)", 43}}};
+    r.events = SystemEvents{
+        1, {{"2026-11-21 00:30", "volmgr", 161, "Dump file creation failed due to error during dump creation."}}};
+    r.memory = std::vector<MemoryModule>{{"Kingston", "ACR24D4S7S1MB-4", 4294967296u, 2400, 2400, "DDR4"}};
+    r.gpus = std::vector<GpuInfo>{{"Intel(R) UHD Graphics 600", 134217728u}};
+    r.disks = std::vector<Disk>{{"BIWIN SSD", 128035676160u, "SSD", 12, 41, std::nullopt, std::nullopt}};
+    r.baseboard = Baseboard{"ASRock", "J4025B-ITX"};
+    return r;
+}
+
+// Classes without instance: no logical processor left once the total is set aside, no
+// full-charge capacity (no battery section, rather than a capacity of 0), no zone (an empty
+// thermal_zones and no processor_temperatures), and empty lists where the report keeps them.
+SystemReport classes_without_instance() {
+    SystemReport r;
+    r.cpu = CpuInfo{"", 0, 0, 0};
+    r.thermal_zones.emplace();
+    r.devices = PnpDevices{0, {}};
+    r.events = SystemEvents{0, {}};
+    r.memory.emplace();
+    r.gpus.emplace();
+    r.disks.emplace();
+    r.baseboard = Baseboard{"", ""};
+    return r;
+}
+
 SystemReport odd_blocks_fail() {
     SystemReport r;
     r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 37.0, 1995, 87.0}, {"0,1", 3.0, 1995, 87.0}};
@@ -482,7 +516,10 @@ INSTANTIATE_TEST_SUITE_P(Recordings, SystemReportScript,
                                                           ReportCase{"nothing-answers", nothing_answers()},
                                                           ReportCase{"odd-values", odd_values()},
                                                           ReportCase{"odd-blocks-fail", odd_blocks_fail()},
-                                                          ReportCase{"even-blocks-fail", even_blocks_fail()}),
+                                                          ReportCase{"even-blocks-fail", even_blocks_fail()},
+                                                          ReportCase{"one-of-each", one_of_each()},
+                                                          ReportCase{"classes-without-instance",
+                                                                     classes_without_instance()}),
                                           testing::ValuesIn(kCultures)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param).name + std::get<1>(info.param);
