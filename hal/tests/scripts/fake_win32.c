@@ -10,7 +10,8 @@
  *    exists.
  *  - hid: a HID keyboard backlight, one "key value" per line: min, max (the logical range of the
  *    Set Level value), output and feature (report identifiers, -1 when that report has no Set
- *    Level value), value (the current raw level), stuck (1: writes are logged but change nothing).
+ *    Level value), value (the current raw level), stuck (1: writes are logged but change nothing),
+ *    refuse (1: every report sent fails with ERROR_GEN_FAILURE and reaches nothing).
  *    Enumeration lists a HID mouse first, then the backlight collection when the file exists. Each
  *    report sent is appended to hid.log. */
 #include <errno.h>
@@ -93,7 +94,7 @@ static void write_thinkpad_state(uint32_t state) {
 }
 
 struct HidConfig {
-    int min, max, output, feature, value, stuck;
+    int min, max, output, feature, value, stuck, refuse;
 };
 
 static int read_hid(struct HidConfig* c) {
@@ -107,6 +108,7 @@ static int read_hid(struct HidConfig* c) {
     c->feature = 0;
     c->value = 0;
     c->stuck = 0;
+    c->refuse = 0;
     char key[32];
     int value;
     while (fscanf(f, "%31s %d", key, &value) == 2) {
@@ -122,6 +124,8 @@ static int read_hid(struct HidConfig* c) {
             c->value = value;
         else if (!strcmp(key, "stuck"))
             c->stuck = value;
+        else if (!strcmp(key, "refuse"))
+            c->refuse = value;
     }
     fclose(f);
     return 1;
@@ -132,8 +136,8 @@ static void write_hid(const struct HidConfig* c) {
     device_file(path, sizeof path, "hid");
     FILE* f = fopen(path, "w");
     if (f) {
-        fprintf(f, "min %d\nmax %d\noutput %d\nfeature %d\nvalue %d\nstuck %d\n", c->min, c->max, c->output, c->feature,
-                c->value, c->stuck);
+        fprintf(f, "min %d\nmax %d\noutput %d\nfeature %d\nvalue %d\nstuck %d\nrefuse %d\n", c->min, c->max, c->output,
+                c->feature, c->value, c->stuck, c->refuse);
         fclose(f);
     }
 }
@@ -221,6 +225,10 @@ static int send_report(intptr_t handle, const uint8_t* report, int length, int f
     const int id = feature ? c.feature : c.output;
     if (id < 0 || length != 2 || report[0] != id) {
         errno = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    if (c.refuse) {
+        errno = ERROR_GEN_FAILURE;
         return 0;
     }
     log_report(how, report, length);

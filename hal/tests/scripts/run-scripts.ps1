@@ -348,6 +348,7 @@ $keyboardCases = @(
     @{ Name = 'hid-write-feature-only'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 1; output = -1; feature = 5; value = 0 } }
     @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = -1; value = 0 } }
     @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 50; stuck = 1 } }
+    @{ Name = 'hid-write-refused'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100; refuse = 1 } }
     @{ Name = 'hid-write-above-max'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 1; output = 0; feature = 0; value = 1 } }
     @{ Name = 'lenovo-wmi-no-instance'; Mode = 'read'; Lenovo = @{ Instances = 0 } }
     @{ Name = 'lenovo-wmi-write'; Mode = 'write'; Level = 1; Lenovo = @{ Level = 3 } }

@@ -614,6 +614,9 @@ const std::vector<KeyboardCase>& keyboard_cases() {
          "etat HID non lisible (rapport de confirmation absent)", true, false, "hid write 00 64\n"},
         {"hid-write-not-taken", "write", state(true, S::Hid, 1, 2), "lecture de confirmation differente", true, false,
          "hid write 00 64\n"},
+        // Every report refused: nothing applied, which the client reports with the script's reason.
+        {"hid-write-refused", "write", Unavailable{"aucun rapport HID accepte (erreur 31)"},
+         "aucun rapport HID accepte (erreur 31)"},
         {"hid-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
         {"lenovo-wmi-no-instance", "read", state(false, S::LenovoWmi, 0, 2), "instance WMI absente"},
         {"lenovo-wmi-write", "write", state(true, S::LenovoWmi, 1, 2), "", true, true,
