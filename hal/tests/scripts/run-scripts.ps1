@@ -289,8 +289,9 @@ function Invoke-Captured([scriptblock]$Action) {
 
 $reportRecordings = [System.IO.Directory]::GetFiles((Join-Path $Fixtures 'system-report'), '*.ps1') | Sort-Object
 
-# A Framework tool: prints its template with {} replaced by the current percent; called with one
-# more argument than a read takes, it sets that percent first (unless stuck). Every call is logged.
+# A Framework tool: prints its template with {} replaced by the current percent (on its error
+# stream when ErrorStream is set); called with one more argument than a read takes, it sets that
+# percent first (unless stuck). Every call is logged.
 # NotExecutable leaves the file without its execute permission, so that starting it fails.
 function New-FrameworkTool([string]$Folder, [string]$Name, [hashtable]$Tool) {
     $readArguments = if ($Name -eq 'framework_tool.exe') { 1 } else { 2 }
@@ -307,7 +308,7 @@ if [ `$# -gt $readArguments ]; then
   [ -n "$(if ($Tool.Stuck) { 'stuck' })" ] || echo "`$last" > "`$tool.percent"
   [ -e "`$tool.after" ] && cp "`$tool.after" "`$tool.out"
 fi
-sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"
+sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&2' })
 "@
     $mode = if ($Tool.NotExecutable) { 'UserRead, UserWrite' } else { 'UserRead, UserWrite, UserExecute' }
     [System.IO.File]::SetUnixFileMode($path, [System.IO.UnixFileMode]$mode)
@@ -332,6 +333,7 @@ $keyboardCases = @(
             'framework_tool.exe' = @{ Output = 'Keyboard backlight: {}%'; Percent = 0; OutputAfterSet = 'EC busy' } } }
     @{ Name = 'framework-write-not-taken'; Mode = 'write'; Level = 2; Framework = @{ 'framework_tool.exe' = @{ Output = '{}%'; Percent = 50; Stuck = $true } } }
     @{ Name = 'framework-write-above-max'; Mode = 'write'; Level = 3; Framework = @{ 'framework_tool.exe' = @{ Output = '{}%'; Percent = 50 } } }
+    @{ Name = 'framework-write-error-stream'; Mode = 'write'; Level = 2; Framework = @{ 'framework_tool.exe' = @{ Output = 'Keyboard backlight: {}%'; Percent = 0; ErrorStream = $true } } }
     @{ Name = 'framework-write-below-zero'; Mode = 'write'; Level = -1; Framework = @{ 'framework_tool.exe' = @{ Output = '{}%'; Percent = 50 } } }
     @{ Name = 'thinkpad-not-ready'; Mode = 'read'; ThinkPad = 0x00000201 }
     @{ Name = 'thinkpad-read'; Mode = 'read'; ThinkPad = 0x00050201 }

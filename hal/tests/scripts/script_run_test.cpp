@@ -591,6 +591,9 @@ const std::vector<KeyboardCase>& keyboard_cases() {
          "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
         {"framework-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
          "framework_tool.exe --kblight\n"},
+        // The tool answers on its error stream only: taken with its output, and no failure.
+        {"framework-write-error-stream", "write", state(true, S::Framework, 2, 2), "", true, true,
+         "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
         {"framework-write-below-zero", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
          "framework_tool.exe --kblight\n"},
         {"thinkpad-not-ready", "read", Unavailable{kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
