@@ -69,6 +69,11 @@
             'Like', 'LT', 'Match', 'NE', 'NotContains', 'NotIn', 'NotLike', 'NotMatch', 'Property', 'Value'
         )
     }
+    # The parameters that 5.1 refuses an empty string, an empty list or null at binding ("Cannot
+    # bind argument to parameter"), where PowerShell 7 takes them (Test-Path then says False).
+    EmptyRefused = @{
+        'Test-Path' = @('LiteralPath', 'Path')
+    }
     # By the name the scripts write them: the type accelerators of Windows PowerShell 5.1
     # (about_Type_Accelerators; [ordered] is syntax of 3.0 and later), then .NET Framework 4.5 types,
     # which 5.1 also finds without their System. prefix. Arrays of them are allowed too. Types that a

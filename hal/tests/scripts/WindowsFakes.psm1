@@ -86,7 +86,8 @@ function ConvertTo-Documented([string]$Type, $Value) {
         'uint64' { return [uint64]$Value }
         'sint32' { return [int]$Value }
         'sint64' { return [long]$Value }
-        'datetime' { return [datetime]::ParseExact($Value, 'yyyy-MM-dd HH:mm:ss', [cultureinfo]::InvariantCulture) }
+        # Local times, as Windows gives them (an event's TimeCreated, say).
+        'datetime' { return [datetime]::ParseExact($Value, 'yyyy-MM-dd HH:mm:ss', [cultureinfo]::InvariantCulture, [System.Globalization.DateTimeStyles]::AssumeLocal) }
     }
     throw "unknown property type $Type"
 }
@@ -122,7 +123,9 @@ function Get-ClassKey([string]$Namespace, [string]$ClassName) {
 
 # Loads a recording, turning every recorded answer into the objects the commands give, so that a
 # fault in the recording stops the harness here rather than inside the script under test.
-function Use-Machine([hashtable]$Recording) {
+# -CallsFile names the file each call of this run is appended to (a run that shares its process
+# with others).
+function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile) {
     $machine = @{ Cim = @{}; Events = @(); Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo }
     foreach ($key in $Recording.Cim.Keys) {
         $answer = $Recording.Cim[$key]
@@ -155,6 +158,7 @@ function Use-Machine([hashtable]$Recording) {
     }
     $script:Machine = $machine
     $script:Calls.Clear()
+    $script:CallsFile = $CallsFile
 }
 
 function Get-CimInstance {

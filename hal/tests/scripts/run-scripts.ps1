@@ -8,29 +8,35 @@
 #   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks,
 #                                   and method calls no recording runs (empty: none)
 #   members-planted.txt             what that check says of a sample of such calls
-#   system-report/CASE.CULTURE.*    the run of the report for testdata/scripts/system-report/CASE.ps1
-#                                   in that culture, in its own process: .json its standard output
-#                                   (the bytes a French Windows console would carry), .exit its exit
-#                                   code, .calls what it asked of the fakes, .stderr its errors
-#   system-report/CASE.strict.json  the full machine's report under Set-StrictMode 2 (in this process)
+#   binding-planted.txt             what the runs' stand-ins of the built-in commands refuse of a
+#                                   sample of calls that only PowerShell 7 binds
+#   system-report/CASE.RUN.*        the run of the report for testdata/scripts/system-report/CASE.ps1
+#                                   (RUN: invariant, fr-FR, fi-FI, fr-FR.Paris): .json its standard
+#                                   output (the bytes a French Windows console would carry), .exit
+#                                   its exit code, .calls what it asked of the fakes, .stderr its
+#                                   errors, .refused the calls 5.1 would refuse at binding
+#   system-report/full-machine.process.*  the full machine's report in French, started in its own
+#                                   process with the desktop program's command line
+#   system-report/CASE.strict.json  the full machine's report under Set-StrictMode 2
 #   keyboard/CASE.*                 the same for the keyboard script's case of that name, in one of
-#                                   the cultures; .calls holds what reached the fake devices, tools
-#                                   and WMI methods
+#                                   the cultures (.culture); .calls holds what reached the fake
+#                                   devices, tools and WMI methods
 #   keyboard-rules.txt              level rules that gave another value than expected (empty: none)
 #   csharp/*.cs                     the C# sources the keyboard script compiles with Add-Type
 # A fault of the harness itself ends it with a non-zero exit code.
 #
 # The keyboard script's C# code reaches fake devices through the stand-in libraries of
-# fake_win32.c: LD_LIBRARY_PATH must name their folder and VELARIN_FAKE_DEVICES a folder of
-# their state when this starts. -PowerShell is the program started for the runs in their own
-# process (this one's, normally).
+# fake_win32.c: LD_LIBRARY_PATH must name their folder when this starts. -PowerShell is the
+# program started for the processes of the runs (this one's, normally).
 param(
     [Parameter(Mandatory)][string]$Assets,
     [Parameter(Mandatory)][string]$Fixtures,
     [Parameter(Mandatory)][string]$Out,
     [Parameter(Mandatory)][string]$PowerShell,
     # Internal: the run that writes the member trace (see below).
-    [switch]$TraceMembers
+    [switch]$TraceMembers,
+    # Internal: the runs of one culture and time zone (see "Runs").
+    [string]$Batch
 )
 # PowerShell decides whether a method call is traced when it first binds the call, once for the
 # whole process: the trace is on from the very start of the process that writes it.
@@ -48,7 +54,9 @@ function Write-Text([string]$Path, [string]$Text) { [System.IO.File]::WriteAllTe
 # The report is run as -Command text, the keyboard script with -File.
 $reportText = [System.IO.File]::ReadAllText($reportPath, $utf8)
 
-if (-not $TraceMembers) {
+$windowsCommands = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'windows-powershell-commands.psd1')
+
+if (-not $TraceMembers -and -not $Batch) {
 
 # ---- Windows PowerShell 5.1's grammar -----------------------------------------------------------
 
@@ -189,7 +197,6 @@ Write-Text (Join-Path $Out 'grammar-planted.txt') (@($grammarPlanted) -join '')
 # called by name is one of the script's own functions or one of the table's, and every parameter
 # named is one of that command's there, or a common parameter, written in full (no abbreviation,
 # no alias). Arguments passed by splatting are not seen.
-$windowsCommands = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'windows-powershell-commands.psd1')
 function Find-NewCommands($Ast) {
     $own = @(foreach ($f in $Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.FunctionDefinitionAst] }, $true)) { $f.Name })
     foreach ($command in $Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.CommandAst] }, $true)) {
@@ -467,18 +474,192 @@ if ($TraceMembers) {
     exit 0
 }
 
-# ---- Runs as the programs start them ------------------------------------------------------------
+# ---- Runs ---------------------------------------------------------------------------------------
 
-# Each recording in its own PowerShell process, started with the programs' command line: the
-# report as -Command text, the keyboard script with -File and its three parameters; exit code,
-# standard output as bytes, and what reached the fakes are kept. Three cultures: the invariant
-# one, French (decimal comma, the product's first users) and Finnish (a time separator that is a
-# dot, a minus sign that is not ASCII). The fakes come in through PowerShell's module auto-loading
-# (the folder of WindowsFakes first in PSModulePath), and a start-up hook of .NET puts the console
-# in the OEM code page 850 of a French Windows before PowerShell starts: until the script changes
-# it, that is what its output goes through, as on Windows.
+# Each recording runs the way Windows PowerShell 5.1 would run it on a French Windows: exit code,
+# standard output as bytes, and what reached the fakes are kept. Three cultures: the invariant one,
+# French (decimal comma, the product's first users) and Finnish (a time separator that is a dot, a
+# minus sign that is not ASCII); the report also in French under a time zone ahead of UTC, so that
+# a time converted to or from UTC in the wrong place shows. Starting PowerShell costs seconds of
+# processor, so the runs of one culture and time zone share one process (this script with
+# -Batch): each run there has a scope of its own, 5.1's defaults for the variables whose default
+# differs, and 5.1's parameters for the built-in commands. The programs' own command lines are
+# tested apart: the report's by one run in its own process here, the keyboard script's by the
+# KeyboardScriptProcess test.
 $cultures = [ordered]@{ 'invariant' = 'C'; 'fr-FR' = 'fr_FR.UTF-8'; 'fi-FI' = 'fi_FI.UTF-8' }
+$batches = [ordered]@{
+    'invariant' = @{ Locale = 'C'; Zone = 'UTC' }
+    'fr-FR' = @{ Locale = 'fr_FR.UTF-8'; Zone = 'UTC' }
+    'fi-FI' = @{ Locale = 'fi_FI.UTF-8'; Zone = 'UTC' }
+    'fr-FR.Paris' = @{ Locale = 'fr_FR.UTF-8'; Zone = 'Europe/Paris' }
+}
+# Windows PowerShell 5.1 reads a script file without byte-order mark in the ANSI code page (1252
+# on a French Windows): the keyboard script is run as the text it reads there.
+$keyboardRun = Join-Path $Out 'keyboard-backlight.ps1'
 
+$runs = [System.Collections.Generic.List[hashtable]]::new()
+foreach ($recording in $reportRecordings) {
+    $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
+    foreach ($name in $batches.Keys) {
+        $runs.Add(@{ Batch = $name; Output = Join-Path $Out "system-report/$case.$name"; Work = Join-Path $Out "work/report/$case.$name"; Recording = $recording })
+    }
+}
+# The keyboard script's cases take the three cultures in turn, unless a case names its own.
+$index = 0
+foreach ($case in $keyboardCases) {
+    $culture = if ($case.Culture) { $case.Culture } else { @($cultures.Keys)[$index % $cultures.Count] }
+    $index++
+    $runs.Add(@{ Batch = $culture; Output = Join-Path $Out "keyboard/$($case.Name)"; Work = Join-Path $Out "work/keyboard/$($case.Name)"; Case = $case })
+}
+
+# What differs in a run of Windows PowerShell 5.1, set in the run's own scope before the script
+# starts: $OutputEncoding is ASCII there; the automatic variables of PowerShell 6 and later do not
+# exist (PowerShell 7's are constants, so the run's own scope holds them as nothing); native
+# programs get their arguments the legacy way.
+$windowsDefaults = {
+    $OutputEncoding = [System.Text.ASCIIEncoding]::new()
+    $ErrorView = 'NormalView'
+    $PSNativeCommandArgumentPassing = 'Legacy'
+    foreach ($velarinName in 'PSStyle', 'IsWindows', 'IsLinux', 'IsMacOS', 'IsCoreCLR', 'EnabledExperimentalFeatures', 'PSNativeCommandUseErrorActionPreference') {
+        New-Variable -Name $velarinName -Value $null -Force -ErrorAction Ignore  # some are in every scope
+    }
+    foreach ($velarinProxy in $windowsProxies.GetEnumerator()) { Set-Item -LiteralPath "function:local:$($velarinProxy.Key)" -Value $velarinProxy.Value }
+    Remove-Variable -Name velarinName, velarinProxy
+}
+
+# The built-in commands of the table, as Windows PowerShell 5.1 binds them: each is called through
+# a proxy that refuses a parameter 5.1 does not have (named, abbreviated or splatted: the binder
+# has resolved it by then) and an argument 5.1 refuses at binding, then runs the command itself.
+# Each refusal is also noted for the run's .refused file.
+$refusals = [System.Collections.Generic.List[string]]::new()
+function Get-WindowsBindingRefusal([string]$Command, [System.Collections.IDictionary]$Bound) {
+    foreach ($parameter in $Bound.Keys) {
+        $value = $Bound[$parameter]
+        if ($windowsCommands.Commands[$Command] -notcontains $parameter -and $windowsCommands.CommonParameters -notcontains $parameter) {
+            $message = "A parameter cannot be found that matches parameter name '$parameter'."
+            $id = 'NamedParameterNotFound'
+        } elseif ($windowsCommands.EmptyRefused[$Command] -contains $parameter -and
+            ($null -eq $value -or ($value -is [string] -and $value.Length -eq 0) -or (@($value).Count -eq 0) -or (@($value) -contains ''))) {
+            $message = "Cannot bind argument to parameter '$parameter' because it is an empty string or null."
+            $id = 'ParameterArgumentValidationErrorEmptyStringNotAllowed'
+        } else { continue }
+        $refusals.Add("$Command -${parameter}: $message")
+        return [System.Management.Automation.ErrorRecord]::new(
+            [System.Management.Automation.ParameterBindingException]::new($message), "$id,$Command", 'InvalidArgument', $null)
+    }
+    return $null
+}
+$windowsProxies = @{}
+if ($null -ne $windowsCommands) {
+    foreach ($name in $windowsCommands.Commands.Keys) {
+        # A fake stands in for the Windows-only ones and the registry reads.
+        if ($null -ne (Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue)) { continue }
+        $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue
+        if ($null -eq $command) { continue }
+        $proxy = [System.Management.Automation.ProxyCommand]::Create([System.Management.Automation.CommandMetadata]::new($command))
+        $check = "begin`n{`n    `$refusal = Get-WindowsBindingRefusal '$name' `$PSBoundParameters`n    if (`$null -ne `$refusal) { `$PSCmdlet.ThrowTerminatingError(`$refusal) }"
+        $windowsProxies[$name] = [scriptblock]::Create(($proxy -replace '(?m)^begin\r?\n\{', $check))
+    }
+}
+
+function Write-Calls([hashtable]$Run, [string[]]$FakeCalls, [string]$Devices, [string]$FrameworkDir) {
+    $calls = [System.Collections.Generic.List[string]]::new()
+    if ($Run.Case) {
+        # The keyboard script: the devices' own logs, the tools', then the WMI methods.
+        foreach ($name in 'ibmpmdrv.log', 'hid.log') {
+            $path = Join-Path $Devices $name
+            if ([System.IO.File]::Exists($path)) { foreach ($l in [System.IO.File]::ReadAllLines($path)) { $calls.Add("$($name.Split('.')[0]) $l") } }
+        }
+        if ($FrameworkDir -and [System.IO.File]::Exists((Join-Path $FrameworkDir 'calls.log'))) {
+            foreach ($l in [System.IO.File]::ReadAllLines((Join-Path $FrameworkDir 'calls.log'))) { $calls.Add($l) }
+        }
+        foreach ($c in $FakeCalls) { if ($c -like 'Invoke-CimMethod*') { $calls.Add($c) } }
+    } else {
+        foreach ($c in $FakeCalls) { $calls.Add($c) }
+    }
+    Write-Text "$($Run.Output).calls" (($calls | ForEach-Object { "$_`n" }) -join '')
+}
+
+# One run in this process. The report is run as -Command runs it (its text, its exit code 1 when
+# it stops on an error), the keyboard script as -File with its three parameters given as text.
+function Invoke-BatchRun([hashtable]$Run) {
+    $work = [System.IO.Directory]::CreateDirectory($Run.Work).FullName
+    $log = Join-Path $work 'calls.log'
+    [System.IO.File]::WriteAllText($log, '')
+    $devices = $env:VELARIN_FAKE_DEVICES
+    $frameworkDir = ''
+    if ($Run.Case) {
+        $frameworkDir = Set-KeyboardDevices $Run.Case $devices $work
+        Use-Machine (& ([scriptblock]::Create((Get-KeyboardRecording $Run.Case)))) $log
+        $arguments = @{ Mode = $Run.Case.Mode; Level = [string][int]$Run.Case.Level; FrameworkDir = $frameworkDir }
+    } else {
+        Use-Machine (& $Run.Recording) $log
+    }
+    $refusals.Clear()
+    $errors = [System.Collections.Generic.List[string]]::new()
+    $status = @{ Exit = 0 }
+    # Windows PowerShell started with its output sent to a pipe writes through the console's code
+    # page, the OEM one (850 on a French Windows), until the script sets it.
+    $before = [Console]::OutputEncoding
+    [Console]::OutputEncoding = [System.Text.Encoding]::GetEncoding(850)
+    $writer = [System.IO.StringWriter]::new()
+    $console = [Console]::Out
+    [Console]::SetOut($writer)
+    try {
+        $records = & {
+            . $windowsDefaults
+            try {
+                if ($Run.Case) {
+                    $global:LASTEXITCODE = 0
+                    & $keyboardRun @arguments
+                    $status.Exit = $global:LASTEXITCODE
+                } else {
+                    . ([scriptblock]::Create($reportText))
+                }
+            } catch {
+                $_
+                $status.Exit = 1
+            }
+        } 2>&1
+        foreach ($record in $records) {
+            if ($record -is [System.Management.Automation.ErrorRecord]) { $errors.Add($record.ToString()) }
+            else { $writer.WriteLine(($record | Out-String).TrimEnd()) }
+        }
+        $bytes = [Console]::OutputEncoding.GetBytes($writer.ToString())
+    } finally {
+        [Console]::SetOut($console)
+        [Console]::OutputEncoding = $before
+    }
+    [System.IO.File]::WriteAllBytes("$($Run.Output).json", $bytes)
+    Write-Text "$($Run.Output).exit" ([string]$status.Exit)
+    Write-Text "$($Run.Output).stderr" (($errors | ForEach-Object { "$_`n" }) -join '')
+    Write-Text "$($Run.Output).refused" (($refusals | ForEach-Object { "$_`n" }) -join '')
+    Write-Text "$($Run.Output).culture" $Run.Batch
+    Write-Calls $Run (Get-FakeCalls) $devices $frameworkDir
+}
+
+if ($Batch) {
+    foreach ($run in $runs) { if ($run.Batch -eq $Batch) { Invoke-BatchRun $run } }
+    # The proxies on calls that PowerShell 7 takes and 5.1 refuses, beside one that both take.
+    if ($Batch -eq 'invariant') {
+        $refusals.Clear()
+        & {
+            . $windowsDefaults
+            $options = @{ InputObject = 1; Compress = $true; EscapeHandling = 'Default' }
+            foreach ($planted in { ConvertTo-Json @options }, { Test-Path -LiteralPath '' }, { Join-Path -Path 'a' -ChildPath 'b' }) {
+                try { $null = & $planted } catch { }
+            }
+        }
+        Write-Text (Join-Path $Out 'binding-planted.txt') (($refusals | ForEach-Object { "$_`n" }) -join '')
+    }
+    exit 0
+}
+
+# ---- Processes ----------------------------------------------------------------------------------
+
+# A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
+# PowerShell starts: until the script changes it, that is what its output goes through, as on
+# Windows.
 $hook = Join-Path $Out 'hook/OemConsole.dll'
 $null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
 Add-Type -OutputAssembly $hook -OutputType Library -TypeDefinition @'
@@ -493,51 +674,14 @@ internal static class StartupHook
     }
 }
 '@
+# The fakes come in through PowerShell's module auto-loading in a run started with a program's
+# command line (the folder of WindowsFakes first in PSModulePath).
 $modules = Join-Path $Out 'modules'
 $null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
 [System.IO.File]::Copy((Join-Path $PSScriptRoot 'WindowsFakes.psm1'), (Join-Path $modules 'WindowsFakes/WindowsFakes.psm1'), $true)
 
-# Windows PowerShell 5.1 reads a script file without byte-order mark in the ANSI code page (1252
-# on a French Windows): the keyboard script is run as the text it reads there.
-$keyboardRun = Join-Path $Out 'keyboard-backlight.ps1'
 $ansi = [System.Text.Encoding]::GetEncoding(1252)
 [System.IO.File]::WriteAllText($keyboardRun, $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath)), [System.Text.UTF8Encoding]::new($true))
-
-$runs = [System.Collections.Generic.List[hashtable]]::new()
-foreach ($recording in $reportRecordings) {
-    $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
-    foreach ($culture in $cultures.Keys) {
-        $runs.Add(@{
-                Output = Join-Path $Out "system-report/$case.$culture"
-                Work = Join-Path $Out "work/report/$case.$culture"
-                Locale = $cultures[$culture]
-                Recording = $recording
-                Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText)
-            })
-    }
-}
-# The keyboard script's cases take the three cultures in turn, unless a case names its own.
-$index = 0
-foreach ($case in $keyboardCases) {
-    $culture = if ($case.Culture) { $case.Culture } else { @($cultures.Keys)[$index % $cultures.Count] }
-    $index++
-    $work = Join-Path $Out "work/keyboard/$($case.Name)"
-    $caseDevices = [System.IO.Directory]::CreateDirectory((Join-Path $work 'devices')).FullName
-    $frameworkDir = Set-KeyboardDevices $case $caseDevices $work
-    $recording = Join-Path $work 'recording.ps1'
-    [System.IO.File]::WriteAllText($recording, (Get-KeyboardRecording $case), [System.Text.UTF8Encoding]::new($true))
-    Write-Text (Join-Path $Out "keyboard/$($case.Name).culture") $culture
-    $runs.Add(@{
-            Output = Join-Path $Out "keyboard/$($case.Name)"
-            Work = $work
-            Locale = $cultures[$culture]
-            Recording = $recording
-            Devices = $caseDevices
-            FrameworkDir = $frameworkDir
-            Arguments = @('-NoProfile', '-NonInteractive', '-ExecutionPolicy', 'Bypass', '-File', $keyboardRun,
-                '-Mode', $case.Mode, '-Level', [string][int]$case.Level, '-FrameworkDir', $frameworkDir)
-        })
-}
 
 function Start-ScriptRun([hashtable]$Run) {
     $null = [System.IO.Directory]::CreateDirectory($Run.Work)
@@ -551,6 +695,7 @@ function Start-ScriptRun([hashtable]$Run) {
     $environment = $start.Environment
     $environment['LC_ALL'] = $Run.Locale
     $environment['LANG'] = $Run.Locale
+    $environment['TZ'] = $Run.Zone
     $environment['DOTNET_STARTUP_HOOKS'] = $hook
     $environment['PSModulePath'] = $modules
     $environment['VELARIN_FAKE_CLASSES'] = $classesPath
@@ -565,56 +710,54 @@ function Start-ScriptRun([hashtable]$Run) {
     }
 }
 
+# Waits for a process; a batch or the trace that fails is a fault of the harness, a run started
+# with a program's command line keeps its own exit code and output.
 function Complete-ScriptRun([hashtable]$Started) {
     $run = $Started.Run
-    $exit = if ($Started.Process.WaitForExit(300000)) {
+    $exit = if ($Started.Process.WaitForExit(600000)) {
         $Started.Copy.Wait(); $Started.Process.WaitForExit(); [string]$Started.Process.ExitCode
-    } else { $Started.Process.Kill($true); 'still running after 300 s' }
+    } else { $Started.Process.Kill($true); 'still running after 600 s' }
+    if (-not $run.Output) {
+        if ($exit -ne '0') { throw "$($run.Name) failed ($exit): $($Started.Stderr.Result)" }
+        return
+    }
     [System.IO.File]::WriteAllBytes("$($run.Output).json", $Started.Stdout.ToArray())
     Write-Text "$($run.Output).exit" $exit
     Write-Text "$($run.Output).stderr" $Started.Stderr.Result
-    $calls = [System.Collections.Generic.List[string]]::new()
     $log = Join-Path $run.Work 'calls.log'
-    $fakeCalls = if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }
-    if ($run.Devices) {
-        # The keyboard script: the devices' own logs, the tools', then the WMI methods.
-        foreach ($name in 'ibmpmdrv.log', 'hid.log') {
-            $path = Join-Path $run.Devices $name
-            if ([System.IO.File]::Exists($path)) { foreach ($l in [System.IO.File]::ReadAllLines($path)) { $calls.Add("$($name.Split('.')[0]) $l") } }
-        }
-        if ($run.FrameworkDir -and [System.IO.File]::Exists((Join-Path $run.FrameworkDir 'calls.log'))) {
-            foreach ($l in [System.IO.File]::ReadAllLines((Join-Path $run.FrameworkDir 'calls.log'))) { $calls.Add($l) }
-        }
-        foreach ($c in $fakeCalls) { if ($c -like 'Invoke-CimMethod*') { $calls.Add($c) } }
-    } else {
-        foreach ($c in $fakeCalls) { $calls.Add($c) }
-    }
-    Write-Text "$($run.Output).calls" (($calls | ForEach-Object { "$_`n" }) -join '')
+    Write-Calls $run $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }) '' ''
 }
 
-# The member trace's own process, beside the runs (see ".NET Framework members").
-$tracerDevices = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/traced-devices')).FullName
-$tracer = Start-ScriptRun @{
-    Work = Join-Path $Out 'work/traced'; Locale = 'C'; Recording = ''; Devices = $tracerDevices
-    Arguments = @('-NoProfile', '-NonInteractive', '-File', $PSCommandPath, '-Assets', $Assets, '-Fixtures', $Fixtures,
-        '-Out', $Out, '-PowerShell', $PowerShell, '-TraceMembers')
+$harnessArguments = @('-NoProfile', '-NonInteractive', '-File', $PSCommandPath, '-Assets', $Assets, '-Fixtures', $Fixtures,
+    '-Out', $Out, '-PowerShell', $PowerShell)
+$processes = [System.Collections.Generic.List[hashtable]]::new()
+# The member trace's own process (see ".NET Framework members"), first: the longest.
+$processes.Add(@{ Name = 'the member trace'; Work = Join-Path $Out 'work/traced'; Locale = 'C'; Zone = 'UTC'; Recording = ''
+        Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/traced-devices')).FullName
+        Arguments = $harnessArguments + '-TraceMembers' })
+foreach ($name in $batches.Keys) {
+    $processes.Add(@{ Name = "the $name batch"; Work = Join-Path $Out "work/batch-$name"; Locale = $batches[$name].Locale
+            Zone = $batches[$name].Zone; Recording = ''
+            Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out "work/devices-$name")).FullName
+            Arguments = $harnessArguments + @('-Batch', $name) })
 }
+# The report started the way the desktop program starts it: -Command with the script's text.
+$fullMachine = @($reportRecordings | Where-Object { [System.IO.Path]::GetFileNameWithoutExtension($_) -eq 'full-machine' })[0]
+$processes.Add(@{ Output = Join-Path $Out 'system-report/full-machine.process'; Work = Join-Path $Out 'work/report/full-machine.process'
+        Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $fullMachine
+        Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText) })
 
-# A few at a time: each start costs seconds of processor.
+# A few at a time.
 $parallel = [Math]::Max(1, [Math]::Min(3, [Environment]::ProcessorCount - 1))
 $running = [System.Collections.Generic.Queue[hashtable]]::new()
-foreach ($run in $runs) {
+foreach ($process in $processes) {
     if ($running.Count -ge $parallel) { Complete-ScriptRun $running.Dequeue() }
-    $running.Enqueue((Start-ScriptRun $run))
+    $running.Enqueue((Start-ScriptRun $process))
 }
 while ($running.Count -gt 0) { Complete-ScriptRun $running.Dequeue() }
 
 # ---- .NET Framework members: the check ----------------------------------------------------------
 
-$tracer.Process.WaitForExit(600000) | Out-Null
-if (-not $tracer.Process.HasExited -or $tracer.Process.ExitCode -ne 0) {
-    throw "the member trace run failed: $($tracer.Stderr.Result)"
-}
 $members = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'dotnet-framework-members.psd1')
 $knownOverloads = [System.Collections.Generic.HashSet[string]]::new([StringComparer]::Ordinal)
 foreach ($type in $members.Keys) { foreach ($overload in $members[$type]) { $null = $knownOverloads.Add($overload) } }

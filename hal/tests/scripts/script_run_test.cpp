@@ -1,11 +1,12 @@
 // Runs the two PowerShell scripts of assets/ under PowerShell 7 against recorded Windows answers
-// (run-scripts.ps1, started once for the whole program; it starts each recorded run in a process
-// of its own, as the programs start the scripts, in three cultures) and reads what they printed
-// back with the library, as the programs do on Windows. Besides the runs, it checks both scripts
-// against what Windows PowerShell 5.1 has: its grammar, its commands and types, and the .NET
-// Framework 4.8 overloads they call. Without PowerShell the program says so once and exits with
-// 77, which CTest counts as skipped. VELARIN_SCRIPT_ASSETS names another folder of the two
-// scripts (a copy with a planted fault, say) to test instead of assets/.
+// (run-scripts.ps1, started once for the whole program; it runs the recordings of each culture and
+// time zone in one process of its own, as Windows PowerShell 5.1 would run them, and one with the
+// desktop program's own command line) and reads what they printed back with the library, as the
+// programs do on Windows. Besides the runs, it checks both scripts against what Windows PowerShell
+// 5.1 has: its grammar, its commands and types, and the .NET Framework 4.8 overloads they call.
+// Without PowerShell the program says so once and exits with 77, which CTest counts as skipped.
+// VELARIN_SCRIPT_ASSETS names another folder of the two scripts (a copy with a planted fault, say)
+// to test instead of assets/.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -89,8 +90,9 @@ std::string assets_folder() {
     return given.empty() ? std::string(VELARIN_TESTDATA) + "/../assets" : given;
 }
 
-// The cultures each recording of the report runs in (the harness's names).
-const std::vector<std::string> kCultures = {"invariant", "fr-FR", "fi-FI"};
+// The runs of each recording of the report (the harness's names): three cultures, and French
+// again under a time zone ahead of UTC.
+const std::vector<std::string> kReportRuns = {"invariant", "fr-FR", "fi-FI", "fr-FR.Paris"};
 
 // Runs the harness once and keeps its outputs for every test.
 const HarnessRun& harness() {
@@ -190,6 +192,17 @@ TEST(PowerShellScripts, CommandAndTypeCheckRefusesWhatOnlyPowerShell7Has) {
               "line 10: [MidpointRounding]::ToZero is not in Windows PowerShell 5.1 (not in the table)\n");
 }
 
+// The stand-ins of the built-in commands in the runs, on calls that PowerShell 7 takes and Windows
+// PowerShell 5.1 refuses at binding (a splatted parameter it lacks, an empty path), beside one
+// that both take.
+TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
+    EXPECT_EQ(output("binding-planted.txt"),
+              "ConvertTo-Json -EscapeHandling: A parameter cannot be found that matches parameter name "
+              "'EscapeHandling'.\n"
+              "Test-Path -LiteralPath: Cannot bind argument to parameter 'LiteralPath' because it is an empty string "
+              "or null.\n");
+}
+
 // The reference assemblies of .NET Framework 4.8 that scripts/setup-powershell.sh puts in the
 // NuGet cache, or empty when they are not there.
 fs::path dotnet_framework_references() {
@@ -247,8 +260,7 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     // of the newest runtime pack.
     std::vector<fs::path> assemblies;
     if (const fs::path framework = dotnet_framework_references(); !framework.empty()) {
-        for (const char* name : {"mscorlib.dll", "System.dll"})
-            assemblies.push_back(framework / name);
+        for (const char* name : {"mscorlib.dll", "System.dll"}) assemblies.push_back(framework / name);
     } else {
         std::printf(
             "no .NET Framework 4.8 reference assemblies (scripts/setup-powershell.sh): newer .NET's stand in\n");
@@ -503,6 +515,7 @@ TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoT
     SCOPED_TRACE("script output: " + text + "\nqueries made:\n" + output(base + ".calls") + "errors:\n" +
                  output(base + ".stderr"));
     EXPECT_EQ(output(base + ".exit"), "0") << "powershell.exe -Command reports a failed last statement as 1";
+    EXPECT_EQ(output(base + ".refused"), "") << "calls that Windows PowerShell 5.1 refuses at binding";
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line of compact JSON";
     const auto report = parse_system_report(text);
@@ -520,12 +533,20 @@ INSTANTIATE_TEST_SUITE_P(Recordings, SystemReportScript,
                                                           ReportCase{"one-of-each", one_of_each()},
                                                           ReportCase{"classes-without-instance",
                                                                      classes_without_instance()}),
-                                          testing::ValuesIn(kCultures)),
+                                          testing::ValuesIn(kReportRuns)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param).name + std::get<1>(info.param);
                              std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });
+
+// The runs above share a process; this one is started as the desktop program starts the report
+// (powershell.exe -Command with the script's text) and prints the same bytes.
+TEST(SystemReportScriptOutput, StartedWithTheProgramsCommandLineGivesTheSameBytes) {
+    EXPECT_EQ(output("system-report/full-machine.process.exit"), "0")
+        << output("system-report/full-machine.process.stderr");
+    EXPECT_EQ(output("system-report/full-machine.process.json"), output("system-report/full-machine.fr-FR.json"));
+}
 
 TEST(SystemReportScriptOutput, EveryQueryFailingLeavesTheGraphicsListAlone) {
     EXPECT_EQ(output("system-report/nothing-answers.invariant.json"), "{\"gpus\":[]}\n");
@@ -663,6 +684,7 @@ TEST_P(KeyboardScript, ExitsWithZeroAndRepliesWithOneRecordThatTheClientChecks) 
     SCOPED_TRACE("reply: " + reply + "\nculture: " + output("keyboard/" + c.name + ".culture") +
                  "\nerrors: " + output("keyboard/" + c.name + ".stderr"));
     EXPECT_EQ(output("keyboard/" + c.name + ".exit"), "0");
+    EXPECT_EQ(output("keyboard/" + c.name + ".refused"), "") << "calls that Windows PowerShell 5.1 refuses at binding";
     EXPECT_EQ(reply.find('\n'), reply.size() - 1) << "one line";
 
     const auto record = read_keyboard_json(reply);
