@@ -6,7 +6,7 @@
 #                                   PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
 #   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks,
-#                                   and method calls no recording runs (empty: none)
+#                                   and method call sites no recording runs (empty: none)
 #   members-planted.txt             what that check says of a sample of such calls
 #   binding-planted.txt             what the runs' stand-ins of the built-in commands refuse of a
 #                                   sample of calls that only PowerShell 7 binds
@@ -358,6 +358,13 @@ $keyboardCases = @(
     @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = -1; value = 0 } }
     @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 50; stuck = 1 } }
     @{ Name = 'hid-write-refused'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100; refuse = 1 } }
+    # The back-ends' failures beyond their own steps: a driver that fails its control calls, a C#
+    # compilation that Add-Type refuses, the CIM commands' module that cannot load.
+    @{ Name = 'thinkpad-control-fails'; Mode = 'read'; ThinkPad = 'unreadable' }
+    @{ Name = 'hid-compilation-refused'; Mode = 'read'; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 67 }
+        Fails = @{ Command = 'Add-Type'; When = 'HidKbBacklight'; Message = 'Cannot add type. Compilation errors occurred.' } }
+    @{ Name = 'lenovo-wmi-commands-missing'; Mode = 'read'; Lenovo = @{ Level = 2 }
+        Fails = @{ Command = 'Get-CimClass'; When = ''; Message = "The 'Get-CimClass' command was found in the module 'CimCmdlets', but the module could not be loaded." } }
     @{ Name = 'hid-write-above-max'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 1; output = 0; feature = 0; value = 1 } }
     @{ Name = 'lenovo-wmi-no-instance'; Mode = 'read'; Lenovo = @{ Instances = 0 } }
     @{ Name = 'lenovo-wmi-write'; Mode = 'write'; Level = 1; Lenovo = @{ Level = 3 } }
@@ -371,6 +378,18 @@ $keyboardCases = @(
     @{ Name = 'framework-fails-then-thinkpad'; Mode = 'read'; ThinkPad = 0x00050201; Framework = @{
             'framework_tool.exe' = @{ Output = '{}%'; Percent = 50; NotExecutable = $true } } }
 )
+
+# A case's failing command (Fails: the command, a text its arguments hold for it to fail, its
+# message), defined in the scope the script runs in: it throws, else runs the command itself.
+function Get-FailingCommand([hashtable]$Case) {
+    if ($null -eq $Case.Fails) { return $null }
+    $real = (Get-Command -Name $Case.Fails.Command -CommandType Cmdlet, Function | Select-Object -Last 1)
+    $qualified = "$($real.ModuleName)\$($real.Name)"
+    $when = $Case.Fails.When
+    $message = $Case.Fails.Message
+    return @{ Name = $Case.Fails.Command
+        Body = { if ("$args" -like "*$when*") { throw $message }; & $qualified @args }.GetNewClosure() }
+}
 
 # The WMI side of a keyboard case, as the text of a recording (the fakes' format).
 function Get-KeyboardRecording([hashtable]$Case) {
@@ -426,9 +445,35 @@ $plantedMembers = @(
 # calls of [VelarinTraceMark]; the scripts' own C# classes are theirs.
 $ownTypes = @('TpKbBacklight', 'HidKbBacklight')
 
+# Which call sites run: a breakpoint on the innermost statement of each notes it when it runs
+# (a hashtable, as its assignment is no traced method call). Each site is then checked by itself,
+# not by its method's name.
+function Get-CallSite($Call) {
+    $statement = $Call.Parent
+    while ($statement -isnot [System.Management.Automation.Language.StatementAst]) { $statement = $statement.Parent }
+    return "$($statement.Extent.StartLineNumber):$($statement.Extent.StartColumnNumber)"
+}
+function Get-CallSites($Ast) { $Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.InvokeMemberExpressionAst] }, $true) }
+# A script of two calls of one method, only the first of which runs: the check's own test.
+$plantedSites = "`$upper = 'a'.ToUpper()`nif (`$upper -eq 'b') { `$upper = 'b'.ToUpper() }`n"
+
 if ($TraceMembers) {
     Enable-MemberTraceMarks
     $devices = $env:VELARIN_FAKE_DEVICES
+    $reportTraced = Join-Path $Out 'work/traced/system-report.ps1'
+    $plantedTraced = Join-Path $Out 'work/traced/planted-sites.ps1'
+    Write-Text $reportTraced $reportText
+    Write-Text $plantedTraced $plantedSites
+    $reachedSites = @{}
+    foreach ($script in @{ Name = 'system-report.ps1'; Path = $reportTraced }, @{ Name = 'keyboard-backlight.ps1'; Path = $keyboardPath },
+        @{ Name = 'planted-sites.ps1'; Path = $plantedTraced }) {
+        $ast = [System.Management.Automation.Language.Parser]::ParseFile($script.Path, [ref]$null, [ref]$null)
+        foreach ($site in @(foreach ($call in Get-CallSites $ast) { Get-CallSite $call }) | Sort-Object -Unique) {
+            $line, $column = $site.Split(':')
+            $key = "$($script.Name) $site"
+            $null = Set-PSBreakpoint -Script $script.Path -Line $line -Column $column -Action ([scriptblock]::Create("`$reachedSites['$key'] = `$true"))
+        }
+    }
     foreach ($recording in $reportRecordings) {
         $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
         foreach ($strict in $false, $true) {
@@ -443,10 +488,9 @@ if ($TraceMembers) {
                     # A child scope, so that nothing the script sets outlives the case.
                     & {
                         if ($strict) { Set-StrictMode -Version 2.0 }
-                        $report = [scriptblock]::Create($reportText)
                         Resume-MemberTrace
                         # A fault of the script fails the tests that read its runs, not this one.
-                        try { . $report } catch { } finally { $null = Suspend-MemberTrace }
+                        try { . $reportTraced } catch { } finally { $null = Suspend-MemberTrace }
                     }
                 }
                 $bytes = [Console]::OutputEncoding.GetBytes($text)
@@ -458,7 +502,9 @@ if ($TraceMembers) {
         $frameworkDir = Set-KeyboardDevices $case $devices (Join-Path $Out "work/traced/$($case.Name)")
         Use-Machine (& ([scriptblock]::Create((Get-KeyboardRecording $case))))
         $arguments = @{ Mode = $case.Mode; Level = [int]$case.Level; FrameworkDir = $frameworkDir }
+        $failing = Get-FailingCommand $case
         $null = Invoke-Captured {
+            if ($failing) { Set-Item -LiteralPath "function:local:$($failing.Name)" -Value $failing.Body }
             Resume-MemberTrace
             try { & $keyboardPath @arguments } catch { } finally { $null = Suspend-MemberTrace }
         }
@@ -469,8 +515,10 @@ if ($TraceMembers) {
         try { $null = & $planted } catch { }
         [VelarinTraceMark]::Harness()
     }
+    & $plantedTraced
     Set-TraceSource -Name MethodInvocation -Option None
     Set-TraceSource -Name MethodInvocation -RemoveFileListener (Join-Path $Out 'members.trace')
+    Write-Text (Join-Path $Out 'reached-sites.txt') (($reachedSites.Keys | Sort-Object | ForEach-Object { "$_`n" }) -join '')
     exit 0
 }
 
@@ -606,8 +654,10 @@ function Invoke-BatchRun([hashtable]$Run) {
     $console = [Console]::Out
     [Console]::SetOut($writer)
     try {
+        $failing = if ($Run.Case) { Get-FailingCommand $Run.Case }
         $records = & {
             . $windowsDefaults
+            if ($failing) { Set-Item -LiteralPath "function:local:$($failing.Name)" -Value $failing.Body }
             try {
                 if ($Run.Case) {
                     $global:LASTEXITCODE = 0
@@ -798,22 +848,24 @@ $ownMethods = @(foreach ($source in $csharp) {
     }) | Sort-Object -Unique
 $memberProblems = [System.Collections.Generic.List[string]]::new()
 foreach ($p in Find-NewOverloads $scriptOverloads $ownMethods) { $memberProblems.Add($p) }
-# Constructors name their type: "System.Text.UTF8Encoding new(bool encoderShouldEmitUTF8Identifier)".
-$tracedNames = @($scriptOverloads | ForEach-Object { Get-OverloadName $_ }) | Sort-Object -Unique
-foreach ($script in @{ Name = 'system-report.ps1'; Ast = $reportAst }, @{ Name = 'keyboard-backlight.ps1'; Ast = $keyboardAst }) {
-    foreach ($call in $script.Ast.FindAll({ param($a) $a -is [System.Management.Automation.Language.InvokeMemberExpressionAst] }, $true)) {
-        $name = $call.Member.Value
+# Every call site ran under some recording, each by itself.
+$reached = [System.Collections.Generic.HashSet[string]]::new([string[]][System.IO.File]::ReadAllLines((Join-Path $Out 'reached-sites.txt')))
+function Find-UnreachedSites([string]$Name, $Ast) {
+    foreach ($call in Get-CallSites $Ast) {
         if ($call.Static -and $call.Expression.TypeName.Name -in $ownTypes) { continue }
-        if ($ownMethods -contains $name -or $tracedNames -contains $name) { continue }
-        $memberProblems.Add("$($script.Name) line $($call.Extent.StartLineNumber): .$name() never runs under a recording, so its overload is not checked")
+        if ($ownMethods -contains $call.Member.Value -or $reached.Contains("$Name $(Get-CallSite $call)")) { continue }
+        "$Name line $($call.Extent.StartLineNumber): .$($call.Member.Value)() never runs under a recording, so its overload is not checked"
     }
 }
+foreach ($p in @(Find-UnreachedSites 'system-report.ps1' $reportAst) + @(Find-UnreachedSites 'keyboard-backlight.ps1' $keyboardAst)) { $memberProblems.Add($p) }
 Write-Text (Join-Path $Out 'members.txt') (($memberProblems | ForEach-Object { "$_`n" }) -join '')
 
 $plantedProblems = for ($i = 0; $i -lt $plantedMembers.Count; $i++) {
     $found = if ($i -lt $plantedOverloads.Count) { @(Find-NewOverloads $plantedOverloads[$i] @()) } else { @('not traced') }
     foreach ($p in $found) { "$($plantedMembers[$i].ToString().Trim()): $p`n" }
 }
+$plantedSiteAst = [System.Management.Automation.Language.Parser]::ParseInput($plantedSites, [ref]$null, [ref]$null)
+$plantedProblems = @($plantedProblems) + @(Find-UnreachedSites 'planted-sites.ps1' $plantedSiteAst | ForEach-Object { "$_`n" })
 Write-Text (Join-Path $Out 'members-planted.txt') (@($plantedProblems) -join '')
 
 # ---- Keyboard level rules -----------------------------------------------------------------------

@@ -150,10 +150,11 @@ TEST(PowerShellScripts, GrammarCheckFindsEachPlantedConstruct) {
 
 // Every .NET method the scripts call, with the overload PowerShell chose for it under the
 // recordings, is one that .NET Framework 4.8 has: Windows PowerShell 5.1 would otherwise stop the
-// block with "Cannot find an overload". And every method named in the scripts ran.
+// block with "Cannot find an overload". And every call site of the scripts ran, each by itself.
 TEST(PowerShellScripts, CallOnlyOverloadsThatDotNetFrameworkHas) { EXPECT_EQ(output("members.txt"), ""); }
 
-// The check itself, on calls whose overload only newer .NET has, beside two that 4.8 has too.
+// The check itself, on calls whose overload only newer .NET has, beside two that 4.8 has too, and
+// on a call site that never runs beside one of the same method that does.
 TEST(PowerShellScripts, OverloadCheckRefusesWhatOnlyNewerDotNetHas) {
     EXPECT_EQ(output("members-planted.txt"),
               "'a::b'.Split('::'): 'string[] Split(string separator, System.StringSplitOptions options = "
@@ -167,7 +168,8 @@ TEST(PowerShellScripts, OverloadCheckRefusesWhatOnlyNewerDotNetHas) {
               "[string]::Join([char]',', [string[]]@('a', 'b')): 'static string Join(char separator, Params string[] "
               "value)' is not a .NET Framework 4.8 overload of the table\n"
               "[Math]::Clamp(5, 0, 2): 'static int Clamp(int value, int min, int max)' is not a .NET Framework 4.8 "
-              "overload of the table\n");
+              "overload of the table\n"
+              "planted-sites.ps1 line 2: .ToUpper() never runs under a recording, so its overload is not checked\n");
 }
 
 // A command, parameter, type or static member that only PowerShell 7 has would stop the scripts
@@ -587,6 +589,9 @@ struct KeyboardCase {
 };
 
 const std::string kNoInterface = "aucune interface de retroeclairage clavier detectee";
+const std::string kCimMissing =
+    " (Lenovo WMI : The 'Get-CimClass' command was found in the module 'CimCmdlets', but the module could not be "
+    "loaded.)";
 
 KeyboardState state(bool known, KeyboardSource source, std::uint8_t level, std::uint8_t max_level) {
     return KeyboardState{known, source, level, max_level};
@@ -641,6 +646,13 @@ const std::vector<KeyboardCase>& keyboard_cases() {
         // Every report refused: nothing applied, which the client reports with the script's reason.
         {"hid-write-refused", "write", Unavailable{"aucun rapport HID accepte (erreur 31)"},
          "aucun rapport HID accepte (erreur 31)"},
+        {"thinkpad-control-fails", "read",
+         Unavailable{kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
+         kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
+        {"hid-compilation-refused", "read",
+         Unavailable{kNoInterface + " (HID : Cannot add type. Compilation errors occurred.)"},
+         kNoInterface + " (HID : Cannot add type. Compilation errors occurred.)"},
+        {"lenovo-wmi-commands-missing", "read", Unavailable{kNoInterface + kCimMissing}, kNoInterface + kCimMissing},
         {"hid-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
         {"lenovo-wmi-no-instance", "read", state(false, S::LenovoWmi, 0, 2), "instance WMI absente"},
         {"lenovo-wmi-write", "write", state(true, S::LenovoWmi, 1, 2), "", true, true,
