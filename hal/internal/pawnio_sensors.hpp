@@ -37,6 +37,36 @@ HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::u
 // max_energy_range_uj; 0 when unknown).
 HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std::uint64_t range, double seconds);
 
+// Two readings of an energy counter, kPowerInterval apart, and the time that passed between
+// them on the clock. Each reading is placed at the middle of the time it took, so that a slow
+// reading counts in the time as it counts in the energy; a failed first reading is not followed
+// by the wait.
+template <class Counter>
+struct CounterReadings {
+    Counter first{};
+    Counter second{};
+    double seconds = 0;
+};
+
+template <class Counter, class Read>
+HalResult<CounterReadings<Counter>> read_counter_twice(MeasureClock& clock, Read&& read) {
+    const auto timed = [&](Counter& value) -> HalResult<std::chrono::steady_clock::time_point> {
+        const auto before = clock.now();
+        auto reading = read();
+        if (!reading) return std::unexpected(reading.error());
+        value = *reading;
+        return before + (clock.now() - before) / 2;
+    };
+    CounterReadings<Counter> readings;
+    const auto first = timed(readings.first);
+    if (!first) return std::unexpected(first.error());
+    clock.sleep_for(kPowerInterval);
+    const auto second = timed(readings.second);
+    if (!second) return std::unexpected(second.error());
+    readings.seconds = std::chrono::duration<double>(*second - *first).count();
+    return readings;
+}
+
 // The system-wide lock other monitors take around system-management-network reads
 // (Global\Access_PCI on Windows), with a bounded wait.
 class PciBusLock {

@@ -172,14 +172,10 @@ HalResult<double> PawnIoSensors::read_package_power() {
     auto unit = read(*vendor, "ioctl_read_msr", intel ? kIntelEnergyUnit : kAmdEnergyUnit);
     if (!unit) return std::unexpected(unit.error());
     const std::uint32_t counter = intel ? kIntelPackageEnergy : kAmdPackageEnergy;
-    auto first = read(*vendor, "ioctl_read_msr", counter);
-    if (!first) return std::unexpected(first.error());
-    const auto start = clock_.now();
-    clock_.sleep_for(kPowerInterval);
-    const double seconds = std::chrono::duration<double>(clock_.now() - start).count();
-    auto second = read(*vendor, "ioctl_read_msr", counter);
-    if (!second) return std::unexpected(second.error());
-    return power_from_energy(*unit, *first, *second, seconds);
+    const auto readings =
+        read_counter_twice<std::uint32_t>(clock_, [&] { return read(*vendor, "ioctl_read_msr", counter); });
+    if (!readings) return std::unexpected(readings.error());
+    return power_from_energy(*unit, readings->first, readings->second, readings->seconds);
 }
 
 }  // namespace velarin::hal

@@ -101,14 +101,9 @@ HalResult<double> SysfsSensors::read_package_power() {
         }
         return microjoules;
     };
-    auto first = read_counter();
-    if (!first) return std::unexpected(first.error());
-    const auto start = clock_->now();
-    clock_->sleep_for(kPowerInterval);
-    const double seconds = std::chrono::duration<double>(clock_->now() - start).count();
-    auto second = read_counter();
-    if (!second) return std::unexpected(second.error());
-    return power_from_microjoules(*first, *second, kept.range, seconds);
+    const auto readings = read_counter_twice<std::uint64_t>(*clock_, read_counter);
+    if (!readings) return std::unexpected(readings.error());
+    return power_from_microjoules(readings->first, readings->second, kept.range, readings->seconds);
 }
 
 struct PlatformCpuSensors::State {

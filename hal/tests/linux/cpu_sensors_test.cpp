@@ -41,6 +41,40 @@ TEST(SysfsSensors, SampleMachine) {
     EXPECT_DOUBLE_EQ(sensors.read_package_power().value(), 4.0);
 }
 
+// A steady 10 W counter read slowly: time passes around each reading of the file as it does
+// during the wait, and the counter moves with it. The power is the energy over the time between
+// the two readings, not over the wait alone.
+TEST(SysfsSensors, SlowReadingsCountInTheTime) {
+    struct SlowClock final : MeasureClock {
+        FixtureTree* tree = nullptr;
+        std::chrono::steady_clock::time_point at{};
+        std::vector<std::chrono::nanoseconds> sleeps;
+        void advance(std::chrono::nanoseconds by) {
+            at += by;
+            const auto microjoules = (at.time_since_epoch() / 1us) * 10;  // 10 W
+            tree->write("sys/class/powercap/intel-rapl:0/energy_uj", std::to_string(microjoules) + "\n");
+        }
+        std::chrono::steady_clock::time_point now() override {
+            advance(150ms);  // the reading before or after this moment took that long
+            return at;
+        }
+        void sleep_for(std::chrono::nanoseconds duration) override {
+            sleeps.push_back(duration);
+            advance(duration);
+        }
+    };
+    FixtureTree tree;
+    tree.copy_from(kSampleMachine);
+    SlowClock clock;
+    clock.tree = &tree;
+    clock.advance(0ms);
+    SysfsSensors sensors(tree.root(), clock);
+    const auto watts = sensors.read_package_power();
+    ASSERT_TRUE(watts.has_value()) << watts.error().message;
+    EXPECT_DOUBLE_EQ(*watts, 10.0);
+    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::nanoseconds>{400ms});
+}
+
 // The kept files follow sensors that go away and come back.
 TEST(SysfsSensors, SensorsThatComeAndGo) {
     SteppedClock clock;

@@ -23,8 +23,9 @@ public:
 // The real steady clock and sleep.
 MeasureClock& steady_measure_clock();
 
-// The package power is the energy counter's increase over this wait, divided by the time
-// measured across it: each reading blocks its thread this long.
+// The package power is the energy counter's increase between two readings this far apart,
+// divided by the time measured between the two readings (a slow reading counts in both): each
+// power reading blocks its thread at least this long.
 inline constexpr std::chrono::milliseconds kPowerInterval{400};
 
 // The Linux stand-in: package temperature from hwmon (coretemp's "Package id 0", k10temp's
