@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "velarin/hal/json_record.hpp"
 #include "velarin/hal/process.hpp"
 #include "velarin/hal/text.hpp"
 
@@ -28,6 +29,31 @@ std::string text_of(const nlohmann::json& value) {
     return {};
 }
 
+// Whether the arrays and objects of one JSON text nest at most `limit` deep, brackets inside
+// strings aside; read before parsing, so that a line of brackets costs neither time nor memory.
+bool nesting_within(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::string local_minute(const std::string& microseconds) {
     char* end = nullptr;
     const long long us = std::strtoll(microseconds.c_str(), &end, 10);
@@ -46,7 +72,7 @@ SystemEvents parse_journal_lines(std::string_view lines) {
     SystemEvents events;
     std::istringstream in{std::string(lines)};
     for (std::string line; std::getline(in, line);) {
-        if (trim_unicode(line).empty()) continue;
+        if (trim_unicode(line).empty() || !nesting_within(line, json::kMaxDepth)) continue;
         const auto entry = nlohmann::json::parse(line, nullptr, false);
         if (!entry.is_object()) continue;
         ++events.week_count;

@@ -142,6 +142,23 @@ TEST(LinuxSystemReport, JournalLinesBecomeSystemEvents) {
     EXPECT_EQ(parse_journal_lines(""), SystemEvents{});
 }
 
+// Lines nested deeper than the other JSON readers accept are passed over unparsed, as a line that
+// is not JSON is; brackets inside strings do not count.
+TEST(LinuxSystemReport, JournalLinesNestedTooDeepAreNotEntries) {
+    const auto nested = [](std::size_t depth) {
+        return R"({"MESSAGE":"deep","X":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}\n";
+    };
+    std::string lines = std::string(3u << 20, '[') + "\n";
+    lines += nested(128);
+    lines += nested(129);
+    lines += R"({"MESSAGE":")" + std::string(1000, '[') + R"(\"{"})" + "\n";
+    const SystemEvents events = parse_journal_lines(lines);
+    EXPECT_EQ(events.week_count, 2u);
+    ASSERT_EQ(events.recent.size(), 2u);
+    EXPECT_EQ(events.recent[0].message, "deep");
+    EXPECT_EQ(events.recent[1].message, std::string(1000, '[') + "\"{");
+}
+
 TEST(LinuxSystemReport, TheJournalIsReadAgainOnlyAfterAMinuteOrForAnotherFolder) {
     SystemEventsCache cache;
     int reads = 0;
