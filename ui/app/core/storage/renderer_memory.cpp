@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "velarin/hal/text.hpp"
+
 namespace velarin::ui {
 
 namespace {
@@ -22,8 +24,18 @@ std::string key_digest(std::string_view key) {
     return text;
 }
 
-// A renderer name fit for one line of the file.
-bool one_line(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+// Far above any renderer name a driver gives.
+constexpr std::size_t kMaxRendererBytes = 256;
+
+// A renderer name fit for one line of the file: short, UTF-8, without control characters.
+bool printable_line(std::string_view text) {
+    if (text.size() > kMaxRendererBytes || !hal::is_valid_utf8(text)) return false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -32,7 +44,7 @@ std::string renderer_memory_text(std::string_view key, std::string_view renderer
     text += "driver ";
     text += key_digest(key);
     text += "\nrenderer ";
-    text += one_line(renderer) ? renderer : std::string_view{};
+    text += printable_line(renderer) ? renderer : std::string_view{};
     text += '\n';
     return text;
 }
@@ -47,7 +59,7 @@ std::optional<std::string> recalled_renderer(std::string_view text, std::string_
     if (!text.starts_with(kRenderer) || !text.ends_with('\n')) return std::nullopt;
     text.remove_prefix(kRenderer.size());
     text.remove_suffix(1);
-    if (!one_line(text)) return std::nullopt;
+    if (!printable_line(text)) return std::nullopt;
     return std::string(text);
 }
 

@@ -35,6 +35,19 @@ TEST(RendererMemoryTest, DamagedOrForeignTextsAreNotTrusted) {
         good + "renderer other\n",                                         // a second renderer line
     };
     for (const std::string& text : cases) EXPECT_EQ(recalled_renderer(text, "key"), std::nullopt) << text;
+    // A renderer line under the right digest that no driver would give: a NUL or another control
+    // character, bytes that are not UTF-8, a name far too long. Each asks again.
+    const std::string head = good.substr(0, good.rfind("renderer ") + 9);
+    const std::string odd_renderers[] = {
+        std::string("llvm\0pipe", 9), "llvm\tpipe",          "llvm\x7fpipe", "llvm\xffpipe",
+        std::string(60000, 'a'),      std::string(257, 'a'),
+    };
+    for (const std::string& renderer : odd_renderers) {
+        EXPECT_EQ(recalled_renderer(head + renderer + "\n", "key"), std::nullopt) << renderer.substr(0, 20);
+        EXPECT_EQ(recalled_renderer(renderer_memory_text("key", renderer), "key"), std::string()) << "kept as no name";
+    }
+    EXPECT_EQ(recalled_renderer(head + std::string(256, 'a') + "\n", "key"), std::string(256, 'a'));
+    EXPECT_EQ(recalled_renderer(head + "Radeon\u2122 Graphics\n", "key"), "Radeon\u2122 Graphics");
     // A renderer name that would break the file's lines is kept as "no name".
     EXPECT_EQ(recalled_renderer(renderer_memory_text("key", "two\nlines"), "key"), std::string());
 }
