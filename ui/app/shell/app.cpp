@@ -14,6 +14,7 @@
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/window/readouts.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/window/window_updaters.hpp"
@@ -203,6 +204,11 @@ std::expected<void, QString> App::create_main_window() {
 
 // The preferences, the appearance among them, before any window is shown.
 void App::apply_preferences() {
+    if (services_.config_folder) {
+        // What a write cut short by the end of an earlier run left beside its files.
+        constexpr std::string_view kWrittenWhole[] = {kPreferencesFileName, kRendererFileName};
+        remove_stale_temporary_files(*services_.config_folder, kWrittenWhole);
+    }
     Preferences loaded = load_preferences(services_.config_folder);
     loaded.start_with_windows = autostart_enabled();
     preferences.set(loaded);

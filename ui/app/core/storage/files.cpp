@@ -21,4 +21,39 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
     return std::move(*contents);
 }
 
+namespace {
+
+// "<name>.<16 hexadecimal digits>.tmp" for one of `names`.
+bool temporary_of(std::string_view file, std::span<const std::string_view> names) {
+    constexpr std::string_view kSuffix = ".tmp";
+    constexpr std::size_t kDigits = 16;
+    if (!file.ends_with(kSuffix)) return false;
+    file.remove_suffix(kSuffix.size());
+    if (file.size() < kDigits + 1) return false;
+    const std::string_view digits = file.substr(file.size() - kDigits);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
+    file.remove_suffix(kDigits);
+    if (!file.ends_with('.')) return false;
+    file.remove_suffix(1);
+    for (const std::string_view name : names) {
+        if (file == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void remove_stale_temporary_files(const std::filesystem::path& folder, std::span<const std::string_view> names) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) return;
+    for (const auto& entry : entries) {
+        if (!temporary_of(entry.path().filename().string(), names)) continue;
+        std::error_code kind;
+        // The link itself, never what it points to.
+        if (entry.symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
+        std::filesystem::remove(entry.path(), kind);
+    }
+}
+
 }  // namespace velarin::ui

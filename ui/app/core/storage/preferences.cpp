@@ -8,7 +8,6 @@
 namespace velarin::ui {
 namespace {
 
-constexpr std::string_view kPreferencesFile = "preferences";
 constexpr std::string_view kNoticeFile = "notice-accepted";
 
 struct Field {
@@ -70,7 +69,7 @@ Preferences parse_preferences(std::string_view text) {
 
 Preferences load_preferences(const std::optional<std::filesystem::path>& folder) {
     if (!folder) return {};
-    const auto text = read_utf8_file(*folder / kPreferencesFile);
+    const auto text = read_utf8_file(*folder / kPreferencesFileName);
     return text ? parse_preferences(*text) : Preferences{};
 }
 
@@ -80,7 +79,7 @@ IoResult<void> save_preferences(const Preferences& preferences, const std::optio
     if (!folder) return std::unexpected(std::string(kNoConfigFolder));
     const std::string text = format_preferences(preferences);
     if (auto created = create_folders(*folder); !created) return created;
-    return replace_file_atomically(*folder / kPreferencesFile, text);
+    return replace_file_atomically(*folder / kPreferencesFileName, text);
 }
 
 IoResult<void> save_preferences(const Preferences& preferences) { return save_preferences(preferences, config_dir()); }

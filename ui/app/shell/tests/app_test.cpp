@@ -430,6 +430,25 @@ TEST_F(AppTest, BackgroundRequestIsIgnoredWithoutTheBackgroundPreference) {
     EXPECT_TRUE(shown);
 }
 
+// Earlier runs ended while saving left their temporary files beside the preferences and the
+// renderer answer: the start removes those, and nothing else that merely looks alike.
+TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
+    write_preferences("overlay=false\n");
+    namespace fs = std::filesystem;
+    const char* stale[] = {"preferences.0123456789abcdef.tmp", "preferences.fedcba9876543210.tmp",
+                           "opengl-renderer.00000000deadbeef.tmp"};
+    const char* kept[] = {"preferences.tmp", "preferences.0123456789ABCDEF.tmp", "preferences.0123456789abcde.tmp",
+                          "journal.log.0123456789abcdef.tmp", "preferences.0123456789abcdef.tmp.old"};
+    for (const char* name : stale) std::ofstream(config / name) << "overlay=tr";
+    for (const char* name : kept) std::ofstream(config / name) << "x";
+    fs::create_directory(config / "preferences.1111111111111111.tmp");
+    auto app = started({"--lang", "en"});
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(config / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(config / name)) << name;
+    EXPECT_TRUE(fs::is_directory(config / "preferences.1111111111111111.tmp"));
+    EXPECT_TRUE(fs::exists(config / "preferences"));
+}
+
 TEST_F(AppTest, LaterStartBringsTheHiddenWindowToTheFront) {
     write_preferences("run_in_background=true\n");
     auto app = started({"--background"});

@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ IoResult<void> write_whole_file(const std::filesystem::path& path, std::string_v
 // old file or the new one, never half a file. Whatever lies at `path` is replaced, never written
 // through.
 IoResult<void> replace_file_atomically(const std::filesystem::path& path, std::string_view contents);
+
+// Removes from `folder` what writes of the files `names` left when the program was ended during
+// them: the temporary files "<name>.<16 hexadecimal digits>.tmp" that replace_file_atomically
+// creates. Nothing else is touched, and a folder is never removed. For the start of the program,
+// before any write of its own.
+void remove_stale_temporary_files(const std::filesystem::path& folder, std::span<const std::string_view> names);
 
 // Appends the contents at the end of the file, creating it when it is missing. Written whole or
 // not at all: when the write fails part-way (a full disk), the file is cut back to its former

@@ -10,6 +10,9 @@
 
 namespace velarin::ui {
 
+// The preferences file in the configuration folder.
+inline constexpr std::string_view kPreferencesFileName = "preferences";
+
 // Seven switches, in file order, with their defaults.
 struct Preferences {
     bool run_in_background = true;   // closing the main window hides it
