@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QString>
+#include <QWindow>
 
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +43,24 @@ RendererMemory remembered_renderer() {
                 }};
 }
 
+// A window's redraw once it has asked for one, at once rather than after the toolkit's 5 ms of
+// idle time: the once-a-second redraw then costs no wake-up of its own (the delay is a timer the
+// event loop sleeps on). Animations are paced by their own timer either way. The toolkit reads
+// QT_QPA_UPDATE_IDLE_TIME once, at the first redraw asked of any window; it is in the environment
+// for that moment only, so that the programs this one starts (a file opened for the user, the
+// system's tools) get the user's own environment. A value the user set stays as it is.
+void redraw_without_idle_time() {
+    static constexpr char kIdleTime[] = "QT_QPA_UPDATE_IDLE_TIME";
+    if (qEnvironmentVariableIsSet(kIdleTime)) return;
+    qputenv(kIdleTime, "0");
+    {
+        QWindow first;
+        first.create();
+        first.requestUpdate();
+    }
+    qunsetenv(kIdleTime);
+}
+
 }  // namespace
 
 int run_desktop_program(int argc, char** argv) {
@@ -62,11 +81,8 @@ int run_desktop_program(int argc, char** argv) {
                                   },
                               .at_once = [] { hal::end_child_processes(); }});
 
-    // A window's redraw once it has asked for one, at once rather than after the toolkit's 5 ms
-    // of idle time: the once-a-second redraw then costs no wake-up of its own (the delay is a
-    // timer the event loop sleeps on). Animations are paced by their own timer either way.
-    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication qt(argc, argv);
+    redraw_without_idle_time();
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     register_fonts();

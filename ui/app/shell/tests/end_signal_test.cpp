@@ -213,5 +213,25 @@ TEST(EndSignal, TermDuringTheStartUpReportEndsItsChildrenAndTheProgram) {
     EXPECT_EQ(program.errors().find("Error"), std::string::npos) << program.errors();
 }
 
+// The toolkit's redraw setting that the program chooses for itself is not passed on: the
+// programs it starts (here the system report's journal reader) get the user's environment.
+TEST(EndSignal, ChildrenDoNotInheritTheProgramsOwnRedrawSetting) {
+    DesktopProgram program;
+    fs::create_directories(program.machine() / "var/log/journal");
+    const fs::path reader = program.machine() / "usr/bin/journalctl";
+    const fs::path seen = program.machine() / "reader.env";
+    write_text(reader, "#!/bin/sh\nenv > '" + seen.string() + ".part'\nmv '" + seen.string() + ".part' '" +
+                           seen.string() + "'\n");
+    fs::permissions(reader, fs::perms::owner_all);
+
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(eventually([&] { return fs::exists(seen); }, 60s)) << program.errors();
+    const std::string environment = read_text(seen);
+    EXPECT_NE(environment.find("VELARIN_SYSFS_ROOT="), std::string::npos) << environment;
+    EXPECT_EQ(environment.find("QT_QPA_UPDATE_IDLE_TIME"), std::string::npos) << environment;
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+}
+
 }  // namespace
 }  // namespace velarin::ui
