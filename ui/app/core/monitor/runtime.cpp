@@ -133,6 +133,8 @@ std::optional<std::uint32_t> MonitorRuntime::latest_frame_rate() {
     return latest;
 }
 
+std::uint64_t MonitorRuntime::present_second() { return elapsed_whole_seconds(history_start_, stop_->now()); }
+
 void MonitorRuntime::request_stop() { stop_->request_stop(); }
 
 MonitorRuntime::StopOutcome MonitorRuntime::stop() {

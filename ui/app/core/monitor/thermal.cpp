@@ -169,8 +169,23 @@ struct CardRecipe {
 }  // namespace
 
 void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample) {
-    if (sample.elapsed_s < history.span_start_s) return;
+    if (sample.elapsed_s < history.span_start_s || sample.elapsed_s < history.settled_s) return;
     history.samples.push_back(sample);
+}
+
+bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s) {
+    if (present_s < kCurrentSampleSeconds) return false;
+    const std::uint64_t last_due = present_s - kCurrentSampleSeconds;
+    std::uint64_t from = std::max(history.span_start_s, history.settled_s);
+    if (!history.samples.empty()) from = std::max(from, history.samples.back().elapsed_s + 1);
+    if (from > last_due) return false;
+    // A history's worth at most, however long the interface thread was away.
+    const std::uint64_t capacity = history.samples.capacity();
+    if (last_due - from >= capacity) from = last_due - capacity + 1;
+    for (std::uint64_t second = from; second <= last_due; ++second)
+        history.samples.push_back({MonitorSample{}, second});
+    history.settled_s = last_due + 1;
+    return true;
 }
 
 void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now) {

@@ -63,7 +63,7 @@ struct ScriptedFeed final : MonitorFeed {
 
     bool drain_samples(ThermalHistory& history) override {
         const bool any = !samples.empty();
-        for (const ThermalSample& sample : samples) history.samples.push_back(sample);
+        for (const ThermalSample& sample : samples) append_thermal_sample(history, sample);
         samples.clear();
         return any;
     }
@@ -75,6 +75,8 @@ struct ScriptedFeed final : MonitorFeed {
         return any;
     }
     std::optional<std::uint32_t> latest_frame_rate() override { return std::exchange(frames, std::nullopt); }
+    std::uint64_t present = 0;
+    std::uint64_t present_second() override { return present; }
 };
 
 Cell<MonitorTimerState> timer_for(std::size_t cores) {
@@ -312,6 +314,74 @@ TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
     status_tick(feed, history, inputs, probe, &window, live_parts_of(kThermalPage));
     ASSERT_TRUE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::thermal_cards)->at(0).value, "96.0 °C");
+}
+
+// The sampler's step stalls after second 3 (a reading that hangs) while the seconds go on: its
+// figures stay current for two seconds, then the cards, the power readings, the overlay and the
+// tooltip show none, and the history records the seconds without readings. The stalled step's
+// sample, late, is dropped; the next step's brings the figures back.
+TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
+    CountingProbe probe;
+    ScriptedFeed feed;
+    const Cell<ThermalHistory> history;
+    const StatusInputs inputs = english_status();
+    test::RecordingSink<MainWindowSurface> window;
+    const Cell<LatestReadings> latest(LatestReadings{12.0, 48.0, 3.0, std::nullopt});
+    const Cell<std::string> plan("Balanced");
+    test::RecordingSink<OverlaySurface> overlay;
+    test::RecordingSink<TraySurface> tray;
+    const auto tick = [&](std::uint64_t present) {
+        feed.present = present;
+        status_tick(feed, history, inputs, probe, &window, LiveParts::all());
+        overlay_tick(feed, history, latest, plan, english_texts(), &overlay, &tray);
+    };
+    const auto thermal_values = [&] {
+        const auto cards = window.written(main_window::thermal_cards);
+        return cards ? cards->at(0).value + " | " + cards->at(2).value : std::string("(none)");
+    };
+
+    feed.samples = {{hot_sample(70.0, 9.0), 0},
+                    {hot_sample(71.0, 9.5), 1},
+                    {hot_sample(72.0, 10.0), 2},
+                    {hot_sample(73.0, 10.5), 3}};
+    tick(3);
+    EXPECT_EQ(thermal_values(), "73.0 °C | 10.5 W");
+    for (const std::uint64_t present : {4u, 5u}) {
+        tick(present);
+        EXPECT_EQ(window.written(main_window::cpu_power_text), "10.5 W") << "still current at " << present;
+        EXPECT_EQ(overlay.written(overlay_window::temperature_text), "73.0 °C") << present;
+    }
+    EXPECT_EQ(history.get().samples.size(), 4u);
+
+    for (const std::uint64_t present : {6u, 7u, 150u}) {
+        window.clear();
+        tick(present);
+        EXPECT_EQ(thermal_values(), "— | —") << "at " << present;
+        EXPECT_EQ(window.written(main_window::cpu_power_text), "—") << present;
+        EXPECT_EQ(overlay.written(overlay_window::temperature_text), "—") << present;
+        EXPECT_EQ(overlay.written(overlay_window::power_text), "—") << present;
+        EXPECT_EQ(tray.written(tray_icon::tray_text), "Velarin · Balanced\nCPU 12 % · Memory 48 %\nGPU 3 % · — · — · —")
+            << present;
+    }
+    // One entry without readings for each second from 4 to 148, in order.
+    const ThermalHistory& recorded = history.get();
+    ASSERT_EQ(recorded.samples.size(), 149u);
+    for (std::uint64_t i = 4; i < 149; ++i) {
+        EXPECT_EQ(recorded.samples[i], (ThermalSample{MonitorSample{}, i})) << i;
+    }
+    EXPECT_NE(thermal_csv(recorded).find("\n4,,\n5,,\n"), std::string::npos);
+
+    // The stalled step ends at 150: its sample of second 4 is late and dropped; the step that
+    // follows at once, stamped 150, is current.
+    feed.samples = {{hot_sample(73.5, 10.6), 4}};
+    tick(150);
+    EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
+    EXPECT_EQ(history.get().samples.size(), 149u);
+    feed.samples = {{hot_sample(74.0, 11.0), 150}};
+    tick(150);
+    EXPECT_EQ(thermal_values(), "74.0 °C | 11.0 W");
+    EXPECT_EQ(window.written(main_window::cpu_power_text), "11.0 W");
+    EXPECT_EQ(overlay.written(overlay_window::temperature_text), "74.0 °C");
 }
 
 TEST(OverlayTick, FrameRateOfThisSecondOnly) {

@@ -1,5 +1,6 @@
 #include "velarin/ui/window/timer_ticks.hpp"
 
+#include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/window/readouts.hpp"
 #include "velarin/ui/window/window_updaters.hpp"
 
@@ -32,9 +33,10 @@ void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const S
                  hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen) {
     const auto thermal = history.borrow();
     const bool arrived = feed.drain_samples(*thermal);
+    const bool missing = record_missing_seconds(*thermal, feed.present_second());
     const bool moved = feed.take_failures(*thermal);
     if (window == nullptr) return;
-    status_pass(*window, inputs, *thermal, (arrived || moved) && on_screen.thermal_cards, probe);
+    status_pass(*window, inputs, *thermal, (arrived || missing || moved) && on_screen.thermal_cards, probe);
 }
 
 void show_live_parts(MainWindowSink& window, LiveParts parts, const MonitorTimerState& monitor,

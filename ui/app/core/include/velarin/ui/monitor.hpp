@@ -52,6 +52,9 @@ struct ThermalHistory {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     // Elapsed seconds of the last reset (0 before any): the charts' time span starts here.
     std::uint64_t span_start_s = 0;
+    // The seconds before this one are settled: those whose sample never came in time were
+    // recorded without readings, and a sample for them that arrives later is dropped.
+    std::uint64_t settled_s = 0;
 };
 
 }  // namespace velarin::ui

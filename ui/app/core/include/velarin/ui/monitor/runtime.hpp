@@ -64,6 +64,8 @@ public:
     // The newest frame rate that arrived since the last call (older ones are dropped); nothing
     // when none arrived or the counter never ran.
     virtual std::optional<std::uint32_t> latest_frame_rate() = 0;
+    // The thermal history's present: the whole seconds since its start on the samples' clock.
+    virtual std::uint64_t present_second() = 0;
 };
 
 class MonitorRuntime final : public MonitorFeed {
@@ -92,6 +94,7 @@ public:
     bool take_failures(ThermalHistory& history) override;
     // Overlay tick.
     std::optional<std::uint32_t> latest_frame_rate() override;
+    std::uint64_t present_second() override;
     // Monitoring pass: the processor counters the sampler read in its newest step, taken once
     // (nothing before the first step, or when the pass already took that step's).
     std::optional<ProcessorCounters> take_processor_counters();

@@ -15,8 +15,19 @@
 namespace velarin::ui {
 
 // Appends a sample, dropping the oldest when the history is full. A sample measured before the
-// last reset (it waited in the channel across the reset) is dropped.
+// last reset (it waited in the channel across the reset), or for a second already settled
+// (record_missing_seconds), is dropped.
 void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample);
+
+// A sample is current while its second is at most this far behind the history's present.
+inline constexpr std::uint64_t kCurrentSampleSeconds = 2;
+
+// The history's present is `present_s` (whole seconds since its start). Every second that should
+// have its sample by now (up to kCurrentSampleSeconds before the present) and has none, after the
+// newest sample and the last reset, is recorded as a sample without readings, as a step whose
+// readings all failed would be; so a step that stalls never leaves its figures showing as the
+// newest. The seconds recorded are settled. True when something was recorded.
+bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s);
 
 // Empties the samples; the start instant and the failure texts stay, so elapsed seconds keep
 // counting from the program's start, and the charts' span starts at `now`.
