@@ -100,26 +100,25 @@ std::expected<void, QString> App::start_first_page(std::span<const std::string> 
     // Children may run again after an earlier App of this process ended them. An end request
     // that came before (its children already ended) stops here; one that comes later ends the
     // child that the system report waits for at once.
+    // Each step checks for a request, so that start-up stops within one step of it.
     hal::allow_child_processes();
-    if (end_requested()) {
-        ended_while_starting_ = true;
-        return {};
-    }
+    const auto ended = [this] { return ended_while_starting_ = ended_while_starting_ || end_requested(); };
+    if (ended()) return {};
     options_ = read_start_options(arguments, services_.executable);
     table_ = &text_table(options_.english);
 
     gather_machine();
     start_times_step("machine");
-    if (end_requested()) {
-        ended_while_starting_ = true;
-        return {};
-    }
+    if (ended()) return {};
     build_page_sections();
     start_times_step("sections");
+    if (ended()) return {};
     if (auto created = create_main_window(); !created) return created;
     start_times_step("main window: filled");
+    if (ended()) return {};
     apply_preferences();
     start_times_step("preferences");
+    if (ended()) return {};
     if (auto started = start_monitoring(); !started) return started;
     follow_page_on_screen();
     start_times_step("monitoring");

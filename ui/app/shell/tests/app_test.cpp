@@ -146,6 +146,7 @@ protected:
         };
         services.config_folder = config;
         services.sampler_reads_the_same_counters = sampler_reads_the_same_counters;
+        services.end_requested = end_requested;
         services.warn = [this](std::string_view line) { warnings.emplace_back(line); };
         InstanceCheck check = ensure_single_instance(instance);
         EXPECT_TRUE(check.guard);
@@ -215,6 +216,7 @@ protected:
         std::make_shared<velarin::ui::testing::ScriptedSensors>();
     std::vector<std::string> warnings;
     bool sampler_reads_the_same_counters = false;
+    std::function<bool()> end_requested;
 };
 
 TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
@@ -447,6 +449,25 @@ TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
     for (const char* name : kept) EXPECT_TRUE(fs::exists(config / name)) << name;
     EXPECT_TRUE(fs::is_directory(config / "preferences.1111111111111111.tmp"));
     EXPECT_TRUE(fs::exists(config / "preferences"));
+}
+
+// An end request that comes while the window is being built stops the start at its next step,
+// whichever step that is: nothing further is built or started, no window shows, and the end is
+// the orderly one.
+TEST_F(AppTest, AnEndRequestDuringTheStartStopsItAtItsNextStep) {
+    // The start asks at each of its steps; the request has come by the n-th question.
+    for (const int seen_at : {3, 4, 5}) {
+        int asked = 0;
+        end_requested = [&] { return ++asked >= seen_at; };
+        auto app = make_app();
+        const auto outcome = app->start(std::vector<std::string>{"--lang", "en"});
+        ASSERT_TRUE(outcome) << seen_at;
+        EXPECT_EQ(asked, seen_at) << "asked again at every step until it came";
+        EXPECT_FALSE(app->start_finished()) << seen_at;
+        EXPECT_EQ(app->overlay(), nullptr) << seen_at;
+        EXPECT_TRUE(app->run()) << seen_at;
+        app.reset();
+    }
 }
 
 TEST_F(AppTest, LaterStartBringsTheHiddenWindowToTheFront) {
