@@ -100,6 +100,9 @@ std::uint32_t exit_code_of(int status) {
 struct RunningChildren {
     std::mutex mutex;
     std::set<pid_t> groups;
+    // Children reaped whose output is still being drained: what they started may hold it. Only
+    // their process group is ended (the leader's own number may already be another process's).
+    std::set<pid_t> draining;
     bool ending = false;
 };
 
@@ -120,6 +123,7 @@ void end_child_processes() {
     std::lock_guard lock(children.mutex);
     children.ending = true;
     for (const pid_t pid : children.groups) kill_group(pid);
+    for (const pid_t pid : children.draining) ::kill(-pid, SIGKILL);
 }
 
 void allow_child_processes() {
@@ -248,6 +252,10 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
             exited = true;
             children.groups.erase(pid);
             ended_by_program = children.ending;
+            // What it started may still hold its output: while that is drained, the end of the
+            // program ends its group; ending now, at once.
+            children.draining.insert(pid);
+            if (children.ending) ::kill(-pid, SIGKILL);
         }
         return done;
     };
@@ -337,6 +345,10 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         }
     }
     if (!exited) reap(0);
+    {
+        std::lock_guard lock(children.mutex);
+        children.draining.erase(pid);
+    }
     // A child the end of the program killed gives no answer of its own.
     if (ended_by_program && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
         return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});

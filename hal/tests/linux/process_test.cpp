@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -132,6 +133,43 @@ bool process_gone(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// A folder of its own with a FIFO in it, on which a child tells what it started, in one line.
+class Announcements {
+public:
+    Announcements() {
+        char pattern[] = "/tmp/velarin-children-XXXXXX";
+        folder_ = ::mkdtemp(pattern);
+        fifo_ = folder_ + "/started";
+        if (::mkfifo(fifo_.c_str(), 0600) == 0) reader_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~Announcements() {
+        if (reader_ >= 0) ::close(reader_);
+        std::filesystem::remove_all(folder_);
+    }
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+
+    const std::string& fifo() const { return fifo_; }
+    // The first line told, waited for a bounded time; empty when none came.
+    std::string line() {
+        std::string told;
+        while (reader_ >= 0 && told.find('\n') == std::string::npos) {
+            pollfd ready{reader_, POLLIN, 0};
+            if (::poll(&ready, 1, 20000) != 1) return {};
+            char buffer[64];
+            const ssize_t got = ::read(reader_, buffer, sizeof buffer);
+            if (got <= 0) return {};
+            told.append(buffer, static_cast<std::size_t>(got));
+        }
+        return told;
+    }
+
+private:
+    std::string folder_;
+    std::string fifo_;
+    int reader_ = -1;
+};
+
 }  // namespace
 
 TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefusesNewOnes) {
@@ -139,28 +177,15 @@ TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefuses
     struct AllowAgain {
         ~AllowAgain() { allow_child_processes(); }
     } allow_again;
-    char folder_pattern[] = "/tmp/velarin-ending-XXXXXX";
-    const std::string folder = ::mkdtemp(folder_pattern);
-    const std::string fifo = folder + "/started";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    Announcements announcements;
 
     // A child that started one of its own, both sleeping far past the test.
     ProcessOptions options;
     options.time_limit = std::chrono::minutes(5);
-    auto run =
-        std::async(std::launch::async, [&] { return shell("sleep 300 & echo $! > \"$1\"; wait", {fifo}, options); });
-    std::string started;
-    while (started.find('\n') == std::string::npos) {
-        pollfd ready{reader, POLLIN, 0};
-        ASSERT_EQ(::poll(&ready, 1, 20000), 1);
-        char buffer[64];
-        const ssize_t got = ::read(reader, buffer, sizeof buffer);
-        ASSERT_GT(got, 0);
-        started.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(reader);
+    auto run = std::async(std::launch::async,
+                          [&] { return shell("sleep 300 & echo $! > \"$1\"; wait", {announcements.fifo()}, options); });
+    const std::string started = announcements.line();
+    ASSERT_FALSE(started.empty());
     const pid_t grandchild = std::stoi(started);
 
     end_child_processes();
@@ -183,7 +208,41 @@ TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefuses
     const auto allowed = shell("exit 4");
     ASSERT_TRUE(allowed.has_value());
     EXPECT_EQ(allowed->exit_code, 4u);
-    std::filesystem::remove_all(folder);
+}
+
+// A child that has ended while what it started still holds its output: the run drains that
+// output for a grace period. The end of the program ends that group too, at once, and the run
+// returns without waiting for the grace to pass.
+TEST(PosixProcess, TheEndOfTheProgramEndsTheGroupOfAChildWhoseOutputIsDrained) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    Announcements announcements;
+    auto run = std::async(std::launch::async,
+                          [&] { return shell("sleep 300 & echo $$ $! > \"$1\"", {announcements.fifo()}); });
+    pid_t child = 0, grandchild = 0;
+    std::istringstream(announcements.line()) >> child >> grandchild;
+    ASSERT_GT(grandchild, 0);
+    // The child has ended and been reaped by the run: its output is being drained.
+    bool reaped = false;
+    for (int i = 0; i < 2000 && !reaped; ++i) {
+        reaped = !std::filesystem::exists("/proc/" + std::to_string(child));
+        if (!reaped) ::usleep(10000);
+    }
+    ASSERT_TRUE(reaped);
+
+    end_child_processes();
+    bool gone = false;
+    for (int i = 0; i < 2000 && !gone; ++i) {
+        gone = process_gone(grandchild);
+        if (!gone) ::usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "what the child started outlived the end of the program";
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const auto drained = run.get();
+    ASSERT_TRUE(drained.has_value()) << "the child ended on its own: its answer stands";
+    EXPECT_EQ(drained->exit_code, 0u);
+    if (!gone) ::kill(grandchild, SIGKILL);
 }
 
 TEST(PosixProcess, DetachedStartOutlivesTheCallerInASessionOfItsOwn) {
