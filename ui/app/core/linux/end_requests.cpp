@@ -21,9 +21,13 @@ constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The pipe's writing end for the handler; -1 when nobody listens.
 std::atomic<int> g_wake_write{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
+// Set by the handler itself, so that the request is seen from the moment it comes.
+std::atomic<bool> g_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void on_end_signal(int signal_number) {
     const int saved = errno;
+    g_requested.store(true);
     const int fd = g_wake_write.load();
     if (fd >= 0) {
         const auto byte = static_cast<unsigned char>(signal_number);
@@ -37,6 +41,7 @@ extern "C" void on_end_signal(int signal_number) {
 class EndRequests::Impl {
 public:
     explicit Impl(Actions actions) : actions_(std::move(actions)) {
+        g_requested.store(false);
         // A closed pipe or socket gives an error where the program writes, never its end.
         ::signal(SIGPIPE, SIG_IGN);
         int fds[2];
@@ -97,14 +102,11 @@ public:
                 break;
             }
         }
-        if (!signals.empty()) {
-            requested_.store(true);
-            if (actions_.quit) actions_.quit();
-        }
+        if (!signals.empty() && actions_.quit) actions_.quit();
         return signals;
     }
 
-    bool requested() const { return requested_.load(); }
+    bool requested() const { return g_requested.load(); }
 
 private:
     // Waits, without reading it (the event loop takes the requests), until the pipe holds a
@@ -117,12 +119,10 @@ private:
             if (ready < 0 || watched[1].revents != 0) return;
             if (watched[0].revents != 0) break;
         }
-        requested_.store(true);
         if (actions_.at_once) actions_.at_once();
     }
 
     Actions actions_;
-    std::atomic<bool> requested_{false};
     int stop_read_ = -1;
     int stop_write_ = -1;
     std::thread watcher_;

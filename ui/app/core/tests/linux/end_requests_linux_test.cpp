@@ -70,6 +70,8 @@ TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
                           }});
     EXPECT_FALSE(requests.requested());
     ASSERT_EQ(::raise(SIGTERM), 0);
+    // Marked by the handler itself, before any thread has woken to it.
+    EXPECT_TRUE(requests.requested());
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(acted.wait_for(lock, std::chrono::seconds(10), [&] { return calls > 0; }));

@@ -49,7 +49,8 @@ public:
     // Linux: takes the signals that have come, without waiting, and calls `quit` once when there
     // was at least one; answers their numbers, oldest first. Nothing on Windows.
     std::vector<int> take_requests();
-    // A request has come (seen from any thread): start-up stops at its next step.
+    // A request has come (seen from any thread, from the moment it came: on Linux the signal
+    // handler marks it): start-up stops at its next step.
     bool requested() const;
 
     class Impl;
