@@ -54,7 +54,7 @@ public:
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
-            struct sigaction& previous = previous_[i];
+            struct sigaction previous {};
             ::sigaction(kEndSignals[i], nullptr, &previous);
             // A signal the program was started to ignore (nohup) stays ignored.
             if (previous.sa_handler != SIG_IGN) ::sigaction(kEndSignals[i], &action, nullptr);
@@ -69,9 +69,10 @@ public:
             // Without the watcher a request is acted on when the event loop runs.
         }
     }
+    // The handlers stay: the program is about to end, and a request that comes now still ends
+    // it normally (it is only marked).
     ~Impl() {
         if (read_ < 0) return;
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
         g_wake_write.store(-1);
         if (stop_write_ >= 0) {
             const unsigned char byte = 0;
@@ -126,7 +127,6 @@ private:
     int stop_read_ = -1;
     int stop_write_ = -1;
     std::thread watcher_;
-    struct sigaction previous_[std::size(kEndSignals)]{};
     int read_ = -1;
     int write_ = -1;
 };

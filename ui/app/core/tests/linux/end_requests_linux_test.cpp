@@ -49,10 +49,13 @@ TEST(EndRequestsLinux, EndSignalsWakeTheEventLoopWhichAsksToQuitOnce) {
         EXPECT_EQ(errno, EPIPE);
         ::close(fds[1]);
     }
-    // Once it is gone the signals have their earlier handling again.
+    // Once it is gone the program is about to end: a request is still caught, and ends nothing
+    // by itself (the program goes on to its normal end).
     struct sigaction now {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_NE(now.sa_handler, SIG_DFL);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_EQ(quits, 4);
 }
 
 // The first request is acted on at once on a thread of its own, while the event loop's thread

@@ -38,7 +38,8 @@ public:
     // Starts listening; one at a time in a program. Nothing is caught when the system refuses
     // (the program then ends as before on these requests).
     explicit EndRequests(Actions actions);
-    // Stops listening: the requests get their default handling again.
+    // Stops listening. On Linux the handlers stay until the process ends (it is about to): a
+    // request that comes then is caught and ends nothing by itself.
     ~EndRequests();
     EndRequests(const EndRequests&) = delete;
     EndRequests& operator=(const EndRequests&) = delete;
