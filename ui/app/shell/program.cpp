@@ -65,10 +65,6 @@ void redraw_without_idle_time() {
 
 int run_desktop_program(int argc, char** argv) {
     start_times_begin();
-    InstanceCheck instance = ensure_single_instance();
-    if (!instance.proceed) return 0;
-    start_times_step("single instance");
-
     // From here a signal or the end of the session ends the program as Quit does. The children
     // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
     // system report's). The start-up then stops at its next step and no window is shown; a
@@ -80,6 +76,9 @@ int run_desktop_program(int argc, char** argv) {
                                       if (running != nullptr) running->end_now();
                                   },
                               .at_once = [] { hal::end_child_processes(); }});
+    InstanceCheck instance = ensure_single_instance();
+    if (!instance.proceed || end_requests.requested()) return 0;
+    start_times_step("single instance");
 
     QApplication qt(argc, argv);
     redraw_without_idle_time();
