@@ -3,7 +3,7 @@
 # checks that every command the scripts and tests call is there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache libc-bin coreutils
+  build-essential cmake ninja-build pkg-config git ccache libc-bin coreutils util-linux
   nlohmann-json3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
@@ -40,7 +40,7 @@ commands=(
   xvfb-run Xvfb xauth import openbox
   dbus-run-session gnome-system-monitor psensor
   chromium
-  mkfifo mktemp diff timeout locale
+  mkfifo mktemp diff timeout locale taskset
 )
 absent=()
 for c in "${commands[@]}"; do
