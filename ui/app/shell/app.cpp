@@ -185,6 +185,9 @@ std::expected<void, QString> App::create_main_window() {
     if (!created) return std::unexpected(created.error());
     main_window_ = std::move(*created);
     start_times_step("main window: components");
+    // The start-up stops at its next step.
+    ended_while_starting_ = end_requested();
+    if (ended_while_starting_) return {};
     window_sink_ = std::make_unique<QtMainWindowSink>(*main_window_->window());
     // The native window exists from now on, shown or not: a later start finds it by its title.
     main_window_->window()->create();

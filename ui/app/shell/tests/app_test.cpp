@@ -455,8 +455,9 @@ TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
 // whichever step that is: nothing further is built or started, no window shows, and the end is
 // the orderly one.
 TEST_F(AppTest, AnEndRequestDuringTheStartStopsItAtItsNextStep) {
-    // The start asks at each of its steps; the request has come by the n-th question.
-    for (const int seen_at : {3, 4, 5}) {
+    // The start asks at its beginning and after each step (the machine, the sections, the window's parts,
+    // the window, the preferences); the request has come by the n-th question.
+    for (const int seen_at : {3, 4, 5, 6}) {
         int asked = 0;
         end_requested = [&] { return ++asked >= seen_at; };
         auto app = make_app();
