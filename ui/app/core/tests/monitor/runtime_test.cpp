@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -96,6 +98,62 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     EXPECT_TRUE(outcome.report_joined);
     EXPECT_TRUE(outcome.frames_joined);
     EXPECT_GE(m.report_probe->report_runs.load(), 1);
+}
+
+// The sampler's step of second 1 stalls in its power reading while nine seconds pass: the
+// history's present moves on without it, the seconds whose sample is overdue are recorded without
+// readings, and the stalled step's sample, when it comes at last, is dropped; the step that
+// follows at once, stamped with the present second, has the figures again.
+TEST(MonitorRuntime, AStalledStepLeavesItsSecondsWithoutReadings) {
+    Machine m;
+    m.report_probe->reports = {report_at(61.0)};
+    m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+    m.sensors->temperatures = {55.0};
+    m.sensors->powers = {8.0};
+    Gate stalled, release;
+    std::atomic<int> power_readings{0};
+    m.sensors->on_power = [&] {
+        if (++power_readings == 2) {
+            stalled.open();
+            release.wait();
+        }
+    };
+    std::mutex mutex;
+    std::condition_variable sent_cv;
+    int sent = 0;
+    ThermalHistory history;
+    history.start = m.clock->now();
+    MonitorRuntime runtime(m.sources(), history.start);
+    ASSERT_TRUE(runtime.start_report_and_sampler([&] {
+        std::lock_guard lock(mutex);
+        ++sent;
+        sent_cv.notify_all();
+    }));
+    const auto await_sent = [&](int count) {
+        std::unique_lock lock(mutex);
+        return sent_cv.wait_for(lock, 20s, [&] { return sent >= count; });
+    };
+
+    ASSERT_TRUE(await_sent(1));
+    m.clock->advance(1s);
+    ASSERT_TRUE(stalled.wait());
+    m.clock->advance(9s);
+    EXPECT_EQ(runtime.present_second(), 10u);
+    runtime.drain_samples(history);
+    EXPECT_TRUE(record_missing_seconds(history, runtime.present_second()));
+    ASSERT_EQ(history.samples.size(), 9u);
+    EXPECT_EQ(history.samples[0].sample.package_power_w, 8.0);
+    for (std::uint64_t i = 1; i < 9; ++i) EXPECT_EQ(history.samples[i], (ThermalSample{MonitorSample{}, i})) << i;
+
+    release.open();
+    ASSERT_TRUE(await_sent(3));  // the stalled step's, then the present second's
+    runtime.drain_samples(history);
+    EXPECT_FALSE(record_missing_seconds(history, runtime.present_second()));
+    ASSERT_EQ(history.samples.size(), 10u) << "the stalled step's sample of second 1 is dropped";
+    EXPECT_EQ(history.samples.back().elapsed_s, 10u);
+    EXPECT_EQ(history.samples.back().sample.package_power_w, 8.0);
+    EXPECT_EQ(history.samples.back().sample.temperature_c, 55.0);
+    runtime.stop();
 }
 
 TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
