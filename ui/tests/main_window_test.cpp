@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVariantMap>
 
@@ -70,6 +71,47 @@ TEST_F(MainWindowTest, FreshWindowHasTheDocumentedDefaults) {
     EXPECT_EQ(card.value("kind").toString(), QString());
     EXPECT_EQ(card.value("line_path").toString(), QString());
     EXPECT_EQ(card.value("reading").toDouble(), 0.0);
+}
+
+// The window made a few objects at a time, asked between them whether to stop, is the window made
+// at once: the same items in the same order, the same public properties. A stop asked part-way
+// drops what was made and fails with an empty text.
+TEST_F(MainWindowTest, MadeInSlicesItIsTheSameWindowAndAStopDropsIt) {
+    const auto outline = [](QQuickWindow& window) {
+        QStringList lines;
+        std::function<void(QQuickItem*, int)> visit = [&](QQuickItem* item, int depth) {
+            lines.append(QString(depth, QLatin1Char(' ')) + QString::fromLatin1(item->metaObject()->className()) +
+                         QLatin1Char(' ') + item->objectName() +
+                         QStringLiteral(" %1x%2 %3").arg(item->width()).arg(item->height()).arg(item->isVisible()));
+            for (QQuickItem* child : item->childItems()) visit(child, depth + 1);
+        };
+        visit(window.contentItem(), 0);
+        const QMetaObject* meta = window.metaObject();
+        for (int i = QQuickWindow::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            if (p.typeId() == QMetaType::Bool || p.typeId() == QMetaType::Int || p.typeId() == QMetaType::QString)
+                lines.append(QString::fromLatin1(p.name()) + QLatin1Char('=') + p.read(&window).toString());
+        }
+        // The names the engine gives its QML types are numbered per engine.
+        return lines.join(QLatin1Char('\n'))
+            .replace(QRegularExpression(QStringLiteral("_QML(TYPE)?_[0-9]+")), QString())
+            .toStdString();
+    };
+    auto at_once = MainWindow::create();
+    ASSERT_TRUE(at_once);
+    int asked = 0;
+    auto in_slices = MainWindow::create([&] {
+        ++asked;
+        return false;
+    });
+    ASSERT_TRUE(in_slices) << in_slices.error().toStdString();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(outline(*(*in_slices)->window()), outline(*(*at_once)->window()));
+
+    int left = asked / 2;
+    auto stopped = MainWindow::create([&] { return --left < 0; });
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error(), QString());
 }
 
 TEST_F(MainWindowTest, TitleIsTheProductNameAndSetRefusesUnknownProperties) {

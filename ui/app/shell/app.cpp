@@ -181,7 +181,12 @@ void App::build_page_sections() {
 }
 
 std::expected<void, QString> App::create_main_window() {
-    auto created = MainWindow::create();
+    // Its many parts take a while: a request that comes meanwhile stops the start-up at once.
+    auto created = MainWindow::create([this] { return end_requested(); });
+    if (!created && end_requested()) {
+        ended_while_starting_ = true;
+        return {};
+    }
     if (!created) return std::unexpected(created.error());
     main_window_ = std::move(*created);
     start_times_step("main window: components");

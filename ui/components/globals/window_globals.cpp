@@ -4,13 +4,22 @@
 #include <QObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlError>
+#include <QQmlIncubationController>
+#include <QQmlIncubator>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
 
 namespace velarin::ui {
+namespace {
+
+constexpr int kCreationSliceMs = 5;
+
+}  // namespace
 
 void prepare_engine(QQmlEngine& engine) {
     // The module's files are compiled in under this resource prefix.
@@ -20,13 +29,34 @@ void prepare_engine(QQmlEngine& engine) {
     }
 }
 
-std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type) {
+std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type,
+                                                         const std::function<bool()>& stop) {
     prepare_engine(engine);
     QQmlComponent component(&engine);
     const QByteArray name(type);
     component.setData("import Velarin.Components\n" + name + " {}\n",
                       QUrl(QStringLiteral("qrc:/velarin/%1.qml").arg(QString::fromLatin1(name).toLower())));
-    QObject* object = component.create();
+    QObject* object = nullptr;
+    if (!stop) {
+        object = component.create();
+    } else {
+        // Slices of a few milliseconds, the stop asked for between them.
+        QQmlIncubationController controller;
+        engine.setIncubationController(&controller);
+        QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+        component.create(incubator);
+        bool stopped = false;
+        while (incubator.isLoading() && !(stopped = stop())) controller.incubateFor(kCreationSliceMs);
+        if (stopped) incubator.clear();
+        engine.setIncubationController(nullptr);
+        if (stopped) return std::unexpected(QString());
+        if (incubator.isReady()) object = incubator.object();
+        if (incubator.isError()) {
+            QStringList errors;
+            for (const QQmlError& error : incubator.errors()) errors.append(error.toString());
+            return std::unexpected(errors.join(QLatin1Char('\n')));
+        }
+    }
     auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
         const QString error =

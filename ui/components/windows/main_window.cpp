@@ -36,12 +36,12 @@ protected:
 
 }  // namespace
 
-std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
+std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create(const std::function<bool()>& stop) {
     std::unique_ptr<MainWindow> self(new MainWindow());
     self->engine_ = std::make_unique<QQmlEngine>();
     self->globals_ = window_globals(*self->engine_);
 
-    auto created = create_root_window(*self->engine_, "MainWindow");
+    auto created = create_root_window(*self->engine_, "MainWindow", stop);
     if (!created) return std::unexpected(created.error());
     QQuickWindow* window = *created;
     self->window_ = window;

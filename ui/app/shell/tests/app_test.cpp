@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -451,22 +452,42 @@ TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
     EXPECT_TRUE(fs::exists(config / "preferences"));
 }
 
-// An end request that comes while the window is being built stops the start at its next step,
-// whichever step that is: nothing further is built or started, no window shows, and the end is
-// the orderly one.
-TEST_F(AppTest, AnEndRequestDuringTheStartStopsItAtItsNextStep) {
-    // The start asks at its beginning and after each step (the machine, the sections, the window's parts,
-    // the window, the preferences); the request has come by the n-th question.
-    for (const int seen_at : {3, 4, 5, 6}) {
-        int asked = 0;
-        end_requested = [&] { return ++asked >= seen_at; };
+// An end request that comes while the window is being built stops the start at once, whichever
+// step it is at (between the window's parts too): nothing further is built or started, no window
+// shows, and the end is the orderly one.
+TEST_F(AppTest, AnEndRequestDuringTheStartStopsItAtOnce) {
+    // The start asks at its beginning, after each step and between the window's parts.
+    int asked = 0;
+    const auto window_filled = [] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->title() == QStringLiteral("Velarin")) return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* when;
+        std::function<bool()> come;
+    } cases[] = {
+        {"after the sections", [&] { return asked >= 3; }},
+        {"as the window's first parts are made", [&] { return asked >= 4; }},
+        {"once the window is filled", window_filled},
+    };
+    for (const auto& c : cases) {
+        asked = 0;
+        int came_at = 0;
+        end_requested = [&] {
+            ++asked;
+            if (came_at == 0 && c.come()) came_at = asked;
+            return came_at != 0;
+        };
         auto app = make_app();
         const auto outcome = app->start(std::vector<std::string>{"--lang", "en"});
-        ASSERT_TRUE(outcome) << seen_at;
-        EXPECT_EQ(asked, seen_at) << "asked again at every step until it came";
-        EXPECT_FALSE(app->start_finished()) << seen_at;
-        EXPECT_EQ(app->overlay(), nullptr) << seen_at;
-        EXPECT_TRUE(app->run()) << seen_at;
+        ASSERT_TRUE(outcome) << c.when << ": " << outcome.error().toStdString();
+        ASSERT_GT(came_at, 0) << c.when;
+        EXPECT_LE(asked, came_at + 1) << c.when << ": the start went no further once it came";
+        EXPECT_FALSE(app->start_finished()) << c.when;
+        EXPECT_EQ(app->overlay(), nullptr) << c.when;
+        EXPECT_TRUE(app->run()) << c.when;
         app.reset();
     }
 }

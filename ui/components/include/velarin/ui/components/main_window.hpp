@@ -44,8 +44,9 @@ class MainWindow {
 public:
     // Loads the window (not shown yet), asks for the program's surface (surface.hpp), sets its
     // icon, and returns it; the error text of the component when it cannot be created. Needs a
-    // QGuiApplication.
-    static std::expected<std::unique_ptr<MainWindow>, QString> create();
+    // QGuiApplication. With `stop`, asked between the objects it creates: true drops them and
+    // fails with an empty text (create_root_window).
+    static std::expected<std::unique_ptr<MainWindow>, QString> create(const std::function<bool()>& stop = {});
 
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;

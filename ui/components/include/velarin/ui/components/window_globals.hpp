@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 
 class QObject;
 class QQmlEngine;
@@ -29,8 +30,11 @@ void prepare_engine(QQmlEngine& engine);
 
 // Creates the root window component `type` of the module (MainWindow, OverlayWindow) in `engine`,
 // not shown; the component's error text when it cannot be created or is not a window. The
-// caller owns the window.
-std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type);
+// caller owns the window. With `stop`, the objects are created a few at a time and `stop` is
+// asked between them: when it answers true, what was made is dropped and the creation fails
+// with an empty text.
+std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type,
+                                                         const std::function<bool()>& stop = {});
 
 // The globals of the window that `engine` loads; created on first use, owned by the engine.
 // Stops the program when the module cannot be loaded (a build fault).
