@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,16 +93,27 @@ TEST(WindowsProcess, TimeLimitEndsTheChild) {
 
 namespace {
 
-// Whether the process whose identifier the test child wrote to `file` has ended (within 5 s).
-bool grandchild_ended(const std::filesystem::path& file) {
+// The identifier of its own child that the test child wrote to `file`, once it is there whole.
+std::optional<DWORD> written_id(const std::filesystem::path& file) {
     std::ifstream in(file);
     DWORD id = 0;
-    if (!(in >> id)) return false;
+    if (!(in >> id) || id == 0) return std::nullopt;
+    return id;
+}
+
+// Whether the process `id` has ended, waiting for it at most 20 s.
+bool process_ended(DWORD id) {
     const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
     if (process == nullptr) return true;  // gone already
-    const bool ended = WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
+    const bool ended = WaitForSingleObject(process, 20000) == WAIT_OBJECT_0;
     CloseHandle(process);
     return ended;
+}
+
+// Whether the process whose identifier the test child wrote to `file` has ended.
+bool grandchild_ended(const std::filesystem::path& file) {
+    const auto id = written_id(file);
+    return id && process_ended(*id);
 }
 
 }  // namespace
@@ -109,13 +121,21 @@ bool grandchild_ended(const std::filesystem::path& file) {
 TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string id_file = (folder / ("velarin-grandchild-" + std::to_string(GetCurrentProcessId()))).string();
-    // At the time limit: the child and its own child.
-    ProcessOptions options;
-    options.time_limit = std::chrono::milliseconds(1000);
-    auto limited = child({"spawn", id_file, "hang"}, options);
-    ASSERT_FALSE(limited.has_value());
-    EXPECT_EQ(limited.error().kind, ProcessError::TimedOut);
-    EXPECT_TRUE(grandchild_ended(id_file));
+    // At the time limit: the child and its own child. The limit must fall after the child has
+    // started its own and written that one's identifier, which a busy machine may delay past a
+    // short limit: the run is repeated with twice the limit until the identifier was there.
+    std::optional<DWORD> grandchild;
+    for (auto limit = std::chrono::milliseconds(1000); !grandchild && limit <= std::chrono::seconds(64); limit *= 2) {
+        std::filesystem::remove(id_file);
+        ProcessOptions options;
+        options.time_limit = limit;
+        auto limited = child({"spawn", id_file, "hang"}, options);
+        ASSERT_FALSE(limited.has_value());
+        EXPECT_EQ(limited.error().kind, ProcessError::TimedOut);
+        grandchild = written_id(id_file);
+    }
+    ASSERT_TRUE(grandchild.has_value()) << "the child never wrote its own child's identifier";
+    EXPECT_TRUE(process_ended(*grandchild));
     // A child that left one behind and exited: what it left ends when the run returns.
     auto left = child({"spawn", id_file, "exit"});
     ASSERT_TRUE(left.has_value()) << left.error().message;
