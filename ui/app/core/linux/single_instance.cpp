@@ -24,9 +24,6 @@ namespace velarin::ui {
 namespace {
 
 constexpr std::string_view kShowRequest = "show\n";
-// How long the running instance waits for the words of a request that has connected, each
-// connection on its own, without ever waiting on the user-interface thread.
-constexpr std::chrono::milliseconds kRequestLimit{500};
 // The most connections whose words are awaited at once; past it the oldest one is dropped.
 constexpr std::size_t kMaxPending = 16;
 
@@ -123,8 +120,11 @@ bool from_this_user(int connection) {
 // connects, when a connection's words come, and when a connection's limit is reached.
 class InstanceGuard::Impl {
 public:
-    Impl(Fd lock, Fd listener, std::filesystem::path socket_path)
-        : lock_(std::move(lock)), listener_(std::move(listener)), socket_path_(std::move(socket_path)) {
+    Impl(Fd lock, Fd listener, std::filesystem::path socket_path, std::chrono::milliseconds request_limit)
+        : lock_(std::move(lock)),
+          listener_(std::move(listener)),
+          socket_path_(std::move(socket_path)),
+          request_limit_(request_limit) {
         if (!listener_) return;
         watch_ = Fd(::epoll_create1(EPOLL_CLOEXEC));
         timer_ = Fd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
@@ -154,7 +154,7 @@ public:
             Fd connection(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (!connection) break;
             if (!from_this_user(connection.get())) continue;
-            Pending arrived{std::move(connection), {}, now + kRequestLimit};
+            Pending arrived{std::move(connection), {}, now + request_limit_};
             if (const auto verdict = read_words(arrived); verdict != Verdict::Waiting) {
                 if (verdict == Verdict::Show) ++shows;
                 continue;
@@ -231,6 +231,7 @@ private:
     Fd lock_;
     Fd listener_;
     std::filesystem::path socket_path_;
+    std::chrono::milliseconds request_limit_;
     Fd watch_;
     Fd timer_;
     std::deque<Pending> pending_;
@@ -273,7 +274,8 @@ InstanceCheck ensure_single_instance(const SingleInstanceOptions& options) {
         ::unlink(socket_path.c_str());
     }
     InstanceCheck check;
-    check.guard.emplace(std::make_unique<InstanceGuard::Impl>(std::move(lock), std::move(listener), socket_path));
+    check.guard.emplace(std::make_unique<InstanceGuard::Impl>(std::move(lock), std::move(listener), socket_path,
+                                                              options.request_limit));
     return check;
 }
 

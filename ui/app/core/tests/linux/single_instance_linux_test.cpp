@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -170,28 +171,36 @@ bool closed_by_instance(int connection, int limit_ms) {
     return ::poll(&ready, 1, limit_ms) == 1 && ::recv(connection, &c, 1, MSG_DONTWAIT) == 0;
 }
 
+// `count` connections to the instance at `socket_path` that say nothing, each taken by `guard` as
+// it comes (which hears no request from them); -1 for one that could not connect.
+std::vector<int> silent_connections(InstanceGuard& guard, const std::filesystem::path& socket_path, int count) {
+    std::vector<int> silent;
+    for (int i = 0; i < count; ++i) {
+        silent.push_back(connect_to(socket_path));
+        EXPECT_EQ(guard.take_show_requests(), 0);
+    }
+    return silent;
+}
+
 TEST(SingleInstanceLinux, SilentConnectionsNeverHoldTheRunningInstance) {
     TempDir dir;
-    auto first = ensure_single_instance(options_in(dir));
+    // A limit far beyond the test's time: no connection is dropped for its limit here, and a
+    // running instance that awaited any silent connection would never answer.
+    SingleInstanceOptions options = options_in(dir);
+    options.request_limit = std::chrono::hours(1);
+    auto first = ensure_single_instance(options);
     ASSERT_TRUE(first.guard);
     const auto socket_path = dir / "velarin-alice.sock";
 
     // Twenty connections that say nothing, each taken as it comes: the running instance keeps
     // sixteen of them waiting for their words, drops the oldest, and answers a real request at
     // once, never waiting for a peer.
-    std::vector<int> silent;
-    const auto before = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) {
-        silent.push_back(connect_to(socket_path));
-        ASSERT_GE(silent.back(), 0);
-        EXPECT_EQ(first.guard->take_show_requests(), 0);
-    }
+    const std::vector<int> silent = silent_connections(*first.guard, socket_path, 20);
+    ASSERT_TRUE(std::ranges::all_of(silent, [](int connection) { return connection >= 0; }));
     EXPECT_FALSE(ensure_single_instance(options_in(dir)).proceed);  // a later start: "show"
     EXPECT_EQ(first.guard->take_show_requests(), 1);
-    // Far below the half second that even one silent connection would cost if it were awaited.
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(closed_by_instance(silent[static_cast<std::size_t>(i)], 0)) << i;
-    EXPECT_FALSE(closed_by_instance(silent[4], 0));
+    for (std::size_t i = 4; i < silent.size(); ++i) EXPECT_FALSE(closed_by_instance(silent[i], 0)) << i;
 
     // A request whose words come in two parts is heard when the second part comes.
     const int slow = connect_to(socket_path);
@@ -205,9 +214,19 @@ TEST(SingleInstanceLinux, SilentConnectionsNeverHoldTheRunningInstance) {
     while (shows == 0 && ::poll(&ready, 1, 10000) == 1) shows = first.guard->take_show_requests();
     EXPECT_EQ(shows, 1);
     ::close(slow);
+    for (const int connection : silent) ::close(connection);
+}
 
-    // Each silent connection is dropped after its own limit, the instance woken for it.
-    for (std::size_t i = 4; i < silent.size(); ++i) {
+TEST(SingleInstanceLinux, EachSilentConnectionIsDroppedAtItsOwnLimit) {
+    TempDir dir;
+    auto first = ensure_single_instance(options_in(dir));  // the program's own limit
+    ASSERT_TRUE(first.guard);
+    const auto socket_path = dir / "velarin-alice.sock";
+    const std::vector<int> silent = silent_connections(*first.guard, socket_path, 3);
+    ASSERT_TRUE(std::ranges::all_of(silent, [](int connection) { return connection >= 0; }));
+    // The instance is woken for each limit, and drops that connection then.
+    pollfd ready{first.guard->request_socket(), POLLIN, 0};
+    for (std::size_t i = 0; i < silent.size(); ++i) {
         while (!closed_by_instance(silent[i], 0) && ::poll(&ready, 1, 10000) == 1) first.guard->take_show_requests();
         EXPECT_TRUE(closed_by_instance(silent[i], 0)) << i;
     }

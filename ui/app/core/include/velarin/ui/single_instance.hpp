@@ -31,6 +31,9 @@ struct SingleInstanceOptions {
     // Both: how long a later start looks for the running instance.
     int attempts = 40;
     std::chrono::milliseconds pause{50};
+    // Linux: how long the running instance waits for the words of a request that has connected,
+    // each connection on its own, without ever waiting on the user-interface thread.
+    std::chrono::milliseconds request_limit{500};
 };
 
 // The running instance's hold on the guard, released when it goes.
