@@ -118,7 +118,9 @@ const HarnessRun& harness() {
                                                     r.out.string(),
                                                     "-PowerShell",
                                                     pwsh};
-        const auto done = run_process(pwsh, arguments, {.time_limit = std::chrono::minutes(13)});
+        // About six minutes of processor time: on a busy two-core machine that takes several times
+        // as long. Each run inside has its own bound; this one only stops a harness that hangs.
+        const auto done = run_process(pwsh, arguments, {.time_limit = std::chrono::minutes(40)});
         if (!done) {
             r.log = "PowerShell did not run: " + done.error().message;
             return r;
