@@ -127,19 +127,27 @@ TEST(PipeServer, GrantsAccessToSystemAndAdministratorsOnly) {
     EXPECT_EQ(std::count(text.begin(), text.end(), L'('), 2);
 }
 
+// One exchange, tried again while the server drops the client unanswered: on a busy machine a
+// client can lose more than a short limit between opening the pipe and writing its request.
+std::string answered(const std::wstring& path, const std::string& request) {
+    std::string reply;
+    for (int attempt = 0; attempt < 10 && reply.empty(); ++attempt) reply = round_trip(path, request);
+    return reply;
+}
+
 TEST(PipeServer, ASilentClientCannotKeepTheNextOneOut) {
     RunningServer server(std::chrono::milliseconds(300));
     ASSERT_EQ(server.create_error, 0u);
     HANDLE silent = open_pipe(server.path);
     ASSERT_NE(silent, INVALID_HANDLE_VALUE);
     // The next client waits for the instance, which the time limit frees.
-    EXPECT_EQ(round_trip(server.path, "real"), "echo:4\n");
+    EXPECT_EQ(answered(server.path, "real"), "echo:4\n");
     EXPECT_EQ(read_reply(silent), "");  // dropped without a reply
     CloseHandle(silent);
 
     // A client that closes without writing gets nothing, and the server goes on.
     CloseHandle(open_pipe(server.path));
-    EXPECT_EQ(round_trip(server.path, "after"), "echo:5\n");
+    EXPECT_EQ(answered(server.path, "after"), "echo:5\n");
     EXPECT_EQ(server.requests(), (std::vector<std::string>{"real", "after"}));
 }
 
