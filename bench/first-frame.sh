@@ -48,13 +48,10 @@ first_pixels_ms() {  # user title assignment... program argument...
 
 ours_ms() {
   first_pixels_ms first Velarin "${backend_env[@]}" VELARIN_SYSFS_ROOT="$sample" VELARIN_FIRST_FRAME=1 \
-    VELARIN_START_TIMES=1 "$first_pixels" Velarin 20000 1000 "$program" --lang en
+    VELARIN_START_TIMES=1 "$first_pixels" Velarin 20000 1000 "$program" --lang en || return 1
   cp "$work/pixels.log" "$work/ours.log"
 }
 peer_ms() { first_pixels_ms peer "System Monitor" "$first_pixels" "System Monitor" 20000 1000 gnome-system-monitor -r; }
-
-# The processors' busy and total clock ticks so far (/proc/stat's first line).
-cpu_ticks() { awk '/^cpu / { busy = $2 + $3 + $4 + $7 + $8 + $9; print busy, busy + $5 + $6; exit }' /proc/stat; }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
@@ -67,12 +64,18 @@ peer_ms >/dev/null
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 read -r busy0 total0 < <(cpu_ticks)
 ours=() theirs=() own=()
+# A start that gives no figure ends the run: an empty figure would count as 0 ms in the median.
+measured() {
+  local ms
+  ms="$("$@")" && [ -n "$ms" ] || { echo "first-frame: $1 gave no figure" >&2; exit 1; }
+  echo "$ms"
+}
 for _ in $(seq "$runs"); do
-  ours+=("$(ours_ms)")
+  ours+=("$(measured ours_ms)") || exit 1
   # The program's own count: its first frame handed to the display, from the same start.
   own+=("$(awk -v s="$(sed -n 's/^démarrage : entrée à \([0-9]*\)$/\1/p' "$work/ours.log")" \
     '/^premier rendu : / { if (s != "") printf "%d", ($4 - s) / 1000; exit }' "$work/ours.log")")
-  theirs+=("$(peer_ms)")
+  theirs+=("$(measured peer_ms)") || exit 1
 done
 read -r busy1 total1 < <(cpu_ticks)
 mine="$(median "${ours[@]}")"
