@@ -79,3 +79,6 @@ first_frame_ms() {  # assignment...
   (( frame >= started )) || { echo "first frame before the start: $line" >&2; return 1; }
   echo $(( (frame - started) / 1000 ))
 }
+
+# The processors' busy and total clock ticks so far (/proc/stat's first line).
+cpu_ticks() { awk '/^cpu / { busy = $2 + $3 + $4 + $7 + $8 + $9; print busy, busy + $5 + $6; exit }' /proc/stat; }

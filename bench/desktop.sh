@@ -227,9 +227,6 @@ for backend in $backends; do
   done
 done
 
-# The processors' busy and total clock ticks so far (/proc/stat's first line).
-cpu_ticks() { awk '/^cpu / { busy = $2 + $3 + $4 + $7 + $8 + $9; print busy, busy + $5 + $6; exit }' /proc/stat; }
-
 # Processor time, wake-ups a second and memory of several processes over the same $seconds
 # seconds after $warmup, and the processor time of the X server each draws on: "name=pid=xpid"
 # arguments (xpid: the process of its own X server), one line each, then the program's ratios to
