@@ -46,9 +46,14 @@ for trial in $(seq "$trials"); do
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
   sent="$(date +%s%6N)"
   kill -TERM "$pid" 2>/dev/null || true
+  # Ten seconds at most: a program that does not end is killed (its exit then says 137).
+  (sleep 10 && kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
   status=0
   wait "$pid" || status=$?
   ended="$(date +%s%6N)"
+  kill "$watchdog" 2>/dev/null || true
+  wait "$watchdog" 2>/dev/null || true
   took=$(( (ended - sent) / 1000 ))
   printf '%-6s %12s %12s %6s\n' "$trial" "$delay" "$took" "$status"
   echo "$took $status" >>"$results"
