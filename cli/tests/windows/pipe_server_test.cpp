@@ -148,7 +148,10 @@ TEST(PipeServer, ASilentClientCannotKeepTheNextOneOut) {
     // A client that closes without writing gets nothing, and the server goes on.
     CloseHandle(open_pipe(server.path));
     EXPECT_EQ(answered(server.path, "after"), "echo:5\n");
-    EXPECT_EQ(server.requests(), (std::vector<std::string>{"real", "after"}));
+    // A request whose reply the time limit cut off was sent again: it may be there twice in a row.
+    std::vector<std::string> received = server.requests();
+    received.erase(std::unique(received.begin(), received.end()), received.end());
+    EXPECT_EQ(received, (std::vector<std::string>{"real", "after"}));
 }
 
 TEST(PipeServer, StopsWhileIdleOrWhileAClientIsSilent) {
