@@ -28,8 +28,6 @@ namespace velarin::hal {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Once the child has ended, how long a grandchild that kept our pipes open may delay the return.
-constexpr std::chrono::milliseconds kDrainAfterExit{2000};
 
 std::string errno_text(int error) { return std::strerror(error); }
 
@@ -263,7 +261,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     while (true) {
         if (!exited) reap(WNOHANG);
         if (exited && !drain_deadline) {
-            drain_deadline = Clock::now() + kDrainAfterExit;
+            drain_deadline = Clock::now() + options.drain_after_exit;
             exit_fd.reset();
             in_write.reset();  // nobody is left to read it
         }

@@ -19,8 +19,6 @@ namespace velarin::hal {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Once the child has ended, how long a grandchild that kept our pipes open may delay the return.
-constexpr std::chrono::milliseconds kDrainAfterExit{2000};
 
 struct HandleCloser {
     void operator()(HANDLE handle) const {
@@ -324,7 +322,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         Channel* channel = owners[index];
         if (channel == nullptr) {
             exited = true;
-            drain_deadline = Clock::now() + kDrainAfterExit;
+            drain_deadline = Clock::now() + options.drain_after_exit;
             in.close();  // nobody is left to read it
             continue;
         }

@@ -218,8 +218,11 @@ TEST(PosixProcess, TheEndOfTheProgramEndsTheGroupOfAChildWhoseOutputIsDrained) {
         ~AllowAgain() { allow_child_processes(); }
     } allow_again;
     Announcements announcements;
-    auto run = std::async(std::launch::async,
-                          [&] { return shell("sleep 300 & echo $$ $! > \"$1\"", {announcements.fifo()}); });
+    // A grace far beyond the test's time, so that only the end can cut it short.
+    auto run = std::async(std::launch::async, [&] {
+        return shell("sleep 300 & echo $$ $! > \"$1\"", {announcements.fifo()},
+                     {.drain_after_exit = std::chrono::minutes(10)});
+    });
     pid_t child = 0, grandchild = 0;
     std::istringstream(announcements.line()) >> child >> grandchild;
     ASSERT_GT(grandchild, 0);
@@ -238,7 +241,7 @@ TEST(PosixProcess, TheEndOfTheProgramEndsTheGroupOfAChildWhoseOutputIsDrained) {
         if (!gone) ::usleep(10000);
     }
     EXPECT_TRUE(gone) << "what the child started outlived the end of the program";
-    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_EQ(run.wait_for(std::chrono::minutes(2)), std::future_status::ready) << "the run waited out the grace";
     const auto drained = run.get();
     ASSERT_TRUE(drained.has_value()) << "the child ended on its own: its answer stands";
     EXPECT_EQ(drained->exit_code, 0u);

@@ -35,6 +35,9 @@ struct ProcessOptions {
     // Past this many bytes on either captured stream, the child and everything it started are
     // ended and the run fails with ProcessError::OutputTooLarge.
     std::size_t max_output_bytes = kMaxCapturedOutput;
+    // Once the child has ended, how long what it started may still hold its captured output (the
+    // run reads it until then, and returns without the rest).
+    std::chrono::milliseconds drain_after_exit{2000};
 };
 
 struct ProcessOutput {
