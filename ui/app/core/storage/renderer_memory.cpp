@@ -43,8 +43,12 @@ std::string renderer_memory_text(std::string_view key, std::string_view renderer
     std::string text(kHeader);
     text += "driver ";
     text += key_digest(key);
-    text += "\nrenderer ";
-    text += printable_line(renderer) ? renderer : std::string_view{};
+    text += '\n';
+    // A name that the file cannot hold is not kept: the next start asks again (kept as no name,
+    // it would read as a machine without OpenGL).
+    if (!printable_line(renderer)) return text;
+    text += "renderer ";
+    text += renderer;
     text += '\n';
     return text;
 }

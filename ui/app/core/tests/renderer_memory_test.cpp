@@ -44,12 +44,13 @@ TEST(RendererMemoryTest, DamagedOrForeignTextsAreNotTrusted) {
     };
     for (const std::string& renderer : odd_renderers) {
         EXPECT_EQ(recalled_renderer(head + renderer + "\n", "key"), std::nullopt) << renderer.substr(0, 20);
-        EXPECT_EQ(recalled_renderer(renderer_memory_text("key", renderer), "key"), std::string()) << "kept as no name";
+        EXPECT_EQ(recalled_renderer(renderer_memory_text("key", renderer), "key"), std::nullopt) << "not kept";
     }
     EXPECT_EQ(recalled_renderer(head + std::string(256, 'a') + "\n", "key"), std::string(256, 'a'));
     EXPECT_EQ(recalled_renderer(head + "Radeon\u2122 Graphics\n", "key"), "Radeon\u2122 Graphics");
-    // A renderer name that would break the file's lines is kept as "no name".
-    EXPECT_EQ(recalled_renderer(renderer_memory_text("key", "two\nlines"), "key"), std::string());
+    // A renderer name that would break the file's lines is not kept either (never as "no name",
+    // which would stand for a machine without OpenGL): the next start asks again.
+    EXPECT_EQ(recalled_renderer(renderer_memory_text("key", "two\nlines"), "key"), std::nullopt);
 }
 
 TEST(RendererMemoryTest, RememberedInAFileAndReadBack) {

@@ -24,7 +24,8 @@ inline constexpr std::string_view kRendererFileName = "opengl-renderer";
 std::string graphics_driver_key();
 
 // The file's text for a renderer found under `key`: an empty renderer stands for "no OpenGL
-// context could be made".
+// context could be made". A name unfit for one line of the file (too long, not UTF-8, a control
+// character) leaves the renderer out, so that it is asked for again.
 std::string renderer_memory_text(std::string_view key, std::string_view renderer);
 
 // The renderer remembered in `text` when it was found under `key`; nothing when the text is not
