@@ -1,7 +1,9 @@
 #include "velarin/ui/storage/files.hpp"
 
 #include "velarin/hal/regular_file.hpp"
+#include "velarin/ui/storage/paths.hpp"
 
+#include <exception>
 #include <system_error>
 
 namespace velarin::ui {
@@ -47,12 +49,18 @@ void remove_stale_temporary_files(const std::filesystem::path& folder, std::span
     std::error_code ec;
     std::filesystem::directory_iterator entries(folder, ec);
     if (ec) return;
-    for (const auto& entry : entries) {
-        if (!temporary_of(entry.path().filename().string(), names)) continue;
+    // Never throws: a name the system's code page cannot spell, or a folder that changes while it
+    // is read, ends nothing more than this clean-up.
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        try {
+            if (!temporary_of(path_to_utf8(entries->path().filename()), names)) continue;
+        } catch (const std::exception&) {
+            continue;  // a name that is not text (an unpaired UTF-16 half): never one of ours
+        }
         std::error_code kind;
         // The link itself, never what it points to.
-        if (entry.symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
-        std::filesystem::remove(entry.path(), kind);
+        if (entries->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
+        std::filesystem::remove(entries->path(), kind);
     }
 }
 
