@@ -414,8 +414,6 @@ SystemReport odd_values() {
     return r;
 }
 
-// Every odd-numbered query fails, every even-numbered one answers; the battery's cycle count
-// fails while its capacities answer, and the battery charges.
 // Every list with one entry: still a list (the library refuses an object in its place).
 SystemReport one_of_each() {
     SystemReport r;
@@ -450,6 +448,8 @@ SystemReport classes_without_instance() {
     return r;
 }
 
+// Every odd-numbered query fails, every even-numbered one answers; the battery's cycle count
+// fails while its capacities answer, and the battery charges.
 SystemReport odd_blocks_fail() {
     SystemReport r;
     r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 37.0, 1995, 87.0}, {"0,1", 3.0, 1995, 87.0}};

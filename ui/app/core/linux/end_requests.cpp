@@ -1,5 +1,5 @@
-// The signals that end the program, through a pipe written by the handler (the only thing a
-// signal handler may safely do) and read on the event loop's thread.
+// The signals that end the program: the handler marks the request (an always lock-free atomic)
+// and writes it to a pipe (both safe in a signal handler), read on the event loop's thread.
 #include "velarin/ui/end_requests.hpp"
 
 #include <fcntl.h>
@@ -111,7 +111,8 @@ public:
 
 private:
     // Waits, without reading it (the event loop takes the requests), until the pipe holds a
-    // request, then marks it and acts on it at once; or until the listening stops.
+    // request (the handler has marked it already), then acts on it at once; or until the
+    // listening stops.
     void watch() {
         pollfd watched[2] = {{read_, POLLIN, 0}, {stop_read_, POLLIN, 0}};
         for (;;) {
