@@ -34,7 +34,9 @@ TEST(Texts, MainWindowFillsEachPropertyOnce) {
         for (const TextValue& v : component_text_values(english)) {
             EXPECT_EQ(v.target, TextTarget::Texts);
             EXPECT_FALSE(v.text.empty()) << v.property;
-            if (english) EXPECT_TRUE(texts_props.insert(v.property).second) << v.property;
+            if (english) {
+                EXPECT_TRUE(texts_props.insert(v.property).second) << v.property;
+            }
         }
     }
     // Every property of the Texts global is filled, on the main window or on the overlay.
