@@ -1,8 +1,10 @@
 // The POSIX child-process runner: posix_spawn (no shell, no descriptor inherited beyond the
 // standard three), pipes drained with poll, the time and output limits enforced by ending the
-// child's whole process group; and the detached start (fork, new session, fork, exec).
+// child's whole process group, which the end of the program ends too for as long as anything
+// runs in it; and the detached start (fork, new session, fork, exec).
 #include "velarin/hal/process.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,8 +18,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -86,86 +90,150 @@ ssize_t write_no_sigpipe(int fd, const char* data, std::size_t size) {
     return written;
 }
 
-std::uint32_t exit_code_of(int status) {
-    if (WIFEXITED(status)) return static_cast<std::uint32_t>(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return 128u + static_cast<std::uint32_t>(WTERMSIG(status));
-    return 255u;
-}
-
-// The children that runs are waiting for, so that the end of the program can end them. A child
-// is taken out under the lock before it is reaped, so its process group cannot have been reused
-// when it is killed from here.
-struct RunningChildren {
+// The process groups of the children that runs started, so that the end of the program can end
+// them with everything they started. A group is known here from its child's start while its run
+// waits for it and, once the run is over, for as long as something that the child started still
+// runs in it. Its leader is reaped only after it is taken out, under the lock: until then it is
+// at most a zombie, which keeps its number, and so its group's, from being given to another
+// process, and the group can be killed from here at any moment.
+struct ChildGroups {
     std::mutex mutex;
-    std::set<pid_t> groups;
-    // Children reaped whose output is still being drained: what they started may hold it. Only
-    // their process group is ended (the leader's own number may already be another process's).
-    std::set<pid_t> draining;
+    std::set<pid_t> running;  // their runs are waiting for them
+    std::set<pid_t> left;     // their runs are over; what the child started still runs
     bool ending = false;
 };
 
-RunningChildren& running_children() {
-    static auto* const children = new RunningChildren();  // never destroyed: workers may outlive exit
-    return *children;
+ChildGroups& child_groups() {
+    static auto* const groups = new ChildGroups();  // never destroyed: workers may outlive exit
+    return *groups;
 }
 
-void kill_group(pid_t pid) {
-    ::kill(-pid, SIGKILL);
-    ::kill(pid, SIGKILL);
+void kill_group(pid_t leader) {
+    ::kill(-leader, SIGKILL);
+    ::kill(leader, SIGKILL);  // in case it moved to another group
 }
 
-}  // namespace
-
-void end_child_processes() {
-    RunningChildren& children = running_children();
-    std::lock_guard lock(children.mutex);
-    children.ending = true;
-    for (const pid_t pid : children.groups) kill_group(pid);
-    for (const pid_t pid : children.draining) ::kill(-pid, SIGKILL);
-}
-
-void allow_child_processes() {
-    RunningChildren& children = running_children();
-    std::lock_guard lock(children.mutex);
-    children.ending = false;
-}
-
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
-                                                       const ProcessOptions& options) {
-    const std::string program_text(program);
-    if (program_text.empty() || program_text.find('\0') != std::string::npos) {
-        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
+// Reaps a leader that has ended (a zombie): it never blocks for long.
+void reap(pid_t leader) {
+    while (::waitpid(leader, nullptr, 0) < 0 && errno == EINTR) {
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program_text.c_str()));
-    for (const auto& argument : arguments) {
-        if (argument.find('\0') != std::string::npos) {
-            return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(EINVAL)});
-        }
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+}
 
+// The groups among `groups` in which some process still runs (a zombie does not count: each
+// group's own leader is one, kept by this process). When /proc cannot be read, every one.
+std::set<pid_t> groups_still_running(const std::set<pid_t>& groups) {
+    if (groups.empty()) return {};
+    DIR* const proc = ::opendir("/proc");
+    if (proc == nullptr) return groups;
+    std::set<pid_t> found;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;  // ended meanwhile
+        // "pid (name) state ppid pgrp ...": the name may hold anything, so read after its last ')'.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int parent = 0, group = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &parent, &group) != 3) continue;
+        if (state != 'Z' && state != 'X' && groups.contains(group)) found.insert(group);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Forgets the left groups in which nothing runs any more, and reaps their leaders.
+void forget_finished_groups() {
+    ChildGroups& groups = child_groups();
+    std::set<pid_t> left;
     {
-        RunningChildren& children = running_children();
-        std::lock_guard lock(children.mutex);
-        if (children.ending) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+        std::lock_guard lock(groups.mutex);
+        left = groups.left;
+    }
+    const std::set<pid_t> still = groups_still_running(left);
+    std::lock_guard lock(groups.mutex);
+    for (const pid_t leader : left) {
+        if (still.contains(leader) || groups.left.erase(leader) == 0) continue;
+        reap(leader);
+    }
+}
+
+std::uint32_t exit_code_of(const siginfo_t& info) {
+    const auto status = static_cast<std::uint32_t>(info.si_status);
+    if (info.si_code == CLD_EXITED) return status;
+    if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) return 128u + status;
+    return 255u;
+}
+
+// One run of a child, step by step: start (the child in a process group of its own, known to
+// the end of the program), read (its input fed and its output read until it ends), drain (once
+// it has ended, what it started may still hold its output: read for a grace period), grace over
+// (the group handed over to the end of the program while something still runs in it, else its
+// leader reaped), end (the answer). A limit passed or a failure ends the whole group at once.
+class ChildRun {
+public:
+    explicit ChildRun(const ProcessOptions& options) : options_(options) {
+        if (options_.input) input_ = *options_.input;
+    }
+    ~ChildRun() {
+        if (registered_) {  // left early: nothing of it may stay
+            fail(ProcessError{ProcessError::IoFailed, {}});
+            grace_over();
+        }
+    }
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    std::optional<ProcessError> start(const std::string& program, char* const* argv);
+    void read();
+    void drain();
+    void grace_over();
+    std::expected<ProcessOutput, ProcessError> end();
+
+private:
+    void wait_round(std::optional<Clock::time_point> until);
+    void handle(int fd);
+    void check_exit(int flags);
+    void end_group();
+    void fail(ProcessError error);
+
+    const ProcessOptions& options_;
+    std::string_view input_;
+    std::size_t input_done_ = 0;
+    Fd out_read_, err_read_, in_write_;
+    Fd exit_fd_;  // readable once the child has ended; without it, poll in short steps
+    pid_t pid_ = 0;
+    bool registered_ = false;
+    std::optional<Clock::time_point> deadline_;
+    bool exited_ = false;
+    siginfo_t exit_{};
+    bool ended_by_program_ = false;
+    ProcessOutput output_;
+    std::optional<ProcessError> failure_;
+};
+
+std::optional<ProcessError> ChildRun::start(const std::string& program, char* const* argv) {
+    {
+        ChildGroups& groups = child_groups();
+        std::lock_guard lock(groups.mutex);
+        if (groups.ending) return ProcessError{ProcessError::Ended, ended_message()};
     }
 
-    Fd out_read, out_write, err_read, err_write, in_read, in_write;
-    if ((options.capture_output && (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write))) ||
-        (options.input && !make_pipe(in_read, in_write))) {
-        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(errno)});
+    Fd out_write, err_write, in_read;
+    if ((options_.capture_output && (!make_pipe(out_read_, out_write) || !make_pipe(err_read_, err_write))) ||
+        (options_.input && !make_pipe(in_read, in_write_))) {
+        return ProcessError{ProcessError::StartFailed, errno_text(errno)};
     }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (options.input) {
+    if (options_.input) {
         posix_spawn_file_actions_adddup2(&actions, in_read.get(), 0);
     } else {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     }
-    if (options.capture_output) {
+    if (options_.capture_output) {
         posix_spawn_file_actions_adddup2(&actions, out_write.get(), 1);
         posix_spawn_file_actions_adddup2(&actions, err_write.get(), 2);
     } else {
@@ -188,172 +256,214 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    pid_t pid = 0;
-    const bool has_folder = program_text.find('/') != std::string::npos;
-    const int spawn_error = has_folder
-                                ? posix_spawn(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ)
-                                : posix_spawnp(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ);
+    const bool has_folder = program.find('/') != std::string::npos;
+    const int spawn_error = has_folder ? posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ)
+                                       : posix_spawnp(&pid_, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    out_write.reset();
-    err_write.reset();
-    in_read.reset();
-    if (spawn_error != 0) {
-        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(spawn_error), spawn_error == ENOENT});
-    }
+    if (spawn_error != 0)
+        return ProcessError{ProcessError::StartFailed, errno_text(spawn_error), spawn_error == ENOENT};
 
-    // Known to the end of the program from now until it is reaped; ended at once when the end
-    // came while it was starting.
-    RunningChildren& children = running_children();
-    bool ended_by_program = false;
+    // Known to the end of the program from now on; ended at once when the end came while it was
+    // starting.
     {
-        std::lock_guard lock(children.mutex);
-        children.groups.insert(pid);
-        if (children.ending) kill_group(pid);
+        ChildGroups& groups = child_groups();
+        std::lock_guard lock(groups.mutex);
+        groups.running.insert(pid_);
+        registered_ = true;
+        if (groups.ending) kill_group(pid_);
     }
-
-    // A descriptor that becomes readable when the child ends; without it, poll in short steps.
-    Fd exit_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-
-    ProcessOutput output;
-    const std::string_view input = options.input ? std::string_view(*options.input) : std::string_view();
-    std::size_t input_done = 0;
-    if (in_write) {
-        ::fcntl(in_write.get(), F_SETFL, ::fcntl(in_write.get(), F_GETFL) | O_NONBLOCK);
-        if (input.empty()) in_write.reset();
+    exit_fd_.reset(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
+    if (in_write_) {
+        ::fcntl(in_write_.get(), F_SETFL, ::fcntl(in_write_.get(), F_GETFL) | O_NONBLOCK);
+        if (input_.empty()) in_write_.reset();
     }
+    if (options_.time_limit) deadline_ = Clock::now() + *options_.time_limit;
+    return std::nullopt;
+}
 
-    const auto start = Clock::now();
-    std::optional<Clock::time_point> deadline;
-    if (options.time_limit) deadline = start + *options.time_limit;
-    std::optional<Clock::time_point> drain_deadline;
-    bool exited = false;
-    int status = 0;
-    std::optional<ProcessError> failure;
-
-    const auto reap = [&](int flags) {
-        if (flags == 0) {  // only after a kill: it cannot take long
-            {
-                std::lock_guard lock(children.mutex);
-                children.groups.erase(pid);
-                ended_by_program = ended_by_program || children.ending;
-            }
-            pid_t done;
-            while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-            }
-            if (done == pid) exited = true;
-            return done;
-        }
-        std::lock_guard lock(children.mutex);
-        const pid_t done = ::waitpid(pid, &status, flags);
-        if (done == pid) {
-            exited = true;
-            children.groups.erase(pid);
-            ended_by_program = children.ending;
-            // What it started may still hold its output: while that is drained, the end of the
-            // program ends its group; ending now, at once.
-            children.draining.insert(pid);
-            if (children.ending) ::kill(-pid, SIGKILL);
-        }
-        return done;
-    };
-
-    while (true) {
-        if (!exited) reap(WNOHANG);
-        if (exited && !drain_deadline) {
-            drain_deadline = Clock::now() + options.drain_after_exit;
-            exit_fd.reset();
-            in_write.reset();  // nobody is left to read it
-        }
-        if (exited && !out_read && !err_read) break;
-
-        pollfd fds[4];
-        nfds_t count = 0;
-        const auto add = [&](const Fd& fd, short events) {
-            if (fd) fds[count++] = pollfd{fd.get(), events, 0};
-        };
-        add(out_read, POLLIN);
-        add(err_read, POLLIN);
-        add(in_write, POLLOUT);
-        add(exit_fd, POLLIN);
-
-        auto now = Clock::now();
-        std::optional<Clock::time_point> until = deadline;
-        if (drain_deadline && (!until || *drain_deadline < *until)) until = drain_deadline;
-        int timeout_ms = -1;
-        if (until) {
-            if (now >= *until) {
-                if (!exited) {
-                    ::kill(-pid, SIGKILL);
-                    ::kill(pid, SIGKILL);
-                    reap(0);
-                    failure = ProcessError{ProcessError::TimedOut, time_limit_message(*options.time_limit)};
-                }
-                break;  // the drain grace after exit is over too
-            }
-            timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
-        }
-        if (!exit_fd && !exited) timeout_ms = timeout_ms < 0 ? 20 : std::min(timeout_ms, 20);
-
-        const int ready = ::poll(fds, count, timeout_ms);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            failure = ProcessError{ProcessError::IoFailed, errno_text(errno)};
-            ::kill(-pid, SIGKILL);
-            ::kill(pid, SIGKILL);
-            if (!exited) reap(0);
+// Until the child ends, a limit passes or reading fails.
+void ChildRun::read() {
+    while (!failure_ && !exited_) {
+        check_exit(WNOHANG);
+        if (exited_) break;
+        if (deadline_ && Clock::now() >= *deadline_) {
+            end_group();
+            failure_ = ProcessError{ProcessError::TimedOut, time_limit_message(*options_.time_limit)};
             break;
         }
-        for (nfds_t i = 0; i < count; ++i) {
-            if (fds[i].revents == 0) continue;
-            const int fd = fds[i].fd;
-            if (fd == out_read.get() || fd == err_read.get()) {
-                char buffer[16384];
-                const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                std::string& sink = fd == out_read.get() ? output.standard_output : output.standard_error;
-                if (got > 0 && sink.size() + static_cast<std::size_t>(got) > options.max_output_bytes) {
-                    failure =
-                        ProcessError{ProcessError::OutputTooLarge, output_limit_message(options.max_output_bytes)};
-                    break;
-                }
-                if (got > 0) {
-                    sink.append(buffer, static_cast<std::size_t>(got));
-                } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-                    (fd == out_read.get() ? out_read : err_read).reset();
-                }
-            } else if (fd == in_write.get()) {
-                const ssize_t wrote = write_no_sigpipe(fd, input.data() + input_done, input.size() - input_done);
-                if (wrote > 0) input_done += static_cast<std::size_t>(wrote);
-                // A child that closed its input ends the feeding; that is not a failure.
-                if ((wrote < 0 && errno != EAGAIN && errno != EINTR) || input_done == input.size()) {
-                    in_write.reset();
-                }
-            } else if (fd == exit_fd.get()) {
-                reap(WNOHANG);
-            }
-        }
-        if (failure) {  // too much output: end it all, keep nothing
-            ::kill(-pid, SIGKILL);
-            if (!exited) {
-                ::kill(pid, SIGKILL);
-                reap(0);
-            }
-            output = {};
-            break;
-        }
+        wait_round(deadline_);
     }
-    if (!exited) reap(0);
+}
+
+// Once the child has ended on its own: its output until both streams close, the grace passes
+// or the time limit does (which then ends only the reading).
+void ChildRun::drain() {
+    if (failure_ || !exited_) return;
+    const auto grace_end = Clock::now() + options_.drain_after_exit;
+    const auto until = deadline_ && *deadline_ < grace_end ? *deadline_ : grace_end;
+    while (!failure_ && (out_read_ || err_read_) && Clock::now() < until) wait_round(until);
+}
+
+// The run no longer waits for its child. What that child started with its output captured may
+// still run in its group (it held the output past the grace, or runs on without it): the group
+// is then left to the end of the program, which ends it, until nothing of it runs any more;
+// otherwise (its output not captured: a server it leaves behind is meant to outlive it) the
+// group is forgotten. Groups left by earlier runs in which nothing runs any more are forgotten.
+void ChildRun::grace_over() {
+    if (!registered_) return;
+    out_read_.reset();
+    err_read_.reset();
+    in_write_.reset();
+    exit_fd_.reset();
+    if (!exited_) check_exit(0);  // it was killed: it cannot take long
+    const bool may_leave = options_.capture_output && !failure_;
+    const bool left = may_leave && groups_still_running({pid_}).contains(pid_);
     {
-        std::lock_guard lock(children.mutex);
-        children.draining.erase(pid);
+        ChildGroups& groups = child_groups();
+        std::lock_guard lock(groups.mutex);
+        groups.running.erase(pid_);
+        registered_ = false;
+        // When the end came meanwhile, it has ended the group already.
+        if (left && !groups.ending) {
+            groups.left.insert(pid_);
+        } else {
+            reap(pid_);
+        }
     }
+    forget_finished_groups();
+}
+
+std::expected<ProcessOutput, ProcessError> ChildRun::end() {
     // A child the end of the program killed gives no answer of its own.
-    if (ended_by_program && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+    if (ended_by_program_ && exit_.si_code == CLD_KILLED && exit_.si_status == SIGKILL) {
         return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
     }
-    if (failure) return std::unexpected(*failure);
-    output.exit_code = exit_code_of(status);
-    return output;
+    if (failure_) return std::unexpected(*failure_);
+    output_.exit_code = exit_code_of(exit_);
+    return std::move(output_);
+}
+
+// Waits until something is ready on the child's streams, it ends, or `until` comes.
+void ChildRun::wait_round(std::optional<Clock::time_point> until) {
+    pollfd fds[4];
+    nfds_t count = 0;
+    const auto add = [&](const Fd& fd, short events) {
+        if (fd) fds[count++] = pollfd{fd.get(), events, 0};
+    };
+    add(out_read_, POLLIN);
+    add(err_read_, POLLIN);
+    add(in_write_, POLLOUT);
+    add(exit_fd_, POLLIN);
+    int timeout_ms = -1;
+    if (until) {
+        const auto now = Clock::now();
+        timeout_ms =
+            now >= *until ? 0 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
+    }
+    if (!exit_fd_ && !exited_) timeout_ms = timeout_ms < 0 ? 20 : std::min(timeout_ms, 20);
+
+    const int ready = ::poll(fds, count, timeout_ms);
+    if (ready < 0) {
+        if (errno != EINTR) fail(ProcessError{ProcessError::IoFailed, errno_text(errno)});
+        return;
+    }
+    for (nfds_t i = 0; i < count && !failure_; ++i) {
+        if (fds[i].revents != 0) handle(fds[i].fd);
+    }
+}
+
+void ChildRun::handle(int fd) {
+    if (fd == out_read_.get() || fd == err_read_.get()) {
+        char buffer[16384];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        std::string& sink = fd == out_read_.get() ? output_.standard_output : output_.standard_error;
+        if (got > 0 && sink.size() + static_cast<std::size_t>(got) > options_.max_output_bytes) {
+            // Too much output: end it all, keep nothing.
+            fail(ProcessError{ProcessError::OutputTooLarge, output_limit_message(options_.max_output_bytes)});
+            output_ = {};
+        } else if (got > 0) {
+            sink.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            (fd == out_read_.get() ? out_read_ : err_read_).reset();
+        }
+    } else if (fd == in_write_.get()) {
+        const ssize_t wrote = write_no_sigpipe(fd, input_.data() + input_done_, input_.size() - input_done_);
+        if (wrote > 0) input_done_ += static_cast<std::size_t>(wrote);
+        // A child that closed its input ends the feeding; that is not a failure.
+        if ((wrote < 0 && errno != EAGAIN && errno != EINTR) || input_done_ == input_.size()) in_write_.reset();
+    } else if (fd == exit_fd_.get()) {
+        check_exit(WNOHANG);
+    }
+}
+
+// Learns whether the child has ended and how, leaving it a zombie (reaped only when its group is
+// taken out of the known ones).
+void ChildRun::check_exit(int flags) {
+    siginfo_t info{};
+    int done;
+    while ((done = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT | flags)) < 0 && errno == EINTR) {
+    }
+    if (done != 0 || info.si_pid != pid_) return;
+    exited_ = true;
+    exit_ = info;
+    exit_fd_.reset();
+    in_write_.reset();  // nobody is left to read it
+    ChildGroups& groups = child_groups();
+    std::lock_guard lock(groups.mutex);
+    ended_by_program_ = ended_by_program_ || groups.ending;
+}
+
+// The child (when it still runs) and everything it started.
+void ChildRun::end_group() { kill_group(pid_); }
+
+void ChildRun::fail(ProcessError error) {
+    failure_ = std::move(error);
+    end_group();
+}
+
+}  // namespace
+
+void end_child_processes() {
+    ChildGroups& groups = child_groups();
+    std::lock_guard lock(groups.mutex);
+    groups.ending = true;
+    for (const pid_t leader : groups.running) kill_group(leader);
+    for (const pid_t leader : groups.left) {
+        ::kill(-leader, SIGKILL);
+        reap(leader);
+    }
+    groups.left.clear();
+}
+
+void allow_child_processes() {
+    ChildGroups& groups = child_groups();
+    std::lock_guard lock(groups.mutex);
+    groups.ending = false;
+}
+
+std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
+                                                       const ProcessOptions& options) {
+    const std::string program_text(program);
+    if (program_text.empty() || program_text.find('\0') != std::string::npos) {
+        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program_text.c_str()));
+    for (const auto& argument : arguments) {
+        if (argument.find('\0') != std::string::npos) {
+            return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(EINVAL)});
+        }
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    ChildRun run(options);
+    if (auto failed = run.start(program_text, argv.data())) return std::unexpected(std::move(*failed));
+    run.read();
+    run.drain();
+    run.grace_over();
+    return run.end();
 }
 
 namespace {

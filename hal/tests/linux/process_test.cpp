@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -133,6 +134,36 @@ bool process_gone(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// Whether a process other than a zombie belongs to the process group `group`.
+bool group_running(pid_t group) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t close = line.rfind(')');
+        char state = 0;
+        int parent = 0, member_of = 0;
+        if (close == std::string::npos ||
+            std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &parent, &member_of) != 3)
+            continue;
+        if (member_of == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
+// Whether `holds` became true within 20 s, looked at every 10 ms.
+template <typename Condition>
+bool eventually(Condition holds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        ::usleep(10000);
+    }
+    return true;
+}
+
 // A folder of its own with a FIFO in it, on which a child tells what it started, in one line.
 class Announcements {
 public:
@@ -193,11 +224,7 @@ TEST(PosixProcess, TheEndOfTheProgramEndsRunningChildrenWithTheirGroupAndRefuses
     const auto ended = run.get();
     ASSERT_FALSE(ended.has_value());
     EXPECT_EQ(ended.error(), (ProcessError{ProcessError::Ended, "programme en cours d'arrêt : processus arrêté"}));
-    bool gone = false;
-    for (int i = 0; i < 2000 && !gone; ++i) {
-        gone = process_gone(grandchild);
-        if (!gone) ::usleep(10000);
-    }
+    const bool gone = eventually([&] { return process_gone(grandchild); });
     EXPECT_TRUE(gone) << "the child's own child outlived it";
 
     // Nothing new starts until children are allowed again.
@@ -226,26 +253,64 @@ TEST(PosixProcess, TheEndOfTheProgramEndsTheGroupOfAChildWhoseOutputIsDrained) {
     pid_t child = 0, grandchild = 0;
     std::istringstream(announcements.line()) >> child >> grandchild;
     ASSERT_GT(grandchild, 0);
-    // The child has ended and been reaped by the run: its output is being drained.
-    bool reaped = false;
-    for (int i = 0; i < 2000 && !reaped; ++i) {
-        reaped = !std::filesystem::exists("/proc/" + std::to_string(child));
-        if (!reaped) ::usleep(10000);
-    }
-    ASSERT_TRUE(reaped);
+    // The child has ended: its output is being drained.
+    ASSERT_TRUE(eventually([&] { return process_gone(child); }));
 
     end_child_processes();
-    bool gone = false;
-    for (int i = 0; i < 2000 && !gone; ++i) {
-        gone = process_gone(grandchild);
-        if (!gone) ::usleep(10000);
-    }
+    const bool gone = eventually([&] { return process_gone(grandchild); });
     EXPECT_TRUE(gone) << "what the child started outlived the end of the program";
     ASSERT_EQ(run.wait_for(std::chrono::minutes(2)), std::future_status::ready) << "the run waited out the grace";
     const auto drained = run.get();
     ASSERT_TRUE(drained.has_value()) << "the child ended on its own: its answer stands";
     EXPECT_EQ(drained->exit_code, 0u);
     if (!gone) ::kill(grandchild, SIGKILL);
+}
+
+// A child that ended while what it started held its output past the grace: the run returns
+// without the rest, and what is left of its group runs on until it ends by itself or the program
+// ends. A child whose output is not captured may leave a server behind (a clipboard's), which
+// outlives the program.
+TEST(PosixProcess, WhatAChildLeftHoldingItsOutputEndsWithTheProgram) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    const ProcessOptions short_grace{.drain_after_exit = std::chrono::milliseconds(100)};
+    const std::string script = "sleep 300 & echo $$ $! > \"$1\"";
+    Announcements left_alone, held, served;
+
+    // Left to end by itself: its group is forgotten then, its leader reaped at a later run.
+    const auto first = shell(script, {left_alone.fifo()}, short_grace);
+    ASSERT_TRUE(first.has_value()) << first.error().message;
+    pid_t child = 0, grandchild = 0;
+    std::istringstream(left_alone.line()) >> child >> grandchild;
+    ASSERT_GT(grandchild, 0);
+    ASSERT_TRUE(group_running(child));
+    ::kill(grandchild, SIGKILL);
+    EXPECT_TRUE(eventually([&] {
+        return shell("exit 0").has_value() && !std::filesystem::exists("/proc/" + std::to_string(child));
+    })) << "the child of a finished group was never reaped";
+
+    // Still holding the output when the program ends.
+    const auto second = shell(script, {held.fifo()}, short_grace);
+    ASSERT_TRUE(second.has_value()) << second.error().message;
+    EXPECT_EQ(second->exit_code, 0u);
+    std::istringstream(held.line()) >> child >> grandchild;
+    ASSERT_GT(grandchild, 0);
+    ASSERT_TRUE(group_running(child));
+
+    ProcessOptions discarded = short_grace;
+    discarded.capture_output = false;
+    ASSERT_TRUE(shell(script, {served.fifo()}, discarded).has_value());
+    pid_t server_child = 0, server = 0;
+    std::istringstream(served.line()) >> server_child >> server;
+    ASSERT_GT(server, 0);
+
+    end_child_processes();
+    const bool gone = eventually([&] { return !group_running(child); });
+    EXPECT_TRUE(gone) << "what the child left running outlived the end of the program";
+    EXPECT_FALSE(process_gone(server)) << "a server the child left, its output not captured, was ended";
+    ::kill(server, SIGKILL);
+    if (!gone) ::kill(-child, SIGKILL);
 }
 
 TEST(PosixProcess, DetachedStartOutlivesTheCallerInASessionOfItsOwn) {
