@@ -10,6 +10,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "velarin/hal/text.hpp"
@@ -145,56 +147,77 @@ private:
     std::list<RunningChild>::iterator entry_;
 };
 
-}  // namespace
+// One run of a child, step by step: start (suspended, put in a job that ends everything in it
+// when its last handle closes, known to the end of the program, then resumed), read (its input
+// fed and its output read until it ends), drain (once it has ended, what it started may still
+// hold its output: read for a grace period), grace over (no longer known to the end of the
+// program, then the job closed, which ends whatever it left running), end (the answer). A limit
+// passed or a failure ends the child and everything it started at once.
+class ChildRun {
+public:
+    explicit ChildRun(const ProcessOptions& options) : options_(options) {
+        if (options_.input) input_ = *options_.input;
+        out_.sink = &output_.standard_output;
+        err_.sink = &output_.standard_error;
+    }
+    ~ChildRun() { grace_over(); }
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
 
-void end_child_processes() {
-    RunningChildren& all = running_children();
-    std::lock_guard lock(all.mutex);
-    all.ending = true;
-    for (RunningChild& child : all.children) end_child(child);
-}
+    std::optional<ProcessError> start(std::string_view program, std::span<const std::string> arguments);
+    void read();
+    void drain();
+    void grace_over();
+    std::expected<ProcessOutput, ProcessError> end();
 
-void allow_child_processes() {
-    RunningChildren& all = running_children();
-    std::lock_guard lock(all.mutex);
-    all.ending = false;
-}
+private:
+    bool begin_transfer(Channel& channel, bool reading);
+    bool wait_round(std::optional<Clock::time_point> until);
+    void end_job();
 
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
-                                                       const ProcessOptions& options) {
+    const ProcessOptions& options_;
+    std::string_view input_;
+    std::size_t input_done_ = 0;
+    ProcessOutput output_;
+    Channel out_, err_, in_;
+    Handle process_;
+    Handle job_;  // null when the system refused a job: only the child itself can be ended
+    std::optional<ChildEntry> entry_;
+    std::optional<Clock::time_point> deadline_;
+    bool exited_ = false;
+    bool ended_by_program_ = false;
+    std::optional<ProcessError> failure_;
+};
+
+std::optional<ProcessError> ChildRun::start(std::string_view program, std::span<const std::string> arguments) {
     {
         RunningChildren& all = running_children();
         std::lock_guard lock(all.mutex);
-        if (all.ending) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+        if (all.ending) return ProcessError{ProcessError::Ended, ended_message()};
     }
     auto line = windows_command_line(program, arguments);
-    if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
+    if (!line) return ProcessError{ProcessError::StartFailed, line.error()};
     std::wstring command_line = widen(*line);
     const std::wstring application = widen(program);
 
-    ProcessOutput output;
-    Channel out, err, in;
     Handle child_out, child_err, child_in;
-    if (options.capture_output) {
-        if (!make_pipe(out, child_out, false) || !make_pipe(err, child_err, false)) {
-            return std::unexpected(last_error(ProcessError::StartFailed));
+    if (options_.capture_output) {
+        if (!make_pipe(out_, child_out, false) || !make_pipe(err_, child_err, false)) {
+            return last_error(ProcessError::StartFailed);
         }
     } else {
         child_out = null_device(GENERIC_WRITE);
         child_err = null_device(GENERIC_WRITE);
-        if (!child_out || !child_err) return std::unexpected(last_error(ProcessError::StartFailed));
+        if (!child_out || !child_err) return last_error(ProcessError::StartFailed);
     }
-    out.sink = &output.standard_output;
-    err.sink = &output.standard_error;
-    if (options.input) {
-        if (!make_pipe(in, child_in, true)) return std::unexpected(last_error(ProcessError::StartFailed));
+    if (options_.input) {
+        if (!make_pipe(in_, child_in, true)) return last_error(ProcessError::StartFailed);
     } else {
         child_in = null_device(GENERIC_READ);
-        if (!child_in) return std::unexpected(last_error(ProcessError::StartFailed));
+        if (!child_in) return last_error(ProcessError::StartFailed);
     }
     // Started suspended and put in the job before it runs, so that nothing it starts escapes.
-    // Without a job (the system refuses one) only the child itself can be ended.
-    Handle job = make_kill_on_close_job();
+    job_ = make_kill_on_close_job();
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -217,7 +240,7 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
         have_list = false;
     }
     DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED;
-    if (options.no_window) flags |= CREATE_NO_WINDOW;
+    if (options_.no_window) flags |= CREATE_NO_WINDOW;
     if (have_list) {
         startup.lpAttributeList = list;
         flags |= EXTENDED_STARTUPINFO_PRESENT;
@@ -228,140 +251,182 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
                                         nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup.StartupInfo, &info);
     const DWORD start_error = GetLastError();
     if (have_list) DeleteProcThreadAttributeList(list);
-    child_out.reset();
-    child_err.reset();
-    child_in.reset();
-    if (!started) {
-        return std::unexpected(
-            ProcessError{ProcessError::StartFailed, windows_error_text(start_error), is_not_found(start_error)});
-    }
-    Handle process(info.hProcess);
-    if (job && !AssignProcessToJobObject(job.get(), process.get())) job.reset();
-    const ChildEntry entry(process.get(), job.get());
+    if (!started)
+        return ProcessError{ProcessError::StartFailed, windows_error_text(start_error), is_not_found(start_error)};
+    process_.reset(info.hProcess);
+    if (job_ && !AssignProcessToJobObject(job_.get(), process_.get())) job_.reset();
+    entry_.emplace(process_.get(), job_.get());
     ResumeThread(info.hThread);
     CloseHandle(info.hThread);
 
-    const std::string_view input = options.input ? std::string_view(*options.input) : std::string_view();
-    std::size_t input_done = 0;
-    if (options.input && input.empty()) in.close();
+    if (options_.input && input_.empty()) in_.close();
+    if (options_.time_limit) deadline_ = Clock::now() + *options_.time_limit;
+    return std::nullopt;
+}
 
-    const auto deadline = options.time_limit ? std::optional(Clock::now() + *options.time_limit) : std::nullopt;
-    std::optional<Clock::time_point> drain_deadline;
-    bool exited = false;
-    std::optional<ProcessError> failure;
-
-    // Ends the child and, through the job, everything it started (a grandchild may outlive it).
-    const auto end_child = [&] {
-        if (job) TerminateJobObject(job.get(), 1);
-        if (!exited) {
-            TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), INFINITE);
-            exited = true;
-        }
-    };
-    // Starts the next read or write on a channel; false when the pipe is closed or broken.
-    const auto start = [&](Channel& channel, bool reading) {
-        BOOL done;
-        if (reading) {
-            done = ReadFile(channel.pipe.get(), channel.buffer, sizeof channel.buffer, nullptr, &channel.overlapped);
-        } else {
-            const auto remaining = static_cast<DWORD>(std::min<std::size_t>(input.size() - input_done, 65536));
-            done = WriteFile(channel.pipe.get(), input.data() + input_done, remaining, nullptr, &channel.overlapped);
-        }
-        // Finished at once or later, the event is signalled either way.
-        if (done || GetLastError() == ERROR_IO_PENDING) {
-            channel.pending = true;
-            return true;
-        }
-        return false;
-    };
-
-    while (true) {
-        for (Channel* channel : {&out, &err}) {
-            if (channel->open() && !channel->pending && !start(*channel, true)) channel->close();
-        }
-        if (in.open() && !in.pending && !start(in, false)) in.close();  // the child closed its input
-
-        if (exited && !out.open() && !err.open()) break;
-
-        HANDLE waits[4];
-        Channel* owners[4];
-        DWORD count = 0;
-        for (Channel* channel : {&out, &err, &in}) {
-            if (channel->open() && channel->pending) {
-                owners[count] = channel;
-                waits[count++] = channel->event.get();
-            }
-        }
-        if (!exited) {
-            owners[count] = nullptr;
-            waits[count++] = process.get();
-        }
-
-        std::optional<Clock::time_point> until = deadline;
-        if (drain_deadline && (!until || *drain_deadline < *until)) until = drain_deadline;
-        DWORD timeout = INFINITE;
-        if (until) {
-            const auto now = Clock::now();
-            timeout = now >= *until
-                          ? 0
-                          : static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
-        }
-        const DWORD result = WaitForMultipleObjects(count, waits, FALSE, timeout);
-        if (result == WAIT_TIMEOUT) {
-            if (!exited) failure = ProcessError{ProcessError::TimedOut, time_limit_message(*options.time_limit)};
-            end_child();
-            break;  // or the drain grace after exit is over
-        }
-        if (result >= WAIT_OBJECT_0 + count) {
-            failure = last_error(ProcessError::IoFailed);
-            end_child();
-            break;
-        }
-        const DWORD index = result - WAIT_OBJECT_0;
-        Channel* channel = owners[index];
-        if (channel == nullptr) {
-            exited = true;
-            drain_deadline = Clock::now() + options.drain_after_exit;
-            in.close();  // nobody is left to read it
-            continue;
-        }
-        DWORD transferred = 0;
-        const BOOL ok = GetOverlappedResult(channel->pipe.get(), &channel->overlapped, &transferred, FALSE);
-        channel->pending = false;
-        if (!ok) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED &&
-                channel != &in) {
-                failure = ProcessError{ProcessError::IoFailed, windows_error_text(error)};
-                end_child();
-                break;
-            }
-            channel->close();
-            continue;
-        }
-        if (channel == &in) {
-            input_done += transferred;
-            if (input_done >= input.size()) in.close();  // end of input for the child
-        } else if (channel->sink->size() + transferred > options.max_output_bytes) {
-            failure = ProcessError{ProcessError::OutputTooLarge, output_limit_message(options.max_output_bytes)};
-            end_child();
-            output = {};
-            break;
-        } else {
-            channel->sink->append(channel->buffer, transferred);
+// Until the child ends, the time limit passes or reading fails.
+void ChildRun::read() {
+    while (!failure_ && !exited_) {
+        if (!wait_round(deadline_)) {
+            failure_ = ProcessError{ProcessError::TimedOut, time_limit_message(*options_.time_limit)};
+            end_job();
         }
     }
-    out.close();
-    err.close();
-    in.close();
-    if (entry.ended()) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
-    if (failure) return std::unexpected(*failure);
+}
 
+// Once the child has ended on its own: its output until both streams close, the grace passes
+// or the time limit does (which then ends only the reading).
+void ChildRun::drain() {
+    if (failure_ || !exited_) return;
+    const auto grace_end = Clock::now() + options_.drain_after_exit;
+    const auto until = deadline_ && *deadline_ < grace_end ? *deadline_ : grace_end;
+    while (!failure_ && (out_.open() || err_.open())) {
+        if (!wait_round(until)) {
+            end_job();
+            break;
+        }
+    }
+}
+
+// The run no longer waits: the end of the program no longer knows it, then the job's last
+// handle is closed, which ends whatever the child left running.
+void ChildRun::grace_over() {
+    out_.close();
+    err_.close();
+    in_.close();
+    if (entry_) {
+        ended_by_program_ = entry_->ended();
+        entry_.reset();
+    }
+    job_.reset();
+}
+
+std::expected<ProcessOutput, ProcessError> ChildRun::end() {
+    if (ended_by_program_) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+    if (failure_) return std::unexpected(*failure_);
     DWORD code = 0;
-    if (!GetExitCodeProcess(process.get(), &code)) return std::unexpected(last_error(ProcessError::IoFailed));
-    output.exit_code = code;
-    return output;
+    if (!GetExitCodeProcess(process_.get(), &code)) return std::unexpected(last_error(ProcessError::IoFailed));
+    output_.exit_code = code;
+    return std::move(output_);
+}
+
+// Starts the next read or write on a channel; false when the pipe is closed or broken.
+bool ChildRun::begin_transfer(Channel& channel, bool reading) {
+    BOOL done;
+    if (reading) {
+        done = ReadFile(channel.pipe.get(), channel.buffer, sizeof channel.buffer, nullptr, &channel.overlapped);
+    } else {
+        const auto remaining = static_cast<DWORD>(std::min<std::size_t>(input_.size() - input_done_, 65536));
+        done = WriteFile(channel.pipe.get(), input_.data() + input_done_, remaining, nullptr, &channel.overlapped);
+    }
+    // Finished at once or later, the event is signalled either way.
+    if (done || GetLastError() == ERROR_IO_PENDING) {
+        channel.pending = true;
+        return true;
+    }
+    return false;
+}
+
+// Starts the transfers that are not under way, then waits until one finishes, the child ends or
+// `until` comes, and handles what happened; false when `until` came first.
+bool ChildRun::wait_round(std::optional<Clock::time_point> until) {
+    for (Channel* channel : {&out_, &err_}) {
+        if (channel->open() && !channel->pending && !begin_transfer(*channel, true)) channel->close();
+    }
+    if (in_.open() && !in_.pending && !begin_transfer(in_, false)) in_.close();  // the child closed its input
+    if (exited_ && !out_.open() && !err_.open()) return true;
+
+    HANDLE waits[4];
+    Channel* owners[4];
+    DWORD count = 0;
+    for (Channel* channel : {&out_, &err_, &in_}) {
+        if (channel->open() && channel->pending) {
+            owners[count] = channel;
+            waits[count++] = channel->event.get();
+        }
+    }
+    if (!exited_) {
+        owners[count] = nullptr;
+        waits[count++] = process_.get();
+    }
+
+    DWORD timeout = INFINITE;
+    if (until) {
+        const auto now = Clock::now();
+        timeout =
+            now >= *until ? 0 : static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
+    }
+    const DWORD result = WaitForMultipleObjects(count, waits, FALSE, timeout);
+    if (result == WAIT_TIMEOUT) return false;
+    if (result >= WAIT_OBJECT_0 + count) {
+        failure_ = last_error(ProcessError::IoFailed);
+        end_job();
+        return true;
+    }
+    Channel* channel = owners[result - WAIT_OBJECT_0];
+    if (channel == nullptr) {
+        exited_ = true;
+        in_.close();  // nobody is left to read it
+        return true;
+    }
+    DWORD transferred = 0;
+    const BOOL ok = GetOverlappedResult(channel->pipe.get(), &channel->overlapped, &transferred, FALSE);
+    channel->pending = false;
+    if (!ok) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED &&
+            channel != &in_) {
+            failure_ = ProcessError{ProcessError::IoFailed, windows_error_text(error)};
+            end_job();
+        } else {
+            channel->close();
+        }
+    } else if (channel == &in_) {
+        input_done_ += transferred;
+        if (input_done_ >= input_.size()) in_.close();  // end of input for the child
+    } else if (channel->sink->size() + transferred > options_.max_output_bytes) {
+        failure_ = ProcessError{ProcessError::OutputTooLarge, output_limit_message(options_.max_output_bytes)};
+        end_job();
+        output_ = {};
+    } else {
+        channel->sink->append(channel->buffer, transferred);
+    }
+    return true;
+}
+
+// Ends the child and, through the job, everything it started (a grandchild may outlive it).
+void ChildRun::end_job() {
+    if (job_) TerminateJobObject(job_.get(), 1);
+    if (!exited_) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), INFINITE);
+        exited_ = true;
+    }
+}
+
+}  // namespace
+
+void end_child_processes() {
+    RunningChildren& all = running_children();
+    std::lock_guard lock(all.mutex);
+    all.ending = true;
+    for (RunningChild& child : all.children) end_child(child);
+}
+
+void allow_child_processes() {
+    RunningChildren& all = running_children();
+    std::lock_guard lock(all.mutex);
+    all.ending = false;
+}
+
+std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
+                                                       const ProcessOptions& options) {
+    ChildRun run(options);
+    if (auto failed = run.start(program, arguments)) return std::unexpected(std::move(*failed));
+    run.read();
+    run.drain();
+    run.grace_over();
+    return run.end();
 }
 
 std::expected<void, ProcessError> start_detached_process(std::string_view program,

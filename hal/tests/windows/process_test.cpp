@@ -137,9 +137,19 @@ TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
     ASSERT_TRUE(grandchild.has_value()) << "the child never wrote its own child's identifier";
     EXPECT_TRUE(process_ended(*grandchild));
     // A child that left one behind and exited: what it left ends when the run returns.
+    std::filesystem::remove(id_file);
     auto left = child({"spawn", id_file, "exit"});
     ASSERT_TRUE(left.has_value()) << left.error().message;
     EXPECT_EQ(left->exit_code, 0u);
+    EXPECT_TRUE(grandchild_ended(id_file));
+    // The same when what it left holds its output past the grace: the run returns without the
+    // rest, and ends it.
+    std::filesystem::remove(id_file);
+    ProcessOptions short_grace;
+    short_grace.drain_after_exit = std::chrono::milliseconds(200);
+    auto held = child({"spawn", id_file, "hold"}, short_grace);
+    ASSERT_TRUE(held.has_value()) << held.error().message;
+    EXPECT_EQ(held->exit_code, 0u);
     EXPECT_TRUE(grandchild_ended(id_file));
     std::filesystem::remove(id_file);
 }

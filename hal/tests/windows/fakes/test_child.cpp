@@ -5,7 +5,9 @@
 //   stdin           prints how many bytes its standard input held before its end
 //   hang            never ends
 //   spawn F MODE    starts itself with "hang" (inheriting no handle), writes the new process's
-//                   identifier to file F, then hangs (MODE "hang") or exits with 0 (MODE "exit")
+//                   identifier to file F, then hangs (MODE "hang") or exits with 0 (MODE "exit");
+//                   MODE "hold": the new process inherits its standard handles, so that it holds
+//                   them open, and it exits with 0
 #include <windows.h>
 #include <shellapi.h>
 
@@ -75,10 +77,17 @@ int wmain() {
         wchar_t self[MAX_PATH];
         if (GetModuleFileNameW(nullptr, self, MAX_PATH) == 0) return 102;
         std::wstring line = L"\"" + std::wstring(self) + L"\" hang";
+        const bool hold = std::wstring(argv[3]) == L"hold";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        if (hold) {
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+            startup.hStdOutput = out;
+            startup.hStdError = err;
+        }
         PROCESS_INFORMATION info{};
-        if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        if (!CreateProcessW(self, line.data(), nullptr, nullptr, hold, 0, nullptr, nullptr, &startup, &info))
             return 103;
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
@@ -88,7 +97,7 @@ int wmain() {
         const std::string id = std::to_string(info.dwProcessId);
         write_all(file, id.c_str(), static_cast<DWORD>(id.size()));
         CloseHandle(file);
-        if (std::wstring(argv[3]) == L"exit") return 0;
+        if (std::wstring(argv[3]) == L"exit" || hold) return 0;
         Sleep(INFINITE);
         return 0;
     }
