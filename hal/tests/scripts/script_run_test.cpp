@@ -207,6 +207,16 @@ TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
               "or null.\n");
 }
 
+// The stand-ins of kernel32, setupapi and hid refuse what Windows refuses: each call that breaks one
+// of their rules, planted into a copy of the keyboard script, changes what the copy prints or
+// sends (a line each: "caught").
+TEST(PowerShellScripts, Win32StandInsRefuseWhatWindowsRefuses) {
+    const std::string planted = output("win32-planted.txt");
+    EXPECT_FALSE(planted.empty());
+    std::istringstream lines(planted);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(": caught")) << line;
+}
+
 // The reference assemblies of .NET Framework 4.8 that scripts/setup-powershell.sh puts in the
 // NuGet cache, or empty when they are not there.
 fs::path dotnet_framework_references() {
