@@ -165,6 +165,13 @@ $grammar = @(
                 -not (Test-ErrorsContinue $a) } } }
     @{ Construct = 'an ErrorMessage on a validation attribute'; Planted = 'param([ValidateSet(''read'', ErrorMessage = ''no'')][string]$Mode)'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.NamedAttributeArgumentAst] -and $a.ArgumentName -eq 'ErrorMessage' } } }
+    # Of a test of the PowerShell version or edition, the runs here take one branch and Windows
+    # PowerShell 5.1 the other: that one never runs before it reaches the user.
+    @{ Construct = 'a branch on the PowerShell version or edition'; Planted = 'if ($PSVersionTable.PSVersion.Major -ge 6) { $a = 1 } elseif ((Get-Host).Version.Major -lt 5) { $a = 2 }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                ($a -is [System.Management.Automation.Language.VariableExpressionAst] -and (Get-VariableName $a) -in 'PSVersionTable', 'PSEdition') -or
+                ($a -is [System.Management.Automation.Language.MemberExpressionAst] -and $a.Member.Extent.Text -eq 'Version' -and
+                $a.Expression.Extent.Text -match '^(?:\$(?:global:)?Host|\(\s*Get-Host\s*\))$') } } }
 )
 
 function Find-NewSyntax($Ast, $Tokens) {
