@@ -56,7 +56,11 @@ function Suspend-MemberTrace {
     return $true
 }
 
-function Fail([string]$Message, [string]$Id = 'HRESULT 0x80041010') {
+# An advanced function, so that a recording whose message was cut short by a quote (’ ends a
+# single-quoted text as ' does) fails with the extra words rather than losing them.
+function Fail {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)][string]$Message, [string]$Id = 'HRESULT 0x80041010')
     [pscustomobject]@{ PSTypeName = 'Velarin.FakeFailure'; Message = $Message; Id = $Id }
 }
 
@@ -260,6 +264,8 @@ function Get-ChildItem {
         $keys = $script:Machine.Registry
         if (Test-Failure $keys) { Write-FakeError $PSCmdlet $keys 'PermissionDenied'; return }
         foreach ($name in $keys.Keys) {
+            # A subkey that cannot be opened is not listed: an error names it, and the listing goes on.
+            if (Test-Failure $keys[$name]) { Write-FakeError $PSCmdlet $keys[$name] 'PermissionDenied'; continue }
             $item = [pscustomobject]@{
                 Name = 'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}\' + $name
                 PSChildName = $name
