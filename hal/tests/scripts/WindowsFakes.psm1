@@ -64,6 +64,27 @@ function Fail {
     [pscustomobject]@{ PSTypeName = 'Velarin.FakeFailure'; Message = $Message; Id = $Id }
 }
 
+# The fakes' own messages in the language of the machine, which is the run's: a French Windows
+# answers in French, so that a script matching an English text fails there as it would on such a
+# machine. Other languages get the English texts.
+$script:Texts = @{
+    en = @{
+        InvalidClass = 'Invalid class '; NotFound = 'Not found '; MethodNotFound = 'Method not found '
+        NoEvents = 'No events were found that match the specified selection criteria.'
+        PathNotFound = "Cannot find path '{0}' because it does not exist."
+    }
+    fr = @{
+        InvalidClass = 'Classe non valide '; NotFound = 'Introuvable '; MethodNotFound = 'Méthode introuvable '
+        NoEvents = "Aucun événement correspondant aux critères de sélection spécifiés n’a été trouvé."
+        PathNotFound = "Impossible de trouver le chemin d’accès « {0} », car il n’existe pas."
+    }
+}
+function Get-FakeText([string]$Name, [string]$Argument) {
+    $language = [System.Globalization.CultureInfo]::CurrentUICulture.TwoLetterISOLanguageName
+    $texts = if ($script:Texts.ContainsKey($language)) { $script:Texts[$language] } else { $script:Texts.en }
+    return $texts[$Name].Replace('{0}', $Argument)
+}
+
 function Test-Failure($Value) {
     return $null -ne $Value -and $Value.PSTypeNames -contains 'Velarin.FakeFailure'
 }
@@ -173,7 +194,7 @@ function Get-CimInstance {
         $key = Get-ClassKey $Namespace $ClassName
         Add-Call ("Get-CimInstance $key")
         if (-not $script:Machine.Cim.ContainsKey($key)) {
-            Write-FakeError $PSCmdlet (Fail 'Invalid class ' 'HRESULT 0x80041010') 'MetadataError'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText InvalidClass) 'HRESULT 0x80041010') 'MetadataError'
             return
         }
         $answer = $script:Machine.Cim[$key]
@@ -190,7 +211,7 @@ function Get-CimClass {
         $key = Get-ClassKey $Namespace $ClassName
         Add-Call ("Get-CimClass $key")
         if (-not $script:Machine.Cim.ContainsKey($key)) {
-            Write-FakeError $PSCmdlet (Fail 'Not found ' 'HRESULT 0x80041002') 'ObjectNotFound'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText NotFound) 'HRESULT 0x80041002') 'ObjectNotFound'
             return
         }
         $class = [pscustomobject]@{ CimClassName = $ClassName; CimSuperClassName = $null }
@@ -221,7 +242,7 @@ function Invoke-CimMethod {
                 return [pscustomobject]@{ ReturnValue = $null }
             }
         }
-        Write-FakeError $PSCmdlet (Fail 'Method not found ' 'HRESULT 0x80041055') 'MetadataError'
+        Write-FakeError $PSCmdlet (Fail (Get-FakeText MethodNotFound) 'HRESULT 0x80041055') 'MetadataError'
     } finally { if ($traced) { Resume-MemberTrace } }
 }
 
@@ -243,7 +264,7 @@ function Get-WinEvent {
         $events = $script:Machine.Events
         if (Test-Failure $events) { Write-FakeError $PSCmdlet $events; return }
         if ($events.Count -eq 0) {
-            $none = Fail 'No events were found that match the specified selection criteria.' 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
+            $none = Fail (Get-FakeText NoEvents) 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
             Write-FakeError $PSCmdlet $none 'ObjectNotFound'
             return
         }
@@ -258,7 +279,7 @@ function Get-ChildItem {
     try {
         Add-Call ("Get-ChildItem $LiteralPath")
         if ($LiteralPath -ne $script:DisplayClass) {
-            Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText PathNotFound $LiteralPath) 'PathNotFound') 'ObjectNotFound'
             return
         }
         $keys = $script:Machine.Registry
@@ -291,7 +312,7 @@ function Get-ItemProperty {
             $values = $script:Machine.Registry[$LiteralPath.Substring($prefix.Length)]
         }
         if ($null -eq $values) {
-            Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText PathNotFound $LiteralPath) 'PathNotFound') 'ObjectNotFound'
             return
         }
         if (Test-Failure $values) { Write-FakeError $PSCmdlet $values 'PermissionDenied'; return }
