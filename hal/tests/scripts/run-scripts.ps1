@@ -333,10 +333,10 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 
 # Each case: Mode and Level as the client passes them; Framework: the tools in the -FrameworkDir
 # folder (an empty table for an empty folder, absent for no folder); ThinkPad: the driver's state
-# word (Stuck: set calls change nothing); Hid: the fake HID device's settings; Lenovo: the WMI
-# class with one instance at that level (Instances 0: the class without instance; Stuck: set
-# calls change nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the
-# message with which every method call fails).
+# word (Stuck: set calls change nothing); Hid, Hid2: the settings of the fake HID backlight
+# collections, enumerated in that order; Lenovo: the WMI class with one instance at that level
+# (Instances 0: the class without instance; Stuck: set calls change nothing; AfterSet: the level a
+# set call leaves whatever it asked; Fail: the message with which every method call fails).
 $keyboardCases = @(
     @{ Name = 'no-interface'; Mode = 'read' }
     @{ Name = 'framework-folder-empty'; Mode = 'read'; Framework = @{} }
@@ -368,6 +368,9 @@ $keyboardCases = @(
     @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = -1; value = 0 } }
     @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 50; stuck = 1 } }
     @{ Name = 'hid-write-refused'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100; refuse = 1 } }
+    # Two backlight collections (another keyboard's after the laptop's): the first one enumerated.
+    @{ Name = 'hid-two-collections'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 0 }
+        Hid2 = @{ min = 0; max = 1; output = 4; feature = 4; value = 1 } }
     # The back-ends' failures beyond their own steps: a driver that fails its control calls, a C#
     # compilation that Add-Type refuses, the CIM commands' module that cannot load.
     @{ Name = 'thinkpad-control-fails'; Mode = 'read'; ThinkPad = 'unreadable' }
@@ -421,8 +424,9 @@ function Set-KeyboardDevices([hashtable]$Case, [string]$Devices, [string]$Work) 
         Write-Text (Join-Path $Devices 'ibmpmdrv') ('{0:x}' -f $Case.ThinkPad)
         if ($Case.Stuck) { Write-Text (Join-Path $Devices 'ibmpmdrv.stuck') '' }
     }
-    if ($null -ne $Case.Hid) {
-        Write-Text (Join-Path $Devices 'hid') (($Case.Hid.Keys | Sort-Object | ForEach-Object { "$_ $($Case.Hid[$_])`n" }) -join '')
+    foreach ($name in 'Hid', 'Hid2') {
+        $hid = $Case[$name]
+        if ($null -ne $hid) { Write-Text (Join-Path $Devices $name.ToLowerInvariant()) (($hid.Keys | Sort-Object | ForEach-Object { "$_ $($hid[$_])`n" }) -join '') }
     }
     if ($null -eq $Case.Framework) { return '' }
     $folder = Join-Path $Work 'framework'
