@@ -56,8 +56,33 @@ function Suspend-MemberTrace {
     return $true
 }
 
-function Fail([string]$Message, [string]$Id = 'HRESULT 0x80041010') {
+# An advanced function, so that a recording whose message was cut short by a quote (’ ends a
+# single-quoted text as ' does) fails with the extra words rather than losing them.
+function Fail {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)][string]$Message, [string]$Id = 'HRESULT 0x80041010')
     [pscustomobject]@{ PSTypeName = 'Velarin.FakeFailure'; Message = $Message; Id = $Id }
+}
+
+# The fakes' own messages in the language of the machine, which is the run's: a French Windows
+# answers in French, so that a script matching an English text fails there as it would on such a
+# machine. Other languages get the English texts.
+$script:Texts = @{
+    en = @{
+        InvalidClass = 'Invalid class '; NotFound = 'Not found '; MethodNotFound = 'Method not found '
+        NoEvents = 'No events were found that match the specified selection criteria.'
+        PathNotFound = "Cannot find path '{0}' because it does not exist."
+    }
+    fr = @{
+        InvalidClass = 'Classe non valide '; NotFound = 'Introuvable '; MethodNotFound = 'Méthode introuvable '
+        NoEvents = "Aucun événement correspondant aux critères de sélection spécifiés n’a été trouvé."
+        PathNotFound = "Impossible de trouver le chemin d’accès « {0} », car il n’existe pas."
+    }
+}
+function Get-FakeText([string]$Name, [string]$Argument) {
+    $language = [System.Globalization.CultureInfo]::CurrentUICulture.TwoLetterISOLanguageName
+    $texts = if ($script:Texts.ContainsKey($language)) { $script:Texts[$language] } else { $script:Texts.en }
+    return $texts[$Name].Replace('{0}', $Argument)
 }
 
 function Test-Failure($Value) {
@@ -169,7 +194,7 @@ function Get-CimInstance {
         $key = Get-ClassKey $Namespace $ClassName
         Add-Call ("Get-CimInstance $key")
         if (-not $script:Machine.Cim.ContainsKey($key)) {
-            Write-FakeError $PSCmdlet (Fail 'Invalid class ' 'HRESULT 0x80041010') 'MetadataError'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText InvalidClass) 'HRESULT 0x80041010') 'MetadataError'
             return
         }
         $answer = $script:Machine.Cim[$key]
@@ -186,7 +211,7 @@ function Get-CimClass {
         $key = Get-ClassKey $Namespace $ClassName
         Add-Call ("Get-CimClass $key")
         if (-not $script:Machine.Cim.ContainsKey($key)) {
-            Write-FakeError $PSCmdlet (Fail 'Not found ' 'HRESULT 0x80041002') 'ObjectNotFound'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText NotFound) 'HRESULT 0x80041002') 'ObjectNotFound'
             return
         }
         $class = [pscustomobject]@{ CimClassName = $ClassName; CimSuperClassName = $null }
@@ -217,7 +242,7 @@ function Invoke-CimMethod {
                 return [pscustomobject]@{ ReturnValue = $null }
             }
         }
-        Write-FakeError $PSCmdlet (Fail 'Method not found ' 'HRESULT 0x80041055') 'MetadataError'
+        Write-FakeError $PSCmdlet (Fail (Get-FakeText MethodNotFound) 'HRESULT 0x80041055') 'MetadataError'
     } finally { if ($traced) { Resume-MemberTrace } }
 }
 
@@ -239,7 +264,7 @@ function Get-WinEvent {
         $events = $script:Machine.Events
         if (Test-Failure $events) { Write-FakeError $PSCmdlet $events; return }
         if ($events.Count -eq 0) {
-            $none = Fail 'No events were found that match the specified selection criteria.' 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
+            $none = Fail (Get-FakeText NoEvents) 'NoMatchingEventsFound,Microsoft.PowerShell.Commands.GetWinEventCommand'
             Write-FakeError $PSCmdlet $none 'ObjectNotFound'
             return
         }
@@ -254,12 +279,14 @@ function Get-ChildItem {
     try {
         Add-Call ("Get-ChildItem $LiteralPath")
         if ($LiteralPath -ne $script:DisplayClass) {
-            Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText PathNotFound $LiteralPath) 'PathNotFound') 'ObjectNotFound'
             return
         }
         $keys = $script:Machine.Registry
         if (Test-Failure $keys) { Write-FakeError $PSCmdlet $keys 'PermissionDenied'; return }
         foreach ($name in $keys.Keys) {
+            # A subkey that cannot be opened is not listed: an error names it, and the listing goes on.
+            if (Test-Failure $keys[$name]) { Write-FakeError $PSCmdlet $keys[$name] 'PermissionDenied'; continue }
             $item = [pscustomobject]@{
                 Name = 'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}\' + $name
                 PSChildName = $name
@@ -285,7 +312,7 @@ function Get-ItemProperty {
             $values = $script:Machine.Registry[$LiteralPath.Substring($prefix.Length)]
         }
         if ($null -eq $values) {
-            Write-FakeError $PSCmdlet (Fail "Cannot find path '$LiteralPath' because it does not exist." 'PathNotFound') 'ObjectNotFound'
+            Write-FakeError $PSCmdlet (Fail (Get-FakeText PathNotFound $LiteralPath) 'PathNotFound') 'ObjectNotFound'
             return
         }
         if (Test-Failure $values) { Write-FakeError $PSCmdlet $values 'PermissionDenied'; return }

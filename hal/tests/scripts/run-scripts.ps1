@@ -10,6 +10,8 @@
 #   members-planted.txt             what that check says of a sample of such calls
 #   binding-planted.txt             what the runs' stand-ins of the built-in commands refuse of a
 #                                   sample of calls that only PowerShell 7 binds
+#   win32-planted.txt               for each rule of the Win32 stand-ins, whether the keyboard
+#                                   script with a call that breaks it planted is caught
 #   system-report/CASE.RUN.*        the run of the report for testdata/scripts/system-report/CASE.ps1
 #                                   (RUN: invariant, fr-FR, fi-FI, fr-FR.Paris): .json its standard
 #                                   output (the bytes a French Windows console would carry), .exit
@@ -26,8 +28,9 @@
 # A fault of the harness itself ends it with a non-zero exit code.
 #
 # The keyboard script's C# code reaches fake devices through the stand-in libraries of
-# fake_win32.c: LD_LIBRARY_PATH must name their folder when this starts. -PowerShell is the
-# program started for the processes of the runs (this one's, normally).
+# fake_kernel32.c, fake_setupapi.c and fake_hid.c: LD_LIBRARY_PATH must name their folder when
+# this starts. -PowerShell is the program started for the processes of the runs (this one's,
+# normally).
 param(
     [Parameter(Mandatory)][string]$Assets,
     [Parameter(Mandatory)][string]$Fixtures,
@@ -162,6 +165,13 @@ $grammar = @(
                 -not (Test-ErrorsContinue $a) } } }
     @{ Construct = 'an ErrorMessage on a validation attribute'; Planted = 'param([ValidateSet(''read'', ErrorMessage = ''no'')][string]$Mode)'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.NamedAttributeArgumentAst] -and $a.ArgumentName -eq 'ErrorMessage' } } }
+    # Of a test of the PowerShell version or edition, the runs here take one branch and Windows
+    # PowerShell 5.1 the other: that one never runs before it reaches the user.
+    @{ Construct = 'a branch on the PowerShell version or edition'; Planted = 'if ($PSVersionTable.PSVersion.Major -ge 6) { $a = 1 } elseif ((Get-Host).Version.Major -lt 5) { $a = 2 }'
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                ($a -is [System.Management.Automation.Language.VariableExpressionAst] -and (Get-VariableName $a) -in 'PSVersionTable', 'PSEdition') -or
+                ($a -is [System.Management.Automation.Language.MemberExpressionAst] -and $a.Member.Extent.Text -eq 'Version' -and
+                $a.Expression.Extent.Text -match '^(?:\$(?:global:)?Host|\(\s*Get-Host\s*\))$') } } }
 )
 
 function Find-NewSyntax($Ast, $Tokens) {
@@ -323,10 +333,10 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 
 # Each case: Mode and Level as the client passes them; Framework: the tools in the -FrameworkDir
 # folder (an empty table for an empty folder, absent for no folder); ThinkPad: the driver's state
-# word (Stuck: set calls change nothing); Hid: the fake HID device's settings; Lenovo: the WMI
-# class with one instance at that level (Instances 0: the class without instance; Stuck: set
-# calls change nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the
-# message with which every method call fails).
+# word (Stuck: set calls change nothing); Hid, Hid2: the settings of the fake HID backlight
+# collections, enumerated in that order; Lenovo: the WMI class with one instance at that level
+# (Instances 0: the class without instance; Stuck: set calls change nothing; AfterSet: the level a
+# set call leaves whatever it asked; Fail: the message with which every method call fails).
 $keyboardCases = @(
     @{ Name = 'no-interface'; Mode = 'read' }
     @{ Name = 'framework-folder-empty'; Mode = 'read'; Framework = @{} }
@@ -358,6 +368,9 @@ $keyboardCases = @(
     @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = -1; value = 0 } }
     @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 50; stuck = 1 } }
     @{ Name = 'hid-write-refused'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100; refuse = 1 } }
+    # Two backlight collections (another keyboard's after the laptop's): the first one enumerated.
+    @{ Name = 'hid-two-collections'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 0 }
+        Hid2 = @{ min = 0; max = 1; output = 4; feature = 4; value = 1 } }
     # The back-ends' failures beyond their own steps: a driver that fails its control calls, a C#
     # compilation that Add-Type refuses, the CIM commands' module that cannot load.
     @{ Name = 'thinkpad-control-fails'; Mode = 'read'; ThinkPad = 'unreadable' }
@@ -411,8 +424,9 @@ function Set-KeyboardDevices([hashtable]$Case, [string]$Devices, [string]$Work) 
         Write-Text (Join-Path $Devices 'ibmpmdrv') ('{0:x}' -f $Case.ThinkPad)
         if ($Case.Stuck) { Write-Text (Join-Path $Devices 'ibmpmdrv.stuck') '' }
     }
-    if ($null -ne $Case.Hid) {
-        Write-Text (Join-Path $Devices 'hid') (($Case.Hid.Keys | Sort-Object | ForEach-Object { "$_ $($Case.Hid[$_])`n" }) -join '')
+    foreach ($name in 'Hid', 'Hid2') {
+        $hid = $Case[$name]
+        if ($null -ne $hid) { Write-Text (Join-Path $Devices $name.ToLowerInvariant()) (($hid.Keys | Sort-Object | ForEach-Object { "$_ $($hid[$_])`n" }) -join '') }
     }
     if ($null -eq $Case.Framework) { return '' }
     $folder = Join-Path $Work 'framework'
@@ -688,6 +702,60 @@ function Invoke-BatchRun([hashtable]$Run) {
     Write-Calls $Run (Get-FakeCalls) $devices $frameworkDir
 }
 
+# ---- Win32 stand-ins: planted faults -------------------------------------------------------------
+
+# Calls of the keyboard script's C# code that Windows refuses, each planted into a copy of the
+# script and run on a HID backlight in write mode: the stand-ins of fake_*.c must refuse it as
+# Windows does, so that the copy prints or sends something else than the same copy without the
+# fault. Each copy's HID class gets a name of its own (one process holds one type of a name).
+$win32Planted = @(
+    @{ Rule = 'a function imported from another DLL than its own'
+        Find = '[DllImport("hid.dll")] static extern void HidD_GetHidGuid'; Planted = '[DllImport("setupapi.dll")] static extern void HidD_GetHidGuid' }
+    @{ Rule = 'interfaces enumerated from a device set made without DIGCF_DEVICEINTERFACE'
+        Find = 'DigcfPresent | DigcfDeviceInterface)'; Planted = 'DigcfPresent)' }
+    @{ Rule = 'an interface class that is not the one HidD_GetHidGuid gives'
+        Find = 'HidD_GetHidGuid(out guid);'; Planted = 'guid = new Guid("884b96c3-56ef-11d1-bc8c-00a0c91405dd");' }
+    @{ Rule = 'a HID collection opened without sharing reading and writing'
+        Find = 'FileShareRead | FileShareWrite, IntPtr.Zero,'; Planted = 'FileShareRead, IntPtr.Zero,' }
+    @{ Rule = 'a report written through a handle opened without write access'
+        Find = 'GenericRead | GenericWrite, FileShareRead'; Planted = 'GenericRead, FileShareRead' }
+    @{ Rule = 'an SP_DEVICE_INTERFACE_DATA whose cbSize is not its size'
+        Find = 'item.Size = Marshal.SizeOf(typeof(DeviceInterfaceData));'; Planted = 'item.Size = 28;' }
+    @{ Rule = 'an SP_DEVICE_INTERFACE_DETAIL_DATA_W whose cbSize is the 32-bit one'
+        Find = 'Marshal.WriteInt32(detail, IntPtr.Size == 8 ? 8 : 6);'; Planted = 'Marshal.WriteInt32(detail, 6);' }
+    @{ Rule = 'a report buffer that is not there'
+        Find = 'if (!HidD_GetFeature(device, report, report.Length))'; Planted = 'if (!HidD_GetFeature(device, null, report.Length))' }
+    @{ Rule = 'a report longer than its type''s'
+        Find = 'byte[] report = new byte[length];'; Planted = 'byte[] report = new byte[length + 1];' }
+    @{ Rule = 'preparsed data used once freed'
+        Find = 'try { return action(device, data); }'; Planted = 'HidD_FreePreparsedData(data); try { return action(device, data); }' }
+)
+
+# Runs the copy without fault, then each planted copy; a line per rule.
+function Test-Win32Planted {
+    $case = @{ Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100 } }
+    $work = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/win32-planted')).FullName
+    $text = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
+    $control = $null
+    $rows = @(@{ Rule = ''; Find = ''; Planted = '' }) + $win32Planted
+    for ($i = 0; $i -lt $rows.Count; $i++) {
+        $row = $rows[$i]
+        if ($row.Rule -and -not $text.Contains($row.Find)) { "$($row.Rule): the text to plant is not in the script`n"; continue }
+        $copy = Join-Path $work "planted-$i.ps1"
+        $planted = if ($row.Rule) { $text.Replace($row.Find, $row.Planted) } else { $text }
+        Write-Text $copy ($planted -creplace '\bHidKbBacklight\b', "HidKbBacklight$i")
+        $null = Set-KeyboardDevices $case $env:VELARIN_FAKE_DEVICES $work
+        Use-Machine @{ Cim = @{} } (Join-Path $work 'calls.log')
+        $reply = Invoke-Captured { & { & $copy -Mode write -Level 1 } }
+        $log = Join-Path $env:VELARIN_FAKE_DEVICES 'hid.log'
+        $outcome = $reply.Trim() + ' ' + $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllText($log).Trim() })
+        if (-not $row.Rule) { $control = $outcome; if ($outcome -notlike '*"applied":true,"verified":true*') { "the copy without fault fails: $outcome`n" }; continue }
+        if ($reply -like '*Cannot add type*') { "$($row.Rule): the planted copy does not compile: $($reply.Trim())`n" }
+        elseif ($outcome -ceq $control) { "$($row.Rule): not caught`n" }
+        else { "$($row.Rule): caught`n" }
+    }
+}
+
 if ($Batch) {
     foreach ($run in $runs) { if ($run.Batch -eq $Batch) { Invoke-BatchRun $run } }
     # The proxies on calls that PowerShell 7 takes and 5.1 refuses, beside one that both take.
@@ -701,6 +769,7 @@ if ($Batch) {
             }
         }
         Write-Text (Join-Path $Out 'binding-planted.txt') (($refusals | ForEach-Object { "$_`n" }) -join '')
+        Write-Text (Join-Path $Out 'win32-planted.txt') (@(Test-Win32Planted) -join '')
     }
     exit 0
 }

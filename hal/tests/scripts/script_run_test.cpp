@@ -207,6 +207,16 @@ TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
               "or null.\n");
 }
 
+// The stand-ins of kernel32, setupapi and hid refuse what Windows refuses: each call that breaks one
+// of their rules, planted into a copy of the keyboard script, changes what the copy prints or
+// sends (a line each: "caught").
+TEST(PowerShellScripts, Win32StandInsRefuseWhatWindowsRefuses) {
+    const std::string planted = output("win32-planted.txt");
+    EXPECT_FALSE(planted.empty());
+    std::istringstream lines(planted);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(": caught")) << line;
+}
+
 // The reference assemblies of .NET Framework 4.8 that scripts/setup-powershell.sh puts in the
 // NuGet cache, or empty when they are not there.
 fs::path dotnet_framework_references() {
@@ -448,6 +458,30 @@ SystemReport classes_without_instance() {
     return r;
 }
 
+// Two batteries: each battery class answers with the internal battery's instance first, and that
+// is the one reported (idle, while the removable one is drained). The adapter subkey that cannot
+// be opened is left out of the list, with the adapter beside it kept.
+SystemReport two_batteries() {
+    SystemReport r;
+    r.cpu = CpuInfo{"Intel(R) Core(TM) i5-8350U CPU @ 1.70GHz", 4, 8, 1896};
+    r.logical_processors.emplace();
+    for (int i = 0; i < 8; ++i) r.logical_processors->push_back({"0," + std::to_string(i), 2.0 * i, 1896, 89.0});
+    r.logical_processors->push_back({"0,_Total", 7.0, 1896, 89.0});
+    r.power_plan = "Utilisation normale";
+    r.thermal_zones = std::vector<ThermalZone>{{"ACPI\\ThermalZone\\THM0_0", 45.1}};
+    r.processor_temperatures = std::vector<ProcessorTemperature>{{"ACPI\\ThermalZone\\THM0_0", 45.1}};
+    r.battery = BatteryHealth{24050, 22340, 84};
+    r.battery_status = BatteryStatusInfo{false, false, false, std::nullopt, std::nullopt};
+    r.devices = PnpDevices{3, {}};
+    r.events = SystemEvents{0, {}};
+    r.memory = std::vector<MemoryModule>{{"Samsung", "M471A1K43CB1-CTD", 8589934592u, 2667, 2400, "DDR4"}};
+    r.gpus = std::vector<GpuInfo>{{"Intel(R) UHD Graphics 620", 1073741824u}};
+    r.disks =
+        std::vector<Disk>{{"SAMSUNG MZVLB256HAHQ-000L7", 256060514304u, "SSD", 2, 38, std::nullopt, std::nullopt}};
+    r.baseboard = Baseboard{"LENOVO", "20L5CTO1WW"};
+    return r;
+}
+
 // Every odd-numbered query fails, every even-numbered one answers; the battery's cycle count
 // fails while its capacities answer, and the battery charges.
 SystemReport odd_blocks_fail() {
@@ -536,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(Recordings, SystemReportScript,
                                                           ReportCase{"even-blocks-fail", even_blocks_fail()},
                                                           ReportCase{"one-of-each", one_of_each()},
                                                           ReportCase{"classes-without-instance",
-                                                                     classes_without_instance()}),
+                                                                     classes_without_instance()},
+                                                          ReportCase{"two-batteries", two_batteries()}),
                                           testing::ValuesIn(kReportRuns)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param).name + std::get<1>(info.param);
@@ -575,8 +610,10 @@ TEST(SystemReportScriptOutput, BatteryWearComesFromTheRecordedCapacities) {
 
 TEST(KeyboardScriptRules, GiveTheDocumentedLevelsAndInputs) { EXPECT_EQ(output("keyboard-rules.txt"), ""); }
 
+// A reply the client refuses: its message, and whether the reply says the level was read back.
 struct Unavailable {
     std::string message;
+    bool known = false;
 };
 
 struct KeyboardCase {
@@ -617,13 +654,13 @@ const std::vector<KeyboardCase>& keyboard_cases() {
          "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
         {"framework-write-not-taken", "write", state(true, S::Framework, 1, 2), "", true, false,
          "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
-        {"framework-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
-         "framework_tool.exe --kblight\n"},
+        {"framework-write-above-max", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites", false,
+         false, "framework_tool.exe --kblight\n"},
         // The tool answers on its error stream only: taken with its output, and no failure.
         {"framework-write-error-stream", "write", state(true, S::Framework, 2, 2), "", true, true,
          "framework_tool.exe --kblight\nframework_tool.exe --kblight 100\nframework_tool.exe --kblight\n"},
-        {"framework-write-below-zero", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
-         "framework_tool.exe --kblight\n"},
+        {"framework-write-below-zero", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites", false,
+         false, "framework_tool.exe --kblight\n"},
         {"thinkpad-not-ready", "read", Unavailable{kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
          kNoInterface + " (ThinkPad PM : retroeclairage non pret)"},
         {"thinkpad-read", "read", state(true, S::ThinkPadPm, 1, 2), ""},
@@ -636,8 +673,8 @@ const std::vector<KeyboardCase>& keyboard_cases() {
         // The level read back (bits 3:0 = 15) is clamped to the maximum, as the first read was.
         {"thinkpad-write-read-back-above-max", "write", state(true, S::ThinkPadPm, 2, 2),
          "lecture de confirmation differente", true, false, "ibmpmdrv 0x1\n"},
-        {"thinkpad-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
-        {"thinkpad-write-below-zero", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
+        {"thinkpad-write-above-max", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites"},
+        {"thinkpad-write-below-zero", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites"},
         {"hid-read", "read", state(true, S::Hid, 2, 2), ""},
         {"hid-write", "write", state(true, S::Hid, 1, 2), "", true, true, "hid write 03 28\n"},
         {"hid-write-feature-only", "write", state(true, S::Hid, 1, 1), "", true, true, "hid feature 05 01\n"},
@@ -645,9 +682,11 @@ const std::vector<KeyboardCase>& keyboard_cases() {
          "etat HID non lisible (rapport de confirmation absent)", true, false, "hid write 00 64\n"},
         {"hid-write-not-taken", "write", state(true, S::Hid, 1, 2), "lecture de confirmation differente", true, false,
          "hid write 00 64\n"},
-        // Every report refused: nothing applied, which the client reports with the script's reason.
+        // Every report refused: nothing applied, which the client reports with the script's reason;
+        // the level read before the write is no longer known.
         {"hid-write-refused", "write", Unavailable{"aucun rapport HID accepte (erreur 31)"},
          "aucun rapport HID accepte (erreur 31)"},
+        {"hid-two-collections", "write", state(true, S::Hid, 2, 2), "", true, true, "hid write 00 64\n"},
         {"thinkpad-control-fails", "read",
          Unavailable{kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
          kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
@@ -655,7 +694,7 @@ const std::vector<KeyboardCase>& keyboard_cases() {
          Unavailable{kNoInterface + " (HID : Cannot add type. Compilation errors occurred.)"},
          kNoInterface + " (HID : Cannot add type. Compilation errors occurred.)"},
         {"lenovo-wmi-commands-missing", "read", Unavailable{kNoInterface + kCimMissing}, kNoInterface + kCimMissing},
-        {"hid-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites"},
+        {"hid-write-above-max", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites"},
         {"lenovo-wmi-no-instance", "read", state(false, S::LenovoWmi, 0, 2), "instance WMI absente"},
         {"lenovo-wmi-write", "write", state(true, S::LenovoWmi, 1, 2), "", true, true,
          "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"
@@ -673,8 +712,8 @@ const std::vector<KeyboardCase>& keyboard_cases() {
          "Invoke-CimMethod Set_Lighting_Current_Status Current_Brightness_Level=3:UInt32 Current_State_Type=0:UInt32 "
          "Lighting_ID=0:UInt32\n"
          "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
-        {"lenovo-wmi-write-above-max", "write", Unavailable{"niveau hors limites"}, "niveau hors limites", false, false,
-         "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
+        {"lenovo-wmi-write-above-max", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites", false,
+         false, "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
         // The system's French message, through the console's OEM code page, byte for byte.
         {"lenovo-wmi-french-failure", "read", state(false, S::LenovoWmi, 0, 2), "Accès refusé. ", false, false,
          "Invoke-CimMethod Get_Lighting_Current_Status Lighting_ID=0:UInt32\n"},
@@ -722,9 +761,11 @@ TEST_P(KeyboardScript, ExitsWithZeroAndRepliesWithOneRecordThatTheClientChecks) 
         EXPECT_EQ(json.value("level", -1), want->level);
         EXPECT_EQ(json.value("max_level", -1), want->max_level);
     } else {
+        const auto& refused = std::get<Unavailable>(c.expected);
         ASSERT_FALSE(checked);
         EXPECT_EQ(checked.error().kind, HalError::Unavailable);
-        EXPECT_EQ(checked.error().message, std::get<Unavailable>(c.expected).message);
+        EXPECT_EQ(checked.error().message, refused.message);
+        EXPECT_EQ(json.value("known", !refused.known), refused.known);
     }
 }
 

@@ -48,7 +48,7 @@
             'HardwareInformation.qwMemorySize' = @{ QWord = 536870912 }
         }
         'Configuration' = [ordered]@{}
-        'Properties' = (Fail 'Requested registry access is not allowed.' 'System.Security.SecurityException,Microsoft.PowerShell.Commands.GetItemPropertyCommand')
+        'Properties' = (Fail 'Requested registry access is not allowed.' 'System.Security.SecurityException,Microsoft.PowerShell.Commands.GetChildItemCommand')
     }
     Disks = @(
         @{ Disk = @{ DeviceId = '0'; FriendlyName = 'Samsung SSD 980 PRO 1TB'; Model = 'Samsung SSD 980 PRO 1TB'; MediaType = 'SSD'; BusType = 'NVMe'; HealthStatus = 'Healthy'; Size = 1000204886016; SpindleSpeed = 0 }

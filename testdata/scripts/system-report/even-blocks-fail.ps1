@@ -32,7 +32,7 @@
         'root/cimv2:Win32_BaseBoard' = (Fail 'Accès refusé. ' 'HRESULT 0x80041003')
     }
     Events = (Fail 'Accès refusé' 'System.UnauthorizedAccessException,Microsoft.PowerShell.Commands.GetWinEventCommand')
-    Registry = (Fail 'L’accès au Registre demandé n’est pas autorisé.' 'System.Security.SecurityException,Microsoft.PowerShell.Commands.GetChildItemCommand')
+    Registry = (Fail "L’accès au Registre demandé n’est pas autorisé." 'System.Security.SecurityException,Microsoft.PowerShell.Commands.GetChildItemCommand')
     Disks = @(
         @{ Disk = @{ DeviceId = '0'; FriendlyName = 'KINGSTON SA400S37240G'; Model = 'SA400S37240G'; MediaType = 'SSD'; BusType = 'SATA'; Size = 240057409536 }
             Reliability = @{ DeviceId = '0'; Wear = 100; Temperature = 1; TemperatureMax = 60 } }

@@ -60,7 +60,8 @@
         @{ Id = 10016; ProviderName = 'Microsoft-Windows-DistributedCOM'; LogName = 'System'; Level = 2; LevelDisplayName = 'Erreur'; RecordId = 48102
             TimeCreated = '2026-11-17 09:30:00'; Message = "Les paramètres d’autorisation propres à l’application n’accordent pas l’autorisation Local Activation." }
     )
-    # The display-adapter class key: one adapter subkey, then the two subkeys every machine has.
+    # The display-adapter class key: one adapter subkey, then the two subkeys every machine has, the
+    # second of which a user cannot open.
     Registry = [ordered]@{
         '0000' = [ordered]@{
             DriverDesc = @{ String = 'Intel(R) HD Graphics 520' }
@@ -71,7 +72,7 @@
             'HardwareInformation.ChipType' = @{ Binary = @(73, 0, 110, 0, 116, 0, 101, 0, 108, 0, 0, 0) }
         }
         'Configuration' = [ordered]@{}
-        'Properties' = (Fail 'Requested registry access is not allowed.' 'System.Security.SecurityException,Microsoft.PowerShell.Commands.GetItemPropertyCommand')
+        'Properties' = (Fail "L’accès au Registre demandé n’est pas autorisé." 'System.Security.SecurityException,Microsoft.PowerShell.Commands.GetChildItemCommand')
     }
     Disks = @(
         @{ Disk = @{ ObjectId = '{1}\\X260\root/Microsoft/Windows/Storage/Providers_v2\SPACES_PhysicalDisk.ObjectId="{5b8f3c1e-0000-0000-0000-100000000000}:PD:{a4e53f22-7c0d-11e6-9b2b-806e6f6e6963}"'
