@@ -181,6 +181,10 @@ TEST(Language, CompiledTablesKeepTheirTypography) {
          "Power is read from BatteryState. When plugged in without discharging, Windows provides no measurement: "
          "the card then shows “not available”."},
         {TextEntry::NoticeUnderstoodLabel, "J'ai compris", "I understand"},
+        // A figure and its unit on one line (a no-break space), as the health report writes them.
+        {TextEntry::AutoQuietLabel,
+         "Passer en Économie d'énergie sur batterie quand la charge est faible (30\u00a0% ou moins)",
+         "Switch to Power saver on battery when charge is low (30% or less)"},
         {TextEntry::UndervoltApplyLabel, "Appliquer…", "Apply..."},
         {TextEntry::FailedPrefix, "Échec : ", "Failed: "},
         {TextEntry::ThermalHistoryNote,
