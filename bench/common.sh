@@ -14,7 +14,8 @@ if [[ -z "${VELARIN_BENCH_DISPLAY:-}" ]]; then
   VELARIN_BENCH_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
 fi
 
-# A fresh user: configuration folder and runtime folder of its own.
+# A fresh user: configuration folder (with this display's renderer answer once it is primed) and
+# runtime folder of its own.
 fresh_user() {
   local home="$work/home-$1"
   rm -rf "$home"
@@ -23,11 +24,16 @@ fresh_user() {
   printf 'run_in_background=true\noverlay=%s\n' "$([[ ${overlay:-0} == 1 ]] && echo true || echo false)" \
     >"$home/.config/Velarin/preferences"
   printf 1 >"$home/.config/Velarin/notice-accepted"
-  if [[ -f "$work/opengl-renderer" ]]; then cp "$work/opengl-renderer" "$home/.config/Velarin/"; fi
+  if [[ -f "$(renderer_answer)" ]]; then cp "$(renderer_answer)" "$home/.config/Velarin/opengl-renderer"; fi
   echo "$home"
 }
 
-# The renderer answer of a first start on this display, for every later start (fresh_user).
+# The program keeps its renderer answer for one display (the display is part of what it is kept
+# under): the answer of each display is a file of its own.
+renderer_answer() { echo "$work/opengl-renderer-${DISPLAY:-none}"; }
+
+# The renderer answer of a first start on this display ($DISPLAY), for every later start on it
+# (fresh_user): a start with the answer of another display would ask again, as a first start.
 prime_renderer() {
   local home
   home="$(fresh_user prime)"
@@ -41,7 +47,9 @@ prime_renderer() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if [[ -f "$home/.config/Velarin/opengl-renderer" ]]; then
-    cp "$home/.config/Velarin/opengl-renderer" "$work/"
+    cp "$home/.config/Velarin/opengl-renderer" "$(renderer_answer)"
+  else
+    echo "no renderer answer remembered on display ${DISPLAY:-none}: starts there ask again" >&2
   fi
 }
 

@@ -30,7 +30,10 @@
 #     second, without its charts).
 # Processor time is the scheduler's count for each thread, in nanoseconds.
 # Every start but the first start's own figures uses the renderer answer a first start remembers
-# in its configuration folder, as a user's later starts do.
+# in its configuration folder, as a user's later starts do: the program keeps it for one display,
+# so it is remembered once on each display the program runs on. Rates are the increases over the
+# time that really passed between the two readings (printed with the figures), not the nominal
+# SECONDS_IDLE.
 #
 # Usage: bash bench/desktop.sh   (after scripts/build.sh native)
 # Settings from the environment: SECONDS_IDLE (30; 0 measures the start-up only), WARMUP (5),
@@ -109,28 +112,50 @@ increase_between() {
   awk 'NR == FNR {before[$1] = $2; next} {n += $2 - (($1 in before) ? before[$1] : 0)} END {print n + 0}' "$1" "$2"
 }
 
+# The wall clock in nanoseconds.
+now_ns() { date +%s%N; }
+# The seconds between two now_ns readings, as a decimal: the time that really passed between the
+# two readings of the counters, by which their increases are divided (the readings themselves and
+# the memory samples between them take time of their own on a busy machine).
+seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'; }
+# Sleeps one second at a time until the wall clock passes $1 (now_ns), running the command given
+# after each second (a memory sample): the measurement lasts $seconds however long the samples take.
+each_second_until() {  # deadline command...
+  local deadline="$1"
+  shift
+  while (( $(now_ns) < deadline )); do
+    sleep 1
+    "$@"
+  done
+}
+
 # Processor time, children's processor time, wake-ups a second and memory of process $1 over
 # $seconds seconds, after $warmup.
 measure() {  # pid
-  local pid="$1" children0 children1 woken ran sum=0 max=0 n=0 rss
+  local pid="$1" children0 children1 woken ran t0 t1 sum=0 max=0 n=0
   sleep "$warmup"
+  t0="$(now_ns)"
   children0="$(children_ticks "$pid")"
   thread_runtimes "$pid" >"$work/runtimes-before"
   thread_switches "$pid" >"$work/switches-before"
-  for _ in $(seq "$seconds"); do
-    sleep 1
-    rss="$(rss_kib "$pid")"
-    sum=$((sum + rss)); n=$((n + 1)); (( rss > max )) && max=$rss
-  done
+  each_second_until $((t0 + seconds * 1000000000)) sample_memory "$pid"
   children1="$(children_ticks "$pid")"
   thread_runtimes "$pid" >"$work/runtimes-after"
   thread_switches "$pid" >"$work/switches-after"
+  t1="$(now_ns)"
   ran="$(increase_between "$work/runtimes-before" "$work/runtimes-after")"
   woken="$(increase_between "$work/switches-before" "$work/switches-after")"
   awk -v c="$ran" -v k=$((children1 - children0)) -v w="$woken" -v t="$tick" \
-      -v s="$seconds" -v mean=$((sum / n)) -v max="$max" \
-    'BEGIN { printf "%6.3f %% cpu  %5.2f %% children  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max\n",
-             100 * c / 1e9 / s, 100 * k / t / s, w / s, mean / 1024, max / 1024 }'
+      -v s="$(seconds_between "$t0" "$t1")" -v mean=$((sum / (n > 0 ? n : 1))) -v max="$max" \
+    'BEGIN { printf "%6.3f %% cpu  %5.2f %% children  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max  over %.1f s\n",
+             100 * c / 1e9 / s, 100 * k / t / s, w / s, mean / 1024, max / 1024, s }'
+}
+# One memory sample of process $1 into the caller's sum, max and n.
+sample_memory() {
+  local rss
+  rss="$(rss_kib "$1")"
+  sum=$((sum + rss)); n=$((n + 1)); (( rss > max )) && max=$rss
+  return 0
 }
 
 # Starts the program in the background on machine root $2 ("" for this computer), with backend $1
@@ -233,7 +258,7 @@ done
 # the cheaper peer (the peers' names start with "peer:"), without and with the X servers' time,
 # and the machine's load over those seconds.
 measure_together() {
-  local entry name pid i=0 rss busy0 total0 busy1 total1 load
+  local entry name pid i=0 busy0 total0 busy1 total1 load t0 t1 elapsed samples=0
   local -a names pids xpids sums maxes
   for entry in "$@"; do
     names[i]="${entry%%=*}"
@@ -243,6 +268,7 @@ measure_together() {
     i=$((i + 1))
   done
   sleep "$warmup"
+  t0="$(now_ns)"
   read -r busy0 total0 < <(cpu_ticks)
   for i in "${!pids[@]}"; do
     thread_runtimes "${pids[i]}" >"$work/together-ran-before-$i"
@@ -251,30 +277,27 @@ measure_together() {
     sums[i]=0
     maxes[i]=0
   done
-  for _ in $(seq "$seconds"); do
-    sleep 1
-    for i in "${!pids[@]}"; do
-      rss="$(rss_kib "${pids[i]}")"
-      sums[i]=$((sums[i] + rss))
-      (( rss > maxes[i] )) && maxes[i]=$rss
-    done
-  done
+  each_second_until $((t0 + seconds * 1000000000)) sample_memory_together
   for i in "${!pids[@]}"; do
     thread_runtimes "${pids[i]}" >"$work/together-ran-after-$i"
     thread_runtimes "${xpids[i]}" >"$work/together-x-after-$i"
     thread_switches "${pids[i]}" >"$work/together-after-$i"
+  done
+  read -r busy1 total1 < <(cpu_ticks)
+  t1="$(now_ns)"
+  elapsed="$(seconds_between "$t0" "$t1")"
+  for i in "${!pids[@]}"; do
     thread_names "${pids[i]}" >"$work/together-names-$i"
     awk -v n="${names[i]}" -v c="$(increase_between "$work/together-ran-before-$i" "$work/together-ran-after-$i")" \
-        -v x="$(increase_between "$work/together-x-before-$i" "$work/together-x-after-$i")" -v s="$seconds" \
+        -v x="$(increase_between "$work/together-x-before-$i" "$work/together-x-after-$i")" -v s="$elapsed" \
         -v w="$(increase_between "$work/together-before-$i" "$work/together-after-$i")" \
-        -v mean=$((sums[i] / seconds)) -v max="${maxes[i]}" \
+        -v mean=$((sums[i] / (samples > 0 ? samples : 1))) -v max="${maxes[i]}" \
       'BEGIN { printf "%s %.4f %.2f %.1f %.1f %.4f\n", n, 100 * c / 1e9 / s, w / s, mean / 1024, max / 1024,
                100 * x / 1e9 / s }'
   done >"$work/together"
-  read -r busy1 total1 < <(cpu_ticks)
   load="$(awk -v b=$((busy1 - busy0)) -v t=$((total1 - total0)) -v l="$(cut -d' ' -f1 /proc/loadavg)" \
     'BEGIN { printf "load %s, processors %.0f %% busy", l, (t > 0 ? 100 * b / t : 0) }')"
-  echo "  machine over these ${seconds} s: $load"
+  echo "  machine over these ${elapsed} s: $load"
   awk '{ printf "  %-34s %6.3f %% cpu  %5.1f wake-ups/s  %6.1f MB mean  %6.1f MB max  its X server %6.3f %% cpu\n",
          $1, $2, $3, $4, $5, $6 }' "$work/together"
   for i in "${!pids[@]}"; do
@@ -293,6 +316,17 @@ measure_together() {
                printf "  %-34s %5.2fx the processor time of %s (%5.2f wake-ups/s against %.2f); with the X servers %5.2fx that of %s; %s\n",
                       f[1], without, cheap, f[3], woken, with, cheapx, load
                print f[1], without, with >>out } }' "$work/together"
+}
+
+# One memory sample of each process of measure_together into its sums and maxes.
+sample_memory_together() {
+  local i rss
+  for i in "${!pids[@]}"; do
+    rss="$(rss_kib "${pids[i]}")"
+    sums[i]=$((sums[i] + rss))
+    (( rss > maxes[i] )) && maxes[i]=$rss
+  done
+  samples=$((samples + 1))
 }
 
 # A virtual display of its own for one program, so that its X server's processor time is the
@@ -325,8 +359,12 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     started=""
     shown=()
     hidden=()
-    own_display && DISPLAY="$display" start_program "" "$live" shown && shown=("velarin-ui:Supervision-shown=$started=$display_pid")
-    own_display && DISPLAY="$display" start_program "" "$live" hidden && hidden=("velarin-ui:hidden=$started=$display_pid")
+    # The program keeps its renderer answer for each display: each of its displays is primed, so
+    # that it runs there as a user's later starts do.
+    own_display && DISPLAY="$display" prime_renderer && DISPLAY="$display" start_program "" "$live" shown &&
+      shown=("velarin-ui:Supervision-shown=$started=$display_pid")
+    own_display && DISPLAY="$display" prime_renderer && DISPLAY="$display" start_program "" "$live" hidden &&
+      hidden=("velarin-ui:hidden=$started=$display_pid")
     own_display
     env DISPLAY="$display" HOME="$peers" XDG_RUNTIME_DIR="$peers/run" GSETTINGS_BACKEND=keyfile \
       gnome-system-monitor -r >/dev/null 2>&1 &

@@ -5,7 +5,10 @@
 # two busy loops share with it; SIGTERM at a random moment from 0 to LATEST_MS (2500) after the
 # start. Prints, for each trial, the moment of the request, the time from the request to the end
 # and how the program ended, then the median and the greatest times, how many took over 1 s and
-# how many did not end with 0 (a signal is shown as 128 + its number).
+# how many did not end with 0 (a signal is shown as 128 + its number). A request that comes before
+# the program has installed its handlers (its first fraction of a second, while it is loaded: the
+# process then catches no SIGTERM, /proc/PID/status) ends it by the signal itself, with nothing
+# written: such trials are marked "before handlers" and counted apart, outside the figures.
 #
 # Usage: bash bench/end-request.sh   (after scripts/build.sh native)
 # Settings from the environment: TRIALS (40), LATEST_MS (2500), CPU (the processor, 0),
@@ -34,8 +37,17 @@ for _ in $(seq "$busy"); do
   loops+=($!)
 done
 
+# Whether the process catches SIGTERM (bit 15 of its caught-signals mask) at this moment.
+catches_term() {
+  local mask
+  mask="$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null)" || return 1
+  [[ -n "$mask" ]] && (( (16#$mask >> 14) & 1 ))
+}
+
 results="$work/results"
+early="$work/early"
 : >"$results"
+: >"$early"
 printf '%-6s %12s %12s %6s\n' trial request_ms ended_ms exit
 for trial in $(seq "$trials"); do
   home="$(fresh_user "trial")"
@@ -44,6 +56,8 @@ for trial in $(seq "$trials"); do
     taskset -c "$cpu" "$program" --lang en >/dev/null 2>"$work/stderr-$trial" &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+  handlers=1
+  catches_term "$pid" || handlers=0
   sent="$(date +%s%6N)"
   kill -TERM "$pid" 2>/dev/null || true
   # Ten seconds at most: a program that does not end is killed (its exit then says 137).
@@ -55,6 +69,13 @@ for trial in $(seq "$trials"); do
   kill "$watchdog" 2>/dev/null || true
   wait "$watchdog" 2>/dev/null || true
   took=$(( (ended - sent) / 1000 ))
+  # Ended by the signal itself, nothing written, and no handler when it was sent: the program
+  # was not yet running its own code.
+  if (( handlers == 0 && status == 128 + 15 )) && [[ ! -s "$work/stderr-$trial" ]]; then
+    printf '%-6s %12s %12s %6s  before handlers\n' "$trial" "$delay" "$took" "$status"
+    echo "$delay" >>"$early"
+    continue
+  fi
   printf '%-6s %12s %12s %6s\n' "$trial" "$delay" "$took" "$status"
   echo "$took $status" >>"$results"
   if [[ $status != 0 ]]; then
@@ -63,10 +84,18 @@ for trial in $(seq "$trials"); do
 done
 stop_loops
 
-sort -n "$results" | awk -v trials="$trials" '
+sort -n "$early" | awk -v trials="$trials" '
+  { at[NR] = $1 }
+  END {
+    printf "trials: %d; requests before the program had its handlers (ended by the signal, nothing written): %d", trials, NR
+    if (NR > 0) printf ", sent %d to %d ms after the start", at[1], at[NR]
+    print ""
+  }'
+sort -n "$results" | awk '
   { took[NR] = $1; if ($1 > 1000) slow++; if ($2 != 0) failed++ }
   END {
+    if (NR == 0) { print "no request came after the program had its handlers"; exit }
     median = (NR % 2) ? took[(NR + 1) / 2] : (took[NR / 2] + took[NR / 2 + 1]) / 2
-    printf "trials: %d; from the request to the end: median %d ms, greatest %d ms; over 1 s: %d; not ended with 0: %d\n",
-      trials, median, took[NR], slow + 0, failed + 0
+    printf "requests after the handlers: %d; from the request to the end: median %d ms, greatest %d ms; over 1 s: %d; not ended with 0: %d\n",
+      NR, median, took[NR], slow + 0, failed + 0
   }'

@@ -138,12 +138,18 @@ TEST_F(PerformancePageTest, TheGridPlacesCardsFourToARow) {
         ASSERT_EQ(bars.size(), k.n);
         if (k.n == 0) continue;
 
-        // The columns share the width in equal parts, whatever the cards' texts.
+        // The columns share the width in equal parts, whatever the cards' texts, on whole pixels
+        // (884 px make columns of 213.5 px): 10 px apart, the last one ending where the grid does,
+        // as every other card of the page.
         const double width = (c - 10 * (k.columns - 1)) / k.columns;
         for (int i = 0; i < k.n; ++i) {
             const QRectF r = rect_in(bars[i], grid);
-            EXPECT_NEAR(r.x(), (i % 4) * (width + 10), 1e-6) << k.n << " bar " << i;
-            EXPECT_NEAR(r.width(), width, 1e-6) << k.n << " bar " << i;
+            const double left = (i % 4) * (width + 10);
+            EXPECT_EQ(r.x(), std::round(left)) << k.n << " bar " << i;
+            EXPECT_EQ(r.x() + r.width(), std::round(left + width)) << k.n << " bar " << i;
+            if (i % 4 == k.columns - 1) {
+                EXPECT_EQ(r.x() + r.width(), c) << k.n << " bar " << i;
+            }
             EXPECT_EQ(r.y(), (i / 4) * 122) << k.n << " bar " << i;
             EXPECT_EQ(r.height(), 112) << k.n << " bar " << i;
             EXPECT_EQ(inside(bars[i], "core_label_text")->property("text").toString(),
@@ -242,13 +248,15 @@ TEST_F(PerformancePageTest, LongClockTextsNeverPushCardsOutOfThePage) {
     ASSERT_EQ(bars.size(), 4);
     ASSERT_GT(4 * bars[0]->implicitWidth() + 30, 564) << "the texts must ask for more than the width";
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(rect_in(bars[i], grid), QRectF(i * (534 / 4.0 + 10), 0, 534 / 4.0, 112)) << i;
+        const double left = std::round(i * (534 / 4.0 + 10));
+        const double width = std::round(i * (534 / 4.0 + 10) + 534 / 4.0) - left;  // 133.5 px to the pixel
+        EXPECT_EQ(rect_in(bars[i], grid), QRectF(left, 0, width, 112)) << i;
         QQuickItem* clock = inside(bars[i], "core_frequency_text");
         EXPECT_TRUE(clock->property("truncated").toBool()) << i;
-        EXPECT_EQ(clock->width(), 534 / 4.0 - 24) << i;
+        EXPECT_EQ(clock->width(), width - 24) << i;
         // The figure keeps its width and ends at the inner right edge.
         const QRectF figure = rect_in(inside(bars[i], "core_load_figure"), bars[i]);
-        EXPECT_EQ(figure.right(), 534 / 4.0 - 12) << i;
+        EXPECT_EQ(figure.right(), width - 12) << i;
         EXPECT_FALSE(inside(bars[i], "core_label_text")->property("truncated").toBool()) << i;
     }
     EXPECT_LE(rect_in(bars[3], page()).right(), 860 - 236 - 30);

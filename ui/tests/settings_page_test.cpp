@@ -460,7 +460,7 @@ TEST_F(SettingsPageTest, TextsInBothLanguagesAreStaticTextNamedByWhatTheyShow) {
         {false,
          {"APPLICATION", "PARAMÈTRES", "Comportement de l'application", "Apparence", "Clair", "Sombre",
           "Rester en arrière-plan en fermant la fenêtre", "Lancer Velarin à l'ouverture de session",
-          "Passer en Économie d'énergie sur batterie quand la charge est faible (30 % ou moins)",
+          "Passer en Économie d'énergie sur batterie quand la charge est faible (30\u00a0% ou moins)",
           "Overlay de monitoring sur l'écran", "Vertical", "Haut", "Bas", "Horizontal", "Gauche", "Droite",
           "Démarrer masqué maintenant"}},
     };

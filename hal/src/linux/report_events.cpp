@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +16,9 @@ namespace velarin::hal {
 namespace {
 
 constexpr std::size_t kRecentEvents = 15;
+// journalctl writes a field longer than 4096 bytes as null: an entry holds a few dozen fields,
+// so a longer line is not one of its entries.
+constexpr std::size_t kMaxEntryLine = 256 * 1024;
 
 std::string text_of(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -70,9 +73,12 @@ std::string local_minute(const std::string& microseconds) {
 
 SystemEvents parse_journal_lines(std::string_view lines) {
     SystemEvents events;
-    std::istringstream in{std::string(lines)};
-    for (std::string line; std::getline(in, line);) {
-        if (trim_unicode(line).empty() || !nesting_within(line, json::kMaxDepth)) continue;
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        const std::string_view line = trim_unicode(lines.substr(0, end));
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+        // One entry is one object: any other line is passed over before it is parsed.
+        if (line.size() > kMaxEntryLine || !line.starts_with('{') || !nesting_within(line, json::kMaxDepth)) continue;
         const auto entry = nlohmann::json::parse(line, nullptr, false);
         if (!entry.is_object()) continue;
         ++events.week_count;

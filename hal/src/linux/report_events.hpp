@@ -46,7 +46,9 @@ private:
     std::optional<Entry> entry_;
 };
 
-// journalctl's "-o json" lines, newest first: every line counts, the first 15 are kept. The
+// journalctl's "-o json" lines, newest first: every line that is one object counts, the first 15
+// are kept. A line that does not start with "{" or is longer than an entry can be (256 KiB) is
+// passed over unparsed. The
 // journal has no numeric event identifier, so `id` is 0; the provider is the syslog identifier
 // (else the command name), the time the entry's local time.
 SystemEvents parse_journal_lines(std::string_view lines);

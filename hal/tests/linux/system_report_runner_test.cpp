@@ -159,6 +159,27 @@ TEST(LinuxSystemReport, JournalLinesNestedTooDeepAreNotEntries) {
     EXPECT_EQ(events.recent[1].message, std::string(1000, '[') + "\"{");
 }
 
+// A journal line is one object: a 16 MB line of two million small objects, flat or inside an
+// object, is passed over before it is parsed, and the lines around it are read.
+TEST(LinuxSystemReport, JournalLinesLongerThanAnEntryAreNotEntries) {
+    std::string small_objects;
+    small_objects.reserve(16u << 20);
+    for (int i = 0; i < 2'000'000; ++i) small_objects += i == 0 ? "{\"a\":1}" : ",{\"a\":1}";
+    std::string lines = R"({"MESSAGE":"before"})"
+                        "\n";
+    lines += "[" + small_objects + "]\n";
+    lines += R"({"MESSAGE":"huge","X":[)" + small_objects + "]}\n";
+    lines += R"({"MESSAGE":")" + std::string(4000, 'x') + "\"}\n";  // as long as journalctl writes a field
+    lines += R"(  {"MESSAGE":"after"})"
+             "\r\n";
+    const SystemEvents events = parse_journal_lines(lines);
+    EXPECT_EQ(events.week_count, 3u);
+    ASSERT_EQ(events.recent.size(), 3u);
+    EXPECT_EQ(events.recent[0].message, "before");
+    EXPECT_EQ(events.recent[1].message, std::string(4000, 'x'));
+    EXPECT_EQ(events.recent[2].message, "after");
+}
+
 TEST(LinuxSystemReport, TheJournalIsReadAgainOnlyAfterAMinuteOrForAnotherFolder) {
     SystemEventsCache cache;
     int reads = 0;

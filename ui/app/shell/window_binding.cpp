@@ -149,7 +149,8 @@ QStringList contract_mismatches(const QObject& object, std::span<const PropertyS
 QString contract_fault(std::string_view lists, const QStringList& problems) {
     return QStringLiteral(
                "a window does not match its lists in window_contract.hpp (%1): %2. Its QML side is "
-               "written from those lists: run cmake --build --preset native --target "
+               "written from those lists: run cmake --build " VELARIN_BUILD_DIR
+               " --target "
                "velarin-ui-surface-qml-fix, then build again.")
         .arg(QString::fromUtf8(lists.data(), static_cast<qsizetype>(lists.size())),
              problems.join(QStringLiteral("; ")));

@@ -5,7 +5,9 @@
 // OverlayWindow.qml and of the Backlight and Theme globals. Each file holds its block between the
 // two marker lines below; the rest of the file is its own. --check prints the files whose block
 // differs from the lists and the command that rewrites them (the build's target
-// velarin-ui-surface-qml-fix when BUILD_DIR is given), and fails; --fix rewrites those blocks.
+// velarin-ui-surface-qml-fix when BUILD_DIR is given), and fails; --fix rewrites those blocks. A
+// file with Windows line ends (a checkout made with core.autocrlf) is read as the same text and
+// keeps its line ends.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -149,6 +151,21 @@ bool read(const std::string& path, std::string& text) {
     return true;
 }
 
+// The text with its line ends changed from `from` to `to` ("\r\n" in a checkout made with
+// Windows line ends).
+std::string with_line_ends(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find(from, at);
+        out.append(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos) break;
+        out.append(to);
+        at = end + from.size();
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +192,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot read\n", path.c_str());
             return 2;
         }
+        // Read with line feeds, written back with the file's own line ends.
+        const bool windows_line_ends = text.find("\r\n") != std::string::npos;
+        if (windows_line_ends) text = with_line_ends(text, "\r\n", "\n");
         const std::size_t begin = text.find(kBegin);
         const std::size_t end = begin == std::string::npos ? begin : text.find(kEnd, begin);
         if (end == std::string::npos) {
@@ -191,7 +211,7 @@ int main(int argc, char** argv) {
         }
         text.replace(begin, current.size(), wanted);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
+        out << (windows_line_ends ? with_line_ends(text, "\n", "\r\n") : text);
         if (!out) {
             std::fprintf(stderr, "%s: cannot write\n", path.c_str());
             return 2;

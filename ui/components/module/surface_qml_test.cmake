@@ -1,6 +1,7 @@
 # The test of velarin-ui-surface-qml on a copy of the components: a block that drifted from the
 # lists fails --check, which names its file and the command that rewrites it; --fix puts the lists' block back and leaves the rest
-# of the file as it was; a file without its markers is refused.
+# of the file as it was; a file with Windows line ends reads the same and keeps them; a file
+# without its markers is refused.
 # cmake -DTOOL=<velarin-ui-surface-qml> -DSOURCE=<ui/components> -DWORK=<scratch folder> -P this
 file(REMOVE_RECURSE "${WORK}")
 foreach(file windows/MainWindowSurface.qml windows/OverlayWindow.qml globals/Backlight.qml globals/Theme.qml)
@@ -39,6 +40,22 @@ file(READ "${surface}" fixed)
 string(REPLACE "    // </contract>\n" "    // </contract>\n    property int hand_written: 1\n" expected "${original}")
 if(NOT fixed STREQUAL expected)
   message(FATAL_ERROR "--fix changed more than the block")
+endif()
+
+# A checkout with Windows line ends: the same blocks, a drifted one rewritten with those line ends.
+file(READ "${surface}" lf)
+string(REPLACE "\n" "\r\n" crlf "${lf}")
+file(WRITE "${surface}" "${crlf}")
+run(0 --check)
+string(REPLACE "property string model_name: \"\"" "property string model_nam: \"\"" drifted "${crlf}")
+file(WRITE "${surface}" "${drifted}")
+run(1 --check)
+run(0 --fix)
+# Compared as files: file(READ) drops the carriage returns.
+file(WRITE "${WORK}/expected.qml" "${crlf}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${surface}" "${WORK}/expected.qml" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--fix on a file with Windows line ends did not give it back whole")
 endif()
 
 # No markers: refused, the file untouched.

@@ -209,7 +209,8 @@ PageScaffold {
         }
 
         // Card i in column i mod 4 and grid row i / 4, 10 px apart both ways; only as many columns
-        // as cards when there are fewer than four. The columns share the width in equal parts,
+        // as cards when there are fewer than four. The columns share the width in equal parts (to
+        // the pixel),
         // whatever the cards' texts say each second (a card too narrow for its texts cuts them),
         // so the page is never laid out again for a changed figure. The grid is as tall as all its
         // rows, but only the grid rows on screen (and the one beyond each edge) have their cards:
@@ -272,9 +273,13 @@ PageScaffold {
                     load_text: record.load_text
                     load: record.load
                     row_index: core_index
-                    x: (core_index % 4) * (core_grid.card_width + 10)
+                    // On whole pixels, both edges rounded alike: the gaps stay 10 px and the
+                    // last column's right edge is the grid's, where every other card's is drawn
+                    // (a card at a half pixel is drawn a pixel wider).
+                    readonly property real column_left: (core_index % 4) * (core_grid.card_width + 10)
+                    x: Math.round(column_left)
                     y: Math.floor(core_index / 4) * 122
-                    width: core_grid.card_width
+                    width: Math.round(column_left + core_grid.card_width) - x
                 }
             }
         }

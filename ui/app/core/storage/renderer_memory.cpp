@@ -27,12 +27,30 @@ std::string key_digest(std::string_view key) {
 // Far above any renderer name a driver gives.
 constexpr std::size_t kMaxRendererBytes = 256;
 
-// A renderer name fit for one line of the file: short, UTF-8, without control characters.
+// Whether a code point is one a name can show: not a control character (C0, DEL, C1), not a line
+// or paragraph separator, not a format character (soft hyphen, zero-width and direction marks,
+// byte order mark, interlinear annotations, tags), not a noncharacter.
+bool printable(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    if (c == 0xAD || c == 0x061C || c == 0x180E || c == 0xFEFF) return false;
+    if ((c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x08E2) return false;
+    if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F)) return false;
+    if ((c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return false;
+    if ((c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE007F))
+        return false;
+    return true;
+}
+
+// A renderer name fit for one line of the file: short, UTF-8, printable characters only.
 bool printable_line(std::string_view text) {
     if (text.size() > kMaxRendererBytes || !hal::is_valid_utf8(text)) return false;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        if (!printable(c)) return false;
+        at += length;
     }
     return true;
 }

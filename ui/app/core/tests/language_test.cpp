@@ -86,6 +86,38 @@ TEST(Language, ParseRejectsDamagedTables) {
     }
 }
 
+// The message that stops the build, or a start, on a damaged table names the table, its count of
+// entries, the count wanted and what is missing.
+TEST(Language, ADamagedTableIsNamedWithItsCountAndTheCountWanted) {
+    std::string good = "# comment\n";
+    for (std::size_t i = 0; i < TextTable::kSize; ++i) good += std::to_string(i) + "\tx\n";
+    const std::string last = std::to_string(TextTable::kSize - 1);
+    std::string gap = good;
+    gap.replace(gap.find("\n5\tx\n") + 1, 4, "");
+    std::string end = good;
+    end.resize(end.size() - last.size() - 3);
+    std::string two_missing = end;
+    two_missing.resize(two_missing.size() - std::to_string(TextTable::kSize - 2).size() - 3);
+    std::string unended = good;
+    unended.pop_back();
+    const std::string wanted = " au lieu de " + std::to_string(TextTable::kSize) + " (text_entries.hpp) ; ";
+    const auto count = [](std::size_t n) { return std::to_string(n) + " entrées"; };
+    const std::pair<std::string, std::string> cases[] = {
+        {gap, count(TextTable::kSize - 1) + wanted + "l'entrée 5 manque (la ligne 7 porte l'entrée 6)"},
+        {end, count(TextTable::kSize - 1) + wanted + "l'entrée " + last + " manque (en fin de table)"},
+        {two_missing, count(TextTable::kSize - 2) + wanted + "les entrées " + std::to_string(TextTable::kSize - 2) +
+                          " à " + last + " manquent (en fin de table)"},
+        {good + std::to_string(TextTable::kSize) + "\tx\n",
+         count(TextTable::kSize + 1) + wanted + "plus de " + std::to_string(TextTable::kSize) + " entrées"},
+        {unended,
+         count(TextTable::kSize) + wanted + "ligne " + std::to_string(TextTable::kSize + 1) + " sans fin de ligne"},
+    };
+    for (const auto& [data, fault] : cases) {
+        EXPECT_EQ(text_table_fault("assets/lang/fr.txt", data), "table de textes assets/lang/fr.txt : " + fault);
+    }
+    EXPECT_EQ(text_table_fault("assets/lang/fr.txt", good), std::nullopt);
+}
+
 std::vector<std::string> placeholders(std::string_view text) {
     std::vector<std::string> found;
     for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
@@ -149,6 +181,10 @@ TEST(Language, CompiledTablesKeepTheirTypography) {
          "Power is read from BatteryState. When plugged in without discharging, Windows provides no measurement: "
          "the card then shows “not available”."},
         {TextEntry::NoticeUnderstoodLabel, "J'ai compris", "I understand"},
+        // A figure and its unit on one line (a no-break space), as the health report writes them.
+        {TextEntry::AutoQuietLabel,
+         "Passer en Économie d'énergie sur batterie quand la charge est faible (30\u00a0% ou moins)",
+         "Switch to Power saver on battery when charge is low (30% or less)"},
         {TextEntry::UndervoltApplyLabel, "Appliquer…", "Apply..."},
         {TextEntry::FailedPrefix, "Échec : ", "Failed: "},
         {TextEntry::ThermalHistoryNote,

@@ -36,18 +36,38 @@ TEST(RendererMemoryTest, DamagedOrForeignTextsAreNotTrusted) {
     };
     for (const std::string& text : cases) EXPECT_EQ(recalled_renderer(text, "key"), std::nullopt) << text;
     // A renderer line under the right digest that no driver would give: a NUL or another control
-    // character, bytes that are not UTF-8, a name far too long. Each asks again.
+    // character (C1 ones too), a line or paragraph separator, a format character, bytes that are
+    // not UTF-8, a name far too long. Each asks again.
     const std::string head = good.substr(0, good.rfind("renderer ") + 9);
     const std::string odd_renderers[] = {
-        std::string("llvm\0pipe", 9), "llvm\tpipe",          "llvm\x7fpipe", "llvm\xffpipe",
-        std::string(60000, 'a'),      std::string(257, 'a'),
+        std::string("llvm\0pipe", 9),
+        "llvm\tpipe",
+        "llvm\x7fpipe",
+        "llvm\xffpipe",
+        "llvm\u0085pipe",
+        "llvm\u009bpipe",
+        "llvm\u2028pipe",
+        "llvm\u2029pipe",
+        "llvm\u200bpipe",
+        "llvm\u202epipe",
+        "llvm\u2066pipe",
+        "\ufeffllvmpipe",
+        "llvm\u00adpipe",
+        "llvmpipe\U000E0041",
+        "llvm\uffffpipe",
+        std::string(60000, 'a'),
+        std::string(257, 'a'),
     };
     for (const std::string& renderer : odd_renderers) {
         EXPECT_EQ(recalled_renderer(head + renderer + "\n", "key"), std::nullopt) << renderer.substr(0, 20);
         EXPECT_EQ(recalled_renderer(renderer_memory_text("key", renderer), "key"), std::nullopt) << "not kept";
     }
     EXPECT_EQ(recalled_renderer(head + std::string(256, 'a') + "\n", "key"), std::string(256, 'a'));
-    EXPECT_EQ(recalled_renderer(head + "Radeon\u2122 Graphics\n", "key"), "Radeon\u2122 Graphics");
+    for (const std::string_view renderer :
+         {"Radeon\u2122 Graphics", "Intel(R) UHD Graphics 620 (KBL GT2)", "GeForce GTX 1050/PCIe/SSE2",
+          "Mesa Intel\u00ae Xe \u00e9\u4e2d\U0001F600"}) {
+        EXPECT_EQ(recalled_renderer(head + std::string(renderer) + "\n", "key"), renderer);
+    }
     // A renderer name that would break the file's lines is not kept either (never as "no name",
     // which would stand for a machine without OpenGL): the next start asks again.
     EXPECT_EQ(recalled_renderer(renderer_memory_text("key", "two\nlines"), "key"), std::nullopt);

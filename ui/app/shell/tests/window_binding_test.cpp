@@ -78,7 +78,8 @@ TEST_F(WindowBindingTest, EveryDisagreementIsReported) {
 }
 
 // The message that stops a start on such a window points at the lists and at the command that
-// writes the QML side from them, not at a type name that QML made up.
+// writes the QML side from them in the build that is running (not at a type name that QML made
+// up, nor at another build's preset).
 TEST_F(WindowBindingTest, AMismatchNamesTheListsAndTheFixCommand) {
     EXPECT_EQ(contract_lists_of<MainWindowSurface>(), "VELARIN_MAIN_WINDOW_PROPERTIES, VELARIN_MAIN_WINDOW_CALLBACKS");
     EXPECT_EQ(contract_lists_of<ThemeSurface>(), "VELARIN_THEME_PROPERTIES");
@@ -87,7 +88,7 @@ TEST_F(WindowBindingTest, AMismatchNamesTheListsAndTheFixCommand) {
                   .toStdString(),
               "a window does not match its lists in window_contract.hpp (VELARIN_OVERLAY_PROPERTIES): property "
               "about_build_note missing; property x is int. Its QML side is written from those lists: run cmake "
-              "--build --preset native --target velarin-ui-surface-qml-fix, then build again.");
+              "--build " VELARIN_BUILD_DIR " --target velarin-ui-surface-qml-fix, then build again.");
 }
 
 TEST_F(WindowBindingTest, WritesReachTheWindowWhileItExists) {

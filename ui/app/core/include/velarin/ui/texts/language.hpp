@@ -31,6 +31,12 @@ private:
     std::array<std::string, kSize> entries_;
 };
 
+// What keeps TextTable::parse from reading a table, in a message that names the table's file
+// (`file`), its count of entry lines, the count the entries of text_entries.hpp want and the
+// fault, the first missing entry when one is missing; absent for a sound table. The program
+// stops with it at start and the build with it (velarin-ui-text-tables).
+std::optional<std::string> text_table_fault(std::string_view file, std::string_view data);
+
 // The tables compiled into the program. A damaged table is a build fault and stops the program.
 const TextTable& french_texts();
 const TextTable& english_texts();
