@@ -62,8 +62,17 @@ if (-not $TraceMembers -and -not $Batch) {
 
 # Constructs that PowerShell 7 parses but Windows PowerShell 5.1 refuses (the whole script is then
 # lost) or reads otherwise (a text, a null, a failing conversion), found in the token stream or
-# the syntax tree. Each row's planted case must be found by its own row.
+# the syntax tree. Each row's planted case must be found by its own row, also where it stands in a
+# script block inside a double-quoted string's subexpression.
 function Test-TokenKind($Tokens, [string]$Kind) { foreach ($t in $Tokens) { if ([string]$t.Kind -eq $Kind) { $t } } }
+# Every token: the parser gives those of an expandable string's subexpressions (and of the script
+# blocks there) only as the string's nested tokens.
+function Get-AllTokens($Tokens) {
+    foreach ($t in $Tokens) {
+        $t
+        if ($t -is [System.Management.Automation.Language.StringExpandableToken] -and $null -ne $t.NestedTokens) { Get-AllTokens $t.NestedTokens }
+    }
+}
 function Find-Ast($Ast, [scriptblock]$Predicate) { $Ast.FindAll($Predicate, $true) }
 # An escape in expandable strings and barewords: an odd run of backticks before it.
 function Find-Escape($Tokens, [string]$Pattern) {
@@ -97,7 +106,7 @@ $grammar = @(
     @{ Construct = 'the || operator'; Planted = 'Get-Date || Get-Date'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'OrOr' } }
     @{ Construct = 'the ternary operator'; Planted = '$a = $b ? 1 : 2'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.TernaryExpressionAst] } } }
-    @{ Construct = 'a line that begins with |'; Planted = "Get-Date`n  | Out-Null"
+    @{ Construct = 'a line that begins with |'; Planted = "Get-Date`n  | Out-Null"; Nested = $false
         Find = { param($Ast, $Tokens)
             foreach ($t in Test-TokenKind $Tokens 'Pipe') {
                 if ($t.Extent.StartScriptPosition.Line.Substring(0, $t.Extent.StartColumnNumber - 1).Trim() -eq '') { $t }
@@ -132,7 +141,7 @@ $grammar = @(
                 $a -is [System.Management.Automation.Language.VariableExpressionAst] -and (Get-VariableName $a) -in
                 'IsWindows', 'IsLinux', 'IsMacOS', 'IsCoreCLR', 'PSStyle', 'EnabledExperimentalFeatures',
                 'PSNativeCommandArgumentPassing', 'PSNativeCommandUseErrorActionPreference' } } }
-    @{ Construct = 'a #requires of PowerShell 6 or later'; Planted = "#requires -Version 7`n1"
+    @{ Construct = 'a #requires of PowerShell 6 or later'; Planted = "#requires -Version 7`n1"; Nested = $false
         Find = { param($Ast, $Tokens)
             $r = $Ast.ScriptRequirements
             if ($null -ne $r -and (($null -ne $r.RequiredPSVersion -and $r.RequiredPSVersion.Major -ge 6) -or $r.RequiredPSEditions -contains 'Core')) { $Ast } } }
@@ -165,8 +174,9 @@ $grammar = @(
 )
 
 function Find-NewSyntax($Ast, $Tokens) {
+    $all = @(Get-AllTokens $Tokens)
     foreach ($row in $grammar) {
-        foreach ($found in @(& $row.Find $Ast $Tokens)) {
+        foreach ($found in @(& $row.Find $Ast $all)) {
             $text = ($found.Extent.Text -split "`n")[0]
             "line $($found.Extent.StartLineNumber): '$text' is $($row.Construct), which Windows PowerShell 5.1 does not have"
         }
@@ -183,13 +193,21 @@ foreach ($e in $errors) { $parseProblems.Add("keyboard-backlight.ps1 line $($e.E
 foreach ($p in Find-NewSyntax $keyboardAst $tokens) { $parseProblems.Add("keyboard-backlight.ps1 $p") }
 Write-Text (Join-Path $Out 'parse.txt') (($parseProblems | ForEach-Object { "$_`n" }) -join '')
 
-# Each row on its own planted case: found there, or not.
+# Each row on its own planted case: found there, and in a script block of a string's
+# subexpression (unless Nested is false: a #requires there is a comment for both versions, and
+# PowerShell 7 itself refuses a line that begins with | there).
 $grammarPlanted = foreach ($row in $grammar) {
-    $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($row.Planted, [ref]$tokens, [ref]$errors)
-    $found = @(& $row.Find $plantedAst $tokens)
-    if ($errors.Count -gt 0) { "$($row.Construct): planted case does not parse: $($errors[0].Message)`n" }
-    elseif ($found.Count -eq 0) { "$($row.Construct): planted case not found`n" }
-    else { "$($row.Construct): found`n" }
+    $result = 'found'
+    foreach ($nested in $false, $true) {
+        if ($nested -and $row.Nested -eq $false) { continue }
+        $text = if ($nested) { "`$text = `"`$(& {`n$($row.Planted)`n})`"" } else { $row.Planted }
+        $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($text, [ref]$tokens, [ref]$errors)
+        $found = @(& $row.Find $plantedAst @(Get-AllTokens $tokens))
+        $where = if ($nested) { ' inside a string' } else { '' }
+        if ($errors.Count -gt 0) { $result = "planted case$where does not parse: $($errors[0].Message)"; break }
+        if ($found.Count -eq 0) { $result = "planted case$where not found"; break }
+    }
+    "$($row.Construct): $result`n"
 }
 Write-Text (Join-Path $Out 'grammar-planted.txt') (@($grammarPlanted) -join '')
 

@@ -142,7 +142,8 @@ std::string output(const std::string& relative) {
 
 TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) { EXPECT_EQ(output("parse.txt"), ""); }
 
-// Each construct of the grammar check finds its own planted case (a line each: "found").
+// Each construct of the grammar check finds its own planted case, also inside a script block of a
+// double-quoted string's subexpression (a line each: "found").
 TEST(PowerShellScripts, GrammarCheckFindsEachPlantedConstruct) {
     const std::string planted = output("grammar-planted.txt");
     EXPECT_FALSE(planted.empty());
