@@ -95,6 +95,13 @@ function Test-ErrorsContinue($Command) {
     $last = @($settings | Sort-Object { $_.Extent.StartOffset })[-1]
     return $null -ne $last -and $last.Right.Extent.Text -match '^''?(Continue|SilentlyContinue|Ignore)''?$'
 }
+# A native program's call (by path, or a name ending in .exe) whose error stream goes elsewhere
+# (2>&1, 2> a file or $null, *>).
+function Test-NativeErrorRedirected($Command, [switch]$Merged) {
+    $name = $Command.GetCommandName()
+    return ($null -eq $name -or $name -like '*.exe') -and @($Command.Redirections | Where-Object {
+            [string]$_.FromStream -in 'Error', 'All' -and (-not $Merged -or $_ -is [System.Management.Automation.Language.MergingRedirectionAst]) }).Count -gt 0
+}
 # The number literals of 5.1: decimal or hexadecimal, an exponent, the suffix l or d, a multiplier.
 $number51 = '^[+-]?(?:0x[0-9a-f]+|(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)[ld]?(?:kb|mb|gb|tb|pb)?$'
 $grammar = @(
@@ -165,10 +172,17 @@ $grammar = @(
     @{ Construct = 'a native program''s error stream merged where errors stop the script'
         Planted = "`$ErrorActionPreference = 'Stop'`nfunction Invoke-Tool { & `$tool --kblight 2>&1 }"
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
-                $a -is [System.Management.Automation.Language.CommandAst] -and
-                ($null -eq $a.GetCommandName() -or $a.GetCommandName() -like '*.exe') -and
-                @($a.Redirections | Where-Object { $_ -is [System.Management.Automation.Language.MergingRedirectionAst] -and [string]$_.FromStream -eq 'Error' }).Count -gt 0 -and
-                -not (Test-ErrorsContinue $a) } } }
+                $a -is [System.Management.Automation.Language.CommandAst] -and (Test-NativeErrorRedirected $a -Merged) -and -not (Test-ErrorsContinue $a) } } }
+    # After a native program whose error stream is redirected, Windows PowerShell 5.1 sets $? to
+    # false as soon as the program writes a line there; PowerShell 7.1 and later follow its exit
+    # code. $LASTEXITCODE says the same in both.
+    @{ Construct = '$? after a native program whose error stream is redirected'
+        Planted = "`$lines = & `$tool --kblight 2>&1`nif (-not `$?) { `$lines = @() }"
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                $a -is [System.Management.Automation.Language.VariableExpressionAst] -and $a.VariablePath.UserPath -eq '?' -and
+                @(Find-Ast $Ast { param($c)
+                        $c -is [System.Management.Automation.Language.CommandAst] -and $c.Extent.EndOffset -le $a.Extent.StartOffset -and
+                        (Test-NativeErrorRedirected $c) }).Count -gt 0 } } }
     @{ Construct = 'an ErrorMessage on a validation attribute'; Planted = 'param([ValidateSet(''read'', ErrorMessage = ''no'')][string]$Mode)'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.NamedAttributeArgumentAst] -and $a.ArgumentName -eq 'ErrorMessage' } } }
 )
