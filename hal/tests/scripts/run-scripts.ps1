@@ -5,8 +5,9 @@
 #   commands.txt                    commands, parameters, types and static members Windows
 #                                   PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
-#   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks,
-#                                   and method call sites no recording runs (empty: none)
+#   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks
+#                                   or that follow the machine's culture, and method call sites no
+#                                   recording runs (empty: none)
 #   members-planted.txt             what that check says of a sample of such calls
 #   binding-planted.txt             what the runs' stand-ins of the built-in commands refuse of a
 #                                   sample of calls that only PowerShell 7 binds
@@ -464,6 +465,7 @@ $plantedMembers = @(
     { [Math]::Clamp(5, 0, 2) }
     { 'a,b'.Split([char[]]@(','), 2) }
     { [Math]::Round(2.25, 1, [MidpointRounding]::ToEven) }
+    { 'TDIE'.ToLower() }
 )
 
 # ---- .NET Framework members ---------------------------------------------------------------------
@@ -848,11 +850,24 @@ function Get-OverloadName([string]$Overload) {
     $head = $Overload.Substring(0, $Overload.IndexOf('('))
     return $head.Substring($head.LastIndexOf(' ') + 1)
 }
+# Overloads that map case or compare text by the machine's culture: on a Turkish Windows 'I'
+# lowers to 'ı' and 'i' uppers to 'İ', so a name or keyword matched that way is missed there, and
+# a culture's comparison passes over characters that an ordinal one sees. The scripts mean the
+# invariant or ordinal ones (ToLowerInvariant, a StringComparison, a char).
+$cultureSensitive = '^(?:' + (@(
+        'string To(?:Lower|Upper)\(\)'
+        'static char To(?:Lower|Upper)\(char c\)'
+        'bool (?:Starts|Ends)With\(string value\)'
+        'int (?:Last)?IndexOf\(string value(?:, int startIndex)?(?:, int count)?\)'
+        'int CompareTo\(string strB\)'
+        'static int Compare\(string strA, (?:int indexA, )?string strB(?:, int indexB, int length)?(?:, bool ignoreCase)?\)'
+    ) -join '|') + ')$'
 function Find-NewOverloads($Overloads, $OwnMethods) {
     foreach ($o in $Overloads | Sort-Object -Unique) {
         # PowerShell's own [ref], not a .NET Framework type.
         if ($OwnMethods -contains (Get-OverloadName $o) -or $o.StartsWith('System.Management.Automation.PSReference')) { continue }
         if (-not $knownOverloads.Contains($o)) { "'$o' is not a .NET Framework 4.8 overload of the table" }
+        if ($o -cmatch $cultureSensitive) { "'$o' follows the machine's culture (Turkish lowers 'I' to a dotless i): an ordinal or invariant overload is meant" }
     }
 }
 
