@@ -9,8 +9,8 @@
 #                                   or that follow the machine's culture, and method call sites no
 #                                   recording runs (empty: none)
 #   members-planted.txt             what that check says of a sample of such calls
-#   binding-planted.txt             what the runs' stand-ins of the built-in commands refuse of a
-#                                   sample of calls that only PowerShell 7 binds
+#   binding-planted.txt             what the runs' stand-ins of the commands (built-in or faked)
+#                                   refuse of a sample of calls that only PowerShell 7 binds
 #   system-report/CASE.RUN.*        the run of the report for testdata/scripts/system-report/CASE.ps1
 #                                   (RUN: invariant, fr-FR, fi-FI, fr-FR.Paris): .json its standard
 #                                   output (the bytes a French Windows console would carry), .exit
@@ -609,10 +609,11 @@ $windowsDefaults = {
     Remove-Variable -Name velarinName, velarinProxy
 }
 
-# The built-in commands of the table, as Windows PowerShell 5.1 binds them: each is called through
-# a proxy that refuses a parameter 5.1 does not have (named, abbreviated or splatted: the binder
-# has resolved it by then) and an argument 5.1 refuses at binding, then runs the command itself.
-# Each refusal is also noted for the run's .refused file.
+# The commands of the table, as Windows PowerShell 5.1 binds them: each, built-in or faked, is
+# called through a proxy that refuses a parameter 5.1 does not have (named, abbreviated or
+# splatted: the binder has resolved it by then; PowerShell 7's own common parameters too) and an
+# argument 5.1 refuses at binding, then runs the command itself. Each refusal is also noted for
+# the run's .refused file.
 $refusals = [System.Collections.Generic.List[string]]::new()
 function Get-WindowsBindingRefusal([string]$Command, [System.Collections.IDictionary]$Bound) {
     foreach ($parameter in $Bound.Keys) {
@@ -634,11 +635,15 @@ function Get-WindowsBindingRefusal([string]$Command, [System.Collections.IDictio
 $windowsProxies = @{}
 if ($null -ne $windowsCommands) {
     foreach ($name in $windowsCommands.Commands.Keys) {
-        # A fake stands in for the Windows-only ones and the registry reads.
-        if ($null -ne (Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue)) { continue }
-        $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue
+        # A fake stands in for the Windows-only ones and the registry reads: the proxy runs it by
+        # its module's name (its own name is the proxy's).
+        $command = Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue
+        if ($null -eq $command) { $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue }
         if ($null -eq $command) { continue }
         $proxy = [System.Management.Automation.ProxyCommand]::Create([System.Management.Automation.CommandMetadata]::new($command))
+        if ($command.CommandType -eq 'Function') {
+            $proxy = $proxy.Replace("GetCommand('$name',", "GetCommand('$($command.ModuleName)\$name',")
+        }
         $check = "begin`n{`n    `$refusal = Get-WindowsBindingRefusal '$name' `$PSBoundParameters`n    if (`$null -ne `$refusal) { `$PSCmdlet.ThrowTerminatingError(`$refusal) }"
         $windowsProxies[$name] = [scriptblock]::Create(($proxy -replace '(?m)^begin\r?\n\{', $check))
     }
@@ -730,7 +735,9 @@ if ($Batch) {
         & {
             . $windowsDefaults
             $options = @{ InputObject = 1; Compress = $true; EscapeHandling = 'Default' }
-            foreach ($planted in { ConvertTo-Json @options }, { Test-Path -LiteralPath '' }, { Join-Path -Path 'a' -ChildPath 'b' }) {
+            $quiet = @{ ClassName = 'Win32_Battery'; ProgressAction = 'SilentlyContinue' }
+            foreach ($planted in { ConvertTo-Json @options }, { Test-Path -LiteralPath '' }, { Join-Path -Path 'a' -ChildPath 'b' },
+                { Get-CimInstance @quiet }) {
                 try { $null = & $planted } catch { }
             }
         }

@@ -201,15 +201,17 @@ TEST(PowerShellScripts, CommandAndTypeCheckRefusesWhatOnlyPowerShell7Has) {
               "line 10: [MidpointRounding]::ToZero is not in Windows PowerShell 5.1 (not in the table)\n");
 }
 
-// The stand-ins of the built-in commands in the runs, on calls that PowerShell 7 takes and Windows
-// PowerShell 5.1 refuses at binding (a splatted parameter it lacks, an empty path), beside one
-// that both take.
+// The stand-ins of the commands in the runs, built-in or faked, on calls that PowerShell 7 takes
+// and Windows PowerShell 5.1 refuses at binding (a splatted parameter it lacks, an empty path, a
+// common parameter of PowerShell 7.4 splatted to a fake), beside one that both take.
 TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
     EXPECT_EQ(output("binding-planted.txt"),
               "ConvertTo-Json -EscapeHandling: A parameter cannot be found that matches parameter name "
               "'EscapeHandling'.\n"
               "Test-Path -LiteralPath: Cannot bind argument to parameter 'LiteralPath' because it is an empty string "
-              "or null.\n");
+              "or null.\n"
+              "Get-CimInstance -ProgressAction: A parameter cannot be found that matches parameter name "
+              "'ProgressAction'.\n");
 }
 
 // The reference assemblies of .NET Framework 4.8 that scripts/setup-powershell.sh puts in the
