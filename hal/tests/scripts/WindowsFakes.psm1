@@ -186,9 +186,10 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
     $script:CallsFile = $CallsFile
 }
 
+# Positional as in Windows PowerShell 5.1: the class name only.
 function Get-CimInstance {
-    [CmdletBinding()]
-    param([Parameter(Mandatory)][string]$ClassName, [string]$Namespace = 'root/cimv2')
+    [CmdletBinding(PositionalBinding = $false)]
+    param([Parameter(Mandatory, Position = 0)][string]$ClassName, [string]$Namespace = 'root/cimv2')
     $traced = Suspend-MemberTrace
     try {
         $key = Get-ClassKey $Namespace $ClassName
@@ -222,10 +223,11 @@ function Get-CimClass {
 
 # The Lenovo lighting methods, on the recording's Lenovo entry: Level (Current_Brightness_Level,
 # 1 off to 3 high), Stuck (the set method answers but changes nothing) and Fail (every method
-# call fails with that error).
+# call fails with that error). Positions and the arguments' type as in Windows PowerShell 5.1.
 function Invoke-CimMethod {
-    [CmdletBinding()]
-    param([Parameter(Mandatory)]$InputObject, [Parameter(Mandatory)][string]$MethodName, [hashtable]$Arguments = @{})
+    [CmdletBinding(PositionalBinding = $false)]
+    param([Parameter(Mandatory, Position = 0)]$InputObject, [Parameter(Mandatory, Position = 2)][string]$MethodName,
+        [Parameter(Position = 1)][System.Collections.IDictionary]$Arguments = @{})
     $traced = Suspend-MemberTrace
     try {
         $described = @($Arguments.Keys | Sort-Object | ForEach-Object { '{0}={1}:{2}' -f $_, $Arguments[$_], $Arguments[$_].GetType().Name }) -join ' '

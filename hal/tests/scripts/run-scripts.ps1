@@ -5,11 +5,12 @@
 #   commands.txt                    commands, parameters, types and static members Windows
 #                                   PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
-#   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks,
-#                                   and method call sites no recording runs (empty: none)
+#   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks
+#                                   or that follow the machine's culture, and method call sites no
+#                                   recording runs (empty: none)
 #   members-planted.txt             what that check says of a sample of such calls
-#   binding-planted.txt             what the runs' stand-ins of the built-in commands refuse of a
-#                                   sample of calls that only PowerShell 7 binds
+#   binding-planted.txt             what the runs' stand-ins of the commands (built-in or faked)
+#                                   refuse of a sample of calls that only PowerShell 7 binds
 #   win32-planted.txt               for each rule of the Win32 stand-ins, whether the keyboard
 #                                   script with a call that breaks it planted is caught
 #   system-report/CASE.RUN.*        the run of the report for testdata/scripts/system-report/CASE.ps1
@@ -65,8 +66,17 @@ if (-not $TraceMembers -and -not $Batch) {
 
 # Constructs that PowerShell 7 parses but Windows PowerShell 5.1 refuses (the whole script is then
 # lost) or reads otherwise (a text, a null, a failing conversion), found in the token stream or
-# the syntax tree. Each row's planted case must be found by its own row.
+# the syntax tree. Each row's planted case must be found by its own row, also where it stands in a
+# script block inside a double-quoted string's subexpression.
 function Test-TokenKind($Tokens, [string]$Kind) { foreach ($t in $Tokens) { if ([string]$t.Kind -eq $Kind) { $t } } }
+# Every token: the parser gives those of an expandable string's subexpressions (and of the script
+# blocks there) only as the string's nested tokens.
+function Get-AllTokens($Tokens) {
+    foreach ($t in $Tokens) {
+        $t
+        if ($t -is [System.Management.Automation.Language.StringExpandableToken] -and $null -ne $t.NestedTokens) { Get-AllTokens $t.NestedTokens }
+    }
+}
 function Find-Ast($Ast, [scriptblock]$Predicate) { $Ast.FindAll($Predicate, $true) }
 # An escape in expandable strings and barewords: an odd run of backticks before it.
 function Find-Escape($Tokens, [string]$Pattern) {
@@ -89,6 +99,13 @@ function Test-ErrorsContinue($Command) {
     $last = @($settings | Sort-Object { $_.Extent.StartOffset })[-1]
     return $null -ne $last -and $last.Right.Extent.Text -match '^''?(Continue|SilentlyContinue|Ignore)''?$'
 }
+# A native program's call (by path, or a name ending in .exe) whose error stream goes elsewhere
+# (2>&1, 2> a file or $null, *>).
+function Test-NativeErrorRedirected($Command, [switch]$Merged) {
+    $name = $Command.GetCommandName()
+    return ($null -eq $name -or $name -like '*.exe') -and @($Command.Redirections | Where-Object {
+            [string]$_.FromStream -in 'Error', 'All' -and (-not $Merged -or $_ -is [System.Management.Automation.Language.MergingRedirectionAst]) }).Count -gt 0
+}
 # The number literals of 5.1: decimal or hexadecimal, an exponent, the suffix l or d, a multiplier.
 $number51 = '^[+-]?(?:0x[0-9a-f]+|(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)[ld]?(?:kb|mb|gb|tb|pb)?$'
 $grammar = @(
@@ -100,7 +117,7 @@ $grammar = @(
     @{ Construct = 'the || operator'; Planted = 'Get-Date || Get-Date'; Find = { param($Ast, $Tokens) Test-TokenKind $Tokens 'OrOr' } }
     @{ Construct = 'the ternary operator'; Planted = '$a = $b ? 1 : 2'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.TernaryExpressionAst] } } }
-    @{ Construct = 'a line that begins with |'; Planted = "Get-Date`n  | Out-Null"
+    @{ Construct = 'a line that begins with |'; Planted = "Get-Date`n  | Out-Null"; Nested = $false
         Find = { param($Ast, $Tokens)
             foreach ($t in Test-TokenKind $Tokens 'Pipe') {
                 if ($t.Extent.StartScriptPosition.Line.Substring(0, $t.Extent.StartColumnNumber - 1).Trim() -eq '') { $t }
@@ -135,7 +152,7 @@ $grammar = @(
                 $a -is [System.Management.Automation.Language.VariableExpressionAst] -and (Get-VariableName $a) -in
                 'IsWindows', 'IsLinux', 'IsMacOS', 'IsCoreCLR', 'PSStyle', 'EnabledExperimentalFeatures',
                 'PSNativeCommandArgumentPassing', 'PSNativeCommandUseErrorActionPreference' } } }
-    @{ Construct = 'a #requires of PowerShell 6 or later'; Planted = "#requires -Version 7`n1"
+    @{ Construct = 'a #requires of PowerShell 6 or later'; Planted = "#requires -Version 7`n1"; Nested = $false
         Find = { param($Ast, $Tokens)
             $r = $Ast.ScriptRequirements
             if ($null -ne $r -and (($null -ne $r.RequiredPSVersion -and $r.RequiredPSVersion.Major -ge 6) -or $r.RequiredPSEditions -contains 'Core')) { $Ast } } }
@@ -159,10 +176,17 @@ $grammar = @(
     @{ Construct = 'a native program''s error stream merged where errors stop the script'
         Planted = "`$ErrorActionPreference = 'Stop'`nfunction Invoke-Tool { & `$tool --kblight 2>&1 }"
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
-                $a -is [System.Management.Automation.Language.CommandAst] -and
-                ($null -eq $a.GetCommandName() -or $a.GetCommandName() -like '*.exe') -and
-                @($a.Redirections | Where-Object { $_ -is [System.Management.Automation.Language.MergingRedirectionAst] -and [string]$_.FromStream -eq 'Error' }).Count -gt 0 -and
-                -not (Test-ErrorsContinue $a) } } }
+                $a -is [System.Management.Automation.Language.CommandAst] -and (Test-NativeErrorRedirected $a -Merged) -and -not (Test-ErrorsContinue $a) } } }
+    # After a native program whose error stream is redirected, Windows PowerShell 5.1 sets $? to
+    # false as soon as the program writes a line there; PowerShell 7.1 and later follow its exit
+    # code. $LASTEXITCODE says the same in both.
+    @{ Construct = '$? after a native program whose error stream is redirected'
+        Planted = "`$lines = & `$tool --kblight 2>&1`nif (-not `$?) { `$lines = @() }"
+        Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a)
+                $a -is [System.Management.Automation.Language.VariableExpressionAst] -and $a.VariablePath.UserPath -eq '?' -and
+                @(Find-Ast $Ast { param($c)
+                        $c -is [System.Management.Automation.Language.CommandAst] -and $c.Extent.EndOffset -le $a.Extent.StartOffset -and
+                        (Test-NativeErrorRedirected $c) }).Count -gt 0 } } }
     @{ Construct = 'an ErrorMessage on a validation attribute'; Planted = 'param([ValidateSet(''read'', ErrorMessage = ''no'')][string]$Mode)'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.NamedAttributeArgumentAst] -and $a.ArgumentName -eq 'ErrorMessage' } } }
     # Of a test of the PowerShell version or edition, the runs here take one branch and Windows
@@ -175,8 +199,9 @@ $grammar = @(
 )
 
 function Find-NewSyntax($Ast, $Tokens) {
+    $all = @(Get-AllTokens $Tokens)
     foreach ($row in $grammar) {
-        foreach ($found in @(& $row.Find $Ast $Tokens)) {
+        foreach ($found in @(& $row.Find $Ast $all)) {
             $text = ($found.Extent.Text -split "`n")[0]
             "line $($found.Extent.StartLineNumber): '$text' is $($row.Construct), which Windows PowerShell 5.1 does not have"
         }
@@ -193,13 +218,21 @@ foreach ($e in $errors) { $parseProblems.Add("keyboard-backlight.ps1 line $($e.E
 foreach ($p in Find-NewSyntax $keyboardAst $tokens) { $parseProblems.Add("keyboard-backlight.ps1 $p") }
 Write-Text (Join-Path $Out 'parse.txt') (($parseProblems | ForEach-Object { "$_`n" }) -join '')
 
-# Each row on its own planted case: found there, or not.
+# Each row on its own planted case: found there, and in a script block of a string's
+# subexpression (unless Nested is false: a #requires there is a comment for both versions, and
+# PowerShell 7 itself refuses a line that begins with | there).
 $grammarPlanted = foreach ($row in $grammar) {
-    $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($row.Planted, [ref]$tokens, [ref]$errors)
-    $found = @(& $row.Find $plantedAst $tokens)
-    if ($errors.Count -gt 0) { "$($row.Construct): planted case does not parse: $($errors[0].Message)`n" }
-    elseif ($found.Count -eq 0) { "$($row.Construct): planted case not found`n" }
-    else { "$($row.Construct): found`n" }
+    $result = 'found'
+    foreach ($nested in $false, $true) {
+        if ($nested -and $row.Nested -eq $false) { continue }
+        $text = if ($nested) { "`$text = `"`$(& {`n$($row.Planted)`n})`"" } else { $row.Planted }
+        $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($text, [ref]$tokens, [ref]$errors)
+        $found = @(& $row.Find $plantedAst @(Get-AllTokens $tokens))
+        $where = if ($nested) { ' inside a string' } else { '' }
+        if ($errors.Count -gt 0) { $result = "planted case$where does not parse: $($errors[0].Message)"; break }
+        if ($found.Count -eq 0) { $result = "planted case$where not found"; break }
+    }
+    "$($row.Construct): $result`n"
 }
 Write-Text (Join-Path $Out 'grammar-planted.txt') (@($grammarPlanted) -join '')
 
@@ -446,6 +479,7 @@ $plantedMembers = @(
     { [Math]::Clamp(5, 0, 2) }
     { 'a,b'.Split([char[]]@(','), 2) }
     { [Math]::Round(2.25, 1, [MidpointRounding]::ToEven) }
+    { 'TDIE'.ToLower() }
 )
 
 # ---- .NET Framework members ---------------------------------------------------------------------
@@ -589,10 +623,11 @@ $windowsDefaults = {
     Remove-Variable -Name velarinName, velarinProxy
 }
 
-# The built-in commands of the table, as Windows PowerShell 5.1 binds them: each is called through
-# a proxy that refuses a parameter 5.1 does not have (named, abbreviated or splatted: the binder
-# has resolved it by then) and an argument 5.1 refuses at binding, then runs the command itself.
-# Each refusal is also noted for the run's .refused file.
+# The commands of the table, as Windows PowerShell 5.1 binds them: each, built-in or faked, is
+# called through a proxy that refuses a parameter 5.1 does not have (named, abbreviated or
+# splatted: the binder has resolved it by then; PowerShell 7's own common parameters too) and an
+# argument 5.1 refuses at binding, then runs the command itself. Each refusal is also noted for
+# the run's .refused file.
 $refusals = [System.Collections.Generic.List[string]]::new()
 function Get-WindowsBindingRefusal([string]$Command, [System.Collections.IDictionary]$Bound) {
     foreach ($parameter in $Bound.Keys) {
@@ -614,11 +649,15 @@ function Get-WindowsBindingRefusal([string]$Command, [System.Collections.IDictio
 $windowsProxies = @{}
 if ($null -ne $windowsCommands) {
     foreach ($name in $windowsCommands.Commands.Keys) {
-        # A fake stands in for the Windows-only ones and the registry reads.
-        if ($null -ne (Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue)) { continue }
-        $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue
+        # A fake stands in for the Windows-only ones and the registry reads: the proxy runs it by
+        # its module's name (its own name is the proxy's).
+        $command = Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue
+        if ($null -eq $command) { $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue }
         if ($null -eq $command) { continue }
         $proxy = [System.Management.Automation.ProxyCommand]::Create([System.Management.Automation.CommandMetadata]::new($command))
+        if ($command.CommandType -eq 'Function') {
+            $proxy = $proxy.Replace("GetCommand('$name',", "GetCommand('$($command.ModuleName)\$name',")
+        }
         $check = "begin`n{`n    `$refusal = Get-WindowsBindingRefusal '$name' `$PSBoundParameters`n    if (`$null -ne `$refusal) { `$PSCmdlet.ThrowTerminatingError(`$refusal) }"
         $windowsProxies[$name] = [scriptblock]::Create(($proxy -replace '(?m)^begin\r?\n\{', $check))
     }
@@ -764,7 +803,9 @@ if ($Batch) {
         & {
             . $windowsDefaults
             $options = @{ InputObject = 1; Compress = $true; EscapeHandling = 'Default' }
-            foreach ($planted in { ConvertTo-Json @options }, { Test-Path -LiteralPath '' }, { Join-Path -Path 'a' -ChildPath 'b' }) {
+            $quiet = @{ ClassName = 'Win32_Battery'; ProgressAction = 'SilentlyContinue' }
+            foreach ($planted in { ConvertTo-Json @options }, { Test-Path -LiteralPath '' }, { Join-Path -Path 'a' -ChildPath 'b' },
+                { Get-CimInstance @quiet }) {
                 try { $null = & $planted } catch { }
             }
         }
@@ -885,11 +926,24 @@ function Get-OverloadName([string]$Overload) {
     $head = $Overload.Substring(0, $Overload.IndexOf('('))
     return $head.Substring($head.LastIndexOf(' ') + 1)
 }
+# Overloads that map case or compare text by the machine's culture: on a Turkish Windows 'I'
+# lowers to 'ı' and 'i' uppers to 'İ', so a name or keyword matched that way is missed there, and
+# a culture's comparison passes over characters that an ordinal one sees. The scripts mean the
+# invariant or ordinal ones (ToLowerInvariant, a StringComparison, a char).
+$cultureSensitive = '^(?:' + (@(
+        'string To(?:Lower|Upper)\(\)'
+        'static char To(?:Lower|Upper)\(char c\)'
+        'bool (?:Starts|Ends)With\(string value\)'
+        'int (?:Last)?IndexOf\(string value(?:, int startIndex)?(?:, int count)?\)'
+        'int CompareTo\(string strB\)'
+        'static int Compare\(string strA, (?:int indexA, )?string strB(?:, int indexB, int length)?(?:, bool ignoreCase)?\)'
+    ) -join '|') + ')$'
 function Find-NewOverloads($Overloads, $OwnMethods) {
     foreach ($o in $Overloads | Sort-Object -Unique) {
         # PowerShell's own [ref], not a .NET Framework type.
         if ($OwnMethods -contains (Get-OverloadName $o) -or $o.StartsWith('System.Management.Automation.PSReference')) { continue }
         if (-not $knownOverloads.Contains($o)) { "'$o' is not a .NET Framework 4.8 overload of the table" }
+        if ($o -cmatch $cultureSensitive) { "'$o' follows the machine's culture (Turkish lowers 'I' to a dotless i): an ordinal or invariant overload is meant" }
     }
 }
 

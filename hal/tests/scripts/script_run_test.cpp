@@ -142,7 +142,8 @@ std::string output(const std::string& relative) {
 
 TEST(PowerShellScripts, ParseWithoutErrorOrSyntaxNewerThanWindowsPowerShell) { EXPECT_EQ(output("parse.txt"), ""); }
 
-// Each construct of the grammar check finds its own planted case (a line each: "found").
+// Each construct of the grammar check finds its own planted case, also inside a script block of a
+// double-quoted string's subexpression (a line each: "found").
 TEST(PowerShellScripts, GrammarCheckFindsEachPlantedConstruct) {
     const std::string planted = output("grammar-planted.txt");
     EXPECT_FALSE(planted.empty());
@@ -152,11 +153,13 @@ TEST(PowerShellScripts, GrammarCheckFindsEachPlantedConstruct) {
 
 // Every .NET method the scripts call, with the overload PowerShell chose for it under the
 // recordings, is one that .NET Framework 4.8 has: Windows PowerShell 5.1 would otherwise stop the
-// block with "Cannot find an overload". And every call site of the scripts ran, each by itself.
+// block with "Cannot find an overload". None maps case or compares by the machine's culture where
+// the scripts mean an ordinal rule. And every call site of the scripts ran, each by itself.
 TEST(PowerShellScripts, CallOnlyOverloadsThatDotNetFrameworkHas) { EXPECT_EQ(output("members.txt"), ""); }
 
-// The check itself, on calls whose overload only newer .NET has, beside two that 4.8 has too, and
-// on a call site that never runs beside one of the same method that does.
+// The check itself, on calls whose overload only newer .NET has, beside two that 4.8 has too, on
+// a case mapping by the culture, and on a call site that never runs beside one of the same method
+// that does.
 TEST(PowerShellScripts, OverloadCheckRefusesWhatOnlyNewerDotNetHas) {
     EXPECT_EQ(output("members-planted.txt"),
               "'a::b'.Split('::'): 'string[] Split(string separator, System.StringSplitOptions options = "
@@ -171,6 +174,8 @@ TEST(PowerShellScripts, OverloadCheckRefusesWhatOnlyNewerDotNetHas) {
               "value)' is not a .NET Framework 4.8 overload of the table\n"
               "[Math]::Clamp(5, 0, 2): 'static int Clamp(int value, int min, int max)' is not a .NET Framework 4.8 "
               "overload of the table\n"
+              "'TDIE'.ToLower(): 'string ToLower()' follows the machine's culture (Turkish lowers 'I' to a dotless i): "
+              "an ordinal or invariant overload is meant\n"
               "planted-sites.ps1 line 2: .ToUpper() never runs under a recording, so its overload is not checked\n");
 }
 
@@ -196,15 +201,17 @@ TEST(PowerShellScripts, CommandAndTypeCheckRefusesWhatOnlyPowerShell7Has) {
               "line 10: [MidpointRounding]::ToZero is not in Windows PowerShell 5.1 (not in the table)\n");
 }
 
-// The stand-ins of the built-in commands in the runs, on calls that PowerShell 7 takes and Windows
-// PowerShell 5.1 refuses at binding (a splatted parameter it lacks, an empty path), beside one
-// that both take.
+// The stand-ins of the commands in the runs, built-in or faked, on calls that PowerShell 7 takes
+// and Windows PowerShell 5.1 refuses at binding (a splatted parameter it lacks, an empty path, a
+// common parameter of PowerShell 7.4 splatted to a fake), beside one that both take.
 TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
     EXPECT_EQ(output("binding-planted.txt"),
               "ConvertTo-Json -EscapeHandling: A parameter cannot be found that matches parameter name "
               "'EscapeHandling'.\n"
               "Test-Path -LiteralPath: Cannot bind argument to parameter 'LiteralPath' because it is an empty string "
-              "or null.\n");
+              "or null.\n"
+              "Get-CimInstance -ProgressAction: A parameter cannot be found that matches parameter name "
+              "'ProgressAction'.\n");
 }
 
 // The stand-ins of kernel32, setupapi and hid refuse what Windows refuses: each call that breaks one
@@ -245,6 +252,7 @@ fs::path dotnet_framework_references() {
 // has fails). Add-Type there references mscorlib, System and System.Management.Automation and
 // nothing else (no System.Core, so no LINQ): the sources here get mscorlib and System, and they use
 // nothing of PowerShell's own assembly. Without those assemblies, those of the newest .NET stand in.
+// The SDK's analyzers also refuse case mapped or text compared by the machine's culture.
 TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path sources = harness().out / "csharp";
     ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
@@ -269,6 +277,8 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
     const fs::path sdk_folder = last.substr(open + 2, last.size() - open - 3);
     const fs::path csc = sdk_folder / last.substr(0, open) / "Roslyn/bincore/csc.dll";
     ASSERT_TRUE(fs::exists(csc)) << csc;
+    const fs::path analyzers = sdk_folder / last.substr(0, open) / "Sdks/Microsoft.NET.Sdk/analyzers";
+    ASSERT_TRUE(fs::exists(analyzers / "Microsoft.CodeAnalysis.CSharp.NetAnalyzers.dll")) << analyzers;
 
     // The reference assemblies: .NET Framework 4.8's that Add-Type gives C# code there, else those
     // of the newest runtime pack.
@@ -291,18 +301,45 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
         }
     }
 
-    const fs::path options = g_work / "csc.rsp";
+    // Case mapped or text compared by the machine's culture where an ordinal rule is meant (a
+    // Turkish Windows lowers 'I' to a dotless i): the SDK's own analyzers find it, as errors.
+    const fs::path culture_rules = g_work / "culture.globalconfig";
     {
-        std::ofstream rsp(options);
-        rsp << "-nologo\n-noconfig\n-nostdlib\n-langversion:5\n-warn:4\n-warnaserror+\n-target:library\n";
-        rsp << "-out:\"" << (g_work / "keyboard-backlight.dll").string() << "\"\n";
-        for (const auto& assembly : assemblies) rsp << "-r:\"" << assembly.string() << "\"\n";
-        rsp << '"' << (sources / "thinkPadSource.cs").string() << "\"\n";
-        rsp << '"' << (sources / "hidSource.cs").string() << "\"\n";
+        std::ofstream config(culture_rules);
+        config << "is_global = true\n";
+        for (const char* rule : {"CA1304", "CA1310", "CA1311"}) {
+            config << "dotnet_diagnostic." << rule << ".severity = warning\n";
+        }
     }
-    const auto compiled = run_process(dotnet->string(), std::vector<std::string>{csc.string(), "@" + options.string()});
+    const auto compile = [&](const std::string& name, const std::vector<fs::path>& files) {
+        const fs::path options = g_work / (name + ".rsp");
+        {
+            std::ofstream rsp(options);
+            rsp << "-nologo\n-noconfig\n-nostdlib\n-langversion:5\n-warn:4\n-warnaserror+\n-target:library\n";
+            rsp << "-out:\"" << (g_work / (name + ".dll")).string() << "\"\n";
+            for (const auto& assembly : assemblies) rsp << "-r:\"" << assembly.string() << "\"\n";
+            for (const char* analyzer :
+                 {"Microsoft.CodeAnalysis.NetAnalyzers.dll", "Microsoft.CodeAnalysis.CSharp.NetAnalyzers.dll"}) {
+                rsp << "-analyzer:\"" << (analyzers / analyzer).string() << "\"\n";
+            }
+            rsp << "-analyzerconfig:\"" << culture_rules.string() << "\"\n";
+            for (const auto& file : files) rsp << '"' << file.string() << "\"\n";
+        }
+        return run_process(dotnet->string(), std::vector<std::string>{csc.string(), "@" + options.string()});
+    };
+    const auto compiled = compile("keyboard-backlight", {sources / "thinkPadSource.cs", sources / "hidSource.cs"});
     ASSERT_TRUE(compiled) << compiled.error().message;
     EXPECT_EQ(compiled->exit_code, 0u) << compiled->standard_output << compiled->standard_error;
+
+    // The culture rules themselves, on a device path matched by a case mapping of the culture.
+    const fs::path planted = g_work / "planted-culture.cs";
+    std::ofstream(planted) << "public static class Planted { public static bool IsKeyboard(string path) "
+                              "{ return path.ToLower().Contains(\"vid_048d\"); } }\n";
+    const auto refused = compile("planted-culture", {planted});
+    ASSERT_TRUE(refused) << refused.error().message;
+    EXPECT_NE(refused->exit_code, 0u);
+    EXPECT_NE(refused->standard_output.find("error CA1304: The behavior of 'string.ToLower()'"), std::string::npos)
+        << refused->standard_output << refused->standard_error;
 }
 
 // ---- System report ------------------------------------------------------------------------------
