@@ -38,15 +38,19 @@ HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::u
 HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std::uint64_t range, double seconds);
 
 // Two readings of an energy counter, kPowerInterval apart, and the time that passed between
-// them on the clock. Each reading is placed at the middle of the time it took, so that a slow
-// reading counts in the time as it counts in the energy; a failed first reading is not followed
-// by the wait.
+// them on the clock. Each reading is placed at the middle of the time it took; a reading that
+// took longer than kCounterReadLimit leaves the moment of the counter unknown, so the measurement
+// is refused rather than guessed (the first one without the wait). A failed first reading is
+// not followed by the wait.
 template <class Counter>
 struct CounterReadings {
     Counter first{};
     Counter second{};
     double seconds = 0;
 };
+
+// The refusal of a measurement whose counter reading took `took`.
+HalError slow_counter_read(std::chrono::nanoseconds took);
 
 template <class Counter, class Read>
 HalResult<CounterReadings<Counter>> read_counter_twice(MeasureClock& clock, Read&& read) {
@@ -55,7 +59,9 @@ HalResult<CounterReadings<Counter>> read_counter_twice(MeasureClock& clock, Read
         auto reading = read();
         if (!reading) return std::unexpected(reading.error());
         value = *reading;
-        return before + (clock.now() - before) / 2;
+        const auto took = clock.now() - before;
+        if (took > kCounterReadLimit) return std::unexpected(slow_counter_read(took));
+        return before + took / 2;
     };
     CounterReadings<Counter> readings;
     const auto first = timed(readings.first);

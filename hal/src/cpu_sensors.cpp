@@ -130,6 +130,12 @@ HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std
                                                   format("%.2f", seconds) + " s)"));
 }
 
+HalError slow_counter_read(std::chrono::nanoseconds took) {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    return HalError::invalid_data("compteur d'énergie lent (lecture de " + std::to_string(milliseconds) +
+                                  " ms, au plus " + std::to_string(kCounterReadLimit.count()) + " ms)");
+}
+
 MeasureClock& steady_measure_clock() {
     static SteadyClock clock;
     return clock;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+#include "counter_read_cases.hpp"
 #include "stepped_clock.hpp"
 
 using namespace velarin::hal;
@@ -193,27 +195,31 @@ TEST(PawnIoSensors, PackagePowerOverFourHundredMilliseconds) {
     EXPECT_EQ(intel.read_package_power().value(), 0.0390625);
     clock.slept.reset();
 
-    // Readings that are slow themselves: the counter of a steady 10 W is read 200 ms after each
-    // call begins, and the time between the two readings is what the energy is divided by, not
-    // the wait alone (which would give 15 W).
-    {
+    // Readings that take time themselves, of a steady 10 W counter that each call reads as it
+    // ends: a short one counts at its middle; a slow first or second one (or both) leaves the
+    // counter's moment unknown, and the measurement is refused rather than given as 4.4 or 15.4 W.
+    for (const auto& c : kCounterReadCases) {
+        SCOPED_TRACE(c.name);
         SteppedClock slow;
         const std::uint64_t per_second = 10 * 16384;  // 10 J in units of 2^-14 J
-        const auto counter_now = [&] { return (slow.at.time_since_epoch() / 1ms) * per_second / 1000; };
+        std::size_t counter_reads = 0;
         RecordedDriver delaying;
         auto answer = delaying.function();
         PawnIoSensors steady(
             "GenuineIntel",
             [&](std::string_view module, std::string_view env_var, std::string_view name, std::uint64_t argument,
                 bool pin, std::uint32_t processor) -> std::expected<std::uint64_t, PawnIoError> {
-                slow.at += 200ms;
-                delaying.answers[{"ioctl_read_msr", 0x611}] = counter_now();
+                if (argument == 0x611) {
+                    slow.at += counter_reads++ == 0 ? c.first : c.second;
+                    delaying.answers[{"ioctl_read_msr", 0x611}] =
+                        (slow.at.time_since_epoch() / 1us) * per_second / 1000000;
+                }
                 return answer(module, env_var, name, argument, pin, processor);
             },
             slow, lock);
         delaying.answers[{"ioctl_read_msr", 0x606}] = 0x000A0E03ull;
-        EXPECT_DOUBLE_EQ(steady.read_package_power().value(), 10.0);
-        EXPECT_EQ(slow.sleeps, std::vector<std::chrono::nanoseconds>{400ms}) << "the wait stays 400 ms";
+        const auto watts = steady.read_package_power();
+        expect_counter_read_case(c, watts, slow.sleeps);
     }
 
     // Each reading reads everything afresh; a failure is returned at once, converted.

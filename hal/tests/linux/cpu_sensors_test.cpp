@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture_tree.hpp"
+#include "../counter_read_cases.hpp"
 #include "../stepped_clock.hpp"
+#include "fixture_tree.hpp"
 
 using namespace velarin::hal;
 
@@ -41,13 +42,14 @@ TEST(SysfsSensors, SampleMachine) {
     EXPECT_DOUBLE_EQ(sensors.read_package_power().value(), 4.0);
 }
 
-// A steady 10 W counter read slowly: time passes around each reading of the file as it does
-// during the wait, and the counter moves with it. The power is the energy over the time between
-// the two readings, not over the wait alone.
-TEST(SysfsSensors, SlowReadingsCountInTheTime) {
+// A steady 10 W counter whose file takes its time to read, the first or the second time: time
+// passes around each reading as it does during the wait, and the counter moves with it.
+TEST(SysfsSensors, SlowCounterReadingsAreRefused) {
     struct SlowClock final : MeasureClock {
         FixtureTree* tree = nullptr;
         std::chrono::steady_clock::time_point at{};
+        std::vector<std::chrono::milliseconds> readings;  // how long each reading takes
+        std::size_t calls = 0;
         std::vector<std::chrono::nanoseconds> sleeps;
         void advance(std::chrono::nanoseconds by) {
             at += by;
@@ -55,7 +57,8 @@ TEST(SysfsSensors, SlowReadingsCountInTheTime) {
             tree->write("sys/class/powercap/intel-rapl:0/energy_uj", std::to_string(microjoules) + "\n");
         }
         std::chrono::steady_clock::time_point now() override {
-            advance(150ms);  // the reading before or after this moment took that long
+            // Asked before and after each reading: the second asking ends that reading.
+            if (calls++ % 2 == 1) advance(readings.at(calls / 2 - 1));
             return at;
         }
         void sleep_for(std::chrono::nanoseconds duration) override {
@@ -63,16 +66,17 @@ TEST(SysfsSensors, SlowReadingsCountInTheTime) {
             advance(duration);
         }
     };
-    FixtureTree tree;
-    tree.copy_from(kSampleMachine);
-    SlowClock clock;
-    clock.tree = &tree;
-    clock.advance(0ms);
-    SysfsSensors sensors(tree.root(), clock);
-    const auto watts = sensors.read_package_power();
-    ASSERT_TRUE(watts.has_value()) << watts.error().message;
-    EXPECT_DOUBLE_EQ(*watts, 10.0);
-    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::nanoseconds>{400ms});
+    for (const auto& c : kCounterReadCases) {
+        SCOPED_TRACE(c.name);
+        FixtureTree tree;
+        tree.copy_from(kSampleMachine);
+        SlowClock clock;
+        clock.tree = &tree;
+        clock.readings = {c.first, c.second};
+        clock.advance(0ms);
+        SysfsSensors sensors(tree.root(), clock);
+        expect_counter_read_case(c, sensors.read_package_power(), clock.sleeps);
+    }
 }
 
 // The kept files follow sensors that go away and come back.

@@ -24,9 +24,14 @@ public:
 MeasureClock& steady_measure_clock();
 
 // The package power is the energy counter's increase between two readings this far apart,
-// divided by the time measured between the two readings (a slow reading counts in both): each
-// power reading blocks its thread at least this long.
+// divided by the time measured between the two readings: each power reading blocks its thread
+// at least this long.
 inline constexpr std::chrono::milliseconds kPowerInterval{400};
+
+// The longest one reading of the energy counter may take. The counter's moment inside a slower
+// reading is unknown, and so is the time the energy is divided by: such a measurement is refused
+// (HalError::InvalidData) rather than guessed.
+inline constexpr std::chrono::milliseconds kCounterReadLimit{20};
 
 // The Linux stand-in: package temperature from hwmon (coretemp's "Package id 0", k10temp's
 // Tdie or Tctl) and package energy from powercap's intel-rapl:0, under `root`. The sensor and

@@ -64,17 +64,26 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler(std::f
     if (!report) return std::unexpected("fil du rapport système impossible à démarrer : " + error);
     report_thread_ = std::move(*report);
 
+    auto power = WorkerThread::start(
+        "velarin-puissance",
+        guarded("fil de mesure de la puissance",
+                [sensors = sources_.sensors, latest = power_, stop = stop_, period = timing_.sample_period,
+                 start = history_start_] { run_power_loop(*sensors, *latest, *stop, period, start); }),
+        &error);
+    if (!power) return std::unexpected("fil de mesure de la puissance impossible à démarrer : " + error);
+    power_thread_ = std::move(*power);
+
     auto [sender, receiver] = make_channel<ThermalSample>();
     samples_ = std::move(receiver);
     auto sampler = WorkerThread::start(
         "velarin-mesures",
         guarded("fil de mesure",
-                [probe = sources_.sampler_probe, sensors = sources_.sensors, snapshot = snapshot_, failures = failures_,
-                 sender = std::make_shared<Sender<ThermalSample>>(std::move(sender)), stop = stop_,
-                 period = timing_.sample_period, start = history_start_, sent = std::move(sample_sent),
+                [probe = sources_.sampler_probe, sensors = sources_.sensors, power = power_, snapshot = snapshot_,
+                 failures = failures_, sender = std::make_shared<Sender<ThermalSample>>(std::move(sender)),
+                 stop = stop_, period = timing_.sample_period, start = history_start_, sent = std::move(sample_sent),
                  counters = counters_] {
-                    run_sampler_loop(*probe, *sensors, *snapshot, *failures, *sender, *stop, period, start, sent,
-                                     counters.get());
+                    run_sampler_loop(*probe, *sensors, *power, *snapshot, *failures, *sender, *stop, period, start,
+                                     sent, counters.get());
                 }),
         &error);
     if (!sampler) return std::unexpected("fil de mesure impossible à démarrer : " + error);
@@ -113,7 +122,7 @@ bool MonitorRuntime::drain_samples(ThermalHistory& history) {
     return arrived;
 }
 
-bool MonitorRuntime::take_failures(ThermalHistory& history) {
+bool MonitorRuntime::take_failures(ThermalHistory& history, const TextTable& table) {
     FailureTexts texts = ui::take_failures(*failures_);
     bool moved = false;
     if (texts.temperature) {
@@ -122,6 +131,10 @@ bool MonitorRuntime::take_failures(ThermalHistory& history) {
     }
     if (texts.power) {
         history.power_failure = std::move(texts.power);
+        moved = true;
+    }
+    if (texts.power_overdue_s) {
+        history.power_failure = overdue_reading_text(table, *texts.power_overdue_s);
         moved = true;
     }
     return moved;
@@ -146,7 +159,7 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     samples_.release();
     frame_rates_.release();
     // Each thread has its own limit, so that one stuck thread does not take the time of a
-    // report run that is just finishing; the three waits together stay within the stop limit.
+    // report run that is just finishing; the four waits together stay within the stop limit.
     const auto deadline = std::chrono::steady_clock::now() + timing_.stop_limit;
     const auto join = [&](WorkerThread& thread) {
         const auto left =
@@ -154,6 +167,7 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
         return thread.join_for(std::clamp(left, std::chrono::milliseconds(0), timing_.join_limit));
     };
     outcome.sampler_joined = join(sampler_thread_);
+    outcome.power_joined = join(power_thread_);
     outcome.report_joined = join(report_thread_);
     outcome.frames_joined = join(frame_thread_);
     return outcome;

@@ -1,7 +1,10 @@
 #include "velarin/ui/monitor/sampler.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "velarin/ui/monitor/thermal.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -107,7 +110,7 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
     sample.performance_percent = means.performance_percent;
 
     // -0.0 is not below 0 and counts as a reading.
-    if (readings.power && std::isfinite(*readings.power) && !(*readings.power < 0.0))
+    if (!readings.power_overdue_s && readings.power && std::isfinite(*readings.power) && !(*readings.power < 0.0))
         sample.package_power_w = *readings.power;
 
     if (report && report->battery_status) {
@@ -117,7 +120,9 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
 
     if (!sample.temperature_c && !readings.temperature)
         composed.failures.temperature = hal::display_hal_error(readings.temperature.error());
-    if (!sample.package_power_w && !readings.power)
+    if (readings.power_overdue_s)
+        composed.failures.power_overdue_s = readings.power_overdue_s;
+    else if (!sample.package_power_w && !readings.power)
         composed.failures.power = hal::display_hal_error(readings.power.error());
     return composed;
 }
@@ -142,15 +147,45 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
     return history_start + ((started - history_start) / period + 1) * period;
 }
 
-void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
+void run_power_loop(ProcessorSensors& sensors, LatestPower& latest, StopSignal& stop, std::chrono::nanoseconds period,
+                    MonitorTimePoint history_start) {
+    while (!stop.stop_requested()) {
+        const MonitorTimePoint started = stop.now();
+        PowerMeasurement measurement{sensors.read_package_power(), started, {}};
+        measurement.ended = stop.now();
+        latest.with([&](PowerMeasurements& slot) { slot.before = std::exchange(slot.newest, std::move(measurement)); });
+        if (!stop.sleep_until(next_step(started, history_start, period))) return;
+    }
+}
+
+StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
+                         MonitorTimePoint waiting_since) {
+    const PowerMeasurement* chosen = nullptr;
+    for (const auto* measurement : {&measurements.newest, &measurements.before}) {
+        if (chosen == nullptr && *measurement && (*measurement)->began < started) chosen = &**measurement;
+    }
+    const MonitorTimePoint since = chosen != nullptr ? chosen->ended : waiting_since;
+    if (chosen != nullptr && started - since <= std::chrono::seconds(kCurrentSampleSeconds)) return {chosen->power, {}};
+    const auto late = std::max(started - since, MonitorTimePoint::duration::zero());
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(late).count();
+    return {std::unexpected(hal::HalError::unavailable("aucune mesure récente de la puissance")),
+            std::max<std::uint64_t>(static_cast<std::uint64_t>(seconds), 1)};
+}
+
+void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, LatestPower& power, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
                       std::chrono::nanoseconds period, MonitorTimePoint history_start,
                       const std::function<void()>& sent, StepCounters* counters) {
+    const MonitorTimePoint waiting_since = stop.now();
     while (!stop.stop_requested()) {
         const MonitorTimePoint started = stop.now();
-        SamplerReadings readings{copy_report(snapshot), {}, {}, {}};
+        SamplerReadings readings{copy_report(snapshot), {}, {}, {}, {}};
         readings.temperature = sensors.read_cpu_temperature();
-        readings.power = sensors.read_package_power();
+        StepPower step_power =
+            power_for_step(power.with([](PowerMeasurements& slot) { return slot; }).value_or(PowerMeasurements{}),
+                           started, waiting_since);
+        readings.power = std::move(step_power.power);
+        readings.power_overdue_s = step_power.overdue_s;
         hal::HalResult<hal::CpuTimes> times;
         if (counters != nullptr) times = probe.cpu_times();
         readings.cores = probe.per_core_counters();

@@ -10,6 +10,7 @@
 #include "velarin/hal/text.hpp"
 #include "velarin/ui/monitor/sampler.hpp"
 #include "velarin/ui/texts/number_format.hpp"
+#include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -171,9 +172,14 @@ struct CardRecipe {
 void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample) {
     if (sample.elapsed_s < history.span_start_s || sample.elapsed_s < history.settled_s) return;
     history.samples.push_back(sample);
+    history.received_s = std::max(history.received_s.value_or(0), sample.elapsed_s);
 }
 
-bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s) {
+std::string overdue_reading_text(const TextTable& table, std::uint64_t seconds) {
+    return fill_all(table[TextEntry::NoReadingFor], "{}", std::to_string(seconds));
+}
+
+bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table) {
     if (present_s < kCurrentSampleSeconds) return false;
     const std::uint64_t last_due = present_s - kCurrentSampleSeconds;
     std::uint64_t from = std::max(history.span_start_s, history.settled_s);
@@ -183,8 +189,12 @@ bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s) {
     const std::uint64_t capacity = history.samples.capacity();
     if (last_due - from >= capacity) from = last_due - capacity + 1;
     for (std::uint64_t second = from; second <= last_due; ++second)
-        history.samples.push_back({MonitorSample{}, second});
+        history.samples.push_back({MonitorSample{}, second, true});
     history.settled_s = last_due + 1;
+    const std::uint64_t since = std::min(history.received_s.value_or(0), present_s);
+    const std::string overdue = overdue_reading_text(table, present_s - since);
+    history.temperature_failure = overdue;
+    history.power_failure = overdue;
     return true;
 }
 

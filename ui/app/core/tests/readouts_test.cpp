@@ -179,6 +179,15 @@ TEST(AlertWindow, LastFifteenSeconds) {
     EXPECT_EQ(window.front().temperature_c, 5.0);
     EXPECT_EQ(window.back().temperature_c, 20.0);
 
+    // Seconds recorded as overdue hold no readings: the window stays on the last 15 s of readings
+    // however long they last, and a gap among the readings does not count as any.
+    for (std::uint64_t s = 21; s <= 60; ++s) history.samples.push_back({MonitorSample{}, s, true});
+    EXPECT_EQ(alert_window(history), window);
+    history.samples.push_back({sample_with(61.0, {}), 61});
+    const auto after = alert_window(history);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.front().temperature_c, 61.0);
+
     ThermalHistory shorter;  // newest at 10 s
     for (std::uint64_t s = 0; s <= 10; ++s) shorter.samples.push_back({sample_with(static_cast<double>(s), {}), s});
     EXPECT_EQ(alert_window(shorter).size(), 11u);

@@ -67,10 +67,11 @@ struct ScriptedFeed final : MonitorFeed {
         samples.clear();
         return any;
     }
-    bool take_failures(ThermalHistory& history) override {
-        const bool any = failures.temperature || failures.power;
+    bool take_failures(ThermalHistory& history, const TextTable& table) override {
+        const bool any = failures.temperature || failures.power || failures.power_overdue_s;
         if (failures.temperature) history.temperature_failure = std::move(failures.temperature);
         if (failures.power) history.power_failure = std::move(failures.power);
+        if (failures.power_overdue_s) history.power_failure = overdue_reading_text(table, *failures.power_overdue_s);
         failures = {};
         return any;
     }
@@ -318,8 +319,10 @@ TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
 
 // The sampler's step stalls after second 3 (a reading that hangs) while the seconds go on: its
 // figures stay current for two seconds, then the cards, the power readings, the overlay and the
-// tooltip show none, and the history records the seconds without readings. The stalled step's
-// sample, late, is dropped; the next step's brings the figures back.
+// tooltip show none, their notes say how long no reading came (not that the machine lacks a
+// source), the alerts keep what the last readings said, and the history records the seconds
+// without readings. The stalled step's sample, late, is dropped; the next step's brings the
+// figures back.
 TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
     CountingProbe probe;
     ScriptedFeed feed;
@@ -362,12 +365,22 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
         EXPECT_EQ(overlay.written(overlay_window::power_text), "—") << present;
         EXPECT_EQ(tray.written(tray_icon::tray_text), "Velarin · Balanced\nCPU 12 % · Memory 48 %\nGPU 3 % · — · — · —")
             << present;
+        const std::string note = "no reading for " + std::to_string(present - 3) + " s";
+        const auto cards = window.written(main_window::thermal_cards);
+        ASSERT_TRUE(cards);
+        EXPECT_EQ(cards->at(0).footnote, note);
+        EXPECT_EQ(cards->at(2).footnote, note);
+        EXPECT_EQ(window.written(main_window::cpu_power_source), note);
+        const auto alerts = window.written(main_window::alert_rows);
+        ASSERT_TRUE(alerts);
+        EXPECT_EQ(alerts->at(1).level, 0) << present;
+        EXPECT_EQ(alerts->at(1).detail, "73.0 °C (< 90 °C)") << present;
     }
     // One entry without readings for each second from 4 to 148, in order.
     const ThermalHistory& recorded = history.get();
     ASSERT_EQ(recorded.samples.size(), 149u);
     for (std::uint64_t i = 4; i < 149; ++i) {
-        EXPECT_EQ(recorded.samples[i], (ThermalSample{MonitorSample{}, i})) << i;
+        EXPECT_EQ(recorded.samples[i], (ThermalSample{MonitorSample{}, i, true})) << i;
     }
     EXPECT_NE(thermal_csv(recorded).find("\n4,,\n5,,\n"), std::string::npos);
 

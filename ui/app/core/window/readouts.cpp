@@ -139,11 +139,17 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
 
 std::vector<MonitorSample> alert_window(const ThermalHistory& history) {
     std::vector<MonitorSample> window;
-    const ThermalSample* last = newest(history);
-    if (last == nullptr) return window;
-    const std::uint64_t cutoff = last->elapsed_s > kAlertWindowSeconds ? last->elapsed_s - kAlertWindowSeconds : 0;
+    // The readings that came: a second recorded as overdue holds none, so the alerts keep what
+    // the last 15 s of readings said rather than judge seconds without any.
+    const ThermalSample* newest_reading = nullptr;
+    for (std::size_t i = history.samples.size(); i-- > 0 && newest_reading == nullptr;) {
+        if (!history.samples[i].overdue) newest_reading = &history.samples[i];
+    }
+    if (newest_reading == nullptr) return window;
+    const std::uint64_t last = newest_reading->elapsed_s;
+    const std::uint64_t cutoff = last > kAlertWindowSeconds ? last - kAlertWindowSeconds : 0;
     for (const ThermalSample& entry : history.samples) {
-        if (entry.elapsed_s >= cutoff) window.push_back(entry.sample);
+        if (entry.elapsed_s >= cutoff && !entry.overdue) window.push_back(entry.sample);
     }
     return window;
 }

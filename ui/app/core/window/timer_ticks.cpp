@@ -33,8 +33,8 @@ void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const S
                  hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen) {
     const auto thermal = history.borrow();
     const bool arrived = feed.drain_samples(*thermal);
-    const bool missing = record_missing_seconds(*thermal, feed.present_second());
-    const bool moved = feed.take_failures(*thermal);
+    const bool missing = record_missing_seconds(*thermal, feed.present_second(), *inputs.table);
+    const bool moved = feed.take_failures(*thermal, *inputs.table);
     if (window == nullptr) return;
     status_pass(*window, inputs, *thermal, (arrived || missing || moved) && on_screen.thermal_cards, probe);
 }

@@ -563,14 +563,15 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     ASSERT_EQ(window.alert_rows()->count(), 3);
     EXPECT_EQ(window.alert_rows()->at(1).level, 2) << "no temperature yet";
 
-    // Second 0: the sampler's first reading (no package power, and why).
+    // Second 0: the sampler's first reading (no package power yet: the first measurement is under
+    // way, and the sample says so).
     window.window()->show();
     open_page(kThermalPage);
-    ASSERT_TRUE(clock->await_waits(2));
+    ASSERT_TRUE(clock->await_waits(3));  // the report, the power measurement and the sample
     app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
-    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "ressource non disponible : compteur RAPL absent");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "no reading for 1 s");
     EXPECT_EQ(window.alert_rows()->at(1).level, 0);
     EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "OK");
     // The sample's BIOS is behind the catalogue: the card asks for attention from the start.
@@ -612,19 +613,27 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     const QVariant curve = shown[0]->property("line_path");
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
 
-    // Second 1: hot, with package power; the temperature alert reaches the machine health.
+    // Second 1: hot, with the measurement of second 0 (no package power, and why); the
+    // temperature alert reaches the machine health.
     open_page(kThermalPage);
     clock->advance(1s);
-    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(clock->await_waits(5));
     app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "93.5 °C");
-    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
-    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "processor energy counters (PawnIO)");
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "ressource non disponible : compteur RAPL absent");
     EXPECT_EQ(window.alert_rows()->at(1).level, 1);
     EXPECT_EQ(window.alert_rows()->at(1).status.toStdString(), "Alert");
     EXPECT_EQ(window.get("health_level").toInt(), 1);
     EXPECT_EQ(text(*app, "health_summary").toStdString(), "Needs attention");
     EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "Alert");
+
+    // Second 2: the package power of second 1.
+    clock->advance(1s);
+    ASSERT_TRUE(clock->await_waits(7));
+    app->status_tick();
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "processor energy counters (PawnIO)");
 
     // The overlay and the tooltip follow the same readings.
     app->show_overlay(true);
@@ -648,14 +657,14 @@ TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
     const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
 
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
-    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—") << "the first measurement is under way";
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "55.0 °C");
-    ASSERT_TRUE(clock->await_waits(2));
+    ASSERT_TRUE(clock->await_waits(3));
     clock->advance(1s);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
-    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "7.5 W");
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W") << "measured in second 0";
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
-    EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "7.5 W");
+    EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
 }
 
 // Where the sampler reads the machine the pass would, the pass takes the processor counters the
@@ -667,7 +676,7 @@ TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
     const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
     const int reads = probe->counter_reads;
-    ASSERT_TRUE(clock->await_waits(2));
+    ASSERT_TRUE(clock->await_waits(3));
     clock->advance(1s);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
     EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the sampler's counters";
@@ -776,23 +785,31 @@ TEST_F(AppTest, CoreRowsWholeOnlyInView) {
     EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true}));
 }
 
-// A report run that hangs (its script has a time limit of its own) and a sampler stuck in its
-// power reading do not hold the program's end.
+// A report run that hangs (its script has a time limit of its own), a sampler stuck in its
+// temperature reading and a power measurement stuck in its counter do not hold the program's end.
 TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     auto stuck = std::make_shared<Gate>();
+    auto measuring = std::make_shared<Gate>();
     auto release = report_probe->release;
-    sensors->on_power = [stuck, release, hang = report_probe->hang] {
+    sensors->on_temperature = [stuck, release, hang = report_probe->hang] {
         if (hang->load()) {
             stuck->open();
             release->wait(60s);
         }
     };
+    sensors->on_power = [measuring, release, hang = report_probe->hang] {
+        if (hang->load()) {
+            measuring->open();
+            release->wait(60s);
+        }
+    };
     auto app = started({});
-    ASSERT_TRUE(clock->await_waits(2));
+    ASSERT_TRUE(clock->await_waits(3));
     report_probe->hang->store(true);
     clock->advance(5s);  // both threads wake: the report's next run and the sampler's next second
     ASSERT_TRUE(report_probe->hanging->wait());
     ASSERT_TRUE(stuck->wait());
+    ASSERT_TRUE(measuring->wait());
 
     // The bounded waits give both up (two seconds for each, two and a half in all) and the end
     // goes on.
@@ -800,6 +817,7 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     app.reset();
     EXPECT_FALSE(outcome.report_joined);
     EXPECT_FALSE(outcome.sampler_joined);
+    EXPECT_FALSE(outcome.power_joined);
     EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     release->open();  // the left threads end on their own
 }

@@ -60,11 +60,16 @@ struct ScriptedProbe final : hal::SystemProbe {
     hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override { return std::unexpected(unavailable()); }
 };
 
+// The temperature and the power are read on two threads at once: each has its own script.
 struct ScriptedSensors final : ProcessorSensors {
     std::deque<hal::HalResult<double>> temperatures;
     std::deque<hal::HalResult<double>> powers;
-    std::function<void()> on_power;  // runs at every power reading, before the answer is taken
-    hal::HalResult<double> read_cpu_temperature() override { return next_answer(temperatures); }
+    std::function<void()> on_temperature;  // runs at every temperature reading, before the answer
+    std::function<void()> on_power;        // runs at every power reading, before the answer is taken
+    hal::HalResult<double> read_cpu_temperature() override {
+        if (on_temperature) on_temperature();
+        return next_answer(temperatures);
+    }
     hal::HalResult<double> read_package_power() override {
         if (on_power) on_power();
         return next_answer(powers);

@@ -73,11 +73,11 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     MonitorRuntime runtime(m.sources(), history.start);
     ASSERT_TRUE(runtime.start_report_and_sampler());
 
-    ASSERT_TRUE(m.clock->await_waits(2));  // the first report and the first sample are done
+    ASSERT_TRUE(m.clock->await_waits(3));  // the first report, measurement and sample are done
     // The interface thread is busy (a long powercfg run) while three more seconds pass.
     for (int second = 1; second <= 3; ++second) {
         m.clock->advance(1s);
-        ASSERT_TRUE(m.clock->await_waits(2 + second));
+        ASSERT_TRUE(m.clock->await_waits(3 + 2 * second));
     }
     EXPECT_TRUE(runtime.drain_samples(history));
     ASSERT_EQ(history.samples.size(), 4u);
@@ -88,22 +88,24 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     EXPECT_EQ(history.samples[3].sample.load_percent, 20.0);
     EXPECT_FALSE(runtime.drain_samples(history));
 
-    EXPECT_TRUE(runtime.take_failures(history));
+    EXPECT_TRUE(runtime.take_failures(history, english_texts()));
     EXPECT_EQ(history.temperature_failure, std::nullopt);
     EXPECT_EQ(history.power_failure, "ressource non disponible : compteur d'énergie absent");
-    EXPECT_FALSE(runtime.take_failures(history));  // taken: nothing new until the next step
+    EXPECT_FALSE(runtime.take_failures(history, english_texts()));  // taken: nothing new until the next step
 
     const auto outcome = runtime.stop();
     EXPECT_TRUE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.power_joined);
     EXPECT_TRUE(outcome.report_joined);
     EXPECT_TRUE(outcome.frames_joined);
     EXPECT_GE(m.report_probe->report_runs.load(), 1);
 }
 
-// The sampler's step of second 1 stalls in its power reading while nine seconds pass: the
+// The sampler's step of second 1 stalls in its temperature reading while nine seconds pass: the
 // history's present moves on without it, the seconds whose sample is overdue are recorded without
-// readings, and the stalled step's sample, when it comes at last, is dropped; the step that
-// follows at once, stamped with the present second, has the figures again.
+// readings and both notes say how long none came, and the stalled step's sample, when it comes at
+// last, is dropped; the step that follows at once, stamped with the present second, has the
+// figures again.
 TEST(MonitorRuntime, AStalledStepLeavesItsSecondsWithoutReadings) {
     Machine m;
     m.report_probe->reports = {report_at(61.0)};
@@ -111,9 +113,9 @@ TEST(MonitorRuntime, AStalledStepLeavesItsSecondsWithoutReadings) {
     m.sensors->temperatures = {55.0};
     m.sensors->powers = {8.0};
     Gate stalled, release;
-    std::atomic<int> power_readings{0};
-    m.sensors->on_power = [&] {
-        if (++power_readings == 2) {
+    std::atomic<int> temperature_readings{0};
+    m.sensors->on_temperature = [&] {
+        if (++temperature_readings == 2) {
             stalled.open();
             release.wait();
         }
@@ -134,26 +136,82 @@ TEST(MonitorRuntime, AStalledStepLeavesItsSecondsWithoutReadings) {
         return sent_cv.wait_for(lock, 20s, [&] { return sent >= count; });
     };
 
-    ASSERT_TRUE(await_sent(1));
+    ASSERT_TRUE(m.clock->await_waits(3));  // each thread's first step is done
     m.clock->advance(1s);
     ASSERT_TRUE(stalled.wait());
+    ASSERT_TRUE(m.clock->await_waits(4));  // the report's first, the power's first two, the sampler's first
     m.clock->advance(9s);
     EXPECT_EQ(runtime.present_second(), 10u);
     runtime.drain_samples(history);
-    EXPECT_TRUE(record_missing_seconds(history, runtime.present_second()));
+    EXPECT_TRUE(record_missing_seconds(history, runtime.present_second(), english_texts()));
     ASSERT_EQ(history.samples.size(), 9u);
-    EXPECT_EQ(history.samples[0].sample.package_power_w, 8.0);
-    for (std::uint64_t i = 1; i < 9; ++i) EXPECT_EQ(history.samples[i], (ThermalSample{MonitorSample{}, i})) << i;
+    EXPECT_EQ(history.samples[0].sample.temperature_c, 55.0);
+    for (std::uint64_t i = 1; i < 9; ++i) EXPECT_EQ(history.samples[i], (ThermalSample{MonitorSample{}, i, true})) << i;
+    EXPECT_EQ(history.temperature_failure, "no reading for 10 s");
+    EXPECT_EQ(history.power_failure, "no reading for 10 s");
 
+    ASSERT_TRUE(m.clock->await_waits(6));  // the power's and the report's steps at 10 s are done
     release.open();
     ASSERT_TRUE(await_sent(3));  // the stalled step's, then the present second's
     runtime.drain_samples(history);
-    EXPECT_FALSE(record_missing_seconds(history, runtime.present_second()));
+    EXPECT_FALSE(record_missing_seconds(history, runtime.present_second(), english_texts()));
     ASSERT_EQ(history.samples.size(), 10u) << "the stalled step's sample of second 1 is dropped";
     EXPECT_EQ(history.samples.back().elapsed_s, 10u);
-    EXPECT_EQ(history.samples.back().sample.package_power_w, 8.0);
     EXPECT_EQ(history.samples.back().sample.temperature_c, 55.0);
     runtime.stop();
+}
+
+// Only the energy counter is slow: its reading stalls while five seconds pass. Every second's
+// sample still comes in time with its temperature and frequency; the power is absent once the
+// last measurement is more than 2 s old, and its note says for how long, not that the machine
+// cannot measure it.
+TEST(MonitorRuntime, ASlowEnergyCounterLeavesTheOtherReadingsCurrent) {
+    Machine m;
+    m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+    m.sensors->temperatures = {55.0};
+    m.sensors->powers = {8.0};
+    Gate stalled, release;
+    std::atomic<int> power_readings{0};
+    m.sensors->on_power = [&] {
+        if (++power_readings == 2) {
+            stalled.open();
+            release.wait();
+        }
+    };
+    ThermalHistory history;
+    history.start = m.clock->now();
+    MonitorRuntime runtime(m.sources(), history.start);
+    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(m.clock->await_waits(3));  // the report, the first measurement and the first sample
+    m.clock->advance(1s);
+    ASSERT_TRUE(stalled.wait());  // the measurement of second 1 hangs
+    // From now on only the report thread (at 5 s) and the sampler wait.
+    int waits = 4;
+    ASSERT_TRUE(m.clock->await_waits(waits));
+    for (int second = 2; second <= 5; ++second) {
+        m.clock->advance(1s);
+        waits += second == 5 ? 2 : 1;
+        ASSERT_TRUE(m.clock->await_waits(waits));
+        runtime.drain_samples(history);
+        EXPECT_FALSE(record_missing_seconds(history, runtime.present_second(), english_texts()));
+        ASSERT_FALSE(history.samples.empty());
+        EXPECT_EQ(history.samples.back().elapsed_s, static_cast<std::uint64_t>(second));
+        EXPECT_EQ(history.samples.back().sample.temperature_c, 55.0) << second;
+        EXPECT_EQ(history.samples.back().sample.frequency_mhz, 2400.0) << second;
+    }
+    EXPECT_EQ(history.samples.back().sample.package_power_w, std::nullopt);
+    EXPECT_TRUE(runtime.take_failures(history, english_texts()));
+    EXPECT_EQ(history.temperature_failure, std::nullopt);
+    EXPECT_EQ(history.power_failure, "no reading for 5 s");
+    const auto cards = build_thermal_cards(history, english_texts());
+    EXPECT_EQ(cards[0].value, "55.0 \u00b0C");
+    EXPECT_EQ(cards[2].value, "\u2014");
+    EXPECT_EQ(cards[2].footnote, "no reading for 5 s");
+
+    release.open();
+    const auto outcome = runtime.stop();
+    EXPECT_TRUE(outcome.power_joined);
+    EXPECT_TRUE(outcome.sampler_joined);
 }
 
 TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
@@ -161,12 +219,12 @@ TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
     m.report_probe->reports = {report_at(50.0)};
     MonitorRuntime runtime(m.sources(), m.clock->now());
     ASSERT_TRUE(runtime.start_report_and_sampler());
-    ASSERT_TRUE(m.clock->await_waits(2));
+    ASSERT_TRUE(m.clock->await_waits(3));
     EXPECT_EQ(m.report_probe->report_runs.load(), 1);
     for (int second = 1; second <= 5; ++second) {
         m.clock->advance(1s);
-        // At 5 s both threads run a step.
-        ASSERT_TRUE(m.clock->await_waits(2 + second + (second == 5 ? 1 : 0)));
+        // The power and sampler threads every second; at 5 s the report thread too.
+        ASSERT_TRUE(m.clock->await_waits(3 + 2 * second + (second == 5 ? 1 : 0)));
     }
     EXPECT_EQ(m.report_probe->report_runs.load(), 2);
     ASSERT_NE(copy_report(*runtime.snapshot()), nullptr);
@@ -191,17 +249,20 @@ TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
     MonitorRuntime runtime(m.sources(), history.start);
     ASSERT_TRUE(runtime.start_report_and_sampler());
 
-    ASSERT_TRUE(m.clock->await_waits(2));  // both threads finished their first run and wait
+    ASSERT_TRUE(m.clock->await_waits(3));  // the threads finished their first run and wait
     EXPECT_EQ(copy_report(*runtime.snapshot()), nullptr);
+    // The sample of second 1 has the measurement of second 0.
+    m.clock->advance(1s);
+    ASSERT_TRUE(m.clock->await_waits(5));
     EXPECT_TRUE(runtime.drain_samples(history));
-    ASSERT_EQ(history.samples.size(), 1u);
-    EXPECT_FALSE(history.samples[0].sample.package_power_w);
-    EXPECT_TRUE(runtime.take_failures(history));
+    ASSERT_EQ(history.samples.size(), 2u);
+    EXPECT_FALSE(history.samples[1].sample.package_power_w);
+    EXPECT_TRUE(runtime.take_failures(history, english_texts()));
     EXPECT_EQ(history.power_failure, "ressource non disponible : erreur inattendue : compteur perdu");
 
-    for (int second = 1; second <= 5; ++second) {
+    for (int second = 2; second <= 5; ++second) {
         m.clock->advance(1s);
-        ASSERT_TRUE(m.clock->await_waits(2 + second + (second == 5 ? 1 : 0)));
+        ASSERT_TRUE(m.clock->await_waits(3 + 2 * second + (second == 5 ? 1 : 0)));
     }
     EXPECT_EQ(m.report_probe->report_runs.load(), 2);
     EXPECT_NE(copy_report(*runtime.snapshot()), nullptr);  // the next run went through
@@ -238,7 +299,7 @@ TEST(MonitorStop, EachThreadHasItsOwnWait) {
     // The sampler is stuck in its first reading for the whole stop.
     auto sampling = std::make_shared<Gate>();
     auto unstick = std::make_shared<Gate>();
-    m.sensors->on_power = [sampling, unstick] {
+    m.sensors->on_temperature = [sampling, unstick] {
         sampling->open();
         unstick->wait(60s);
     };
@@ -265,6 +326,7 @@ TEST(MonitorStop, EachThreadHasItsOwnWait) {
     const auto outcome = runtime->stop();
     slow_report.join();
     EXPECT_FALSE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.power_joined);
     EXPECT_TRUE(outcome.report_joined);  // joined within its own two seconds
     EXPECT_TRUE(outcome.frames_joined);
     runtime.reset();

@@ -101,6 +101,13 @@ TEST(ComposeSample, PowerMustBeFiniteAndNotBelowZero) {
         EXPECT_EQ(composed.sample.package_power_w, c.power);
         EXPECT_EQ(composed.failures.power, c.failure);
     }
+    // No measurement current for the step: no power whatever was read, and the seconds instead.
+    SamplerReadings overdue = readings(nullptr, 50.0, 9.0);
+    overdue.power_overdue_s = 4;
+    const auto composed = compose_sample(overdue);
+    EXPECT_EQ(composed.sample.package_power_w, std::nullopt);
+    EXPECT_EQ(composed.sample.temperature_c, 50.0);
+    EXPECT_EQ(composed.failures, (FailureTexts{std::nullopt, std::nullopt, 4}));
 }
 
 TEST(ComposeSample, FrequencyFallsBackToTheReportMeanAndReportMeansSkipMissingValues) {
@@ -198,10 +205,10 @@ TEST(SamplerLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheRecei
     probe.cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
     ScriptedSensors sensors;
     sensors.temperatures = {failed(kNoRights), 50.0};
-    sensors.powers = {4.0};
-    // Every power reading takes 1.4 s, so each step is followed at once by the next one.
+    LatestPower power(PowerMeasurements{PowerMeasurement{4.0, clock->at - 1s, clock->at - 600ms}, std::nullopt});
+    // Every temperature reading takes 1.4 s, so each step is followed at once by the next one.
     int steps = 0;
-    sensors.on_power = [&] {
+    sensors.on_temperature = [&] {
         clock->at += 1400ms;
         ++steps;
     };
@@ -213,7 +220,7 @@ TEST(SamplerLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheRecei
         for (auto& s : receiver.drain()) received.push_back(s);
         if (clock->waits.size() == 3) receiver.release();
     };
-    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{} + 90s);
+    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{} + 90s);
 
     // Steps start at 100 s, 101.4 s, 102.8 s and 104.2 s; the fourth send finds no receiver.
     EXPECT_EQ(steps, 4);
@@ -225,38 +232,83 @@ TEST(SamplerLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheRecei
     EXPECT_EQ(received[1].sample.temperature_c, 50.0);
     EXPECT_EQ(received[0].sample.frequency_mhz, 2400.0);
     EXPECT_EQ(received[0].sample.package_power_w, 4.0);
+    EXPECT_EQ(received[1].sample.package_power_w, 4.0) << "a measurement that ended 2 s before is current";
+    EXPECT_EQ(received[2].sample.package_power_w, std::nullopt) << "3.4 s before, it is not";
     EXPECT_EQ(clock->waits[0], MonitorTimePoint{} + 101s);
-    // The first step's failure was replaced by nothing when the next step read a value.
-    EXPECT_EQ(take_failures(failures), FailureTexts{});
+    // The first step's failure was replaced by nothing when the next step read a value; the
+    // power's is how long no measurement came.
+    EXPECT_EQ(take_failures(failures), (FailureTexts{std::nullopt, std::nullopt, 5}));  // 4.8 s
 }
 
-// The package power measured inside a step (its 400 ms wait) is that step's sample; the step
-// then sleeps to the next whole second, and each sent sample is announced after its send.
-TEST(SamplerLoop, ThePowerMeasuredInAStepIsItsSampleAndTheSecondsKeep) {
+// The power thread measures at once, then on the history's whole seconds, and leaves each
+// measurement with the moment it ended; a slow one is followed at once by the next.
+TEST(PowerLoop, MeasuresOnTheWholeSecondsAndLeavesEachWithItsEnd) {
     auto clock = std::make_shared<JumpingClock>();
+    clock->at = MonitorTimePoint{} + 500ms;
     StopSignal stop(clock);
-    ScriptedProbe probe;
     ScriptedSensors sensors;
-    sensors.temperatures = {50.0};
-    sensors.powers = {4.0, 5.0, 6.0};
-    sensors.on_power = [&] { clock->at += 400ms; };
-    ReportSnapshot snapshot;
-    ReadingFailures failures;
-    auto [sender, receiver] = make_channel<ThermalSample>();
-    std::vector<ThermalSample> announced;
-    const std::function<void()> sent = [&] {
-        while (auto sample = receiver.try_receive()) announced.push_back(*sample);
-    };
+    sensors.powers = {4.0, failed(kNoRapl), 6.0};
+    int measured = 0;
+    sensors.on_power = [&] { clock->at += ++measured == 2 ? 1700ms : 400ms; };
+    LatestPower latest;
+    std::vector<PowerMeasurement> left;
     clock->on_wait = [&] {
+        const PowerMeasurements slot = latest.with([](PowerMeasurements& s) { return s; }).value();
+        left.push_back(slot.newest.value());
+        if (left.size() > 1) EXPECT_EQ(slot.before->ended, left[left.size() - 2].ended) << "the one before is kept";
         if (clock->waits.size() == 3) stop.request_stop();
     };
-    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{}, sent);
-    ASSERT_EQ(announced.size(), 3u);
-    for (std::size_t i = 0; i < announced.size(); ++i) {
-        EXPECT_EQ(announced[i].elapsed_s, i);
-        EXPECT_EQ(announced[i].sample.package_power_w, 4.0 + static_cast<double>(i));
-        EXPECT_EQ(clock->waits[i], MonitorTimePoint{} + std::chrono::seconds(i + 1));
+    run_power_loop(sensors, latest, stop, 1s, MonitorTimePoint{});
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].power, 4.0);
+    EXPECT_EQ(left[0].began, MonitorTimePoint{} + 500ms);
+    EXPECT_EQ(left[0].ended, MonitorTimePoint{} + 900ms);
+    EXPECT_EQ(left[1].power, failed(kNoRapl));
+    EXPECT_EQ(left[1].ended, MonitorTimePoint{} + 2700ms);
+    EXPECT_EQ(left[2].ended, MonitorTimePoint{} + 3100ms) << "the third began at once, at 2.7 s";
+    EXPECT_EQ(clock->waits, (std::vector{MonitorTimePoint{} + 1s, MonitorTimePoint{} + 2s, MonitorTimePoint{} + 3s}));
+}
+
+// A step takes the newest measurement that began before it, while that one ended at most 2 s
+// before the step began; otherwise the sample has no power, and the seconds since the last one
+// (or since the sampler began, before any) stand for the reason.
+TEST(PowerForStep, TheNewestMeasurementBeforeTheStepWhileItIsCurrent) {
+    const MonitorTimePoint began{10s};
+    const MonitorTimePoint step = began + 30s;
+    const auto measured = [](hal::HalResult<double> power, MonitorTimePoint from, MonitorTimePoint to) {
+        return std::optional(PowerMeasurement{std::move(power), from, to});
+    };
+    struct Case {
+        const char* name;
+        PowerMeasurements measurements;
+        hal::HalResult<double> power;
+        std::optional<std::uint64_t> overdue_s;
+    } cases[] = {
+        {"the second before's",
+         {measured(7.0, step - 1s, step - 600ms), measured(6.0, step - 2s, step - 1600ms)},
+         7.0,
+         std::nullopt},
+        {"not the step's own, under way or done",
+         {measured(8.0, step, step + 400ms), measured(7.0, step - 1s, step - 600ms)},
+         7.0,
+         std::nullopt},
+        {"a refusal is current too",
+         {measured(failed(kNoRapl), step - 1s, step - 1s), std::nullopt},
+         failed(kNoRapl),
+         std::nullopt},
+        {"ended 2 s before", {measured(7.0, step - 3s, step - 2s), std::nullopt}, 7.0, std::nullopt},
+        {"ended just over 2 s before", {measured(7.0, step - 3s, step - 2001ms), std::nullopt}, failed(kNoRapl), 3},
+        {"ended 12 s before", {measured(7.0, step - 13s, step - 12s), std::nullopt}, failed(kNoRapl), 12},
+        {"none yet", {}, failed(kNoRapl), 30},
+        {"only the step's own", {measured(8.0, step, step + 400ms), std::nullopt}, failed(kNoRapl), 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepPower got = power_for_step(c.measurements, step, began);
+        EXPECT_EQ(got.overdue_s, c.overdue_s);
+        if (!c.overdue_s) EXPECT_EQ(got.power, c.power);
     }
+    EXPECT_EQ(power_for_step({}, began, began).overdue_s, 1u) << "the first step, at once";
 }
 
 // With a slot for them, each step reads the processor times just before the per-core counters
@@ -269,7 +321,7 @@ TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
     probe.cores = {std::vector{hal::CoreCounters{2400, 1, 2, 3}}, std::unexpected(testing::unavailable())};
     ScriptedSensors sensors;
     sensors.temperatures = {50.0};
-    sensors.powers = {4.0};
+    LatestPower power;
     ReportSnapshot snapshot;
     ReadingFailures failures;
     StepCounters counters;
@@ -283,7 +335,7 @@ TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
     clock->on_wait = [&] {
         if (clock->waits.size() == 2) stop.request_stop();
     };
-    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{}, sent, &counters);
+    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{}, sent, &counters);
     ASSERT_EQ(found.size(), 2u);
     ASSERT_TRUE(found[0]);
     EXPECT_EQ(found[0]->times, (hal::CpuTimes{10, 20, 5}));
@@ -303,7 +355,7 @@ TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
     ScriptedProbe probe;
     ScriptedSensors sensors;
     sensors.temperatures = {50.0};
-    sensors.powers = {5.0};
+    LatestPower power;
     ReportSnapshot snapshot;
     ReadingFailures failures;
     auto [sender, receiver] = make_channel<ThermalSample>();
@@ -313,7 +365,7 @@ TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
         for (auto& s : receiver.drain()) seconds.push_back(s.elapsed_s);
         if (seconds.size() >= 40) stop.request_stop();
     };
-    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
+    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
     ASSERT_EQ(seconds.size(), 40u);
     for (std::uint64_t i = 0; i < seconds.size(); ++i) ASSERT_EQ(seconds[i], i);
     EXPECT_EQ(clock->waits[1], MonitorTimePoint{} + 2s);
@@ -343,12 +395,12 @@ TEST(SamplerLoop, LeavesTheFailureTextsOfTheLastStep) {
     ScriptedProbe probe;
     ScriptedSensors sensors;
     sensors.temperatures = {failed(kNoRights)};
-    sensors.powers = {failed(kNoRapl)};
+    LatestPower power(PowerMeasurements{PowerMeasurement{failed(kNoRapl), clock->at - 1s, clock->at}, std::nullopt});
     ReportSnapshot snapshot;
     ReadingFailures failures;
     auto [sender, receiver] = make_channel<ThermalSample>();
     clock->on_wait = [&] { stop.request_stop(); };
-    run_sampler_loop(probe, sensors, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
+    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
     EXPECT_EQ(take_failures(failures), (FailureTexts{"accès refusé : PawnIO exige des droits administrateur (erreur 5)",
                                                      "ressource non disponible : compteur d'énergie absent"}));
     EXPECT_TRUE(receiver.try_receive().has_value());

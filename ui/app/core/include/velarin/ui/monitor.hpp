@@ -34,6 +34,8 @@ struct MonitorSample {
 struct ThermalSample {
     MonitorSample sample;
     std::uint64_t elapsed_s = 0;
+    // A second whose sample never came in time, recorded without readings: no reading at all.
+    bool overdue = false;
 
     friend bool operator==(const ThermalSample&, const ThermalSample&) = default;
 };
@@ -55,6 +57,8 @@ struct ThermalHistory {
     // The seconds before this one are settled: those whose sample never came in time were
     // recorded without readings, and a sample for them that arrives later is dropped.
     std::uint64_t settled_s = 0;
+    // The second of the newest sample that came in time (none before the first).
+    std::optional<std::uint64_t> received_s;
 };
 
 }  // namespace velarin::ui

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 const std::filesystem::path kSample = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
 
 // The sysfs sensors, measuring the package power on the workers' clock; the measurement's wait
-// passes at once.
+// passes at once. One set for each reading, as they are read on two threads at once.
 struct SampleSensors final : ProcessorSensors {
     struct WorkerMeasure final : hal::MeasureClock {
         std::shared_ptr<WorkerClock> clock;
@@ -28,9 +28,10 @@ struct SampleSensors final : ProcessorSensors {
     };
     explicit SampleSensors(std::shared_ptr<WorkerClock> clock = nullptr) { measure.clock = std::move(clock); }
     WorkerMeasure measure;
-    hal::SysfsSensors sensors{kSample, measure};
-    hal::HalResult<double> read_cpu_temperature() override { return sensors.read_cpu_temperature(); }
-    hal::HalResult<double> read_package_power() override { return sensors.read_package_power(); }
+    hal::SysfsSensors temperature{kSample, measure};
+    hal::SysfsSensors power{kSample, measure};
+    hal::HalResult<double> read_cpu_temperature() override { return temperature.read_cpu_temperature(); }
+    hal::HalResult<double> read_package_power() override { return power.read_package_power(); }
 };
 
 TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
@@ -48,10 +49,10 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     hal::LinuxProbe interface_probe(kSample);
     MonitorHistories histories;
     update_histories(histories, interface_probe);
-    ASSERT_TRUE(clock->await_waits(2));
+    ASSERT_TRUE(clock->await_waits(3));
     clock->advance(1s);
     update_histories(histories, interface_probe);
-    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(clock->await_waits(5));
     ASSERT_TRUE(runtime.drain_samples(history));
     const MonitorSample& sample = history.samples.back().sample;
 
@@ -71,7 +72,7 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     EXPECT_TRUE(sample.performance_percent.has_value());  // from the report's processors
     // The fixture's energy counter does not move during the measurement.
     EXPECT_EQ(sample.package_power_w, std::nullopt);
-    EXPECT_TRUE(runtime.take_failures(history));
+    EXPECT_TRUE(runtime.take_failures(history, english_texts()));
     EXPECT_EQ(history.power_failure, "données invalides : compteur d'énergie figé entre deux lectures");
     runtime.stop();
 }

@@ -1,12 +1,12 @@
-// The monitoring runtime that the desktop program owns: the report thread, the sampler thread
-// and the frame counter, the snapshot and failure slots and the two channels they feed, and a
-// stop that joins the three threads with a bounded wait.
+// The monitoring runtime that the desktop program owns: the report thread, the power and sampler
+// threads and the frame counter, the snapshot, power and failure slots and the two channels they
+// feed, and a stop that joins the four threads with a bounded wait.
 //
 // Use, on the user-interface thread:
 //   MonitorRuntime runtime(platform_monitor_sources(), history.start);
 //   runtime.start_report_and_sampler();   // once, after the thermal history exists
 //   runtime.start_frame_counter();        // once, after the overlay window exists
-//   status tick:  runtime.drain_samples(history); runtime.take_failures(history);
+//   status tick:  runtime.drain_samples(history); runtime.take_failures(history, table);
 //   overlay tick: runtime.latest_frame_rate();
 //   after the event loop: runtime.stop();  (the destructor stops too)
 #pragma once
@@ -25,6 +25,7 @@
 #include "velarin/ui/monitor/frame_counter.hpp"
 #include "velarin/ui/monitor/sampler.hpp"
 #include "velarin/ui/monitor/worker.hpp"
+#include "velarin/ui/texts/language.hpp"
 
 namespace velarin::ui {
 
@@ -32,7 +33,8 @@ namespace velarin::ui {
 struct MonitorSources {
     std::shared_ptr<hal::SystemProbe> report_probe;   // run_system_report, on the report thread
     std::shared_ptr<hal::SystemProbe> sampler_probe;  // per_core_counters, on the sampler thread
-    std::shared_ptr<ProcessorSensors> sensors;        // on the sampler thread
+    // The temperature on the sampler thread, the package power on the power thread.
+    std::shared_ptr<ProcessorSensors> sensors;
     // Makes the frame source, on the frame counter thread.
     std::function<std::unique_ptr<FrameSource>()> frame_source;
     std::shared_ptr<WorkerClock> clock;
@@ -58,9 +60,10 @@ public:
     virtual ~MonitorFeed() = default;
     // Moves every waiting sample into the history; true when at least one arrived.
     virtual bool drain_samples(ThermalHistory& history) = 0;
-    // Moves the failure texts that are present into the history (replacing the earlier ones)
-    // and empties the slot; true when a text moved.
-    virtual bool take_failures(ThermalHistory& history) = 0;
+    // Moves the failure texts that are present into the history (replacing the earlier ones; an
+    // overdue power measurement written out in the table's language) and empties the slot; true
+    // when a text moved.
+    virtual bool take_failures(ThermalHistory& history, const TextTable& table) = 0;
     // The newest frame rate that arrived since the last call (older ones are dropped); nothing
     // when none arrived or the counter never ran.
     virtual std::optional<std::uint32_t> latest_frame_rate() = 0;
@@ -77,7 +80,7 @@ public:
     MonitorRuntime(const MonitorRuntime&) = delete;
     MonitorRuntime& operator=(const MonitorRuntime&) = delete;
 
-    // Starts the report thread, then the sampler thread. An error (the system refused a thread)
+    // Starts the report thread, then the power thread and the sampler thread. An error (the system refused a thread)
     // is fatal to the program: the caller writes it and stops. Calling it again does nothing.
     // `sample_sent`, when set, is called on the sampler thread after each sample it sends (the
     // user-interface thread's pass follows it); it must be safe there for as long as the thread
@@ -91,7 +94,7 @@ public:
 
     // Status tick.
     bool drain_samples(ThermalHistory& history) override;
-    bool take_failures(ThermalHistory& history) override;
+    bool take_failures(ThermalHistory& history, const TextTable& table) override;
     // Overlay tick.
     std::optional<std::uint32_t> latest_frame_rate() override;
     std::uint64_t present_second() override;
@@ -101,11 +104,12 @@ public:
 
     struct StopOutcome {
         bool sampler_joined = true;
+        bool power_joined = true;   // false: a measurement was still going (a stalled counter)
         bool report_joined = true;  // false: a report run was still going; it ends in its time limit
         bool frames_joined = true;
     };
     // Asks every thread to stop, then joins each one with a bounded wait of its own (MonitorTiming::
-    // join_limit, within MonitorTiming::stop_limit for the three); a thread still running then
+    // join_limit, within MonitorTiming::stop_limit for the four); a thread still running then
     // is left to end on its own, holding only what it owns. The channels' receiving ends are
     // released. Calling it again does nothing.
     StopOutcome stop();
@@ -124,10 +128,12 @@ private:
     std::shared_ptr<StopSignal> stop_;
     std::shared_ptr<ReportSnapshot> snapshot_ = std::make_shared<ReportSnapshot>();
     std::shared_ptr<ReadingFailures> failures_ = std::make_shared<ReadingFailures>();
+    std::shared_ptr<LatestPower> power_ = std::make_shared<LatestPower>();
     std::shared_ptr<StepCounters> counters_ = std::make_shared<StepCounters>();
     Receiver<ThermalSample> samples_;
     Receiver<std::uint32_t> frame_rates_;
     WorkerThread report_thread_;
+    WorkerThread power_thread_;
     WorkerThread sampler_thread_;
     WorkerThread frame_thread_;
     bool threads_started_ = false;

@@ -1,10 +1,12 @@
-// The two worker threads of the monitoring: the report thread keeps the latest system report in
-// the shared ReportSnapshot every five seconds; the sampler thread takes one MonitorSample a
-// second, on the whole seconds of the thermal history, from the processor sensors, the per-core
-// counters and a copy of that report, sends it on a channel and leaves the texts of its sensor
-// failures in ReadingFailures. Each step includes the package power's 400 ms measurement. The
-// loops are kept apart from their steps (compose_sample, store_report) so that the steps are
-// tested alone.
+// The worker threads of the monitoring: the report thread keeps the latest system report in the
+// shared ReportSnapshot every five seconds; the power thread measures the package power (400 ms
+// each) once a second and keeps the newest measurement in LatestPower; the sampler thread takes
+// one MonitorSample a second, on the whole seconds of the thermal history, from the processor
+// temperature, that measurement, the per-core counters and a copy of the report, sends it on a
+// channel and leaves the texts of its sensor failures in ReadingFailures. A slow energy counter
+// thus delays the power alone, never the other readings of the second. The loops are kept apart
+// from their steps (compose_sample, store_report, power_for_step) so that the steps are tested
+// alone.
 #pragma once
 
 #include <chrono>
@@ -33,10 +35,13 @@ using SharedReport = std::shared_ptr<const hal::SystemReport>;
 using ReportSnapshot = LockedSlot<SharedReport>;
 
 // Why the last sample has no temperature or no power: the HalError display text of the failed
-// read, absent when the value was there or the read gave an unusable value without failing.
+// read, absent when the value was there or the read gave an unusable value without failing; or,
+// for the power, the whole seconds since the last measurement when none is current (written out
+// in the user's language on the user-interface thread).
 struct FailureTexts {
     std::optional<std::string> temperature;
     std::optional<std::string> power;
+    std::optional<std::uint64_t> power_overdue_s;
 
     friend bool operator==(const FailureTexts&, const FailureTexts&) = default;
 };
@@ -45,7 +50,8 @@ using ReadingFailures = LockedSlot<FailureTexts>;
 // The processor counters of the newest step, until the monitoring pass takes them.
 using StepCounters = LockedSlot<std::optional<ProcessorCounters>>;
 
-// The processor temperature and package power, read on the sampler thread.
+// The processor temperature, read on the sampler thread, and the package power, read on the
+// power thread: the two are called at the same time.
 class ProcessorSensors {
 public:
     virtual ~ProcessorSensors() = default;
@@ -53,6 +59,20 @@ public:
     // Measured over 400 ms, for which it blocks (hal::read_package_power).
     virtual hal::HalResult<double> read_package_power() = 0;
 };
+
+// One measurement of the power thread and the moments it began and ended.
+struct PowerMeasurement {
+    hal::HalResult<double> power;
+    MonitorTimePoint began{};
+    MonitorTimePoint ended{};
+};
+// The power thread's two newest measurements: a step takes one that began before it, so that
+// the measurement under way in the step's own second never races with the step.
+struct PowerMeasurements {
+    std::optional<PowerMeasurement> newest;
+    std::optional<PowerMeasurement> before;
+};
+using LatestPower = LockedSlot<PowerMeasurements>;
 
 // This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
 std::shared_ptr<ProcessorSensors> platform_processor_sensors();
@@ -72,6 +92,14 @@ SharedReport copy_report(ReportSnapshot& snapshot);
 void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
                      std::chrono::nanoseconds period);
 
+// ---- Power thread ----
+
+// A measurement at once, then one at every whole `period` after `history_start` (one that runs
+// past the next is followed at once by the next), each left in `latest` as its newest as it
+// ends, until a stop is requested.
+void run_power_loop(ProcessorSensors& sensors, LatestPower& latest, StopSignal& stop, std::chrono::nanoseconds period,
+                    MonitorTimePoint history_start);
+
 // ---- Sampler thread ----
 
 // What one sampler step read, in its fixed order.
@@ -80,7 +108,21 @@ struct SamplerReadings {
     hal::HalResult<double> temperature;
     hal::HalResult<double> power;
     hal::HalResult<std::vector<hal::CoreCounters>> cores;
+    // Set when no power measurement is current for the step (`power` is then not read): the
+    // whole seconds since the last one ended.
+    std::optional<std::uint64_t> power_overdue_s;
 };
+
+// The power of a step that started at `started`: the newest measurement that began before it (the
+// one of the second before, normally), when it ended at most kCurrentSampleSeconds before the
+// step; else the whole seconds (rounded up, at least 1) since it ended, or since `waiting_since`
+// when there is none.
+struct StepPower {
+    hal::HalResult<double> power;
+    std::optional<std::uint64_t> overdue_s;
+};
+StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
+                         MonitorTimePoint waiting_since);
 
 struct ComposedSample {
     MonitorSample sample;
@@ -94,7 +136,7 @@ struct ComposedSample {
 //    finite and above 0, else the mean of the report's logical processors' frequencies;
 //  - load and performance: means over the report's logical processors that have them;
 //  - power: the package power when finite and not below 0; the failure text only when the read
-//    failed;
+//    failed; when the measurement is overdue, no power and its seconds instead of a text;
 //  - discharge rate and discharging: the report's battery status.
 ComposedSample compose_sample(const SamplerReadings& readings);
 
@@ -112,13 +154,14 @@ std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now
 MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period);
 
 // A step at once, then one at every whole `period` after `history_start` (a step that runs past
-// the next one is followed at once by a step): copies the report, reads the temperature, the
-// package power and the per-core counters, leaves the failure texts and sends the sample
+// the next one is followed at once by a step): copies the report, reads the temperature, takes
+// the power thread's newest measurement (power_for_step) and reads the per-core counters, leaves
+// the failure texts and sends the sample
 // stamped with the whole seconds since `history_start`, then calls `sent` (when set). Ends when
 // a send finds the receiver gone or a stop is requested. With `counters`, each step also reads
 // the processor times just before the per-core counters (one reading of the counters' source
 // for both) and leaves both in the slot before sending, replacing any the pass has not taken.
-void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, ReportSnapshot& snapshot,
+void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, LatestPower& power, ReportSnapshot& snapshot,
                       ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
                       std::chrono::nanoseconds period, MonitorTimePoint history_start,
                       const std::function<void()>& sent = {}, StepCounters* counters = nullptr);

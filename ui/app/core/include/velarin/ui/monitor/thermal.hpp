@@ -24,10 +24,14 @@ inline constexpr std::uint64_t kCurrentSampleSeconds = 2;
 
 // The history's present is `present_s` (whole seconds since its start). Every second that should
 // have its sample by now (up to kCurrentSampleSeconds before the present) and has none, after the
-// newest sample and the last reset, is recorded as a sample without readings, as a step whose
-// readings all failed would be; so a step that stalls never leaves its figures showing as the
-// newest. The seconds recorded are settled. True when something was recorded.
-bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s);
+// newest sample and the last reset, is recorded as an overdue sample without readings; so a step
+// that stalls never leaves its figures showing as the newest. Both failure texts then say how
+// long no sample came (overdue_reading_text, since the newest that came, or since the start). The
+// seconds recorded are settled. True when something was recorded.
+bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table);
+
+// "no reading for N s" in the table's language.
+std::string overdue_reading_text(const TextTable& table, std::uint64_t seconds);
 
 // Empties the samples; the start instant and the failure texts stay, so elapsed seconds keep
 // counting from the program's start, and the charts' span starts at `now`.

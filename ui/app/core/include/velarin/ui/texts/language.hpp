@@ -14,13 +14,13 @@
 
 namespace velarin::ui {
 
-// 256 texts numbered 0 to 255, one per TextEntry; entry 0 is the product name. A text holding
+// One text per TextEntry, numbered from 0; entry 0 is the product name. A text holding
 // "{}" is a template.
 class TextTable {
 public:
     static constexpr std::size_t kSize = kTextEntryCount;
 
-    // Reads the compiled-in form: one "N<tab>text" line per entry, entries 0..255 in order, lines
+    // Reads the compiled-in form: one "N<tab>text" line per entry, entries in order, lines
     // starting with '#' ignored, each line ended by a line feed. The text is kept byte for byte.
     static std::expected<TextTable, std::string> parse(std::string_view data);
 

@@ -273,7 +273,8 @@
     X(BalancedPlan, 252)                                                   /* Balanced */                              \
     X(HighPerformancePlan, 253)                                            /* High performance */                      \
     X(PowerSaverPlan, 254)                                                 /* Power saver */                           \
-    X(TrayNotApplied, 255)                                                 /* Velarin: power profile not applied */
+    X(TrayNotApplied, 255)                                                 /* Velarin: power profile not applied */ \
+    X(NoReadingFor, 256)                                                   /* no reading for {} s */
 // clang-format on
 
 namespace velarin::ui {

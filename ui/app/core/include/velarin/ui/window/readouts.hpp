@@ -89,8 +89,9 @@ void overlay_update(std::optional<std::uint32_t> frames_per_second, const Therma
 void show_power_readings(MainWindowSink& window, const TextTable& table, const ThermalHistory& history,
                          const hal::HalResult<hal::PowerStatus>& power_status);
 
-// The samples of the alerts' 15-second window, oldest first: every entry whose elapsed second is
-// at least the newest one's minus 15 (not below 0).
+// The samples of the alerts' 15-second window, oldest first: every sample that came whose
+// elapsed second is at least the newest one's minus 15 (not below 0). Seconds recorded as
+// overdue are no readings: during a stall the alerts keep what the last readings said.
 std::vector<MonitorSample> alert_window(const ThermalHistory& history);
 
 // The alerts of the last 15 seconds, the start-up battery health and the power status (line and
