@@ -11,6 +11,7 @@
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -434,7 +435,8 @@ TEST_F(AppTest, BackgroundRequestIsIgnoredWithoutTheBackgroundPreference) {
 }
 
 // Earlier runs ended while saving left their temporary files beside the preferences and the
-// renderer answer: the start removes those, and nothing else that merely looks alike.
+// renderer answer: the start removes those, and nothing else that merely looks alike, nor one
+// that another running copy may still be writing.
 TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
     write_preferences("overlay=false\n");
     namespace fs = std::filesystem;
@@ -442,13 +444,19 @@ TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
                            "opengl-renderer.00000000deadbeef.tmp"};
     const char* kept[] = {"preferences.tmp", "preferences.0123456789ABCDEF.tmp", "preferences.0123456789abcde.tmp",
                           "journal.log.0123456789abcdef.tmp", "preferences.0123456789abcdef.tmp.old"};
+    const auto long_ago = fs::file_time_type::clock::now() - kStaleTemporaryAge - std::chrono::minutes(1);
     for (const char* name : stale) std::ofstream(config / name) << "overlay=tr";
     for (const char* name : kept) std::ofstream(config / name) << "x";
+    for (const auto& entry : fs::directory_iterator(config)) fs::last_write_time(entry.path(), long_ago);
+    // Another copy of the program is writing this one.
+    const fs::path being_written = config / "preferences.2222222222222222.tmp";
+    std::ofstream(being_written) << "x";
     fs::create_directory(config / "preferences.1111111111111111.tmp");
     auto app = started({"--lang", "en"});
     for (const char* name : stale) EXPECT_FALSE(fs::exists(config / name)) << name;
     for (const char* name : kept) EXPECT_TRUE(fs::exists(config / name)) << name;
     EXPECT_TRUE(fs::is_directory(config / "preferences.1111111111111111.tmp"));
+    EXPECT_TRUE(fs::exists(being_written));
     EXPECT_TRUE(fs::exists(config / "preferences"));
 }
 
