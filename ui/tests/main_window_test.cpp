@@ -114,6 +114,31 @@ TEST_F(MainWindowTest, MadeInSlicesItIsTheSameWindowAndAStopDropsIt) {
     EXPECT_EQ(stopped.error(), QString());
 }
 
+// Its QML is loaded a part at a time (its pages and frame pieces, then the window's own), asked
+// between them whether to stop: a stop at any of these looks ends the load there, with nothing to
+// make.
+TEST_F(MainWindowTest, ItsLoadAsksBetweenItsPartsWhetherToStop) {
+    int asked = 0;
+    {
+        MainWindowMaker maker;
+        ASSERT_TRUE(maker.load([&] {
+            ++asked;
+            return false;
+        }));
+        EXPECT_TRUE(maker.make());
+    }
+    EXPECT_GT(asked, 1);
+    for (const int stop_at : {1, (asked + 1) / 2, asked}) {
+        MainWindowMaker maker;
+        int seen = 0;
+        const auto loaded = maker.load([&] { return ++seen >= stop_at; });
+        ASSERT_FALSE(loaded) << stop_at;
+        EXPECT_EQ(loaded.error(), QString());
+        EXPECT_EQ(seen, stop_at) << "nothing more after the stop";
+        EXPECT_FALSE(maker.make()) << stop_at;
+    }
+}
+
 TEST_F(MainWindowTest, TitleIsTheProductNameAndSetRefusesUnknownProperties) {
     EXPECT_EQ(window()->title(), "Velarin");
     main().globals().texts->setProperty("product_name", QStringLiteral("Velarin test"));

@@ -90,61 +90,93 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
 
 App::~App() { shutdown(); }
 
+// The start-up up to the main window's first page, in order: each step's name is its line in the
+// start-up times.
+std::span<const App::StartStep> App::first_page_steps() {
+    static constexpr StartStep steps[] = {
+        {"options", &App::read_options},
+        {"machine", &App::gather_machine},
+        {"sections", &App::build_page_sections},
+        {"main window: engine", &App::begin_main_window},
+        {"main window: QML", &App::load_main_window},
+        {"main window: components", &App::create_main_window},
+        {"main window: native window", &App::create_native_window},
+        {"main window: filled", &App::fill_main_window},
+        {"preferences", &App::apply_preferences},
+        {"monitoring", &App::start_monitoring},
+        {"page on screen", &App::follow_page_on_screen},
+        // Before the window is first shown: a click that comes as soon as it is on screen is handled.
+        {"handlers", &App::wire_handlers},
+        {"first page", &App::open_first_page},
+    };
+    return steps;
+}
+
+// The rest, once the main window's first frame is on screen (bench/common.sh waits for the line of
+// the last one).
+std::span<const App::StartStep> App::last_steps() {
+    static constexpr StartStep steps[] = {
+        {"power plan", &App::start_quiet_mode},
+        {"icon", &App::create_tray},
+        {"overlay", &App::create_overlay},
+        {"overlay feed", &App::start_overlay_feed},
+        {"later starts", &App::listen_for_later_starts},
+    };
+    return steps;
+}
+
 std::expected<void, QString> App::start(std::span<const std::string> arguments) {
     if (auto begun = start_first_page(arguments); !begun) return begun;
-    if (ended_while_starting_) return {};
     return finish_start();
 }
 
 std::expected<void, QString> App::start_first_page(std::span<const std::string> arguments) {
     // Children may run again after an earlier App of this process ended them. An end request
-    // that came before (its children already ended) stops here; one that comes later ends the
-    // child that the system report waits for at once.
-    // Each step checks for a request, so that start-up stops within one step of it.
+    // that came before (its children already ended) stops the start before its first step; one
+    // that comes later ends the child that the system report waits for at once.
     hal::allow_child_processes();
-    const auto ended = [this] { return ended_while_starting_ = ended_while_starting_ || end_requested(); };
-    if (ended()) return {};
-    options_ = read_start_options(arguments, services_.executable);
-    table_ = &text_table(options_.english);
-
-    gather_machine();
-    start_times_step("machine");
-    if (ended()) return {};
-    build_page_sections();
-    start_times_step("sections");
-    if (ended()) return {};
-    if (auto created = create_main_window(); !created) return created;
-    start_times_step("main window: filled");
-    if (ended()) return {};
-    apply_preferences();
-    start_times_step("preferences");
-    if (ended()) return {};
-    if (auto started = start_monitoring(); !started) return started;
-    follow_page_on_screen();
-    start_times_step("monitoring");
-    // Before the window is first shown: a click that comes as soon as it is on screen is handled.
-    wire_handlers();
-    open_first_page();
-    start_times_step("handlers");
-    return {};
+    arguments_.assign(arguments.begin(), arguments.end());
+    return run_steps(first_page_steps());
 }
 
 std::expected<void, QString> App::finish_start() {
-    if (finished_start_) return {};
-    finished_start_ = true;
-    start_quiet_mode();
-    start_times_step("power plan");
-    if (auto created = create_tray(); !created) return created;
-    start_times_step("icon");
-    if (auto created = create_overlay(); !created) return created;
-    start_times_step("overlay");
-    listen_for_later_starts();
-    start_times_step("later starts");
+    if (finishing_ || ended_while_starting_) return {};
+    finishing_ = true;
+    auto finished = run_steps(last_steps());
+    finished_start_ = finished && !ended_while_starting_;
+    return finished;
+}
+
+// Each step in turn, timed. Before each, an end request is looked for: once one has come, the
+// start-up stops there and no later step runs, so that it ends within one step of the request.
+// A step that fails once a request has come (stopped part-way by it) stops the start-up the same
+// way.
+std::expected<void, QString> App::run_steps(std::span<const StartStep> steps) {
+    for (const StartStep& step : steps) {
+        if (ended_while_starting_ || end_requested()) {
+            ended_while_starting_ = true;
+            return {};
+        }
+        if (services_.start_step_begins) services_.start_step_begins(step.name);
+        auto done = (this->*step.run)();
+        start_times_step(step.name);
+        if (!done) {
+            if (!end_requested()) return done;
+            ended_while_starting_ = true;
+            return {};
+        }
+    }
+    return {};
+}
+
+App::StepResult App::read_options() {
+    options_ = read_start_options(arguments_, services_.executable);
+    table_ = &text_table(options_.english);
     return {};
 }
 
 // Identity and profile, one system report and the catalogue, before any window exists.
-void App::gather_machine() {
+App::StepResult App::gather_machine() {
     identity_ = build_identity_block(services_.read_identity(), options_.profiles_folder, *table_);
     if (auto report = services_.probe->run_system_report()) {
         startup_report_ = std::move(*report);
@@ -160,11 +192,12 @@ void App::gather_machine() {
     const MachineSummary& summary = identity_.summary;
     status_inputs_.bios = compare_bios_with_catalog(*table_, catalog_ ? &*catalog_ : nullptr, summary.mtm,
                                                     summary.model, summary.bios_version);
+    return {};
 }
 
 // The twelve page sections, from the start-up report, the profiles folder (loaded again for its
 // own section), the power status and one processor temperature reading.
-void App::build_page_sections() {
+App::StepResult App::build_page_sections() {
     const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
     const auto power_status = services_.probe->power_status();
     const StartupSectionInputs inputs{
@@ -178,26 +211,38 @@ void App::build_page_sections() {
         .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature()),
     };
     page_sections.set(ui::build_page_sections(inputs));
+    return {};
 }
 
-std::expected<void, QString> App::create_main_window() {
-    // Its many parts take a while: a request that comes meanwhile stops the start-up at once.
-    auto created = MainWindow::create([this] { return end_requested(); });
-    if (!created && end_requested()) {
-        ended_while_starting_ = true;
-        return {};
-    }
+// The main window's engine and its globals.
+App::StepResult App::begin_main_window() {
+    main_window_maker_ = std::make_unique<MainWindowMaker>();
+    return {};
+}
+
+// Its QML, page by page: a request that comes meanwhile stops the load at the next page.
+App::StepResult App::load_main_window() {
+    return main_window_maker_->load([this] { return end_requested(); });
+}
+
+// Its many objects take a while: they are made a few at a time, a request that comes meanwhile
+// stopping the making at once.
+App::StepResult App::create_main_window() {
+    auto created = main_window_maker_->make([this] { return end_requested(); });
+    main_window_maker_.reset();
     if (!created) return std::unexpected(created.error());
     main_window_ = std::move(*created);
-    start_times_step("main window: components");
-    // The start-up stops at its next step.
-    ended_while_starting_ = end_requested();
-    if (ended_while_starting_) return {};
+    return {};
+}
+
+App::StepResult App::create_native_window() {
     window_sink_ = std::make_unique<QtMainWindowSink>(*main_window_->window());
     // The native window exists from now on, shown or not: a later start finds it by its title.
     main_window_->window()->create();
-    start_times_step("main window: native window");
+    return {};
+}
 
+App::StepResult App::fill_main_window() {
     const QStringList missing = apply_texts(*main_window_, *table_);
     if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
     MainWindowSink& window = *window_sink_;
@@ -210,7 +255,7 @@ std::expected<void, QString> App::create_main_window() {
 }
 
 // The preferences, the appearance among them, before any window is shown.
-void App::apply_preferences() {
+App::StepResult App::apply_preferences() {
     if (services_.config_folder) {
         // What a write cut short by the end of an earlier run left beside its files.
         constexpr std::string_view kWrittenWhole[] = {kPreferencesFileName, kRendererFileName};
@@ -238,6 +283,7 @@ void App::apply_preferences() {
     if (page_given && page >= 0 && static_cast<std::size_t>(page) < kPageCount)
         window.set(main_window::page_index, static_cast<std::int32_t>(page));
     window.set(main_window::notice_acknowledged, read_notice_accepted(services_.config_folder));
+    return {};
 }
 
 // The thermal history and the monitoring threads; the first status and monitoring passes, so that
@@ -298,17 +344,20 @@ std::expected<void, QString> App::create_tray() {
     return {};
 }
 
-// The overlay's switches; the overlay itself, its window, only when its preference
-// is on; the beat updates it. The icon's tooltip is filled now either way.
+// The overlay's switches; the overlay itself, its window, only when its preference is on.
 std::expected<void, QString> App::create_overlay() {
     const Preferences current = preferences.get();
     MainWindowSink& window = *window_sink_;
     window.set(main_window::overlay_enabled, current.overlay);
     window.set(main_window::overlay_top, current.overlay_top);
     window.set(main_window::overlay_left, current.overlay_left);
-    if (current.overlay) {
-        if (auto opened = open_overlay(); !opened) return opened;
-    }
+    if (current.overlay) return open_overlay();
+    return {};
+}
+
+// The frame counter and the first overlay pass: the beat updates the overlay from then on. The
+// icon's tooltip is filled now either way.
+App::StepResult App::start_overlay_feed() {
     runtime_->start_frame_counter();
     overlay_tick();
     return {};
@@ -341,17 +390,18 @@ void App::close_overlay() {
 
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
 // 15 seconds from now).
-void App::start_quiet_mode() {
+App::StepResult App::start_quiet_mode() {
     refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
     low_battery_timer_.setInterval(kLowBatteryTick);
     QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (handlers_) handlers_->quiet_mode_tick();
     });
     low_battery_timer_.start();
+    return {};
 }
 
 // The main window's callbacks; the icon's come with the icon.
-void App::wire_handlers() {
+App::StepResult App::wire_handlers() {
     wire_title_bar_drag(*main_window_);
     tray_target_ = std::make_unique<HandlersTray>(*this);
     wire_window_handlers({*main_window_, *window_sink_, *tray_target_, services_.config_folder});
@@ -387,16 +437,20 @@ void App::wire_handlers() {
         .detection = std::move(detection),
     });
     handlers_->install();
+    return {};
 }
 
 // The page the window opens on gets the work of its opening, as a click on it would: the page
 // that VELARIN_OPEN_PAGE names, say (the System and Supervision pages have none).
-void App::open_first_page() { handlers_->page_selected(window_sink_->get(main_window::page_index)); }
+App::StepResult App::open_first_page() {
+    handlers_->page_selected(window_sink_->get(main_window::page_index));
+    return {};
+}
 
 // The page on screen changes when the window is shown, hidden, minimised or restored and when
 // page_index moves (the sidebar, or the program); the page that comes on screen is brought up to
 // date at once.
-void App::follow_page_on_screen() {
+App::StepResult App::follow_page_on_screen() {
     QQuickWindow* window = main_window_->window();
     QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
     QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
@@ -404,6 +458,7 @@ void App::follow_page_on_screen() {
     install_callback(*window, main_window::core_rows_in_view,
                      std::function<void(std::int32_t, std::int32_t)>(
                          [this](std::int32_t first, std::int32_t count) { core_rows_in_view_changed(first, count); }));
+    return {};
 }
 
 LiveParts App::live_parts_on_screen() const {
@@ -446,12 +501,13 @@ std::optional<std::int32_t> App::page_on_screen() const {
 }
 
 // A later start asks, through the single-instance hold, for the main window.
-void App::listen_for_later_starts() {
-    if (!guard_ || guard_->request_socket() < 0) return;
+App::StepResult App::listen_for_later_starts() {
+    if (!guard_ || guard_->request_socket() < 0) return {};
     later_starts_ = std::make_unique<QSocketNotifier>(guard_->request_socket(), QSocketNotifier::Read);
     QObject::connect(later_starts_.get(), &QSocketNotifier::activated, &timers_owner_, [this] {
         if (guard_ && guard_->take_show_requests() > 0) show_main_window();
     });
+    return {};
 }
 
 namespace {
@@ -488,6 +544,10 @@ std::expected<void, QString> App::run() {
     if (start_hidden_) {
         // Without a window on screen the icon is the program's presence: all of it at once.
         if (auto finished = finish_start(); !finished) return finished;
+        if (ended_while_starting_) {
+            shutdown();
+            return {};
+        }
         window->hide();
         QCoreApplication::exec();
     } else {
@@ -502,12 +562,14 @@ std::expected<void, QString> App::run() {
 // The rest of the start-up once the main window's first frame is on screen, or first_frame_wait
 // after it was shown should no frame come. A failure ends the event loop; run() then reports it.
 void App::finish_after_first_frame() {
-    if (finished_start_) return;
+    if (finishing_) return;
     const auto finish = [this] {
-        if (finished_start_) return;
+        if (finishing_) return;
         if (auto finished = finish_start(); !finished) {
             late_failure_ = finished.error();
             QCoreApplication::exit(1);
+        } else if (ended_while_starting_) {
+            QCoreApplication::quit();  // asked to end while finishing: the end is Quit's
         }
     };
     QObject::connect(main_window_->window(), &QQuickWindow::frameSwapped, &timers_owner_, finish,
@@ -613,6 +675,7 @@ void App::shutdown() {
     stop_monitoring();
     window_sink_.reset();
     main_window_.reset();
+    main_window_maker_.reset();
     guard_.reset();
 }
 

@@ -14,7 +14,9 @@
 // With --background (and the background preference on) the program starts in the notification area
 // on the Supervision page, the rest at once. After the event loop the replaced plan is put back,
 // the timers stop, the monitoring threads are stopped with a bounded wait, and everything is
-// released in the reverse order, the single-instance hold last.
+// released in the reverse order, the single-instance hold last. The start-up's parts are the steps
+// of two lists (app.cpp), run by one loop that looks for an end request before each step and
+// times each.
 
 #include "desktop_handlers.hpp"
 #include "qt_scheduler.hpp"
@@ -60,6 +62,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velarin::ui {
 
@@ -77,6 +80,9 @@ struct AppServices {
     // An end asked for from outside (a signal, the session's end), seen from the start-up: it
     // then stops at its next step and the program ends as after Quit. Never asked when null.
     std::function<bool()> end_requested;
+    // Told the name of each step of the start-up as it begins (the name of its line in the
+    // start-up times), before the step runs; the tests raise end requests from here.
+    std::function<void(std::string_view step)> start_step_begins;
     // The sampler's probe reads the same machine as `probe`: the monitoring pass then takes the
     // processor counters the sampler read in the same second instead of reading them again.
     bool sampler_reads_the_same_counters = false;
@@ -100,8 +106,11 @@ public:
     // filled, the preferences, the monitoring and its first passes, the main window's handlers.
     // finish_start() does the rest (the active plan and the low-battery check, the icon and its
     // handlers, the overlay, the later starts); run() calls it once the first frame is on screen.
+    // Both are lists of steps run in turn, an end request looked for before each: once one has
+    // come, the start-up stops before its next step (succeeding), and run() only shuts down.
     std::expected<void, QString> start_first_page(std::span<const std::string> arguments);
     std::expected<void, QString> finish_start();
+    // Every step of the start-up has run.
     bool start_finished() const { return finished_start_; }
     // How long run() waits for the first frame before finishing the start-up all the same (a
     // window started minimised draws none).
@@ -176,36 +185,55 @@ public:
     Cell<QuietModeState> quiet_mode;
 
 private:
-    void gather_machine();
-    void build_page_sections();
-    std::expected<void, QString> create_main_window();
-    void apply_preferences();
-    std::expected<void, QString> start_monitoring();
-    std::expected<void, QString> create_tray();
-    std::expected<void, QString> create_overlay();
+    using StepResult = std::expected<void, QString>;
+    // One step of the start-up: its name in the start-up times, and what it does.
+    struct StartStep {
+        const char* name;
+        StepResult (App::*run)();
+    };
+    static std::span<const StartStep> first_page_steps();
+    static std::span<const StartStep> last_steps();
+    StepResult run_steps(std::span<const StartStep> steps);
+
+    StepResult read_options();
+    StepResult gather_machine();
+    StepResult build_page_sections();
+    StepResult begin_main_window();
+    StepResult load_main_window();
+    StepResult create_main_window();
+    StepResult create_native_window();
+    StepResult fill_main_window();
+    StepResult apply_preferences();
+    StepResult start_monitoring();
+    StepResult follow_page_on_screen();
+    StepResult wire_handlers();
+    StepResult open_first_page();
+    StepResult start_quiet_mode();
+    StepResult create_tray();
+    StepResult create_overlay();
+    StepResult start_overlay_feed();
+    StepResult listen_for_later_starts();
+
     std::expected<void, QString> open_overlay();
     void close_overlay();
-    void start_quiet_mode();
-    void follow_page_on_screen();
     void finish_after_first_frame();
     void page_on_screen_changed();
     void core_rows_in_view_changed(std::int32_t first, std::int32_t count);
     // The parts of the window that the page on screen draws, with the per-core rows in view.
     LiveParts live_parts_on_screen() const;
-    void wire_handlers();
-    void open_first_page();
-    void listen_for_later_starts();
     void shutdown();
     void sample_arrived();
     bool end_requested() const { return services_.end_requested && services_.end_requested(); }
 
     AppServices services_;
     std::optional<InstanceGuard> guard_;
+    std::vector<std::string> arguments_;
     StartOptions options_;
     const TextTable* table_ = nullptr;
     bool start_hidden_ = false;
     bool shut_down_ = false;
-    bool finished_start_ = false;
+    bool finishing_ = false;               // the last steps have begun
+    bool finished_start_ = false;          // and all have run
     bool ended_while_starting_ = false;    // an end request stopped the start-up
     std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
     // The page whose cards, curves and rows were last brought up to date on its coming on screen.
@@ -220,6 +248,7 @@ private:
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
 
+    std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
     std::unique_ptr<MainWindow> main_window_;
     std::unique_ptr<QtMainWindowSink> window_sink_;
     std::unique_ptr<TrayIcon> tray_;

@@ -19,6 +19,12 @@ namespace {
 
 constexpr int kCreationSliceMs = 5;
 
+// The component of the module's type `type`, loaded and compiled (not yet created).
+void load_component(QQmlComponent& component, const QByteArray& type) {
+    component.setData("import Velarin.Components\n" + type + " {}\n",
+                      QUrl(QStringLiteral("qrc:/velarin/%1.qml").arg(QString::fromLatin1(type).toLower())));
+}
+
 }  // namespace
 
 void prepare_engine(QQmlEngine& engine) {
@@ -29,26 +35,43 @@ void prepare_engine(QQmlEngine& engine) {
     }
 }
 
-std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type,
-                                                         const std::function<bool()>& stop) {
-    prepare_engine(engine);
-    QQmlComponent component(&engine);
-    const QByteArray name(type);
-    component.setData("import Velarin.Components\n" + name + " {}\n",
-                      QUrl(QStringLiteral("qrc:/velarin/%1.qml").arg(QString::fromLatin1(name).toLower())));
+RootWindowMaker::RootWindowMaker(QQmlEngine& engine, const char* type) : engine_(engine), type_(type) {
+    prepare_engine(engine_);
+}
+
+RootWindowMaker::~RootWindowMaker() = default;
+
+std::expected<void, QString> RootWindowMaker::load(std::span<const char* const> parts,
+                                                   const std::function<bool()>& stop) {
+    for (const char* part : parts) {
+        if (stop && stop()) return std::unexpected(QString());
+        QQmlComponent component(&engine_);
+        load_component(component, QByteArray(part));
+        if (component.isError()) return std::unexpected(component.errorString());
+    }
+    if (stop && stop()) return std::unexpected(QString());
+    component_ = std::make_unique<QQmlComponent>(&engine_);
+    load_component(*component_, type_);
+    if (component_->isError()) return std::unexpected(component_->errorString());
+    return {};
+}
+
+std::expected<QQuickWindow*, QString> RootWindowMaker::create(const std::function<bool()>& stop) {
+    if (!component_) return std::unexpected(QStringLiteral("%1 is not loaded").arg(QString::fromLatin1(type_)));
+    QQmlComponent& component = *component_;
     QObject* object = nullptr;
     if (!stop) {
         object = component.create();
     } else {
         // Slices of a few milliseconds, the stop asked for between them.
         QQmlIncubationController controller;
-        engine.setIncubationController(&controller);
+        engine_.setIncubationController(&controller);
         QQmlIncubator incubator(QQmlIncubator::Asynchronous);
         component.create(incubator);
         bool stopped = false;
         while (incubator.isLoading() && !(stopped = stop())) controller.incubateFor(kCreationSliceMs);
         if (stopped) incubator.clear();
-        engine.setIncubationController(nullptr);
+        engine_.setIncubationController(nullptr);
         if (stopped) return std::unexpected(QString());
         if (incubator.isReady()) object = incubator.object();
         if (incubator.isError()) {
@@ -60,11 +83,18 @@ std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, con
     auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
         const QString error =
-            object ? QStringLiteral("%1 is not a window").arg(QString::fromLatin1(name)) : component.errorString();
+            object ? QStringLiteral("%1 is not a window").arg(QString::fromLatin1(type_)) : component.errorString();
         delete object;
         return std::unexpected(error);
     }
     return window;
+}
+
+std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type,
+                                                         const std::function<bool()>& stop) {
+    RootWindowMaker maker(engine, type);
+    if (auto loaded = maker.load({}, stop); !loaded) return std::unexpected(loaded.error());
+    return maker.create(stop);
 }
 
 WindowGlobals window_globals(QQmlEngine& engine) {

@@ -34,15 +34,37 @@ protected:
     }
 };
 
+// The components that the window's QML uses directly, loaded one at a time before the window's
+// own (its largest pages first hold most of the kit). A part left out only makes the window's own
+// load longer.
+constexpr const char* kMainWindowParts[] = {
+    "TitleBar",        "Sidebar",         "StatusBar",    "NoticeDialog", "SystemPage",
+    "SupervisionPage", "PerformancePage", "BatteryPage",  "DevicesPage",  "ThermalPage",
+    "PlaceholderPage", "DiagnosticsPage", "SettingsPage", "AboutPage",
+};
+
 }  // namespace
 
-std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create(const std::function<bool()>& stop) {
-    std::unique_ptr<MainWindow> self(new MainWindow());
-    self->engine_ = std::make_unique<QQmlEngine>();
-    self->globals_ = window_globals(*self->engine_);
+MainWindowMaker::MainWindowMaker() : made_(new MainWindow()) {
+    made_->engine_ = std::make_unique<QQmlEngine>();
+    made_->globals_ = window_globals(*made_->engine_);
+    root_ = std::make_unique<RootWindowMaker>(*made_->engine_, "MainWindow");
+}
 
-    auto created = create_root_window(*self->engine_, "MainWindow", stop);
+MainWindowMaker::~MainWindowMaker() {
+    root_.reset();  // its component, while the engine exists
+}
+
+std::expected<void, QString> MainWindowMaker::load(const std::function<bool()>& stop) {
+    return root_->load(kMainWindowParts, stop);
+}
+
+std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const std::function<bool()>& stop) {
+    if (!root_) return std::unexpected(QStringLiteral("the main window's maker is spent"));
+    auto created = root_->create(stop);
+    root_.reset();  // its component, while the engine exists
     if (!created) return std::unexpected(created.error());
+    std::unique_ptr<MainWindow> self = std::move(made_);
     QQuickWindow* window = *created;
     self->window_ = window;
     prepare_surface(*window);
@@ -54,6 +76,12 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create(const std
     window->installEventFilter(filter.get());
     self->close_filter_ = std::move(filter);
     return self;
+}
+
+std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create(const std::function<bool()>& stop) {
+    MainWindowMaker maker;
+    if (auto loaded = maker.load(stop); !loaded) return std::unexpected(loaded.error());
+    return maker.make(stop);
 }
 
 MainWindow::~MainWindow() {

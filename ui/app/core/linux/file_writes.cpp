@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -138,6 +139,19 @@ IoResult<void> replace_file_atomically(const std::filesystem::path& path, std::s
         return std::unexpected(system_text(error));
     }
     return {};
+}
+
+void remove_left_file(const std::filesystem::path& path, std::chrono::seconds age) noexcept {
+    // The entry itself, by its name: only the folder's owner (the user) can put another in its
+    // place between the look and the removal.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return;
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return;
+    // Written too recently, or at a moment still to come (a clock set back): kept.
+    if (info.st_mtim.tv_sec > now.tv_sec || now.tv_sec - info.st_mtim.tv_sec < age.count()) return;
+    ::unlink(path.c_str());
 }
 
 }  // namespace velarin::ui

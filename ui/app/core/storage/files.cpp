@@ -57,10 +57,7 @@ void remove_stale_temporary_files(const std::filesystem::path& folder, std::span
         } catch (const std::exception&) {
             continue;  // a name that is not text (an unpaired UTF-16 half): never one of ours
         }
-        std::error_code kind;
-        // The link itself, never what it points to.
-        if (entries->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
-        std::filesystem::remove(entries->path(), kind);
+        remove_left_file(entries->path(), kStaleTemporaryAge);
     }
 }
 

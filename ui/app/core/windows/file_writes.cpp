@@ -3,7 +3,11 @@
 // through) and written only when it is a plain disk file.
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -82,6 +86,41 @@ std::filesystem::path temporary_name(const std::filesystem::path& path) {
     return temporary;
 }
 
+// The process token's `kind` (TokenUser or TokenOwner) as its bytes; empty when it cannot be read.
+std::vector<unsigned char> token_information(TOKEN_INFORMATION_CLASS kind) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    const Handle held(token);
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::vector<unsigned char> bytes(size);
+    if (size == 0 || !GetTokenInformation(token, kind, bytes.data(), size, &size)) return {};
+    return bytes;
+}
+
+// The file's owner is this process's user, or the owner it gives what it creates (for an
+// elevated administrator, the Administrators group).
+bool owned_by_this_user(HANDLE file) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool ours = false;
+    if (owner != nullptr && IsValidSid(owner)) {
+        const auto user = token_information(TokenUser);
+        const auto creator = token_information(TokenOwner);
+        ours = (!user.empty() && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) ||
+               (!creator.empty() && EqualSid(owner, reinterpret_cast<const TOKEN_OWNER*>(creator.data())->Owner));
+    }
+    LocalFree(descriptor);
+    return ours;
+}
+
+std::uint64_t file_time_ticks(FILETIME time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 }  // namespace
 
 IoResult<void> write_whole_file(const std::filesystem::path& path, std::string_view contents) {
@@ -138,6 +177,32 @@ IoResult<void> replace_file_atomically(const std::filesystem::path& path, std::s
         return std::unexpected(error_text(error));
     }
     return {};
+}
+
+void remove_left_file(const std::filesystem::path& path, std::chrono::seconds age) noexcept {
+    // The entry itself (a reparse point is opened, not followed; a folder cannot be opened so).
+    // A file that another copy of the program is still writing is held without sharing: it is
+    // not opened at all. Removed through this very handle, so that what was looked at is what
+    // goes.
+    const Handle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return;
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return;
+    if (info.nNumberOfLinks != 1) return;
+    FILETIME now_time{};
+    GetSystemTimeAsFileTime(&now_time);
+    // File times count 100 ns steps. Written too recently, or at a moment still to come: kept.
+    const std::uint64_t written = file_time_ticks(info.ftLastWriteTime);
+    const std::uint64_t now = file_time_ticks(now_time);
+    const auto age_ticks = static_cast<std::uint64_t>(age.count()) * 10'000'000u;
+    if (written > now || now - written < age_ticks) return;
+    if (!owned_by_this_user(file.get())) return;
+    FILE_DISPOSITION_INFO removal{TRUE};
+    SetFileInformationByHandle(file.get(), FileDispositionInfo, &removal, sizeof removal);
 }
 
 }  // namespace velarin::ui

@@ -11,6 +11,7 @@
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
+#include "velarin/ui/storage/files.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -148,6 +149,7 @@ protected:
         services.config_folder = config;
         services.sampler_reads_the_same_counters = sampler_reads_the_same_counters;
         services.end_requested = end_requested;
+        services.start_step_begins = start_step_begins;
         services.warn = [this](std::string_view line) { warnings.emplace_back(line); };
         InstanceCheck check = ensure_single_instance(instance);
         EXPECT_TRUE(check.guard);
@@ -218,6 +220,7 @@ protected:
     std::vector<std::string> warnings;
     bool sampler_reads_the_same_counters = false;
     std::function<bool()> end_requested;
+    std::function<void(std::string_view)> start_step_begins;
 };
 
 TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
@@ -434,7 +437,8 @@ TEST_F(AppTest, BackgroundRequestIsIgnoredWithoutTheBackgroundPreference) {
 }
 
 // Earlier runs ended while saving left their temporary files beside the preferences and the
-// renderer answer: the start removes those, and nothing else that merely looks alike.
+// renderer answer: the start removes those, and nothing else that merely looks alike, nor one
+// that another running copy may still be writing.
 TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
     write_preferences("overlay=false\n");
     namespace fs = std::filesystem;
@@ -442,53 +446,102 @@ TEST_F(AppTest, TheStartRemovesTheTemporaryFilesOfCutShortSaves) {
                            "opengl-renderer.00000000deadbeef.tmp"};
     const char* kept[] = {"preferences.tmp", "preferences.0123456789ABCDEF.tmp", "preferences.0123456789abcde.tmp",
                           "journal.log.0123456789abcdef.tmp", "preferences.0123456789abcdef.tmp.old"};
+    const auto long_ago = fs::file_time_type::clock::now() - kStaleTemporaryAge - std::chrono::minutes(1);
     for (const char* name : stale) std::ofstream(config / name) << "overlay=tr";
     for (const char* name : kept) std::ofstream(config / name) << "x";
+    for (const auto& entry : fs::directory_iterator(config)) fs::last_write_time(entry.path(), long_ago);
+    // Another copy of the program is writing this one.
+    const fs::path being_written = config / "preferences.2222222222222222.tmp";
+    std::ofstream(being_written) << "x";
     fs::create_directory(config / "preferences.1111111111111111.tmp");
     auto app = started({"--lang", "en"});
     for (const char* name : stale) EXPECT_FALSE(fs::exists(config / name)) << name;
     for (const char* name : kept) EXPECT_TRUE(fs::exists(config / name)) << name;
     EXPECT_TRUE(fs::is_directory(config / "preferences.1111111111111111.tmp"));
+    EXPECT_TRUE(fs::exists(being_written));
     EXPECT_TRUE(fs::exists(config / "preferences"));
 }
 
-// An end request that comes while the window is being built stops the start at once, whichever
-// step it is at (between the window's parts too): nothing further is built or started, no window
-// shows, and the end is the orderly one.
-TEST_F(AppTest, AnEndRequestDuringTheStartStopsItAtOnce) {
-    // The start asks at its beginning, after each step and between the window's parts.
-    int asked = 0;
-    const auto window_filled = [] {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (window->title() == QStringLiteral("Velarin")) return true;
-        }
-        return false;
-    };
-    const struct {
-        const char* when;
-        std::function<bool()> come;
-    } cases[] = {
-        {"after the sections", [&] { return asked >= 3; }},
-        {"as the window's first parts are made", [&] { return asked >= 4; }},
-        {"once the window is filled", window_filled},
-    };
-    for (const auto& c : cases) {
-        asked = 0;
-        int came_at = 0;
-        end_requested = [&] {
-            ++asked;
-            if (came_at == 0 && c.come()) came_at = asked;
-            return came_at != 0;
+// An end request that comes during any step of the start-up (raised here as the step begins)
+// stops it before the next step, whichever step it is, those after the first frame included: the
+// start succeeds, nothing further is built or started, and run() only shuts down.
+TEST_F(AppTest, AnEndRequestDuringAnyStepStopsTheStartBeforeTheNext) {
+    write_preferences("overlay=true\n");
+    std::vector<std::string> begun;
+    start_step_begins = [&](std::string_view step) { begun.emplace_back(step); };
+    started({"--lang", "en"}).reset();
+    const std::vector<std::string> steps = begun;
+    ASSERT_GE(steps.size(), 10u);
+
+    bool requested = false;
+    end_requested = [&] { return requested; };
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        SCOPED_TRACE("during " + steps[n]);
+        begun.clear();
+        requested = false;
+        start_step_begins = [&](std::string_view step) {
+            begun.emplace_back(step);
+            requested = requested || begun.size() == n + 1;
         };
         auto app = make_app();
         const auto outcome = app->start(std::vector<std::string>{"--lang", "en"});
-        ASSERT_TRUE(outcome) << c.when << ": " << outcome.error().toStdString();
-        ASSERT_GT(came_at, 0) << c.when;
-        EXPECT_LE(asked, came_at + 1) << c.when << ": the start went no further once it came";
-        EXPECT_FALSE(app->start_finished()) << c.when;
-        EXPECT_EQ(app->overlay(), nullptr) << c.when;
-        EXPECT_TRUE(app->run()) << c.when;
-        app.reset();
+        ASSERT_TRUE(outcome) << outcome.error().toStdString();
+        EXPECT_EQ(begun, std::vector<std::string>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(n + 1)));
+        EXPECT_EQ(app->start_finished(), n + 1 == steps.size());
+        EXPECT_TRUE(app->run());
+        for (QWindow* window : QGuiApplication::topLevelWindows()) EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// One that comes during the steps after the first frame, inside the event loop, ends it as Quit
+// does, whether the window was shown or the start was in the notification area; run() returns.
+TEST_F(AppTest, AnEndRequestAfterTheFirstFrameEndsTheEventLoop) {
+    write_preferences("run_in_background=true\n");
+    bool requested = false;
+    end_requested = [&] { return requested; };
+    start_step_begins = [&](std::string_view step) { requested = requested || step == "icon"; };
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the notification area" : "shown");
+        requested = false;
+        auto app = make_app();
+        std::vector<std::string> arguments = {"--lang", "en"};
+        if (background) arguments.emplace_back("--background");
+        ASSERT_TRUE(app->start_first_page(arguments));
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stuck = true;
+            QCoreApplication::quit();
+        });
+        guard.start(60000);
+        EXPECT_TRUE(app->run());
+        EXPECT_TRUE(requested);
+        EXPECT_FALSE(stuck) << "the event loop went on after the request";
+        EXPECT_FALSE(app->start_finished());
+    }
+}
+
+// The main window's QML is loaded part by part and its objects made a few at a time, with a look
+// for an end request between them: one that comes part-way stops the step there.
+TEST_F(AppTest, AnEndRequestWhileTheMainWindowIsMadeStopsItPartWay) {
+    for (const std::string step : {"main window: QML", "main window: components"}) {
+        SCOPED_TRACE(step);
+        std::vector<std::string> begun;
+        int looks_in_step = 0;
+        end_requested = [&] {
+            if (!begun.empty() && begun.back() == step) ++looks_in_step;
+            return looks_in_step >= 3;
+        };
+        start_step_begins = [&](std::string_view name) { begun.emplace_back(name); };
+        auto app = make_app();
+        const auto outcome = app->start(std::vector<std::string>{"--lang", "en"});
+        ASSERT_TRUE(outcome) << outcome.error().toStdString();
+        ASSERT_FALSE(begun.empty());
+        ASSERT_EQ(begun.back(), step) << "the next step never began";
+        // The look that saw it, then the step's end.
+        EXPECT_LE(looks_in_step, 4);
+        EXPECT_TRUE(app->run());
     }
 }
 

@@ -1,6 +1,7 @@
 // The files the desktop program writes, with something else in their place or at the fixed
 // temporary name of a replacement: a FIFO is never waited on nor written into, a link is never
 // written through (to a file or to /dev/zero), and the journal is written whole or not at all.
+// The start's clean-up of cut-short saves removes only what the program itself leaves.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,13 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "../scoped_env.hpp"
 #include "../temp_dir.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/exports.hpp"
+#include "velarin/ui/storage/files.hpp"
 #include "velarin/ui/storage/journal.hpp"
 #include "velarin/ui/storage/preferences.hpp"
 
@@ -153,6 +160,83 @@ TEST(FileWritesLinux, AJournalLineIsWrittenWholeOrNotAtAll) {
     // With room again, the next line starts on a line of its own.
     ASSERT_TRUE(append_journal(entry, dir.path()).has_value());
     EXPECT_EQ(testing::read_file(dir / "journal.log"), earlier + format_journal_line(entry) + "\n");
+}
+
+// Sets the entry's own times (a link's, not its target's) to `ago` before now.
+bool written_ago(const fs::path& path, std::chrono::seconds ago) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= ago.count();
+    const timespec times[2] = {now, now};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Entries with the names of cut-short saves: only the program's own kind of file, old enough that
+// no other running copy can still be writing it, goes. Another user's file is made where the test
+// runs as root (it can give a file to nobody).
+TEST(FileWritesLinux, TheCleanUpRemovesOnlyOldRegularFilesOfTheUserWithOneLink) {
+    using namespace std::chrono_literals;
+    const std::chrono::seconds old = kStaleTemporaryAge + 1min;
+    testing::TempDir dir;
+    const fs::path folder = dir / "Velarin";
+    const fs::path elsewhere = dir / "elsewhere";
+    testing::write_file(elsewhere, "kept elsewhere");
+    ASSERT_TRUE(written_ago(elsewhere, old));
+    struct Entry {
+        const char* what;
+        std::function<bool(const fs::path&)> make;  // puts the entry at its path
+        bool removed;
+        bool as_root_only = false;
+    };
+    const auto file_written = [&](std::chrono::seconds ago) {
+        return [ago](const fs::path& path) {
+            testing::write_file(path, "overlay=tr");
+            return written_ago(path, ago);
+        };
+    };
+    const bool as_root = ::geteuid() == 0;
+    const auto made = [&](const Entry& entry) { return as_root || !entry.as_root_only; };
+    const Entry entries[] = {
+        {"an old file of the user", file_written(old), true},
+        {"a file written a moment ago", file_written(0s), false},
+        {"a file just younger than the age", file_written(kStaleTemporaryAge - 1min), false},
+        {"a file written in the future", file_written(-1h), false},
+        {"a FIFO", [&](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0 && written_ago(path, old); },
+         false},
+        {"a second link of a file elsewhere",
+         [&](const fs::path& path) { return ::link(elsewhere.c_str(), path.c_str()) == 0; }, false},
+        {"a link to a file elsewhere",
+         [&](const fs::path& path) {
+             return ::symlink(elsewhere.c_str(), path.c_str()) == 0 && written_ago(path, old);
+         },
+         false},
+        {"a link to nothing",
+         [&](const fs::path& path) { return ::symlink("missing", path.c_str()) == 0 && written_ago(path, old); },
+         false},
+        {"a folder", [&](const fs::path& path) { return fs::create_directory(path) && written_ago(path, old); }, false},
+        {"another user's file",
+         [&](const fs::path& path) {
+             return file_written(old)(path) && ::lchown(path.c_str(), 65534, 65534) == 0 && written_ago(path, old);
+         },
+         false, true},
+    };
+    fs::create_directories(folder);
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "preferences.%016zx.tmp", i);
+        paths.push_back(folder / name);
+        if (!made(entries[i])) continue;
+        ASSERT_TRUE(entries[i].make(paths.back())) << entries[i].what;
+    }
+    constexpr std::string_view kNames[] = {"preferences"};
+    remove_stale_temporary_files(folder, kNames);
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        if (!made(entries[i])) continue;
+        struct stat info {};
+        EXPECT_EQ(::lstat(paths[i].c_str(), &info) != 0, entries[i].removed) << entries[i].what;
+    }
+    EXPECT_EQ(testing::read_file(elsewhere), "kept elsewhere");
 }
 
 }  // namespace

@@ -40,12 +40,15 @@ private:
     QThread* thread_ = nullptr;
 };
 
+class MainWindowMaker;
+
 class MainWindow {
 public:
     // Loads the window (not shown yet), asks for the program's surface (surface.hpp), sets its
     // icon, and returns it; the error text of the component when it cannot be created. Needs a
-    // QGuiApplication. With `stop`, asked between the objects it creates: true drops them and
-    // fails with an empty text (create_root_window).
+    // QGuiApplication. With `stop`, asked between the parts of its QML that it loads and between
+    // the objects it creates: true drops them and fails with an empty text (MainWindowMaker does
+    // the same in stages).
     static std::expected<std::unique_ptr<MainWindow>, QString> create(const std::function<bool()>& stop = {});
 
     ~MainWindow();
@@ -80,6 +83,7 @@ public:
     void run();
 
 private:
+    friend class MainWindowMaker;
     MainWindow() = default;
     template <class Model>
     Model* model(const char* name) const;
@@ -88,6 +92,26 @@ private:
     QQuickWindow* window_ = nullptr;
     WindowGlobals globals_;
     std::unique_ptr<QObject> close_filter_;
+};
+
+// MainWindow::create in three stages, for a start-up that looks for an end request between them:
+// the engine of the window's own and its globals (the constructor), the window's QML loaded
+// (load: each of its pages and other parts in turn, then the window's own), then its objects
+// made (make). With `stop`, asked between the parts of a stage: true fails with an empty text.
+class MainWindowMaker {
+public:
+    MainWindowMaker();
+    ~MainWindowMaker();
+    MainWindowMaker(const MainWindowMaker&) = delete;
+    MainWindowMaker& operator=(const MainWindowMaker&) = delete;
+
+    std::expected<void, QString> load(const std::function<bool()>& stop = {});
+    // Once loaded; the maker is spent.
+    std::expected<std::unique_ptr<MainWindow>, QString> make(const std::function<bool()>& stop = {});
+
+private:
+    std::unique_ptr<MainWindow> made_;  // its engine and globals; its window once made
+    std::unique_ptr<RootWindowMaker> root_;
 };
 
 // The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.

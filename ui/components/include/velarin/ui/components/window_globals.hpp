@@ -2,10 +2,15 @@
 
 #include <QString>
 
+#include <QByteArray>
+
 #include <expected>
 #include <functional>
+#include <memory>
+#include <span>
 
 class QObject;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -28,11 +33,33 @@ struct WindowGlobals {
 // engine before loading any component.
 void prepare_engine(QQmlEngine& engine);
 
-// Creates the root window component `type` of the module (MainWindow, OverlayWindow) in `engine`,
-// not shown; the component's error text when it cannot be created or is not a window. The
-// caller owns the window. With `stop`, the objects are created a few at a time and `stop` is
-// asked between them: when it answers true, what was made is dropped and the creation fails
-// with an empty text.
+// A root window component `type` of the module (MainWindow, OverlayWindow) made in `engine` in two
+// stages, so that the caller can look for a reason to stop between them: its QML loaded and
+// compiled, then its objects created (not shown). The errors are the component's text, or that
+// it is not a window. With `stop`, each stage is done in parts and `stop` is asked between them:
+// when it answers true, the stage drops what it made and fails with an empty text.
+class RootWindowMaker {
+public:
+    RootWindowMaker(QQmlEngine& engine, const char* type);
+    ~RootWindowMaker();
+    RootWindowMaker(const RootWindowMaker&) = delete;
+    RootWindowMaker& operator=(const RootWindowMaker&) = delete;
+
+    // Loads the QML of each of `parts` first, one at a time (components of the module that the
+    // window uses, compiled once per engine: the window's own load then finds them ready), then
+    // the window's own. A part left out of the list is loaded with the window.
+    std::expected<void, QString> load(std::span<const char* const> parts = {}, const std::function<bool()>& stop = {});
+    // Creates the loaded window, a few objects at a time with `stop`; the caller owns it.
+    std::expected<QQuickWindow*, QString> create(const std::function<bool()>& stop = {});
+
+private:
+    QQmlEngine& engine_;
+    QByteArray type_;
+    std::unique_ptr<QQmlComponent> component_;
+};
+
+// The root window `type` loaded and created at once (RootWindowMaker's two stages, `stop` asked
+// between them as within them).
 std::expected<QQuickWindow*, QString> create_root_window(QQmlEngine& engine, const char* type,
                                                          const std::function<bool()>& stop = {});
 
