@@ -48,6 +48,14 @@ TEST(Text, LossyUtf8ReplacesMaximalSubparts) {
     EXPECT_FALSE(is_valid_utf8("\xFF"));
 }
 
+TEST(Text, CodePointsOfEachLengthAndOfInvalidBytes) {
+    EXPECT_EQ(code_points("a\xC2\x85\xE2\x80\xA8\xF0\x9F\x98\x80"), std::u32string(U"a\u0085\u2028\U0001F600"));
+    // A cut sequence, a lone continuation byte and an overlong form each give one U+FFFD.
+    EXPECT_EQ(code_points("\xE2\x80"), std::u32string(U"\uFFFD"));
+    EXPECT_EQ(code_points("\x80x"), std::u32string(U"\uFFFDx"));
+    EXPECT_EQ(code_points("\xC0\xAF"), std::u32string(U"\uFFFD\uFFFD"));
+}
+
 TEST(Text, WidenNarrowRoundTrip) {
     const std::string s = "accès \xF0\x9F\x98\x80 \\\\.\\pipe\\VelarinHal";
     EXPECT_EQ(narrow(widen(s)), s);

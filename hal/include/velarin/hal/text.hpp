@@ -17,6 +17,8 @@ bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
 // Decodes bytes as UTF-8, replacing each maximal invalid subsequence by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 bool is_valid_utf8(std::string_view bytes);
+// The code points of UTF-8 text, each maximal invalid subsequence giving U+FFFD.
+std::u32string code_points(std::string_view utf8);
 
 // UTF-8 <-> wide (UTF-16 on Windows) at platform calls. Invalid input is replaced by U+FFFD.
 std::wstring widen(std::string_view utf8);

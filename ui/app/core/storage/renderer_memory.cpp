@@ -44,13 +44,8 @@ bool printable(char32_t c) {
 // A renderer name fit for one line of the file: short, UTF-8, printable characters only.
 bool printable_line(std::string_view text) {
     if (text.size() > kMaxRendererBytes || !hal::is_valid_utf8(text)) return false;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    for (const char32_t c : hal::code_points(text)) {
         if (!printable(c)) return false;
-        at += length;
     }
     return true;
 }
