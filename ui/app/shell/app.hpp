@@ -110,8 +110,8 @@ public:
     // come, the start-up stops before its next step (succeeding), and run() only shuts down.
     std::expected<void, QString> start_first_page(std::span<const std::string> arguments);
     std::expected<void, QString> finish_start();
-    // Every step of the start-up has run.
-    bool start_finished() const { return finished_start_; }
+    // Every step of the start-up has run, and the program has not shut down.
+    bool start_finished() const { return stage_ == Stage::Started; }
     // How long run() waits for the first frame before finishing the start-up all the same (a
     // window started minimised draws none).
     std::chrono::milliseconds first_frame_wait{std::chrono::seconds(3)};
@@ -230,11 +230,18 @@ private:
     std::vector<std::string> arguments_;
     StartOptions options_;
     const TextTable* table_ = nullptr;
-    bool start_hidden_ = false;
-    bool shut_down_ = false;
-    bool finishing_ = false;               // the last steps have begun
-    bool finished_start_ = false;          // and all have run
-    bool ended_while_starting_ = false;    // an end request stopped the start-up
+    // Where the program stands. It only moves forward: FirstPage, LastSteps, Started, then ShutDown;
+    // or, from either of the first two, Stopped (an end request) then ShutDown. A start-up that
+    // failed goes from where it failed to ShutDown.
+    enum class Stage {
+        FirstPage,  // the steps up to the main window's first page, then the wait for its first frame
+        LastSteps,  // the steps after the first frame are running
+        Started,    // every step has run
+        Stopped,    // an end request stopped the start-up: run() only shuts down
+        ShutDown,   // the shutdown has run
+    };
+    Stage stage_ = Stage::FirstPage;
+    bool start_hidden_ = false;            // in the notification area, with --background
     std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
     // The page whose cards, curves and rows were last brought up to date on its coming on screen.
     std::optional<std::int32_t> last_page_on_screen_;
