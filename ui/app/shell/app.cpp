@@ -35,8 +35,6 @@ namespace velarin::ui {
 namespace {
 
 constexpr std::chrono::seconds kTick{1};
-// How long the shutdown waits for background work (its tools are ended first).
-constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
 constexpr std::chrono::seconds kLowBatteryTick{15};
 
 }  // namespace
@@ -88,7 +86,11 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
 }
 
-App::~App() { shutdown(); }
+// The orderly end, then the windows and what they hold.
+App::~App() {
+    shutdown();
+    release_windows();
+}
 
 // The start-up up to the main window's first page, in order: each step's name is its line in the
 // start-up times.
@@ -636,47 +638,6 @@ void App::beat() {
 void App::overlay_tick() {
     ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
                      overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
-}
-
-MonitorRuntime::StopOutcome App::stop_monitoring() {
-    return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
-}
-
-void App::end_now() {
-    shutdown();
-    QCoreApplication::quit();
-}
-
-// The low-battery check and the handlers (the replaced plan put back), the overlay, the beat,
-// then the children that worker threads wait for (a report's journalctl, a clipboard tool: ended
-// with what they started, none outlives the program), the background work and the monitoring
-// threads (bounded waits), then the windows, then the hold.
-void App::shutdown() {
-    if (stage_ == Stage::ShutDown) return;
-    stage_ = Stage::ShutDown;
-    low_battery_timer_.stop();
-    // An end request ended the children at once and refused new ones; putting the replaced plan
-    // back may need one (powercfg). The children are ended again below.
-    hal::allow_child_processes();
-    if (handlers_) handlers_->restore_at_exit();
-    handlers_.reset();
-    later_starts_.reset();
-    close_overlay();
-    tray_sink_.reset();
-    tray_.reset();
-    heartbeat_timer_.stop();
-    {
-        std::lock_guard lock(sample_poster_->mutex);
-        sample_poster_->context = nullptr;  // the sampler may outlive the application
-    }
-    if (runtime_) runtime_->request_stop();
-    hal::end_child_processes();
-    scheduler_.stop(kBackgroundStopLimit);
-    stop_monitoring();
-    window_sink_.reset();
-    main_window_.reset();
-    main_window_maker_.reset();
-    guard_.reset();
 }
 
 }  // namespace velarin::ui

@@ -12,11 +12,12 @@
 // follows: the active plan and the low-battery check; the icon and its handlers; the overlay, shown
 // and placed when its preference is on; the frame counter and the overlay feed; the later starts.
 // With --background (and the background preference on) the program starts in the notification area
-// on the Supervision page, the rest at once. After the event loop the replaced plan is put back,
-// the timers stop, the monitoring threads are stopped with a bounded wait, and everything is
-// released in the reverse order, the single-instance hold last. The start-up's parts are the steps
-// of two lists (app.cpp), run by one loop that looks for an end request before each step and
-// times each.
+// on the Supervision page, the rest at once. The start-up's parts are the steps of two lists
+// (app.cpp), run by one loop that looks for an end request before each step and times each.
+//
+// The end (shutdown(), app_end.cpp) is a list of steps too: the windows leave the screen first,
+// then the replaced plan is put back and the threads are stopped with short bounded waits, and the
+// single-instance hold is released; the windows' objects go with the App.
 
 #include "desktop_handlers.hpp"
 #include "qt_scheduler.hpp"
@@ -126,8 +127,16 @@ public:
     // asked for while starting, only shuts down.
     std::expected<void, QString> run();
 
-    // Asks the monitoring threads to stop and waits for them, two seconds at most for each and
-    // two and a half in all (the shutdown does it; exposed for the tests).
+    // The orderly end (run() ends with it; the destructor too): the windows off the screen first
+    // (main window, overlay, icon), the timers stopped and the monitoring threads asked to stop,
+    // the replaced plan put back, the children ended, the background work and the monitoring
+    // threads waited for (bounded waits: a thread blocked in a reading is left to end on its
+    // own), the single-instance hold released. Each step is timed (start_times.hpp). The
+    // windows' objects stay until the destructor: a program that ends its process next need not
+    // release them. Doing it again does nothing.
+    void shutdown();
+    // Asks the monitoring threads to stop and waits for them, MonitorTiming's bounds (the
+    // shutdown does it; exposed for the tests).
     MonitorRuntime::StopOutcome stop_monitoring();
     // The whole shutdown at once, for an end that cannot wait for the event loop (the session
     // ends); the event loop is asked to end too. Doing it again does nothing.
@@ -214,6 +223,21 @@ private:
     StepResult start_overlay_feed();
     StepResult listen_for_later_starts();
 
+    // One step of the end: its name in the end times, and what it does (app_end.cpp).
+    struct EndStep {
+        const char* name;
+        void (App::*run)();
+    };
+    static std::span<const EndStep> end_steps();
+    void hide_windows();
+    void ask_threads_to_stop();
+    void put_plan_back();
+    void end_children();
+    void stop_background_work();
+    void join_monitoring();
+    void release_hold();
+    void release_windows();
+
     std::expected<void, QString> open_overlay();
     void close_overlay();
     void finish_after_first_frame();
@@ -221,7 +245,6 @@ private:
     void core_rows_in_view_changed(std::int32_t first, std::int32_t count);
     // The parts of the window that the page on screen draws, with the per-core rows in view.
     LiveParts live_parts_on_screen() const;
-    void shutdown();
     void sample_arrived();
     bool end_requested() const { return services_.end_requested && services_.end_requested(); }
 
