@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/utf8-locale.sh
+source scripts/runtime-folder.sh
 scripts/setup.sh
 jobs="${JOBS:-$(nproc)}"
 
