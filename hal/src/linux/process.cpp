@@ -1,7 +1,8 @@
-// The POSIX child-process runner: posix_spawn (no shell, no descriptor inherited beyond the
-// standard three), pipes drained with poll, the time and output limits enforced by ending the
-// child's whole process group, which the end of the program ends too for as long as anything
-// runs in it; and the detached start (fork, new session, fork, exec).
+// The POSIX side of the child-process runner (the rules of a run are child_run.hpp's): the child
+// posix_spawn'd (no shell, no descriptor inherited beyond the standard three) in a process group
+// of its own, its pipes waited for with poll, ended with its whole group, which the end of the
+// program ends too for as long as anything runs in it; and the detached start (fork, new
+// session, fork, exec).
 #include "velarin/hal/process.hpp"
 
 #include <dirent.h>
@@ -26,12 +27,14 @@
 #include <set>
 #include <vector>
 
+#include "child_run.hpp"
+
 extern char** environ;
 
 namespace velarin::hal {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = RunClock;
 
 std::string errno_text(int error) { return std::strerror(error); }
 
@@ -90,21 +93,18 @@ ssize_t write_no_sigpipe(int fd, const char* data, std::size_t size) {
     return written;
 }
 
-// The process groups of the children that runs started, so that the end of the program can end
-// them with everything they started. A group is known here from its child's start while its run
-// waits for it and, once the run is over, for as long as something that the child started still
-// runs in it. Its leader is reaped only after it is taken out, under the lock: until then it is
-// at most a zombie, which keeps its number, and so its group's, from being given to another
-// process, and the group can be killed from here at any moment.
-struct ChildGroups {
+// The process groups that children of runs with captured output left running when their runs were
+// over (what the child started still runs there), so that the end of the program can end them.
+// A group's leader is reaped only after it is taken out, under the lock: until then it is at most
+// a zombie, which keeps its number, and so its group's, from being given to another process, and
+// the group can be killed from here at any moment. Taken under the registry's lock when both are.
+struct LeftGroups {
     std::mutex mutex;
-    std::set<pid_t> running;  // their runs are waiting for them
-    std::set<pid_t> left;     // their runs are over; what the child started still runs
-    bool ending = false;
+    std::set<pid_t> leaders;
 };
 
-ChildGroups& child_groups() {
-    static auto* const groups = new ChildGroups();  // never destroyed: workers may outlive exit
+LeftGroups& left_groups() {
+    static auto* const groups = new LeftGroups();  // never destroyed: workers may outlive exit
     return *groups;
 }
 
@@ -145,16 +145,16 @@ std::set<pid_t> groups_still_running(const std::set<pid_t>& groups) {
 
 // Forgets the left groups in which nothing runs any more, and reaps their leaders.
 void forget_finished_groups() {
-    ChildGroups& groups = child_groups();
+    LeftGroups& groups = left_groups();
     std::set<pid_t> left;
     {
         std::lock_guard lock(groups.mutex);
-        left = groups.left;
+        left = groups.leaders;
     }
     const std::set<pid_t> still = groups_still_running(left);
     std::lock_guard lock(groups.mutex);
     for (const pid_t leader : left) {
-        if (still.contains(leader) || groups.left.erase(leader) == 0) continue;
+        if (still.contains(leader) || groups.leaders.erase(leader) == 0) continue;
         reap(leader);
     }
 }
@@ -166,59 +166,57 @@ std::uint32_t exit_code_of(const siginfo_t& info) {
     return 255u;
 }
 
-// One run of a child, step by step: start (the child in a process group of its own, known to
-// the end of the program), read (its input fed and its output read until it ends), drain (once
-// it has ended, what it started may still hold its output: read for a grace period), grace over
-// (the group handed over to the end of the program while something still runs in it, else its
-// leader reaped), end (the answer). A limit passed or a failure ends the whole group at once.
-class ChildRun {
+// The child of a run: posix_spawn'd in a process group of its own, which is what it and everything
+// it started are ended by; reaped only once its group is forgotten.
+class PosixChild final : public ChildProcess {
 public:
-    explicit ChildRun(const ProcessOptions& options) : options_(options) {
-        if (options_.input) input_ = *options_.input;
-    }
-    ~ChildRun() {
+    explicit PosixChild(const ProcessOptions& options) : options_(options) {}
+    ~PosixChild() override {
         if (registered_) {  // left early: nothing of it may stay
-            fail(ProcessError{ProcessError::IoFailed, {}});
-            grace_over();
+            end();
+            release(true);
         }
     }
-    ChildRun(const ChildRun&) = delete;
-    ChildRun& operator=(const ChildRun&) = delete;
 
-    std::optional<ProcessError> start(const std::string& program, char* const* argv);
-    void read();
-    void drain();
-    void grace_over();
-    std::expected<ProcessOutput, ProcessError> end();
+    std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) override;
+    bool wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
+    bool exited() const override { return exited_; }
+    bool reading() const override { return out_read_ || err_read_; }
+    void end() override { kill_group(pid_); }
+    void end_now() override { kill_group(pid_); }
+    void release(bool run_failed) override;
+    bool ended_by_program() const override {
+        return ended_by_program_ && exit_.si_code == CLD_KILLED && exit_.si_status == SIGKILL;
+    }
+    std::expected<std::uint32_t, ProcessError> exit_code() override { return exit_code_of(exit_); }
 
 private:
-    void wait_round(std::optional<Clock::time_point> until);
-    void handle(int fd);
+    void handle(int fd, ChildRun& run);
     void check_exit(int flags);
-    void end_group();
-    void fail(ProcessError error);
 
     const ProcessOptions& options_;
-    std::string_view input_;
-    std::size_t input_done_ = 0;
     Fd out_read_, err_read_, in_write_;
     Fd exit_fd_;  // readable once the child has ended; without it, poll in short steps
     pid_t pid_ = 0;
     bool registered_ = false;
-    std::optional<Clock::time_point> deadline_;
     bool exited_ = false;
     siginfo_t exit_{};
     bool ended_by_program_ = false;
-    ProcessOutput output_;
-    std::optional<ProcessError> failure_;
 };
 
-std::optional<ProcessError> ChildRun::start(const std::string& program, char* const* argv) {
-    {
-        ChildGroups& groups = child_groups();
-        std::lock_guard lock(groups.mutex);
-        if (groups.ending) return ProcessError{ProcessError::Ended, ended_message()};
+std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::span<const std::string> arguments) {
+    const std::string program_text(program);
+    if (program_text.empty() || program_text.find('\0') != std::string::npos) {
+        return ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true};
     }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program_text.c_str()));
+    for (const auto& argument : arguments) {
+        if (argument.find('\0') != std::string::npos)
+            return ProcessError{ProcessError::StartFailed, errno_text(EINVAL)};
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
 
     Fd out_write, err_write, in_read;
     if ((options_.capture_output && (!make_pipe(out_read_, out_write) || !make_pipe(err_read_, err_write))) ||
@@ -256,9 +254,10 @@ std::optional<ProcessError> ChildRun::start(const std::string& program, char* co
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    const bool has_folder = program.find('/') != std::string::npos;
-    const int spawn_error = has_folder ? posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ)
-                                       : posix_spawnp(&pid_, program.c_str(), &actions, &attributes, argv, environ);
+    const bool has_folder = program_text.find('/') != std::string::npos;
+    const int spawn_error =
+        has_folder ? posix_spawn(&pid_, program_text.c_str(), &actions, &attributes, argv.data(), environ)
+                   : posix_spawnp(&pid_, program_text.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawn_error != 0)
@@ -266,86 +265,23 @@ std::optional<ProcessError> ChildRun::start(const std::string& program, char* co
 
     // Known to the end of the program from now on; ended at once when the end came while it was
     // starting.
-    {
-        ChildGroups& groups = child_groups();
-        std::lock_guard lock(groups.mutex);
-        groups.running.insert(pid_);
-        registered_ = true;
-        if (groups.ending) kill_group(pid_);
-    }
+    running_children().add(*this);
+    registered_ = true;
     exit_fd_.reset(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
-    if (in_write_) {
-        ::fcntl(in_write_.get(), F_SETFL, ::fcntl(in_write_.get(), F_GETFL) | O_NONBLOCK);
-        if (input_.empty()) in_write_.reset();
-    }
-    if (options_.time_limit) deadline_ = Clock::now() + *options_.time_limit;
+    if (in_write_) ::fcntl(in_write_.get(), F_SETFL, ::fcntl(in_write_.get(), F_GETFL) | O_NONBLOCK);
     return std::nullopt;
 }
 
-// Until the child ends, a limit passes or reading fails.
-void ChildRun::read() {
-    while (!failure_ && !exited_) {
+// Whether it has ended first; then, unless `until` has come, until something is ready on the
+// child's streams or it ends.
+bool PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
+    if (!exited_) {
         check_exit(WNOHANG);
-        if (exited_) break;
-        if (deadline_ && Clock::now() >= *deadline_) {
-            end_group();
-            failure_ = ProcessError{ProcessError::TimedOut, time_limit_message(*options_.time_limit)};
-            break;
-        }
-        wait_round(deadline_);
+        if (exited_) return true;
     }
-}
+    if (until && Clock::now() >= *until) return false;
+    if (in_write_ && run.input_left().empty()) in_write_.reset();  // end of input for the child
 
-// Once the child has ended on its own: its output until both streams close, the grace passes
-// or the time limit does (which then ends only the reading).
-void ChildRun::drain() {
-    if (failure_ || !exited_) return;
-    const auto grace_end = Clock::now() + options_.drain_after_exit;
-    const auto until = deadline_ && *deadline_ < grace_end ? *deadline_ : grace_end;
-    while (!failure_ && (out_read_ || err_read_) && Clock::now() < until) wait_round(until);
-}
-
-// The run no longer waits for its child. What that child started with its output captured may
-// still run in its group (it held the output past the grace, or runs on without it): the group
-// is then left to the end of the program, which ends it, until nothing of it runs any more;
-// otherwise (its output not captured: a server it leaves behind is meant to outlive it) the
-// group is forgotten. Groups left by earlier runs in which nothing runs any more are forgotten.
-void ChildRun::grace_over() {
-    if (!registered_) return;
-    out_read_.reset();
-    err_read_.reset();
-    in_write_.reset();
-    exit_fd_.reset();
-    if (!exited_) check_exit(0);  // it was killed: it cannot take long
-    const bool may_leave = options_.capture_output && !failure_;
-    const bool left = may_leave && groups_still_running({pid_}).contains(pid_);
-    {
-        ChildGroups& groups = child_groups();
-        std::lock_guard lock(groups.mutex);
-        groups.running.erase(pid_);
-        registered_ = false;
-        // When the end came meanwhile, it has ended the group already.
-        if (left && !groups.ending) {
-            groups.left.insert(pid_);
-        } else {
-            reap(pid_);
-        }
-    }
-    forget_finished_groups();
-}
-
-std::expected<ProcessOutput, ProcessError> ChildRun::end() {
-    // A child the end of the program killed gives no answer of its own.
-    if (ended_by_program_ && exit_.si_code == CLD_KILLED && exit_.si_status == SIGKILL) {
-        return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
-    }
-    if (failure_) return std::unexpected(*failure_);
-    output_.exit_code = exit_code_of(exit_);
-    return std::move(output_);
-}
-
-// Waits until something is ready on the child's streams, it ends, or `until` comes.
-void ChildRun::wait_round(std::optional<Clock::time_point> until) {
     pollfd fds[4];
     nfds_t count = 0;
     const auto add = [&](const Fd& fd, short events) {
@@ -355,43 +291,38 @@ void ChildRun::wait_round(std::optional<Clock::time_point> until) {
     add(err_read_, POLLIN);
     add(in_write_, POLLOUT);
     add(exit_fd_, POLLIN);
-    int timeout_ms = -1;
-    if (until) {
-        const auto now = Clock::now();
-        timeout_ms =
-            now >= *until ? 0 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
-    }
+    const auto timeout = wait_timeout(until, Clock::now());
+    int timeout_ms = timeout ? static_cast<int>(timeout->count()) : -1;
     if (!exit_fd_ && !exited_) timeout_ms = timeout_ms < 0 ? 20 : std::min(timeout_ms, 20);
 
     const int ready = ::poll(fds, count, timeout_ms);
     if (ready < 0) {
-        if (errno != EINTR) fail(ProcessError{ProcessError::IoFailed, errno_text(errno)});
-        return;
+        if (errno != EINTR) run.fail(ProcessError{ProcessError::IoFailed, errno_text(errno)});
+        return true;
     }
-    for (nfds_t i = 0; i < count && !failure_; ++i) {
-        if (fds[i].revents != 0) handle(fds[i].fd);
+    for (nfds_t i = 0; i < count && !run.failed(); ++i) {
+        if (fds[i].revents != 0) handle(fds[i].fd, run);
     }
+    return true;
 }
 
-void ChildRun::handle(int fd) {
+void PosixChild::handle(int fd, ChildRun& run) {
     if (fd == out_read_.get() || fd == err_read_.get()) {
         char buffer[16384];
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        std::string& sink = fd == out_read_.get() ? output_.standard_output : output_.standard_error;
-        if (got > 0 && sink.size() + static_cast<std::size_t>(got) > options_.max_output_bytes) {
-            // Too much output: end it all, keep nothing.
-            fail(ProcessError{ProcessError::OutputTooLarge, output_limit_message(options_.max_output_bytes)});
-            output_ = {};
-        } else if (got > 0) {
-            sink.append(buffer, static_cast<std::size_t>(got));
+        const bool output = fd == out_read_.get();
+        if (got > 0) {
+            run.output_read(output ? OutputStream::Output : OutputStream::Error,
+                            std::string_view(buffer, static_cast<std::size_t>(got)));
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-            (fd == out_read_.get() ? out_read_ : err_read_).reset();
+            (output ? out_read_ : err_read_).reset();
         }
     } else if (fd == in_write_.get()) {
-        const ssize_t wrote = write_no_sigpipe(fd, input_.data() + input_done_, input_.size() - input_done_);
-        if (wrote > 0) input_done_ += static_cast<std::size_t>(wrote);
+        const std::string_view rest = run.input_left();
+        const ssize_t wrote = write_no_sigpipe(fd, rest.data(), rest.size());
+        if (wrote > 0) run.input_written(static_cast<std::size_t>(wrote));
         // A child that closed its input ends the feeding; that is not a failure.
-        if ((wrote < 0 && errno != EAGAIN && errno != EINTR) || input_done_ == input_.size()) in_write_.reset();
+        if ((wrote < 0 && errno != EAGAIN && errno != EINTR) || run.input_left().empty()) in_write_.reset();
     } else if (fd == exit_fd_.get()) {
         check_exit(WNOHANG);
     }
@@ -399,7 +330,7 @@ void ChildRun::handle(int fd) {
 
 // Learns whether the child has ended and how, leaving it a zombie (reaped only when its group is
 // taken out of the known ones).
-void ChildRun::check_exit(int flags) {
+void PosixChild::check_exit(int flags) {
     siginfo_t info{};
     int done;
     while ((done = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT | flags)) < 0 && errno == EINTR) {
@@ -409,61 +340,50 @@ void ChildRun::check_exit(int flags) {
     exit_ = info;
     exit_fd_.reset();
     in_write_.reset();  // nobody is left to read it
-    ChildGroups& groups = child_groups();
-    std::lock_guard lock(groups.mutex);
-    ended_by_program_ = ended_by_program_ || groups.ending;
+    ended_by_program_ = ended_by_program_ || running_children().ending();
 }
 
-// The child (when it still runs) and everything it started.
-void ChildRun::end_group() { kill_group(pid_); }
-
-void ChildRun::fail(ProcessError error) {
-    failure_ = std::move(error);
-    end_group();
+// What the child started with its output captured may still run in its group (it held the output
+// past the grace, or runs on without it): the group is then left to the end of the program, which
+// ends it, until nothing of it runs any more; otherwise (its output not captured: a server it
+// leaves behind is meant to outlive it) the group is forgotten. Groups left by earlier runs in
+// which nothing runs any more are forgotten.
+void PosixChild::release(bool run_failed) {
+    if (!registered_) return;
+    out_read_.reset();
+    err_read_.reset();
+    in_write_.reset();
+    exit_fd_.reset();
+    if (!exited_) check_exit(0);  // it was killed: it cannot take long
+    const bool may_leave = options_.capture_output && !run_failed;
+    const bool left = may_leave && groups_still_running({pid_}).contains(pid_);
+    running_children().remove(*this, [&](bool ending) {
+        // When the end came meanwhile, it has ended the group already.
+        if (left && !ending) {
+            std::lock_guard lock(left_groups().mutex);
+            left_groups().leaders.insert(pid_);
+        } else {
+            reap(pid_);
+        }
+    });
+    registered_ = false;
+    forget_finished_groups();
 }
 
 }  // namespace
 
-void end_child_processes() {
-    ChildGroups& groups = child_groups();
+void end_left_children() {
+    LeftGroups& groups = left_groups();
     std::lock_guard lock(groups.mutex);
-    groups.ending = true;
-    for (const pid_t leader : groups.running) kill_group(leader);
-    for (const pid_t leader : groups.left) {
+    for (const pid_t leader : groups.leaders) {
         ::kill(-leader, SIGKILL);
         reap(leader);
     }
-    groups.left.clear();
+    groups.leaders.clear();
 }
 
-void allow_child_processes() {
-    ChildGroups& groups = child_groups();
-    std::lock_guard lock(groups.mutex);
-    groups.ending = false;
-}
-
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
-                                                       const ProcessOptions& options) {
-    const std::string program_text(program);
-    if (program_text.empty() || program_text.find('\0') != std::string::npos) {
-        return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program_text.c_str()));
-    for (const auto& argument : arguments) {
-        if (argument.find('\0') != std::string::npos) {
-            return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(EINVAL)});
-        }
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    ChildRun run(options);
-    if (auto failed = run.start(program_text, argv.data())) return std::unexpected(std::move(*failed));
-    run.read();
-    run.drain();
-    run.grace_over();
-    return run.end();
+std::unique_ptr<ChildProcess> make_child_process(const ProcessOptions& options) {
+    return std::make_unique<PosixChild>(options);
 }
 
 namespace {

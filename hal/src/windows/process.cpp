@@ -1,26 +1,26 @@
-// The Windows child-process runner: CreateProcessW with a quoted argument vector, standard
-// streams over overlapped named pipes drained on this thread with WaitForMultipleObjects, the
-// child in a job object that ends it and everything it started at a limit or when the run
-// returns; and the detached start.
+// The Windows side of the child-process runner (the rules of a run are child_run.hpp's): the
+// child started by CreateProcessW with a quoted argument vector, its standard streams over
+// overlapped named pipes waited for with WaitForMultipleObjects, in a job object that ends it and
+// everything it started at a limit or when the run returns; and the detached start.
 #include "velarin/hal/process.hpp"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
-#include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "child_run.hpp"
 #include "velarin/hal/text.hpp"
 #include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = RunClock;
 
 struct HandleCloser {
     void operator()(HANDLE handle) const {
@@ -39,7 +39,6 @@ struct Channel {
     Handle event;
     OVERLAPPED overlapped{};
     bool pending = false;
-    std::string* sink = nullptr;  // reading: where the bytes go
     char buffer[16384];
 
     bool open() const { return pipe != nullptr; }
@@ -95,106 +94,41 @@ Handle null_device(DWORD access) {
                              FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// The children that runs are waiting for, so that the end of the program can end them. An entry
-// is taken out before its handles are closed.
-struct RunningChild {
-    HANDLE process = nullptr;
-    HANDLE job = nullptr;  // null when the system refused a job
-    bool ended = false;    // ended by the end of the program
-};
-
-struct RunningChildren {
-    std::mutex mutex;
-    std::list<RunningChild> children;
-    bool ending = false;
-};
-
-RunningChildren& running_children() {
-    static auto* const children = new RunningChildren();  // never destroyed: workers may outlive exit
-    return *children;
-}
-
-void end_child(RunningChild& child) {
-    if (child.job != nullptr) TerminateJobObject(child.job, 1);
-    TerminateProcess(child.process, 1);
-    child.ended = true;
-}
-
-// A run's entry in the list, from the start of its child until the run returns.
-class ChildEntry {
+// The child of a run: started suspended, put in a job that ends everything in it when its last
+// handle closes, made known to the end of the program, then resumed; let go by closing the job,
+// which ends whatever it left running.
+class WindowsChild final : public ChildProcess {
 public:
-    ChildEntry(HANDLE process, HANDLE job) {
-        RunningChildren& all = running_children();
-        std::lock_guard lock(all.mutex);
-        entry_ = all.children.insert(all.children.end(), RunningChild{process, job});
-        if (all.ending) end_child(*entry_);
-    }
-    ~ChildEntry() {
-        RunningChildren& all = running_children();
-        std::lock_guard lock(all.mutex);
-        all.children.erase(entry_);
-    }
-    ChildEntry(const ChildEntry&) = delete;
-    ChildEntry& operator=(const ChildEntry&) = delete;
+    explicit WindowsChild(const ProcessOptions& options) : options_(options) {}
+    ~WindowsChild() override { release(true); }
 
-    bool ended() const {
-        RunningChildren& all = running_children();
-        std::lock_guard lock(all.mutex);
-        return entry_->ended;
+    std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) override;
+    bool wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
+    bool exited() const override { return exited_; }
+    bool reading() const override { return out_.open() || err_.open(); }
+    void end() override;
+    void end_now() override {
+        if (job_) TerminateJobObject(job_.get(), 1);
+        TerminateProcess(process_.get(), 1);
     }
+    void release(bool run_failed) override;
+    bool ended_by_program() const override { return ended_by_program_; }
+    std::expected<std::uint32_t, ProcessError> exit_code() override;
 
 private:
-    std::list<RunningChild>::iterator entry_;
-};
-
-// One run of a child, step by step: start (suspended, put in a job that ends everything in it
-// when its last handle closes, known to the end of the program, then resumed), read (its input
-// fed and its output read until it ends), drain (once it has ended, what it started may still
-// hold its output: read for a grace period), grace over (no longer known to the end of the
-// program, then the job closed, which ends whatever it left running), end (the answer). A limit
-// passed or a failure ends the child and everything it started at once.
-class ChildRun {
-public:
-    explicit ChildRun(const ProcessOptions& options) : options_(options) {
-        if (options_.input) input_ = *options_.input;
-        out_.sink = &output_.standard_output;
-        err_.sink = &output_.standard_error;
-    }
-    ~ChildRun() { grace_over(); }
-    ChildRun(const ChildRun&) = delete;
-    ChildRun& operator=(const ChildRun&) = delete;
-
-    std::optional<ProcessError> start(std::string_view program, std::span<const std::string> arguments);
-    void read();
-    void drain();
-    void grace_over();
-    std::expected<ProcessOutput, ProcessError> end();
-
-private:
-    bool begin_transfer(Channel& channel, bool reading);
-    bool wait_round(std::optional<Clock::time_point> until);
-    void end_job();
+    bool begin_transfer(Channel& channel, std::string_view input);
+    void transferred(Channel& channel, ChildRun& run);
 
     const ProcessOptions& options_;
-    std::string_view input_;
-    std::size_t input_done_ = 0;
-    ProcessOutput output_;
     Channel out_, err_, in_;
     Handle process_;
     Handle job_;  // null when the system refused a job: only the child itself can be ended
-    std::optional<ChildEntry> entry_;
-    std::optional<Clock::time_point> deadline_;
+    bool registered_ = false;
     bool exited_ = false;
     bool ended_by_program_ = false;
-    std::optional<ProcessError> failure_;
 };
 
-std::optional<ProcessError> ChildRun::start(std::string_view program, std::span<const std::string> arguments) {
-    {
-        RunningChildren& all = running_children();
-        std::lock_guard lock(all.mutex);
-        if (all.ending) return ProcessError{ProcessError::Ended, ended_message()};
-    }
+std::optional<ProcessError> WindowsChild::spawn(std::string_view program, std::span<const std::string> arguments) {
     auto line = windows_command_line(program, arguments);
     if (!line) return ProcessError{ProcessError::StartFailed, line.error()};
     std::wstring command_line = widen(*line);
@@ -255,69 +189,21 @@ std::optional<ProcessError> ChildRun::start(std::string_view program, std::span<
         return ProcessError{ProcessError::StartFailed, windows_error_text(start_error), is_not_found(start_error)};
     process_.reset(info.hProcess);
     if (job_ && !AssignProcessToJobObject(job_.get(), process_.get())) job_.reset();
-    entry_.emplace(process_.get(), job_.get());
+    running_children().add(*this);
+    registered_ = true;
     ResumeThread(info.hThread);
     CloseHandle(info.hThread);
-
-    if (options_.input && input_.empty()) in_.close();
-    if (options_.time_limit) deadline_ = Clock::now() + *options_.time_limit;
     return std::nullopt;
 }
 
-// Until the child ends, the time limit passes or reading fails.
-void ChildRun::read() {
-    while (!failure_ && !exited_) {
-        if (!wait_round(deadline_)) {
-            failure_ = ProcessError{ProcessError::TimedOut, time_limit_message(*options_.time_limit)};
-            end_job();
-        }
-    }
-}
-
-// Once the child has ended on its own: its output until both streams close, the grace passes
-// or the time limit does (which then ends only the reading).
-void ChildRun::drain() {
-    if (failure_ || !exited_) return;
-    const auto grace_end = Clock::now() + options_.drain_after_exit;
-    const auto until = deadline_ && *deadline_ < grace_end ? *deadline_ : grace_end;
-    while (!failure_ && (out_.open() || err_.open())) {
-        if (!wait_round(until)) {
-            end_job();
-            break;
-        }
-    }
-}
-
-// The run no longer waits: the end of the program no longer knows it, then the job's last
-// handle is closed, which ends whatever the child left running.
-void ChildRun::grace_over() {
-    out_.close();
-    err_.close();
-    in_.close();
-    if (entry_) {
-        ended_by_program_ = entry_->ended();
-        entry_.reset();
-    }
-    job_.reset();
-}
-
-std::expected<ProcessOutput, ProcessError> ChildRun::end() {
-    if (ended_by_program_) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
-    if (failure_) return std::unexpected(*failure_);
-    DWORD code = 0;
-    if (!GetExitCodeProcess(process_.get(), &code)) return std::unexpected(last_error(ProcessError::IoFailed));
-    output_.exit_code = code;
-    return std::move(output_);
-}
-
 // Starts the next read or write on a channel; false when the pipe is closed or broken.
-bool ChildRun::begin_transfer(Channel& channel, bool reading) {
+bool WindowsChild::begin_transfer(Channel& channel, std::string_view input) {
     BOOL done;
-    if (reading) {
+    if (&channel != &in_) {
         done = ReadFile(channel.pipe.get(), channel.buffer, sizeof channel.buffer, nullptr, &channel.overlapped);
     } else {
-        const auto remaining = static_cast<DWORD>(std::min<std::size_t>(input_.size() - input_done_, 65536));
-        done = WriteFile(channel.pipe.get(), input_.data() + input_done_, remaining, nullptr, &channel.overlapped);
+        const auto size = static_cast<DWORD>(std::min<std::size_t>(input.size(), 65536));
+        done = WriteFile(channel.pipe.get(), input.data(), size, nullptr, &channel.overlapped);
     }
     // Finished at once or later, the event is signalled either way.
     if (done || GetLastError() == ERROR_IO_PENDING) {
@@ -329,12 +215,13 @@ bool ChildRun::begin_transfer(Channel& channel, bool reading) {
 
 // Starts the transfers that are not under way, then waits until one finishes, the child ends or
 // `until` comes, and handles what happened; false when `until` came first.
-bool ChildRun::wait_round(std::optional<Clock::time_point> until) {
+bool WindowsChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
     for (Channel* channel : {&out_, &err_}) {
-        if (channel->open() && !channel->pending && !begin_transfer(*channel, true)) channel->close();
+        if (channel->open() && !channel->pending && !begin_transfer(*channel, {})) channel->close();
     }
-    if (in_.open() && !in_.pending && !begin_transfer(in_, false)) in_.close();  // the child closed its input
-    if (exited_ && !out_.open() && !err_.open()) return true;
+    if (in_.open() && !in_.pending && run.input_left().empty()) in_.close();  // end of input for the child
+    if (in_.open() && !in_.pending && !begin_transfer(in_, run.input_left())) in_.close();  // it closed its input
+    if (exited_ && !reading()) return true;
 
     HANDLE waits[4];
     Channel* owners[4];
@@ -350,17 +237,12 @@ bool ChildRun::wait_round(std::optional<Clock::time_point> until) {
         waits[count++] = process_.get();
     }
 
-    DWORD timeout = INFINITE;
-    if (until) {
-        const auto now = Clock::now();
-        timeout =
-            now >= *until ? 0 : static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*until - now).count());
-    }
-    const DWORD result = WaitForMultipleObjects(count, waits, FALSE, timeout);
+    const auto timeout = wait_timeout(until, Clock::now());
+    const DWORD result =
+        WaitForMultipleObjects(count, waits, FALSE, timeout ? static_cast<DWORD>(timeout->count()) : INFINITE);
     if (result == WAIT_TIMEOUT) return false;
     if (result >= WAIT_OBJECT_0 + count) {
-        failure_ = last_error(ProcessError::IoFailed);
-        end_job();
+        run.fail(last_error(ProcessError::IoFailed));
         return true;
     }
     Channel* channel = owners[result - WAIT_OBJECT_0];
@@ -369,33 +251,34 @@ bool ChildRun::wait_round(std::optional<Clock::time_point> until) {
         in_.close();  // nobody is left to read it
         return true;
     }
-    DWORD transferred = 0;
-    const BOOL ok = GetOverlappedResult(channel->pipe.get(), &channel->overlapped, &transferred, FALSE);
-    channel->pending = false;
-    if (!ok) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED &&
-            channel != &in_) {
-            failure_ = ProcessError{ProcessError::IoFailed, windows_error_text(error)};
-            end_job();
-        } else {
-            channel->close();
-        }
-    } else if (channel == &in_) {
-        input_done_ += transferred;
-        if (input_done_ >= input_.size()) in_.close();  // end of input for the child
-    } else if (channel->sink->size() + transferred > options_.max_output_bytes) {
-        failure_ = ProcessError{ProcessError::OutputTooLarge, output_limit_message(options_.max_output_bytes)};
-        end_job();
-        output_ = {};
-    } else {
-        channel->sink->append(channel->buffer, transferred);
-    }
+    transferred(*channel, run);
     return true;
 }
 
+// Handles the transfer that finished on `channel`.
+void WindowsChild::transferred(Channel& channel, ChildRun& run) {
+    DWORD count = 0;
+    const BOOL ok = GetOverlappedResult(channel.pipe.get(), &channel.overlapped, &count, FALSE);
+    channel.pending = false;
+    if (!ok) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED &&
+            &channel != &in_) {
+            run.fail(ProcessError{ProcessError::IoFailed, windows_error_text(error)});
+        } else {
+            channel.close();
+        }
+    } else if (&channel == &in_) {
+        run.input_written(count);
+        if (run.input_left().empty()) in_.close();  // end of input for the child
+    } else {
+        run.output_read(&channel == &out_ ? OutputStream::Output : OutputStream::Error,
+                        std::string_view(channel.buffer, count));
+    }
+}
+
 // Ends the child and, through the job, everything it started (a grandchild may outlive it).
-void ChildRun::end_job() {
+void WindowsChild::end() {
     if (job_) TerminateJobObject(job_.get(), 1);
     if (!exited_) {
         TerminateProcess(process_.get(), 1);
@@ -404,38 +287,37 @@ void ChildRun::end_job() {
     }
 }
 
+// The end of the program no longer knows it, then the job's last handle is closed, which ends
+// whatever the child left running.
+void WindowsChild::release(bool) {
+    out_.close();
+    err_.close();
+    in_.close();
+    if (registered_) {
+        ended_by_program_ = running_children().remove(*this);
+        registered_ = false;
+    }
+    job_.reset();
+}
+
+std::expected<std::uint32_t, ProcessError> WindowsChild::exit_code() {
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process_.get(), &code)) return std::unexpected(last_error(ProcessError::IoFailed));
+    return code;
+}
+
 }  // namespace
 
-void end_child_processes() {
-    RunningChildren& all = running_children();
-    std::lock_guard lock(all.mutex);
-    all.ending = true;
-    for (RunningChild& child : all.children) end_child(child);
-}
+// What a run leaves running is ended when it returns (its job closes): nothing is left.
+void end_left_children() {}
 
-void allow_child_processes() {
-    RunningChildren& all = running_children();
-    std::lock_guard lock(all.mutex);
-    all.ending = false;
-}
-
-std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
-                                                       const ProcessOptions& options) {
-    ChildRun run(options);
-    if (auto failed = run.start(program, arguments)) return std::unexpected(std::move(*failed));
-    run.read();
-    run.drain();
-    run.grace_over();
-    return run.end();
+std::unique_ptr<ChildProcess> make_child_process(const ProcessOptions& options) {
+    return std::make_unique<WindowsChild>(options);
 }
 
 std::expected<void, ProcessError> start_detached_process(std::string_view program,
                                                          std::span<const std::string> arguments) {
-    {
-        RunningChildren& all = running_children();
-        std::lock_guard lock(all.mutex);
-        if (all.ending) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
-    }
+    if (auto refused = running_children().refusal()) return std::unexpected(std::move(*refused));
     auto line = windows_command_line(program, arguments);
     if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
     std::wstring command_line = widen(*line);
