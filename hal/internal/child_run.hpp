@@ -140,9 +140,8 @@ public:
     // running_children() (before it runs where the platform can).
     virtual std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) = 0;
     // One round: waits until something happens on the child's streams, it ends, or `until` comes,
-    // and hands what happened to `run` (input written, output read, a failure). False when `until`
-    // came before anything happened.
-    virtual bool wait_round(std::optional<RunClock::time_point> until, ChildRun& run) = 0;
+    // and hands what happened to `run` (input written, output read, a failure).
+    virtual void wait_round(std::optional<RunClock::time_point> until, ChildRun& run) = 0;
     virtual bool exited() const = 0;
     // Whether one of its captured streams is still open.
     virtual bool reading() const = 0;

@@ -130,13 +130,15 @@ std::optional<ProcessError> ChildRun::start(std::string_view program, std::span<
     return std::nullopt;
 }
 
-// Until the child ends, the time limit passes or reading fails.
+// Until the child ends, the time limit passes or reading fails. The limit is looked at before
+// each round, so that a child whose output keeps coming cannot outrun it.
 void ChildRun::read() {
     while (!failure_ && !child_.exited()) {
-        if (!child_.wait_round(deadline_, *this)) {
-            failure_ = ProcessError{ProcessError::TimedOut, time_limit_message(*options_.time_limit)};
-            child_.end();
+        if (deadline_ && RunClock::now() >= *deadline_) {
+            fail(ProcessError{ProcessError::TimedOut, time_limit_message(*options_.time_limit)});
+            break;
         }
+        child_.wait_round(deadline_, *this);
     }
 }
 
@@ -145,9 +147,7 @@ void ChildRun::read() {
 void ChildRun::drain() {
     if (failure_ || !child_.exited()) return;
     const auto until = drain_end(options_, deadline_, RunClock::now());
-    while (!failure_ && child_.reading()) {
-        if (!child_.wait_round(until, *this)) break;
-    }
+    while (!failure_ && child_.reading() && RunClock::now() < until) child_.wait_round(until, *this);
 }
 
 void ChildRun::release() {

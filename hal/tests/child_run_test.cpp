@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ struct Round {
         Input,      // `count` bytes of the input written
         Exit,       // the child ended
         Closed,     // both captured streams closed
-        UntilCame,  // nothing happened before the time waited for
+        UntilCame,  // nothing happens before the time waited for
         Fails,      // waiting failed
     };
     Kind kind;
@@ -161,12 +162,12 @@ public:
         spawned = true;
         return std::nullopt;
     }
-    bool wait_round(std::optional<RunClock::time_point>, ChildRun& run) override {
+    void wait_round(std::optional<RunClock::time_point> until, ChildRun& run) override {
         ++rounds_waited;
         if (rounds_.empty()) {
             exited_ = true;
             reading_ = false;
-            return true;
+            return;
         }
         const Round round = rounds_.front();
         rounds_.pop_front();
@@ -188,12 +189,13 @@ public:
                 reading_ = false;
                 break;
             case Round::UntilCame:
-                return false;
+                if (!until) ADD_FAILURE() << "a round that waits for nothing never returns";
+                while (until && RunClock::now() < *until) std::this_thread::sleep_until(*until);
+                break;
             case Round::Fails:
                 run.fail(ProcessError{ProcessError::IoFailed, "lecture impossible"});
                 break;
         }
-        return true;
     }
     bool exited() const override { return exited_; }
     bool reading() const override { return reading_; }
@@ -233,7 +235,7 @@ private:
 
 TEST(RunRules, WholeRunsInOrder) {
     using R = Round;
-    const ProcessError timed_out{ProcessError::TimedOut, time_limit_message(15s)};
+    const ProcessError timed_out{ProcessError::TimedOut, time_limit_message(20ms)};
     const ProcessError too_large{ProcessError::OutputTooLarge, output_limit_message(4)};
     const ProcessError io_failed{ProcessError::IoFailed, "lecture impossible"};
     const ProcessError ended{ProcessError::Ended, ended_message()};
@@ -260,15 +262,15 @@ TEST(RunRules, WholeRunsInOrder) {
          false,
          ProcessOutput{0, "late", ""}},
         {"the time limit passes while it runs",
-         {.time_limit = 15s},
+         {.time_limit = 20ms},
          {{R::Output, "x"}, {R::UntilCame}},
          0,
          false,
          std::unexpected(timed_out),
          true},
         {"the drain ends: only the reading stops",
-         {.time_limit = 15s},
-         {{R::Exit}, {R::Output, "x"}, {R::UntilCame}},
+         {.drain_after_exit = 20ms},
+         {{R::Exit}, {R::Output, "x"}, {R::UntilCame}, {R::Output, "too late"}},
          5,
          false,
          ProcessOutput{5, "x", ""}},
@@ -285,6 +287,19 @@ TEST(RunRules, WholeRunsInOrder) {
          false,
          std::unexpected(too_large),
          true},
+        {"the time limit passes while output keeps coming",
+         {.time_limit = 0ms},
+         {{R::Output, "x"}, {R::Output, "y"}, {R::Exit}, {R::Closed}},
+         0,
+         false,
+         std::unexpected(ProcessError{ProcessError::TimedOut, time_limit_message(0ms)}),
+         true},
+        {"the drain ends while output keeps coming",
+         {.drain_after_exit = 0ms},
+         {{R::Exit}, {R::Output, "x"}, {R::Closed}},
+         0,
+         false,
+         ProcessOutput{0, "", ""}},
         {"waiting fails", {}, {{R::Output, "a"}, {R::Fails}}, 0, false, std::unexpected(io_failed), true},
         {"ended by the end of the program: Ended over its code",
          {},

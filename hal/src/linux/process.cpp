@@ -179,7 +179,7 @@ public:
     }
 
     std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) override;
-    bool wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
+    void wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
     bool exited() const override { return exited_; }
     bool reading() const override { return out_read_ || err_read_; }
     void end() override { kill_group(pid_); }
@@ -272,14 +272,13 @@ std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::spa
     return std::nullopt;
 }
 
-// Whether it has ended first; then, unless `until` has come, until something is ready on the
-// child's streams or it ends.
-bool PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
+// Whether it has ended first; then until something is ready on the child's streams, it ends or
+// `until` comes.
+void PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
     if (!exited_) {
         check_exit(WNOHANG);
-        if (exited_) return true;
+        if (exited_) return;
     }
-    if (until && Clock::now() >= *until) return false;
     if (in_write_ && run.input_left().empty()) in_write_.reset();  // end of input for the child
 
     pollfd fds[4];
@@ -298,12 +297,11 @@ bool PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& ru
     const int ready = ::poll(fds, count, timeout_ms);
     if (ready < 0) {
         if (errno != EINTR) run.fail(ProcessError{ProcessError::IoFailed, errno_text(errno)});
-        return true;
+        return;
     }
     for (nfds_t i = 0; i < count && !run.failed(); ++i) {
         if (fds[i].revents != 0) handle(fds[i].fd, run);
     }
-    return true;
 }
 
 void PosixChild::handle(int fd, ChildRun& run) {

@@ -103,7 +103,7 @@ public:
     ~WindowsChild() override { release(true); }
 
     std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) override;
-    bool wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
+    void wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
     bool exited() const override { return exited_; }
     bool reading() const override { return out_.open() || err_.open(); }
     void end() override;
@@ -214,14 +214,14 @@ bool WindowsChild::begin_transfer(Channel& channel, std::string_view input) {
 }
 
 // Starts the transfers that are not under way, then waits until one finishes, the child ends or
-// `until` comes, and handles what happened; false when `until` came first.
-bool WindowsChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
+// `until` comes, and handles what happened.
+void WindowsChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
     for (Channel* channel : {&out_, &err_}) {
         if (channel->open() && !channel->pending && !begin_transfer(*channel, {})) channel->close();
     }
     if (in_.open() && !in_.pending && run.input_left().empty()) in_.close();  // end of input for the child
     if (in_.open() && !in_.pending && !begin_transfer(in_, run.input_left())) in_.close();  // it closed its input
-    if (exited_ && !reading()) return true;
+    if (exited_ && !reading()) return;
 
     HANDLE waits[4];
     Channel* owners[4];
@@ -240,19 +240,18 @@ bool WindowsChild::wait_round(std::optional<Clock::time_point> until, ChildRun& 
     const auto timeout = wait_timeout(until, Clock::now());
     const DWORD result =
         WaitForMultipleObjects(count, waits, FALSE, timeout ? static_cast<DWORD>(timeout->count()) : INFINITE);
-    if (result == WAIT_TIMEOUT) return false;
+    if (result == WAIT_TIMEOUT) return;
     if (result >= WAIT_OBJECT_0 + count) {
         run.fail(last_error(ProcessError::IoFailed));
-        return true;
+        return;
     }
     Channel* channel = owners[result - WAIT_OBJECT_0];
     if (channel == nullptr) {
         exited_ = true;
         in_.close();  // nobody is left to read it
-        return true;
+        return;
     }
     transferred(*channel, run);
-    return true;
 }
 
 // Handles the transfer that finished on `channel`.
