@@ -102,20 +102,16 @@ public:
     // `child` is known from now on; ended at once when the program is ending.
     void add(RunningChild& child);
     // `child` is no longer known. `then(ending)` runs before the lock is let go, told whether the
-    // program is ending. True when the end of the program ended it meanwhile.
-    bool remove(RunningChild& child, const std::function<void(bool ending)>& then = {});
+    // program is ending.
+    void remove(RunningChild& child, const std::function<void(bool ending)>& then = {});
     // The end of the program: every known child ended, what was left running too, and new runs
     // refused.
     void end_all();
     void allow();
 
 private:
-    struct Known {
-        RunningChild* child;
-        bool ended;
-    };
     mutable std::mutex mutex_;
-    std::vector<Known> children_;
+    std::vector<RunningChild*> children_;
     bool ending_ = false;
     std::function<void()> end_left_;
 };
@@ -151,7 +147,8 @@ public:
     // to the end of the program; what it left running is ended or handed to the end of the
     // program, as the platform does. Safe to call twice.
     virtual void release(bool run_failed) = 0;
-    // Whether the end of the program ended the child (its run then gives ProcessError::Ended).
+    // Whether the end of the program ended the child: it had come when the child was seen to end
+    // (its run then gives ProcessError::Ended; a child that ended on its own keeps its answer).
     virtual bool ended_by_program() const = 0;
     // Its exit code, once it has exited.
     virtual std::expected<std::uint32_t, ProcessError> exit_code() = 0;

@@ -2,7 +2,6 @@
 // registry of running children, Windows command-line quoting and the texts.
 #include "velarin/hal/process.hpp"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "child_run.hpp"
@@ -61,30 +60,20 @@ bool RunningChildren::ending() const {
 
 void RunningChildren::add(RunningChild& child) {
     std::lock_guard lock(mutex_);
-    children_.push_back({&child, ending_});
+    children_.push_back(&child);
     if (ending_) child.end_now();
 }
 
-bool RunningChildren::remove(RunningChild& child, const std::function<void(bool ending)>& then) {
+void RunningChildren::remove(RunningChild& child, const std::function<void(bool ending)>& then) {
     std::lock_guard lock(mutex_);
-    bool ended = false;
-    const auto known =
-        std::find_if(children_.begin(), children_.end(), [&](const Known& k) { return k.child == &child; });
-    if (known != children_.end()) {
-        ended = known->ended;
-        children_.erase(known);
-    }
+    std::erase(children_, &child);
     if (then) then(ending_);
-    return ended;
 }
 
 void RunningChildren::end_all() {
     std::lock_guard lock(mutex_);
     ending_ = true;
-    for (Known& known : children_) {
-        known.child->end_now();
-        known.ended = true;
-    }
+    for (RunningChild* child : children_) child->end_now();
     if (end_left_) end_left_();
 }
 

@@ -114,7 +114,9 @@ TEST(RunRules, RegistryOfRunningChildren) {
     EXPECT_EQ(registry.refusal(), std::nullopt);
     registry.add(first);
     registry.add(second);
-    EXPECT_FALSE(registry.remove(second)) << "not ended: the end of the program has not come";
+    bool told_ending = true;
+    registry.remove(second, [&](bool ending) { told_ending = ending; });
+    EXPECT_FALSE(told_ending);
 
     registry.end_all();
     EXPECT_EQ(first.ends, 1);
@@ -123,10 +125,11 @@ TEST(RunRules, RegistryOfRunningChildren) {
     EXPECT_EQ(registry.refusal(), (ProcessError{ProcessError::Ended, ended_message()}));
     registry.add(late);
     EXPECT_EQ(late.ends, 1) << "known while the program ends: ended at once";
-    bool told_ending = false;
-    EXPECT_TRUE(registry.remove(first, [&](bool ending) { told_ending = ending; }));
+    registry.remove(first, [&](bool ending) { told_ending = ending; });
     EXPECT_TRUE(told_ending);
-    EXPECT_TRUE(registry.remove(late));
+    registry.remove(late);
+    registry.end_all();
+    EXPECT_EQ(first.ends + late.ends, 2) << "no longer known: not ended again";
 
     registry.allow();
     EXPECT_EQ(registry.refusal(), std::nullopt);

@@ -118,6 +118,7 @@ public:
 private:
     bool begin_transfer(Channel& channel, std::string_view input);
     void transferred(Channel& channel, ChildRun& run);
+    void seen_ended();
 
     const ProcessOptions& options_;
     Channel out_, err_, in_;
@@ -247,8 +248,7 @@ void WindowsChild::wait_round(std::optional<Clock::time_point> until, ChildRun& 
     }
     Channel* channel = owners[result - WAIT_OBJECT_0];
     if (channel == nullptr) {
-        exited_ = true;
-        in_.close();  // nobody is left to read it
+        seen_ended();
         return;
     }
     transferred(*channel, run);
@@ -282,8 +282,15 @@ void WindowsChild::end() {
     if (!exited_) {
         TerminateProcess(process_.get(), 1);
         WaitForSingleObject(process_.get(), INFINITE);
-        exited_ = true;
+        seen_ended();
     }
+}
+
+// The child has ended; when the end of the program had come by then, it was what ended it.
+void WindowsChild::seen_ended() {
+    exited_ = true;
+    in_.close();  // nobody is left to read it
+    ended_by_program_ = running_children().ending();
 }
 
 // The end of the program no longer knows it, then the job's last handle is closed, which ends
@@ -293,7 +300,7 @@ void WindowsChild::release(bool) {
     err_.close();
     in_.close();
     if (registered_) {
-        ended_by_program_ = running_children().remove(*this);
+        running_children().remove(*this);
         registered_ = false;
     }
     job_.reset();

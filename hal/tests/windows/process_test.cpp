@@ -189,6 +189,37 @@ TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
     std::filesystem::remove_all(folder);
 }
 
+// A child that has ended while what it started still holds its output: the run drains that
+// output for a grace period. The end of the program ends what holds it, at once, and the run
+// returns without waiting for the grace to pass, with the child's own answer.
+TEST(WindowsProcess, TheEndOfTheProgramEndsWhatHoldsTheOutputOfAChildThatEnded) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    const std::filesystem::path folder = velarin::hal::testing::make_temp_folder("velarin-drained");
+    const std::filesystem::path id_file = folder / "id";
+    ProcessOptions long_grace;
+    long_grace.drain_after_exit = std::chrono::minutes(10);
+    auto run = std::async(std::launch::async, [&] { return child({"spawn", id_file.string(), "hold"}, long_grace); });
+    // Its own identifier follows its child's once both are written.
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    DWORD grandchild = 0, self = 0;
+    while (self == 0 && GetTickCount64() < deadline) {
+        std::ifstream in(id_file);
+        if (!(in >> grandchild >> self)) Sleep(20);
+    }
+    ASSERT_NE(self, 0u);
+    ASSERT_TRUE(process_ended(self)) << "the child never ended";
+
+    end_child_processes();
+    EXPECT_TRUE(process_ended(grandchild)) << "what held the output outlived the end of the program";
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the run waited out the grace";
+    const auto drained = run.get();
+    ASSERT_TRUE(drained.has_value()) << "the child ended on its own: its answer stands";
+    EXPECT_EQ(drained->exit_code, 0u);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(WindowsProcess, OutputIsCappedOrDiscarded) {
     ProcessOptions capped;
     capped.max_output_bytes = 1 << 20;

@@ -75,7 +75,8 @@ std::expected<ProcessOutput, ProcessError> run_process(std::string_view program,
 
 // For the end of the program, whose worker threads may be waiting for children: ends every child
 // that run_process is waiting for, with everything it started (its process group on POSIX, its
-// job on Windows), so that each of those runs returns at once with ProcessError::Ended; on POSIX
+// job on Windows), so that each of those runs returns at once, with ProcessError::Ended (a child
+// that had already ended on its own, its output still being read, keeps its answer); on POSIX
 // also the groups that children of earlier runs with captured output left running; and from
 // then on refuses every new run with ProcessError::Ended, until allow_child_processes().
 // Detached processes are not concerned. Safe from any thread.

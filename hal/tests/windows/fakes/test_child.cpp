@@ -5,9 +5,9 @@
 //   stdin           prints how many bytes its standard input held before its end
 //   hang            never ends
 //   spawn F MODE    starts itself with "hang" (inheriting no handle), writes the new process's
-//                   identifier to file F, then hangs (MODE "hang") or exits with 0 (MODE "exit");
-//                   MODE "hold": the new process inherits its standard handles, so that it holds
-//                   them open, and it exits with 0
+//                   identifier, then its own, to file F, then hangs (MODE "hang") or exits with 0
+//                   (MODE "exit"); MODE "hold": the new process inherits its standard handles, so
+//                   that it holds them open, and it exits with 0
 #include <windows.h>
 #include <shellapi.h>
 
@@ -94,7 +94,7 @@ int wmain() {
         const HANDLE file =
             CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return 104;
-        const std::string id = std::to_string(info.dwProcessId);
+        const std::string id = std::to_string(info.dwProcessId) + " " + std::to_string(GetCurrentProcessId());
         write_all(file, id.c_str(), static_cast<DWORD>(id.size()));
         CloseHandle(file);
         if (std::wstring(argv[3]) == L"exit" || hold) return 0;
