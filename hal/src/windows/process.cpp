@@ -323,7 +323,6 @@ std::unique_ptr<ChildProcess> make_child_process(const ProcessOptions& options) 
 
 std::expected<void, ProcessError> start_detached_process(std::string_view program,
                                                          std::span<const std::string> arguments) {
-    if (auto refused = running_children().refusal()) return std::unexpected(std::move(*refused));
     auto line = windows_command_line(program, arguments);
     if (!line) return std::unexpected(ProcessError{ProcessError::StartFailed, line.error()});
     std::wstring command_line = widen(*line);

@@ -358,3 +358,12 @@ TEST(PosixProcess, DetachedStartOutlivesTheCallerInASessionOfItsOwn) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), (ProcessError{ProcessError::StartFailed, "Permission denied", false}));
 }
+
+TEST(PosixProcess, DetachedStartIsNotConcernedByTheEndOfTheProgram) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    end_child_processes();
+    const auto started = start_detached_process("true", std::vector<std::string>{});
+    EXPECT_TRUE(started.has_value()) << started.error().message;
+}

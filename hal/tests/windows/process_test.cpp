@@ -247,6 +247,16 @@ TEST(WindowsProcess, DetachedStart) {
     EXPECT_FALSE(missing.error().message.empty());
 }
 
+TEST(WindowsProcess, DetachedStartIsNotConcernedByTheEndOfTheProgram) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    end_child_processes();
+    const auto started =
+        start_detached_process(fake_program("velarin-test-child.exe"), std::vector<std::string>{"exit", "0"});
+    EXPECT_TRUE(started.has_value()) << started.error().message;
+}
+
 TEST(WindowsProcess, StartFailureCarriesTheSystemText) {
     auto result = run_process(fake_program("no-such-program.exe"), {});
     ASSERT_FALSE(result.has_value());
