@@ -1,15 +1,15 @@
-// The POSIX side of the child-process runner (the rules of a run are child_run.hpp's): the child
-// posix_spawn'd (no shell, no descriptor inherited beyond the standard three) in a process group
-// of its own, its pipes waited for with poll, ended with its whole group, which the end of the
-// program ends too for as long as anything runs in it; and the detached start (fork, new
-// session, fork, exec).
+// The Linux side of the child-process runner (the rules of a run are child_run.hpp's): the child
+// started by a keeper of its own (child_keeper.hpp: posix_spawn, no shell, no descriptor
+// inherited beyond the standard three), its pipes and its keeper's reports waited for with poll;
+// ended with everything it started by the keeper, which the end of the program tells to do so
+// for as long as anything runs below it; and the detached start (fork, new session, fork, exec).
 #include "velarin/hal/process.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -22,12 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <set>
 #include <vector>
 
 #include "child_run.hpp"
+#include "linux/child_keeper.hpp"
 
 extern char** environ;
 
@@ -93,86 +92,53 @@ ssize_t write_no_sigpipe(int fd, const char* data, std::size_t size) {
     return written;
 }
 
-// The process groups that children of runs with captured output left running when their runs were
-// over (what the child started still runs there), so that the end of the program can end them.
-// A group's leader is reaped only after it is taken out, under the lock: until then it is at most
-// a zombie, which keeps its number, and so its group's, from being given to another process, and
-// the group can be killed from here at any moment. Taken under the registry's lock when both are.
-struct LeftGroups {
-    std::mutex mutex;
-    std::set<pid_t> leaders;
+// The keepers (child_keeper.hpp) of runs that were over while something their child started,
+// its output captured, still ran below them, so that the end of the program can end it: each is
+// known here until it has ended, and reaped then. Taken under the registry's lock when both are.
+struct LeftKeeper {
+    pid_t keeper;
+    Fd socket;
 };
 
-LeftGroups& left_groups() {
-    static auto* const groups = new LeftGroups();  // never destroyed: workers may outlive exit
-    return *groups;
+struct LeftKeepers {
+    std::mutex mutex;
+    std::vector<LeftKeeper> keepers;
+};
+
+LeftKeepers& left_keepers() {
+    static auto* const keepers = new LeftKeepers();  // never destroyed: workers may outlive exit
+    return *keepers;
 }
 
-void kill_group(pid_t leader) {
-    ::kill(-leader, SIGKILL);
-    ::kill(leader, SIGKILL);  // in case it moved to another group
-}
+// Tells a keeper to end everything below it, or to let it go; one that has ended hears nothing.
+void tell(int socket, char order) { ::send(socket, &order, 1, MSG_NOSIGNAL | MSG_DONTWAIT); }
 
-// Reaps a leader that has ended (a zombie): it never blocks for long.
-void reap(pid_t leader) {
-    while (::waitpid(leader, nullptr, 0) < 0 && errno == EINTR) {
+// Reaps a keeper that has ended or is ending by itself: it never blocks for long.
+void reap(pid_t keeper) {
+    while (::waitpid(keeper, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
-// The groups among `groups` in which some process still runs (a zombie does not count: each
-// group's own leader is one, kept by this process). When /proc cannot be read, every one.
-std::set<pid_t> groups_still_running(const std::set<pid_t>& groups) {
-    if (groups.empty()) return {};
-    DIR* const proc = ::opendir("/proc");
-    if (proc == nullptr) return groups;
-    std::set<pid_t> found;
-    while (const dirent* entry = ::readdir(proc)) {
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;  // ended meanwhile
-        // "pid (name) state ppid pgrp ...": the name may hold anything, so read after its last ')'.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int parent = 0, group = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &parent, &group) != 3) continue;
-        if (state != 'Z' && state != 'X' && groups.contains(group)) found.insert(group);
-    }
-    ::closedir(proc);
-    return found;
+// Forgets the left keepers that have ended, and reaps them.
+void forget_ended_keepers() {
+    LeftKeepers& left = left_keepers();
+    std::lock_guard lock(left.mutex);
+    std::erase_if(left.keepers, [](const LeftKeeper& k) { return ::waitpid(k.keeper, nullptr, WNOHANG) != 0; });
 }
 
-// Forgets the left groups in which nothing runs any more, and reaps their leaders.
-void forget_finished_groups() {
-    LeftGroups& groups = left_groups();
-    std::set<pid_t> left;
-    {
-        std::lock_guard lock(groups.mutex);
-        left = groups.leaders;
-    }
-    const std::set<pid_t> still = groups_still_running(left);
-    std::lock_guard lock(groups.mutex);
-    for (const pid_t leader : left) {
-        if (still.contains(leader) || groups.leaders.erase(leader) == 0) continue;
-        reap(leader);
-    }
-}
-
-std::uint32_t exit_code_of(const siginfo_t& info) {
-    const auto status = static_cast<std::uint32_t>(info.si_status);
-    if (info.si_code == CLD_EXITED) return status;
-    if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) return 128u + status;
+std::uint32_t exit_code_of(int code, int status) {
+    if (code == CLD_EXITED) return static_cast<std::uint32_t>(status);
+    if (code == CLD_KILLED || code == CLD_DUMPED) return 128u + static_cast<std::uint32_t>(status);
     return 255u;
 }
 
-// The child of a run: posix_spawn'd in a process group of its own, which is what it and everything
-// it started are ended by; reaped only once its group is forgotten.
+// The child of a run, started by a keeper of its own in a process group of its own; ended with
+// everything it started by that keeper, which is what the program knows and waits for.
 class PosixChild final : public ChildProcess {
 public:
     explicit PosixChild(const ProcessOptions& options) : options_(options) {}
     ~PosixChild() override {
-        if (registered_) {  // left early: nothing of it may stay
+        if (keeper_ > 0) {  // left early: nothing of it may stay
             end();
             release(true);
         }
@@ -182,25 +148,27 @@ public:
     void wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
     bool exited() const override { return exited_; }
     bool reading() const override { return out_read_ || err_read_; }
-    void end() override { kill_group(pid_); }
-    void end_now() override { kill_group(pid_); }
+    void end() override { tell(socket_.get(), kKeeperEnd); }
+    void end_now() override { tell(socket_.get(), kKeeperEnd); }
     void release(bool run_failed) override;
-    bool ended_by_program() const override {
-        return ended_by_program_ && exit_.si_code == CLD_KILLED && exit_.si_status == SIGKILL;
-    }
-    std::expected<std::uint32_t, ProcessError> exit_code() override { return exit_code_of(exit_); }
+    bool ended_by_program() const override { return ended_by_program_ && code_ == CLD_KILLED && status_ == SIGKILL; }
+    std::expected<std::uint32_t, ProcessError> exit_code() override { return exit_code_of(code_, status_); }
 
 private:
+    std::optional<ProcessError> start_keeper_for(const std::string& program, char* const* argv);
+    void take_report(bool wait);
     void handle(int fd, ChildRun& run);
-    void check_exit(int flags);
 
     const ProcessOptions& options_;
     Fd out_read_, err_read_, in_write_;
-    Fd exit_fd_;  // readable once the child has ended; without it, poll in short steps
-    pid_t pid_ = 0;
-    bool registered_ = false;
+    Fd socket_;         // to its keeper
+    pid_t keeper_ = 0;  // until the child is released
+    bool keeper_gone_ = false;
+    bool started_ = false;
+    std::optional<int> start_error_;
     bool exited_ = false;
-    siginfo_t exit_{};
+    int code_ = 0, status_ = 0;  // how it ended
+    bool left_ = false;          // something it started still ran below the keeper when it ended
     bool ended_by_program_ = false;
 };
 
@@ -217,12 +185,36 @@ std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::spa
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    if (auto failed = start_keeper_for(program_text, argv.data())) return failed;
 
+    // Known to the end of the program from now on; ended at once when the end came while it was
+    // starting.
+    running_children().add(*this);
+    while (!started_ && !start_error_ && !keeper_gone_) take_report(true);
+    if (started_) {
+        if (in_write_) ::fcntl(in_write_.get(), F_SETFL, ::fcntl(in_write_.get(), F_GETFL) | O_NONBLOCK);
+        return std::nullopt;
+    }
+    running_children().remove(*this);
+    reap(keeper_);
+    keeper_ = 0;
+    const int error = start_error_.value_or(ECHILD);
+    return ProcessError{ProcessError::StartFailed, errno_text(error), error == ENOENT};
+}
+
+// The keeper, which starts the child with its streams: the pipes' ends, else the null device.
+std::optional<ProcessError> PosixChild::start_keeper_for(const std::string& program, char* const* argv) {
     Fd out_write, err_write, in_read;
     if ((options_.capture_output && (!make_pipe(out_read_, out_write) || !make_pipe(err_read_, err_write))) ||
         (options_.input && !make_pipe(in_read, in_write_))) {
         return ProcessError{ProcessError::StartFailed, errno_text(errno)};
     }
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
+        return ProcessError{ProcessError::StartFailed, errno_text(errno)};
+    }
+    socket_.reset(sockets[0]);
+    const Fd keeper_end(sockets[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -238,12 +230,12 @@ std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::spa
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
-    // Nothing but the standard three: a descriptor some other part of the program opened without
-    // O_CLOEXEC must not leak into the child.
+    // Nothing but the standard three: neither the keeper's socket nor a descriptor some other part
+    // of the program opened without O_CLOEXEC may leak into the child.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
-    // Its own process group, so that the time limit ends what it started too; default signal
-    // handling and no blocked signals, whatever this process has set.
+    // Its own process group, so that a terminal's signals go to the program only; default signal
+    // handling and no blocked signals, whatever this process (and so its keeper) has set.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t no_signals, all_signals;
@@ -254,31 +246,54 @@ std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::spa
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    const bool has_folder = program_text.find('/') != std::string::npos;
-    const int spawn_error =
-        has_folder ? posix_spawn(&pid_, program_text.c_str(), &actions, &attributes, argv.data(), environ)
-                   : posix_spawnp(&pid_, program_text.c_str(), &actions, &attributes, argv.data(), environ);
+    keeper_ = start_keeper({.program = program.c_str(),
+                            .search_path = program.find('/') == std::string::npos,
+                            .argv = argv,
+                            .actions = &actions,
+                            .attributes = &attributes,
+                            .streams = {in_read.get(), out_write.get(), err_write.get()},
+                            .socket = keeper_end.get()});
+    const int fork_error = errno;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawn_error != 0)
-        return ProcessError{ProcessError::StartFailed, errno_text(spawn_error), spawn_error == ENOENT};
-
-    // Known to the end of the program from now on; ended at once when the end came while it was
-    // starting.
-    running_children().add(*this);
-    registered_ = true;
-    exit_fd_.reset(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
-    if (in_write_) ::fcntl(in_write_.get(), F_SETFL, ::fcntl(in_write_.get(), F_GETFL) | O_NONBLOCK);
+    if (keeper_ < 0) {
+        keeper_ = 0;
+        return ProcessError{ProcessError::StartFailed, errno_text(fork_error)};
+    }
     return std::nullopt;
 }
 
-// Whether it has ended first; then until something is ready on the child's streams, it ends or
-// `until` comes.
-void PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
-    if (!exited_) {
-        check_exit(WNOHANG);
-        if (exited_) return;
+// One report of the keeper, waited for or not; its end is the keeper's.
+void PosixChild::take_report(bool wait) {
+    KeeperReport report;
+    const ssize_t got = ::recv(socket_.get(), &report, sizeof report, wait ? 0 : MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got != static_cast<ssize_t>(sizeof report)) {
+        keeper_gone_ = true;
+        return;
     }
+    switch (report.kind) {
+        case KeeperReport::Started:
+            started_ = true;
+            break;
+        case KeeperReport::StartFailed:
+            start_error_ = report.error;
+            break;
+        case KeeperReport::Exited:
+            exited_ = true;
+            code_ = report.code;
+            status_ = report.status;
+            left_ = report.left != 0;
+            in_write_.reset();  // nobody is left to read it
+            ended_by_program_ = running_children().ending();
+            break;
+        default:
+            keeper_gone_ = true;  // not one of ours
+    }
+}
+
+// Until something is ready on the child's streams, its keeper reports, or `until` comes.
+void PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& run) {
     if (in_write_ && run.input_left().empty()) in_write_.reset();  // end of input for the child
 
     pollfd fds[4];
@@ -289,12 +304,9 @@ void PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& ru
     add(out_read_, POLLIN);
     add(err_read_, POLLIN);
     add(in_write_, POLLOUT);
-    add(exit_fd_, POLLIN);
+    if (!exited_ && !keeper_gone_) add(socket_, POLLIN);
     const auto timeout = wait_timeout(until, Clock::now());
-    int timeout_ms = timeout ? static_cast<int>(timeout->count()) : -1;
-    if (!exit_fd_ && !exited_) timeout_ms = timeout_ms < 0 ? 20 : std::min(timeout_ms, 20);
-
-    const int ready = ::poll(fds, count, timeout_ms);
+    const int ready = ::poll(fds, count, timeout ? static_cast<int>(timeout->count()) : -1);
     if (ready < 0) {
         if (errno != EINTR) run.fail(ProcessError{ProcessError::IoFailed, errno_text(errno)});
         return;
@@ -321,63 +333,46 @@ void PosixChild::handle(int fd, ChildRun& run) {
         if (wrote > 0) run.input_written(static_cast<std::size_t>(wrote));
         // A child that closed its input ends the feeding; that is not a failure.
         if ((wrote < 0 && errno != EAGAIN && errno != EINTR) || run.input_left().empty()) in_write_.reset();
-    } else if (fd == exit_fd_.get()) {
-        check_exit(WNOHANG);
+    } else if (fd == socket_.get()) {
+        take_report(false);
+        // Its keeper was killed: the child is no longer below this process.
+        if (keeper_gone_ && !exited_) run.fail(ProcessError{ProcessError::IoFailed, errno_text(ECHILD)});
     }
 }
 
-// Learns whether the child has ended and how, leaving it a zombie (reaped only when its group is
-// taken out of the known ones).
-void PosixChild::check_exit(int flags) {
-    siginfo_t info{};
-    int done;
-    while ((done = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT | flags)) < 0 && errno == EINTR) {
-    }
-    if (done != 0 || info.si_pid != pid_) return;
-    exited_ = true;
-    exit_ = info;
-    exit_fd_.reset();
-    in_write_.reset();  // nobody is left to read it
-    ended_by_program_ = ended_by_program_ || running_children().ending();
-}
-
-// What the child started with its output captured may still run in its group (it held the output
-// past the grace, or runs on without it): the group is then left to the end of the program, which
-// ends it, until nothing of it runs any more; otherwise (its output not captured: a server it
-// leaves behind is meant to outlive it) the group is forgotten. Groups left by earlier runs in
-// which nothing runs any more are forgotten.
-void PosixChild::release(bool run_failed) {
-    if (!registered_) return;
+// The keeper has ended everything below it or ends by itself once nothing is left there; what
+// still runs there when the child's output was captured is left to the end of the program, which
+// ends it; when it was not captured, what runs there (a clipboard's server) is meant to outlive
+// the program: the keeper lets it go. Keepers left by earlier runs that have ended are reaped.
+void PosixChild::release(bool) {
+    if (keeper_ == 0) return;
     out_read_.reset();
     err_read_.reset();
     in_write_.reset();
-    exit_fd_.reset();
-    if (!exited_) check_exit(0);  // it was killed: it cannot take long
-    const bool may_leave = options_.capture_output && !run_failed;
-    const bool left = may_leave && groups_still_running({pid_}).contains(pid_);
-    running_children().remove(*this, [&](bool ending) {
-        // When the end came meanwhile, it has ended the group already.
-        if (left && !ending) {
-            std::lock_guard lock(left_groups().mutex);
-            left_groups().leaders.insert(pid_);
-        } else {
-            reap(pid_);
-        }
+    while (!exited_ && !keeper_gone_) take_report(true);  // it was told to end: it cannot take long
+    if (left_ && !keeper_gone_) take_report(false);       // what was left may have ended since
+    bool ending = keeper_gone_ || !left_;
+    if (!ending && !options_.capture_output) {
+        tell(socket_.get(), kKeeperLetGo);
+        ending = true;
+    }
+    running_children().remove(*this, [&](bool) {
+        if (ending) return;
+        // Told to end already when the end of the program came while the run waited.
+        std::lock_guard lock(left_keepers().mutex);
+        left_keepers().keepers.push_back({keeper_, std::move(socket_)});
     });
-    registered_ = false;
-    forget_finished_groups();
+    if (ending) reap(keeper_);
+    keeper_ = 0;
+    forget_ended_keepers();
 }
 
 }  // namespace
 
 void end_left_children() {
-    LeftGroups& groups = left_groups();
-    std::lock_guard lock(groups.mutex);
-    for (const pid_t leader : groups.leaders) {
-        ::kill(-leader, SIGKILL);
-        reap(leader);
-    }
-    groups.leaders.clear();
+    LeftKeepers& left = left_keepers();
+    std::lock_guard lock(left.mutex);
+    for (const LeftKeeper& keeper : left.keepers) tell(keeper.socket.get(), kKeeperEnd);
 }
 
 std::unique_ptr<ChildProcess> make_child_process(const ProcessOptions& options) {

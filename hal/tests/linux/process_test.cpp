@@ -367,3 +367,121 @@ TEST(PosixProcess, DetachedStartIsNotConcernedByTheEndOfTheProgram) {
     const auto started = start_detached_process("true", std::vector<std::string>{});
     EXPECT_TRUE(started.has_value()) << started.error().message;
 }
+
+namespace {
+
+// The session a process belongs to; 0 once it is gone.
+pid_t session_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const std::size_t close = line.rfind(')');
+    char state = 0;
+    int parent = 0, group = 0, session = 0;
+    if (close == std::string::npos ||
+        std::sscanf(line.c_str() + close + 1, " %c %d %d %d", &state, &parent, &group, &session) != 4)
+        return 0;
+    return session;
+}
+
+// The number a process wrote alone to `file`; 0 while there is none.
+pid_t pid_in(const std::string& file) {
+    std::ifstream in(file);
+    pid_t pid = 0;
+    return in >> pid ? pid : 0;
+}
+
+// The number a process writes alone to `file`, once it is there (waited for at most 20 s).
+pid_t pid_written_to(const std::string& file) {
+    pid_t pid = 0;
+    eventually([&] { return (pid = pid_in(file)) > 0; });
+    return pid;
+}
+
+}  // namespace
+
+// What a tool starts may put itself in a session of its own (so in a process group of its own),
+// as a daemon does, and go on holding the tool's output or not: it is still ended with the tool
+// at its time limit, and with the program while the run waits or after the run left it running.
+TEST(PosixProcess, WhatAToolStartsInASessionOfItsOwnIsEndedWithIt) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
+    // "$1": where the descendant writes its number.
+    const std::string holding = "setsid sh -c 'echo $$ > \"$1\"; exec sleep 300' sh \"$1\" &";
+    const std::string letting_go = "setsid sh -c 'echo $$ > \"$1\"; exec sleep 300 >/dev/null 2>&1' sh \"$1\" &";
+    char pattern[] = "/tmp/velarin-sessions-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    const auto ended = [](pid_t descendant, const char* name) {
+        const bool gone = eventually([&] { return process_gone(descendant); });
+        EXPECT_TRUE(gone) << name << ": it outlived the end";
+        if (!gone) ::kill(descendant, SIGKILL);
+    };
+
+    // At the time limit. The limit must fall after the descendant has written its number, which
+    // a busy machine may delay past a short limit: the run is repeated with twice the limit until
+    // the number was there.
+    const std::string limited = folder + "/limited";
+    pid_t descendant = 0;
+    for (auto limit = std::chrono::seconds(1); descendant == 0 && limit <= std::chrono::seconds(32); limit *= 2) {
+        std::filesystem::remove(limited);
+        const auto answer = shell(holding + " wait", {limited}, {.time_limit = limit});
+        ASSERT_FALSE(answer.has_value());
+        EXPECT_EQ(answer.error().kind, ProcessError::TimedOut);
+        descendant = pid_in(limited);
+    }
+    ASSERT_GT(descendant, 0) << "the descendant never wrote its number";
+    ended(descendant, "at the time limit");
+
+    // At the end of the program.
+    struct Case {
+        const char* name;
+        std::string script;
+        bool while_the_run_waits;  // else after the run, which left it running
+    };
+    const Case cases[] = {
+        {"while the run waits", holding + " wait", true},
+        {"holding the output after the run", holding, false},
+        {"its output let go after the run", letting_go, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string file = folder + "/" + std::to_string(++number);
+        auto run = std::async(std::launch::async, [&] {
+            return shell(c.script, {file}, {.drain_after_exit = std::chrono::milliseconds(100)});
+        });
+        descendant = pid_written_to(file);
+        ASSERT_GT(descendant, 0) << c.name;
+        EXPECT_EQ(session_of(descendant), descendant) << c.name << ": not in a session of its own";
+
+        if (c.while_the_run_waits) end_child_processes();
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(30)), std::future_status::ready) << c.name;
+        const auto answer = run.get();
+        if (c.while_the_run_waits) {
+            ASSERT_FALSE(answer.has_value()) << c.name;
+            EXPECT_EQ(answer.error().kind, ProcessError::Ended) << c.name;
+        } else {
+            ASSERT_TRUE(answer.has_value()) << c.name;
+            EXPECT_FALSE(process_gone(descendant)) << c.name << ": it was ended with the run";
+            end_child_processes();
+        }
+        ended(descendant, c.name);
+        allow_child_processes();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PosixProcess, ExitCodesWhenTheProgramIgnoresItsChildren) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const ProcessOptions bounded{.time_limit = std::chrono::seconds(20)};
+    const auto exited = shell("exit 3", {}, bounded);
+    const auto killed = shell("kill -9 $$", {}, bounded);
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    ASSERT_TRUE(exited.has_value()) << exited.error().message;
+    EXPECT_EQ(exited->exit_code, 3u);
+    ASSERT_TRUE(killed.has_value()) << killed.error().message;
+    EXPECT_EQ(killed->exit_code, 128u + 9u);
+}

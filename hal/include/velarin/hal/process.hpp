@@ -68,17 +68,20 @@ struct ProcessError {
 // the child. `program` is a path or, without a folder, a name found by the system's search.
 // The child inherits only its standard handles. Everything it starts is ended with it when a
 // limit is passed: on Windows it runs in a job object that also ends, when the run returns,
-// whatever it left running; on POSIX it leads its own process group, which is killed, and
-// what it left running there with its output captured is ended by end_child_processes().
+// whatever it left running; on Linux a keeper process of its own is the child subreaper of all
+// it starts, in whatever session or process group, and ends all of it; what the child left
+// running with its output captured runs on until it ends by itself or the program ends it
+// (end_child_processes(), or the program's own end, even by a crash), and what it left when its
+// output was not captured (a clipboard's server) outlives the program.
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
                                                        const ProcessOptions& options = {});
 
 // For the end of the program, whose worker threads may be waiting for children: ends every child
-// that run_process is waiting for, with everything it started (its process group on POSIX, its
+// that run_process is waiting for, with everything it started (through its keeper on Linux, its
 // job on Windows), so that each of those runs returns at once, with ProcessError::Ended (a child
-// that had already ended on its own, its output still being read, keeps its answer); on POSIX
-// also the groups that children of earlier runs with captured output left running; and from
-// then on refuses every new run with ProcessError::Ended, until allow_child_processes().
+// that had already ended on its own, its output still being read, keeps its answer); on Linux
+// also what children of earlier runs with captured output left running; and from then on
+// refuses every new run with ProcessError::Ended, until allow_child_processes().
 // Detached processes are not concerned. Safe from any thread.
 void end_child_processes();
 // Lets run_process start children again after end_child_processes().
