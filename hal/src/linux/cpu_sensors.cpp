@@ -1,5 +1,6 @@
 // The Linux stand-in of the processor readings: hwmon temperature and powercap package energy.
 #include "velarin/hal/cpu_sensors.hpp"
+#include "energy_counter.hpp"
 #include "pawnio_sensors.hpp"
 
 #include <charconv>
