@@ -1,5 +1,5 @@
 #include "velarin/hal/cpu_sensors.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/sensors.hpp"
 
 namespace velarin::ui {
 namespace {

@@ -4,6 +4,17 @@
 
 namespace velarin::ui {
 
+std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now) {
+    if (now <= start) return 0;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now - start).count());
+}
+
+MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period) {
+    if (period <= std::chrono::nanoseconds::zero()) return started;
+    if (started < history_start) return history_start;
+    return history_start + ((started - history_start) / period + 1) * period;
+}
+
 bool SteadyWorkerClock::wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) {
     std::unique_lock lock(mutex_);
     return !woken_.wait_until(lock, deadline, [&] { return stop.load(); });

@@ -1,12 +1,11 @@
-// The worker threads of the monitoring: the report thread keeps the latest system report in the
-// shared ReportSnapshot every five seconds; the power thread measures the package power (400 ms
-// each) once a second and keeps the newest measurement in LatestPower; the sampler thread takes
-// one MonitorSample a second, on the whole seconds of the thermal history, from the processor
-// temperature, that measurement, the per-core counters and a copy of the report, sends it on a
-// channel and leaves the texts of its sensor failures in ReadingFailures. A slow energy counter
-// thus delays the power alone, never the other readings of the second. The loops are kept apart
-// from their steps (compose_sample, store_report, power_for_step) so that the steps are tested
-// alone.
+// The report and sampler threads of the monitoring: the report thread keeps the latest system
+// report in the shared ReportSnapshot every five seconds; the sampler thread takes one
+// MonitorSample a second, on the whole seconds of the thermal history, from the processor
+// temperature, the power thread's measurement (power.hpp), the per-core counters and a copy of
+// the report, sends it on a channel and leaves the texts of its sensor failures in
+// ReadingFailures. A slow energy counter thus delays the power alone, never the other readings of
+// the second. The loops are kept apart from their steps (compose_sample, store_report) so that
+// the steps are tested alone.
 #pragma once
 
 #include <chrono>
@@ -17,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
@@ -25,6 +23,8 @@
 #include "velarin/ui/monitor/channel.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/locked_slot.hpp"
+#include "velarin/ui/monitor/power.hpp"
+#include "velarin/ui/monitor/sensors.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 
 namespace velarin::ui {
@@ -50,33 +50,6 @@ using ReadingFailures = LockedSlot<FailureTexts>;
 // The processor counters of the newest step, until the monitoring pass takes them.
 using StepCounters = LockedSlot<std::optional<ProcessorCounters>>;
 
-// The processor temperature, read on the sampler thread, and the package power, read on the
-// power thread: the two are called at the same time.
-class ProcessorSensors {
-public:
-    virtual ~ProcessorSensors() = default;
-    virtual hal::HalResult<double> read_cpu_temperature() = 0;
-    // Measured over 400 ms, for which it blocks (hal::read_package_power).
-    virtual hal::HalResult<double> read_package_power() = 0;
-};
-
-// One measurement of the power thread and the moments it began and ended.
-struct PowerMeasurement {
-    hal::HalResult<double> power;
-    MonitorTimePoint began{};
-    MonitorTimePoint ended{};
-};
-// The power thread's two newest measurements: a step takes one that began before it, so that
-// the measurement under way in the step's own second never races with the step.
-struct PowerMeasurements {
-    std::optional<PowerMeasurement> newest;
-    std::optional<PowerMeasurement> before;
-};
-using LatestPower = LockedSlot<PowerMeasurements>;
-
-// This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
-std::shared_ptr<ProcessorSensors> platform_processor_sensors();
-
 // ---- Report thread ----
 
 // Keeps a successful report in the snapshot (replacing the previous one); a failed run, or a
@@ -92,14 +65,6 @@ SharedReport copy_report(ReportSnapshot& snapshot);
 void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
                      std::chrono::nanoseconds period);
 
-// ---- Power thread ----
-
-// A measurement at once, then one at every whole `period` after `history_start` (one that runs
-// past the next is followed at once by the next), each left in `latest` as its newest as it
-// ends, until a stop is requested.
-void run_power_loop(ProcessorSensors& sensors, LatestPower& latest, StopSignal& stop, std::chrono::nanoseconds period,
-                    MonitorTimePoint history_start);
-
 // ---- Sampler thread ----
 
 // What one sampler step read, in its fixed order.
@@ -112,17 +77,6 @@ struct SamplerReadings {
     // whole seconds since the last one ended.
     std::optional<std::uint64_t> power_overdue_s;
 };
-
-// The power of a step that started at `started`: the newest measurement that began before it (the
-// one of the second before, normally), when it ended at most kCurrentSampleSeconds before the
-// step; else the whole seconds (rounded up, at least 1) since it ended, or since `waiting_since`
-// when there is none.
-struct StepPower {
-    hal::HalResult<double> power;
-    std::optional<std::uint64_t> overdue_s;
-};
-StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
-                         MonitorTimePoint waiting_since);
 
 struct ComposedSample {
     MonitorSample sample;
@@ -145,13 +99,6 @@ void leave_failures(ReadingFailures& failures, FailureTexts texts);
 
 // Takes both failure texts out of the slot, leaving it empty (nothing when it is broken).
 FailureTexts take_failures(ReadingFailures& failures);
-
-// Whole seconds from `start` to `now` (0 when `now` is earlier).
-std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now);
-
-// The start of the step after one that started at `started`: the next whole `period` after
-// `history_start` (`history_start` itself when `started` is before it).
-MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period);
 
 // A step at once, then one at every whole `period` after `history_start` (a step that runs past
 // the next one is followed at once by a step): copies the report, reads the temperature, takes

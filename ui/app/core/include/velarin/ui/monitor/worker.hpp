@@ -62,6 +62,13 @@ private:
     std::atomic<bool> stop_{false};
 };
 
+// Whole seconds from `start` to `now` (0 when `now` is earlier).
+std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now);
+
+// The start of the step after one that started at `started`: the next whole `period` after
+// `history_start` (`history_start` itself when `started` is before it).
+MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period);
+
 // A started thread that is joined with a bounded wait. A thread still running when the wait
 // ends is detached: whatever its body uses must then be owned by the body itself.
 class WorkerThread {
