@@ -6,7 +6,6 @@
 #include <cpuid.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -14,12 +13,6 @@
 
 namespace velarin::hal {
 namespace {
-
-std::string format(const char* pattern, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
 
 HalResult<CpuVendor> vendor_from(std::string_view vendor_bytes, std::string_view refusal_before,
                                  std::string_view refusal_after) {
@@ -92,7 +85,7 @@ HalResult<double> amd_temperature(std::uint32_t value) {
     const double degrees = static_cast<double>(millidegrees) / 1000.0;
     if (degrees >= 1.0 && degrees <= 150.0) return degrees;
     return std::unexpected(HalError::invalid_data("registre thermique AMD hors plage plausible : " +
-                                                  format("%.1f", degrees) + " °C (brut " + hex_status(value) + ")"));
+                                                  fixed_decimals(degrees, 1) + " °C (brut " + hex_status(value) + ")"));
 }
 
 MeasureClock& steady_measure_clock() {

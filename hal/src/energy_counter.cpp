@@ -3,39 +3,31 @@
 #include "energy_counter.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "velarin/hal/text.hpp"
+
 namespace velarin::hal {
-namespace {
-
-std::string format(const char* pattern, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
-}  // namespace
 
 HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::uint32_t e2, double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
         return std::unexpected(
-            HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
+            HalError::invalid_data("intervalle de mesure invalide : " + fixed_decimals(seconds, 3) + " s"));
     }
     const std::uint32_t esu = (unit >> 8) & 0x1F;
     const std::uint32_t delta = e2 - e1;  // wraps on 32 bits
     if (delta == 0) return std::unexpected(HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
     const double watts = std::ldexp(static_cast<double>(delta), -static_cast<int>(esu)) / seconds;
     if (watts >= 0.0 && watts <= 1000.0) return watts;
-    return std::unexpected(HalError::invalid_data("puissance hors plage plausible : " + format("%.1f", watts) +
-                                                  " W (delta " + std::to_string(delta) + " × 2^-" +
-                                                  std::to_string(esu) + " J sur " + format("%.2f", seconds) + " s)"));
+    return std::unexpected(HalError::invalid_data(
+        "puissance hors plage plausible : " + fixed_decimals(watts, 1) + " W (delta " + std::to_string(delta) +
+        " × 2^-" + std::to_string(esu) + " J sur " + fixed_decimals(seconds, 2) + " s)"));
 }
 
 HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std::uint64_t range, double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
         return std::unexpected(
-            HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
+            HalError::invalid_data("intervalle de mesure invalide : " + fixed_decimals(seconds, 3) + " s"));
     }
     std::uint64_t delta = e2 - e1;
     if (e2 < e1) {
@@ -47,9 +39,9 @@ HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std
     if (delta == 0) return std::unexpected(HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
     const double watts = static_cast<double>(delta) / 1e6 / seconds;
     if (watts >= 0.0 && watts <= 1000.0) return watts;
-    return std::unexpected(HalError::invalid_data("puissance hors plage plausible : " + format("%.1f", watts) +
+    return std::unexpected(HalError::invalid_data("puissance hors plage plausible : " + fixed_decimals(watts, 1) +
                                                   " W (delta " + std::to_string(delta) + " µJ sur " +
-                                                  format("%.2f", seconds) + " s)"));
+                                                  fixed_decimals(seconds, 2) + " s)"));
 }
 
 HalError slow_counter_read(std::chrono::nanoseconds took) {

@@ -4,10 +4,10 @@
 #include "pawnio_sensors.hpp"
 
 #include <charconv>
-#include <cstdio>
 #include <utility>
 
 #include "linux/sysfs.hpp"
+#include "velarin/hal/text.hpp"
 
 namespace velarin::hal {
 namespace {
@@ -61,10 +61,8 @@ HalResult<double> SysfsSensors::read_cpu_temperature() {
     const auto check = [&](std::int64_t millidegrees) -> HalResult<double> {
         const double degrees = static_cast<double>(millidegrees) / 1000.0;
         if (degrees >= 1.0 && degrees <= 150.0) return degrees;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f", degrees);
-        return std::unexpected(
-            HalError::invalid_data("sonde " + kept.driver + " hors plage plausible : " + text + " °C"));
+        return std::unexpected(HalError::invalid_data("sonde " + kept.driver +
+                                                      " hors plage plausible : " + fixed_decimals(degrees, 1) + " °C"));
     };
     if (!kept.temperature.path().empty()) {
         if (const auto millidegrees = kept.temperature.integer()) return check(*millidegrees);
