@@ -148,14 +148,6 @@ CurvePaths draw(const SeriesSummary& summary, const ChartFrame& frame, double mi
     return curve_path(segments);
 }
 
-std::string with_unit(double value, int decimals, std::string_view unit) {
-    return format_fixed(value, decimals) + " " + std::string(unit);
-}
-
-std::string text_or_absent(const std::optional<double>& value, int decimals, std::string_view unit) {
-    return value ? with_unit(*value, decimals, unit) : std::string(kAbsentReading);
-}
-
 float fraction(double value) { return static_cast<float>(std::clamp(value, 0.0, 1.0)); }
 
 struct CardRecipe {
@@ -246,13 +238,12 @@ std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const T
         card.title = table[recipe.title_entry];
         card.subtitle = table[TextEntry::ThermalProcessorCaption];
         card.kind = recipe.kind;
-        card.value = text_or_absent(stats.newest, recipe.decimals, recipe.unit);
-        card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
-        card.scale_bottom = text_or_absent(stats.lowest, recipe.decimals, recipe.unit);
+        card.value = reading_text(stats.newest, recipe.decimals, recipe.unit);
+        card.scale_top = reading_text(stats.highest, recipe.decimals, recipe.unit);
+        card.scale_bottom = reading_text(stats.lowest, recipe.decimals, recipe.unit);
         // "max — MHz" when no sample has the reading.
-        const std::string maximum =
-            "max " + (stats.highest ? format_fixed(*stats.highest, recipe.decimals) : std::string(kAbsentReading)) +
-            " " + std::string(recipe.unit);
+        const std::string maximum = "max " + reading_text(stats.highest, recipe.decimals, recipe.unit,
+                                                          std::string(kAbsentReading) + " " + std::string(recipe.unit));
         switch (recipe.series) {
             case ThermalSeries::Temperature:
                 card.footnote = stats.newest ? maximum

@@ -14,24 +14,15 @@ std::optional<double> finite(std::optional<double> value) {
     return std::nullopt;
 }
 
-std::string with_unit(std::optional<double> value, int decimals, std::string_view unit) {
-    const auto shown = finite(value);
-    if (!shown) return std::string(kAbsentReading);
-    std::string text = format_fixed(*shown, decimals);
-    text += ' ';
-    text += unit;
-    return text;
-}
-
 const ThermalSample* newest(const ThermalHistory& history) {
     return history.samples.empty() ? nullptr : &history.samples.back();
 }
 
 }  // namespace
 
-std::string percent_text(std::optional<double> percent) { return with_unit(percent, 0, "%"); }
-std::string celsius_text(std::optional<double> celsius) { return with_unit(celsius, 1, "°C"); }
-std::string watts_text(std::optional<double> watts) { return with_unit(watts, 1, "W"); }
+std::string percent_text(std::optional<double> percent) { return reading_text(percent, 0, "%"); }
+std::string celsius_text(std::optional<double> celsius) { return reading_text(celsius, 1, "°C"); }
+std::string watts_text(std::optional<double> watts) { return reading_text(watts, 1, "W"); }
 
 BatteryReadout battery_readout(const std::optional<hal::BatteryPower>& reading,
                                const std::optional<hal::PowerStatus>& power_status) {
