@@ -1,6 +1,6 @@
 // Library-internal: the package energy counter as both platforms read it (the PawnIO registers
 // on Windows, powercap's microjoule file on Linux): the power from two readings of it, and the
-// timing of those readings, which places each at a known moment or refuses it.
+// timing of each reading, which places it at a known moment or refuses it.
 #pragma once
 
 #include <chrono>
@@ -19,40 +19,35 @@ HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::u
 // max_energy_range_uj; 0 when unknown).
 HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std::uint64_t range, double seconds);
 
-// Two readings of an energy counter, kPowerInterval apart, and the time that passed between
-// them on the clock. Each reading is placed at the middle of the time it took; a reading that
-// took longer than kCounterReadLimit leaves the moment of the counter unknown, so the measurement
-// is refused rather than guessed (the first one without the wait). A failed first reading is
-// not followed by the wait.
-template <class Counter>
-struct CounterReadings {
-    Counter first{};
-    Counter second{};
-    double seconds = 0;
+// A count of the energy counter and the span of time within which the counter was read: the
+// read itself (a file's read, the driver's execute request), on the steady clock.
+struct TimedCount {
+    std::uint64_t count = 0;
+    std::chrono::steady_clock::time_point began{};
+    std::chrono::steady_clock::time_point ended{};
 };
 
-// The refusal of a measurement whose counter reading took `took`.
+// The reading of a timed count, placed at the middle of its span; refused (slow_counter_read) when
+// the span is longer than kCounterReadLimit, the counter's moment then being unknown.
+HalResult<EnergyReading> place_count(const TimedCount& timed, std::uint32_t unit = 0);
+
+// The seconds between two readings' moments.
+double seconds_between(const EnergyReading& first, const EnergyReading& second);
+
+// The refusal of a reading that took `took`: "compteur d'énergie lent (lecture de 20.4 ms, au
+// plus 20 ms)", the time rounded up to a tenth of a millisecond, so that the text never shows a
+// refused reading within the limit.
 HalError slow_counter_read(std::chrono::nanoseconds took);
 
-template <class Counter, class Read>
-HalResult<CounterReadings<Counter>> read_counter_twice(MeasureClock& clock, Read&& read) {
-    const auto timed = [&](Counter& value) -> HalResult<std::chrono::steady_clock::time_point> {
-        const auto before = clock.now();
-        auto reading = read();
-        if (!reading) return std::unexpected(reading.error());
-        value = *reading;
-        const auto took = clock.now() - before;
-        if (took > kCounterReadLimit) return std::unexpected(slow_counter_read(took));
-        return before + took / 2;
-    };
-    CounterReadings<Counter> readings;
-    const auto first = timed(readings.first);
+// One whole measurement, for the callers that do not own the wait: the first reading, then
+// kPowerInterval of the clock's sleep, then the second (a failed first reading is not followed by
+// the wait).
+template <class Sensors>
+HalResult<double> measure_package_power(Sensors& sensors, MeasureClock& clock) {
+    const auto first = sensors.begin_power_measurement();
     if (!first) return std::unexpected(first.error());
     clock.sleep_for(kPowerInterval);
-    const auto second = timed(readings.second);
-    if (!second) return std::unexpected(second.error());
-    readings.seconds = std::chrono::duration<double>(*second - *first).count();
-    return readings;
+    return sensors.finish_power_measurement(*first);
 }
 
 }  // namespace velarin::hal

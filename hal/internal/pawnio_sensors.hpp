@@ -43,7 +43,7 @@ public:
 // Global\Access_PCI with a 500 ms wait on Windows; elsewhere a lock that is always free.
 PciBusLock& access_pci_lock();
 
-using PawnIoCallFunction = std::function<std::expected<std::uint64_t, PawnIoError>(
+using PawnIoCallFunction = std::function<std::expected<PawnIoReply, PawnIoError>(
     std::string_view module, std::string_view env_var, std::string_view function, std::uint64_t argument, bool pin,
     std::uint32_t processor)>;
 
@@ -54,11 +54,17 @@ public:
         : vendor_(std::move(vendor_bytes)), call_(std::move(call)), clock_(clock), pci_lock_(pci_lock) {}
 
     HalResult<double> read_cpu_temperature();
-    // The energy unit, then the counter twice, kPowerInterval apart on the clock.
+    // The energy unit, then the counter, placed at the moment of its execute request.
+    HalResult<EnergyReading> begin_power_measurement();
+    // The counter again, and the watts since `first`.
+    HalResult<double> finish_power_measurement(const EnergyReading& first);
+    // Both, kPowerInterval apart on the clock.
     HalResult<double> read_package_power();
 
 private:
+    HalResult<PawnIoReply> call(CpuVendor vendor, std::string_view function, std::uint64_t argument);
     HalResult<std::uint32_t> read(CpuVendor vendor, std::string_view function, std::uint64_t argument);
+    HalResult<EnergyReading> read_counter(CpuVendor vendor, std::uint32_t unit);
 
     std::string vendor_;
     PawnIoCallFunction call_;

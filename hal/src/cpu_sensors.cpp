@@ -93,7 +93,7 @@ MeasureClock& steady_measure_clock() {
     return clock;
 }
 
-HalResult<std::uint32_t> PawnIoSensors::read(CpuVendor vendor, std::string_view function, std::uint64_t argument) {
+HalResult<PawnIoReply> PawnIoSensors::call(CpuVendor vendor, std::string_view function, std::uint64_t argument) {
     const bool intel = vendor == CpuVendor::Intel;
     const auto module = intel ? kIntelModule : kAmdModule;
     const auto variable = intel ? kIntelModuleVariable : kAmdModuleVariable;
@@ -105,7 +105,20 @@ HalResult<std::uint32_t> PawnIoSensors::read(CpuVendor vendor, std::string_view 
     auto result = call_(module, variable, function, argument, intel, 0);
     if (network) pci_lock_.unlock();
     if (!result) return std::unexpected(pawnio_error_to_hal(std::move(result.error())));
-    return static_cast<std::uint32_t>(*result & 0xFFFFFFFFu);
+    return *result;
+}
+
+HalResult<std::uint32_t> PawnIoSensors::read(CpuVendor vendor, std::string_view function, std::uint64_t argument) {
+    auto reply = call(vendor, function, argument);
+    if (!reply) return std::unexpected(reply.error());
+    return static_cast<std::uint32_t>(reply->value & 0xFFFFFFFFu);
+}
+
+HalResult<EnergyReading> PawnIoSensors::read_counter(CpuVendor vendor, std::uint32_t unit) {
+    const auto reply =
+        call(vendor, "ioctl_read_msr", vendor == CpuVendor::Intel ? kIntelPackageEnergy : kAmdPackageEnergy);
+    if (!reply) return std::unexpected(reply.error());
+    return place_count({reply->value & 0xFFFFFFFFu, reply->execute_began, reply->execute_ended}, unit);
 }
 
 HalResult<double> PawnIoSensors::read_cpu_temperature() {
@@ -123,17 +136,23 @@ HalResult<double> PawnIoSensors::read_cpu_temperature() {
     return amd_temperature(*value);
 }
 
-HalResult<double> PawnIoSensors::read_package_power() {
+HalResult<EnergyReading> PawnIoSensors::begin_power_measurement() {
     auto vendor = vendor_for_power(vendor_);
     if (!vendor) return std::unexpected(vendor.error());
-    const bool intel = *vendor == CpuVendor::Intel;
-    auto unit = read(*vendor, "ioctl_read_msr", intel ? kIntelEnergyUnit : kAmdEnergyUnit);
+    auto unit = read(*vendor, "ioctl_read_msr", *vendor == CpuVendor::Intel ? kIntelEnergyUnit : kAmdEnergyUnit);
     if (!unit) return std::unexpected(unit.error());
-    const std::uint32_t counter = intel ? kIntelPackageEnergy : kAmdPackageEnergy;
-    const auto readings =
-        read_counter_twice<std::uint32_t>(clock_, [&] { return read(*vendor, "ioctl_read_msr", counter); });
-    if (!readings) return std::unexpected(readings.error());
-    return power_from_energy(*unit, readings->first, readings->second, readings->seconds);
+    return read_counter(*vendor, *unit);
 }
+
+HalResult<double> PawnIoSensors::finish_power_measurement(const EnergyReading& first) {
+    auto vendor = vendor_for_power(vendor_);
+    if (!vendor) return std::unexpected(vendor.error());
+    const auto second = read_counter(*vendor, first.unit);
+    if (!second) return std::unexpected(second.error());
+    return power_from_energy(first.unit, static_cast<std::uint32_t>(first.count),
+                             static_cast<std::uint32_t>(second->count), seconds_between(first, *second));
+}
+
+HalResult<double> PawnIoSensors::read_package_power() { return measure_package_power(*this, clock_); }
 
 }  // namespace velarin::hal

@@ -44,10 +44,22 @@ HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std
                                                   fixed_decimals(seconds, 2) + " s)"));
 }
 
+HalResult<EnergyReading> place_count(const TimedCount& timed, std::uint32_t unit) {
+    const auto took = timed.ended - timed.began;
+    if (took > kCounterReadLimit) return std::unexpected(slow_counter_read(took));
+    return EnergyReading{timed.count, timed.began + took / 2, unit};
+}
+
+double seconds_between(const EnergyReading& first, const EnergyReading& second) {
+    return std::chrono::duration<double>(second.at - first.at).count();
+}
+
 HalError slow_counter_read(std::chrono::nanoseconds took) {
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-    return HalError::invalid_data("compteur d'énergie lent (lecture de " + std::to_string(milliseconds) +
-                                  " ms, au plus " + std::to_string(kCounterReadLimit.count()) + " ms)");
+    using namespace std::chrono_literals;
+    const auto tenths = (took + 100us - 1ns) / 100us;
+    return HalError::invalid_data("compteur d'énergie lent (lecture de " +
+                                  fixed_decimals(static_cast<double>(tenths) / 10.0, 1) + " ms, au plus " +
+                                  std::to_string(kCounterReadLimit.count()) + " ms)");
 }
 
 }  // namespace velarin::hal

@@ -30,3 +30,24 @@ TEST(EnergyCounter, Table) {
     EXPECT_EQ(power_from_microjoules(262'143'000'000, 1'271'150, 262'143'328'850, 0.4).value(), 4.0);  // wrapped
     EXPECT_FALSE(power_from_microjoules(5, 4, 0, 0.4).has_value());  // went back, no range known
 }
+
+// A count read within the limit is placed at the middle of its read; one read for longer is
+// refused, the text giving the time compared, never a time within the limit.
+TEST(EnergyCounter, EachReadingIsPlacedAtItsReadOrRefused) {
+    using namespace std::chrono_literals;
+    const std::chrono::steady_clock::time_point t{5s};
+    EXPECT_EQ(place_count({7, t, t + 20ms}, 0x0E03).value(), (EnergyReading{7, t + 10ms, 0x0E03}));
+    EXPECT_EQ(place_count({7, t, t}).value(), (EnergyReading{7, t, 0}));
+    struct Case {
+        std::chrono::nanoseconds took;
+        const char* written;
+    };
+    for (const Case& c :
+         {Case{20ms + 1ns, "20.1"}, Case{20400us, "20.4"}, Case{20450us, "20.5"}, Case{1010ms, "1010.0"}}) {
+        EXPECT_EQ(place_count({7, t, t + c.took}).error(),
+                  HalError::invalid_data(std::string("compteur d'énergie lent (lecture de ") + c.written +
+                                         " ms, au plus 20 ms)"))
+            << c.written;
+    }
+    EXPECT_DOUBLE_EQ(seconds_between(EnergyReading{1, t, 0}, EnergyReading{2, t + 450ms, 0}), 0.45);
+}
