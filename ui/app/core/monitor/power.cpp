@@ -1,35 +1,53 @@
 #include "velarin/ui/monitor/power.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "velarin/ui/monitor/thermal.hpp"
 
 namespace velarin::ui {
+namespace {
 
-void run_power_loop(ProcessorSensors& sensors, LatestPower& latest, StopSignal& stop, std::chrono::nanoseconds period,
-                    MonitorTimePoint history_start) {
-    while (!stop.stop_requested()) {
-        const MonitorTimePoint started = stop.now();
-        PowerMeasurement measurement{sensors.read_package_power(), started, {}};
-        measurement.ended = stop.now();
-        latest.with([&](PowerMeasurements& slot) { slot.before = std::exchange(slot.newest, std::move(measurement)); });
-        if (!stop.sleep_until(next_step(started, history_start, period))) return;
+// One half of a measurement, taken again once when refused as slow or unreadable.
+template <class F>
+auto half_in_turn(ReadingTurns& turns, int reader, StopSignal& stop, F half) {
+    return read_in_turn(turns, reader, ReadingSource::EnergyCounter, stop, [&] {
+        auto result = half();
+        if (!result && result.error().kind == hal::HalError::InvalidData && !stop.stop_requested()) result = half();
+        return result;
+    });
+}
+
+}  // namespace
+
+void keep_measurement(LatestPower& latest, PowerMeasurement measurement) {
+    latest.with([&](PowerMeasurements& slot) { slot.before = std::exchange(slot.newest, std::move(measurement)); });
+}
+
+void measure_power(LatestPower& latest, ProcessorSensors& sensors, ReadingTurns& turns, int reader, StopSignal& stop) {
+    const MonitorTimePoint began = stop.now();
+    const auto first = half_in_turn(turns, reader, stop, [&] { return sensors.begin_power_measurement(); });
+    if (!first.result) return;  // the counter is stuck on the other reader, or the turn went to it
+    if (!*first.result) {
+        keep_measurement(latest, {std::unexpected(first.result->error()), began, stop.now()});
+        return;
     }
+    if (!stop.sleep_until(stop.now() + hal::kPowerInterval)) return;
+    const auto second =
+        half_in_turn(turns, reader, stop, [&] { return sensors.finish_power_measurement(**first.result); });
+    if (!second.result) return;
+    keep_measurement(latest, {*second.result, began, stop.now()});
 }
 
 StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
                          MonitorTimePoint waiting_since) {
+    constexpr auto kCurrent = std::chrono::seconds(kCurrentSampleSeconds);
     const PowerMeasurement* chosen = nullptr;
     for (const auto* measurement : {&measurements.newest, &measurements.before}) {
         if (chosen == nullptr && *measurement && (*measurement)->began < started) chosen = &**measurement;
     }
-    const MonitorTimePoint since = chosen != nullptr ? chosen->ended : waiting_since;
-    if (chosen != nullptr && started - since <= std::chrono::seconds(kCurrentSampleSeconds)) return {chosen->power, {}};
-    const auto late = std::max(started - since, MonitorTimePoint::duration::zero());
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(late).count();
-    return {std::unexpected(hal::HalError::unavailable("aucune mesure récente de la puissance")),
-            std::max<std::uint64_t>(static_cast<std::uint64_t>(seconds), 1)};
+    if (chosen != nullptr && started - chosen->ended <= kCurrent) return {chosen->power, {}};
+    if (chosen == nullptr && started - waiting_since <= kCurrent) return {};
+    return {{}, overdue_seconds(chosen != nullptr ? chosen->ended : waiting_since, started)};
 }
 
 }  // namespace velarin::ui

@@ -151,15 +151,14 @@ TEST(PowerReadings, PackagePowerElseWhyNot) {
     };
     ThermalHistory failure = history_of({{1, sample_with(50.0, std::nullopt)}});
     failure.power_failure = "PawnIO indisponible";
+    ThermalHistory due_without_reason;
+    due_without_reason.power_due = true;
     const Case cases[] = {
         {"measured", history_of({{1, sample_with(50.0, 8.25)}}), on_battery, "8.2 W",
          "processor energy counters (PawnIO)", "battery electrical state unreadable"},
         {"failure kept", failure, no_battery, "—", "PawnIO indisponible", "no battery detected"},
-        {"never measured",
-         {},
-         failed,
-         "—",
-         "processor power not measurable on this machine",
+        {"not due yet: a plain dash", {}, failed, "—", "", "battery electrical state unreadable"},
+        {"due, no reason given", due_without_reason, failed, "—", "processor power not measurable on this machine",
          "battery electrical state unreadable"},
     };
     for (const Case& c : cases) {

@@ -68,12 +68,7 @@ struct ScriptedFeed final : MonitorFeed {
         return any;
     }
     bool take_failures(ThermalHistory& history, const TextTable& table) override {
-        const bool any = failures.temperature || failures.power || failures.power_overdue_s;
-        if (failures.temperature) history.temperature_failure = std::move(failures.temperature);
-        if (failures.power) history.power_failure = std::move(failures.power);
-        if (failures.power_overdue_s) history.power_failure = overdue_reading_text(table, *failures.power_overdue_s);
-        failures = {};
-        return any;
+        return note_failures(history, std::exchange(failures, FailureTexts{}), table);
     }
     std::optional<std::uint32_t> latest_frame_rate() override { return std::exchange(frames, std::nullopt); }
     std::uint64_t present = 0;
@@ -249,7 +244,7 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     status_tick(feed, history, inputs, probe, &window, LiveParts::all());  // nothing arrived
     EXPECT_FALSE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
-    EXPECT_EQ(window.written(main_window::cpu_power_source), "processor power not measurable on this machine");
+    EXPECT_EQ(window.written(main_window::cpu_power_source), "") << "no measurement could have come yet";
     EXPECT_EQ(window.written(main_window::health_level), 1) << "the worn battery";
     EXPECT_EQ(window.written(main_window::health_summary), "Needs attention");
     ASSERT_TRUE(window.written(main_window::alert_rows));

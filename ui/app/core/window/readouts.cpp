@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
@@ -120,8 +121,7 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
         window.set(main_window::cpu_power_source, table[TextEntry::PowerFromEnergyCounters]);
     } else {
         window.set(main_window::cpu_power_text, kAbsentReading);
-        window.set(main_window::cpu_power_source, history.power_failure ? std::string_view(*history.power_failure)
-                                                                        : table[TextEntry::PowerNotMeasurable]);
+        window.set(main_window::cpu_power_source, power_note(history, table));
     }
     const bool no_battery = power_status && power_status->battery == hal::BatteryPresence::Absent;
     window.set(main_window::battery_power_note,

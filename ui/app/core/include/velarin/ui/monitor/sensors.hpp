@@ -8,14 +8,15 @@
 
 namespace velarin::ui {
 
-// The processor temperature, read on the sampler thread, and the package power, read on the
-// power thread: the two are called at the same time.
+// The processor temperature and the package power's two halves (hal::PlatformCpuSensors), the
+// caller waiting hal::kPowerInterval between the halves. The temperature and the power may be
+// read on two threads at once; each of them on one thread at a time.
 class ProcessorSensors {
 public:
     virtual ~ProcessorSensors() = default;
     virtual hal::HalResult<double> read_cpu_temperature() = 0;
-    // Measured over 400 ms, for which it blocks (hal::read_package_power).
-    virtual hal::HalResult<double> read_package_power() = 0;
+    virtual hal::HalResult<hal::EnergyReading> begin_power_measurement() = 0;
+    virtual hal::HalResult<double> finish_power_measurement(const hal::EnergyReading& first) = 0;
 };
 
 // This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
