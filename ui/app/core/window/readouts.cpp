@@ -145,10 +145,23 @@ std::vector<MonitorSample> alert_window(const ThermalHistory& history) {
     return window;
 }
 
+bool temperature_overdue(const ThermalHistory& history) {
+    if (history.samples.empty()) return false;
+    if (history.samples.back().overdue) return true;  // no sample came in time: the cards show none
+    const std::uint64_t newest = history.samples.back().elapsed_s;
+    for (std::size_t i = history.samples.size(); i-- > 0;) {
+        const ThermalSample& sample = history.samples[i];
+        if (finite(sample.sample.temperature_c)) return newest - sample.elapsed_s > kCurrentSampleSeconds;
+    }
+    return false;  // never a temperature: unreadable, not overdue
+}
+
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
                             const ThermalHistory& history, const hal::HalResult<hal::PowerStatus>& power_status) {
     AlertInputs inputs;
     inputs.window = alert_window(history);
+    inputs.temperature_overdue = temperature_overdue(history);
+    inputs.temperature_note = history.temperature_failure;
     if (power_status) {
         inputs.battery = power_status->battery;
         inputs.ac_line = power_status->ac_line;
