@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const hal::HalError kNoRapl = hal::HalError::unavailable("compteur d'énergie absent");
+const hal::HalError kNoCounter = hal::HalError::unavailable("compteur d'énergie absent");
 
 // A step takes the newest measurement that began before it, while that one ended at most 2 s
 // before the step began; otherwise the sample has no power, and the seconds since the last one
@@ -36,8 +36,8 @@ TEST(PowerForStep, TheNewestMeasurementBeforeTheStepWhileItIsCurrent) {
          7.0,
          std::nullopt},
         {"a refusal is current too",
-         {measured(std::unexpected(kNoRapl), step - 1s, step - 1s), std::nullopt},
-         std::unexpected(kNoRapl),
+         {measured(std::unexpected(kNoCounter), step - 1s, step - 1s), std::nullopt},
+         std::unexpected(kNoCounter),
          std::nullopt},
         {"ended 2 s before", {measured(7.0, step - 3s, step - 2s), std::nullopt}, 7.0, std::nullopt},
         {"ended just over 2 s before", {measured(7.0, step - 3s, step - 2001ms), std::nullopt}, std::nullopt, 3},
