@@ -109,6 +109,12 @@ thread_names() {
   done
 }
 
+# The processor time of each thread of the process in nanoseconds, "thread time" a line: the
+# scheduler's own count, where /proc/PID/stat counts whole clock ticks (10 ms, a tenth of what
+# a quiet program spends in 30 s).
+thread_runtimes() {
+  { grep -H '' /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk -F'[/: ]' '{print $5, $7}'
+}
 # The voluntary context switches of each thread of the process, "thread count" a line (a thread
 # that sleeps and wakes counts one each time).
 thread_switches() {

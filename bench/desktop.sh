@@ -55,12 +55,6 @@ work_folders
 
 # The reaped children's utime + stime, in clock ticks.
 children_ticks() { awk '{print $16 + $17}' "/proc/$1/stat"; }
-# The processor time of each thread of the process in nanoseconds, "thread time" a line: the
-# scheduler's own count, where /proc/PID/stat counts whole clock ticks (10 ms, a tenth of what
-# a quiet program spends in 30 s).
-thread_runtimes() {
-  { grep -H '' /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk -F'[/: ]' '{print $5, $7}'
-}
 # Where a process's processor time went between two thread_runtimes lists ($2, $3), by thread
 # name (the names from $1, a thread_names list), largest first: "name share %" items on one line.
 time_by_thread() {

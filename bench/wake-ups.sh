@@ -7,7 +7,8 @@
 # (Xvfb), measured over the same SECONDS after WARMUP, ROUNDS times in a row. Each figure is
 # printed beside its goal (shown at most 4.5 a second, hidden at most 3.3: the two readings of the
 # 400 ms power measurement, the status tick on the window's thread and the report thread's runs),
-# with where the wake-ups come from, by thread name.
+# with where the wake-ups come from, by thread name, and the processor time they cost (% of one
+# processor, the scheduler's count).
 # With BEFORE set to another build of the program (an earlier commit's velarin-ui), that build
 # runs beside, shown and hidden, over the same seconds: a change's before and after, side by side.
 # Beside them runs a bare Qt Quick window on the same scene graph (bench/reference/bare_window.cpp,
@@ -83,12 +84,14 @@ for round in $(seq "$rounds"); do
     pid="${entry#*=}"
     pid="${pid%%=*}"
     thread_switches "$pid" >"$work/before-$pid"
+    thread_runtimes "$pid" >"$work/ran-before-$pid"
   done
   sleep "$seconds"
   for entry in "${entries[@]}"; do
     pid="${entry#*=}"
     pid="${pid%%=*}"
     thread_switches "$pid" >"$work/after-$pid"
+    thread_runtimes "$pid" >"$work/ran-after-$pid"
     thread_names "$pid" >"$work/names-$pid"
   done
   t1="$(now_ns)"
@@ -100,10 +103,11 @@ for round in $(seq "$rounds"); do
     pid="${rest%%=*}"
     goal="${rest#*=}"
     woken="$(increase_between "$work/before-$pid" "$work/after-$pid")"
-    awk -v l="$label" -v w="$woken" -v s="$elapsed" -v g="$goal" \
-      'BEGIN { r = w / s
-               if (g == "-") { printf "  %-14s %5.2f wake-ups/s  (the toolkit alone)\n", l, r; exit }
-               printf "  %-14s %5.2f wake-ups/s  goal at most %.1f: %s\n", l, r, g,
+    ran="$(increase_between "$work/ran-before-$pid" "$work/ran-after-$pid")"
+    awk -v l="$label" -v w="$woken" -v s="$elapsed" -v g="$goal" -v c="$ran" \
+      'BEGIN { r = w / s; cpu = 100 * c / 1e9 / s
+               if (g == "-") { printf "  %-14s %5.2f wake-ups/s  %6.3f %% cpu  (the toolkit alone)\n", l, r, cpu; exit }
+               printf "  %-14s %5.2f wake-ups/s  %6.3f %% cpu  goal at most %.1f: %s\n", l, r, cpu, g,
                       (l ~ /^before:/ ? "(before)" : (r <= g ? "met" : "NOT MET")) }'
     printf '  %-14s by thread: %s\n' "" \
       "$(wake_ups_by_thread "$work/names-$pid" "$work/before-$pid" "$work/after-$pid" "$elapsed")"
