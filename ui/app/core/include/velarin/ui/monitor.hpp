@@ -1,4 +1,4 @@
-// Monitoring records: what the sampler thread sends once a second and how the status timer
+// Monitoring records: what the reading threads send once a second and how the status timer
 // keeps it. The sampler, the channel and the history's behaviour live in velarin/ui/monitor/;
 // these are the shared records that the alerts, the thermal history and the overlay read.
 #pragma once

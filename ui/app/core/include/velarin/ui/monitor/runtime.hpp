@@ -31,7 +31,7 @@
 
 namespace velarin::ui {
 
-// What the threads read the machine through. Each probe is used by one thread only.
+// What the threads read the machine through. Each probe is used by one thread at a time.
 struct MonitorSources {
     std::shared_ptr<hal::SystemProbe> report_probe;  // run_system_report, on the report thread
     // per_core_counters (and cpu_times), on the reading thread that has the turn
