@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/utf8-locale.sh
+source scripts/runtime-folder.sh
 preset="${1:-native}"
 shift || true
 jobs="${JOBS:-$(nproc)}"

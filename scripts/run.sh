@@ -27,7 +27,8 @@ else
 fi
 if grep -q "table RSMB" "$errors"; then
   echo "This computer's firmware table cannot be read ($(sed 's/^erreur : //' "$errors" | head -n 1)); the sample machine $sample follows." >&2
-  VELARIN_SYSFS_ROOT="$sample" exec "$cli" detect --profiles profiles "$@"
+  # Not exec: the file of errors above is removed on the way out.
+  VELARIN_SYSFS_ROOT="$sample" "$cli" detect --profiles profiles "$@" && exit 0 || exit $?
 fi
 cat "$errors" >&2
 exit "$status"

@@ -10,6 +10,13 @@ if ! command -v dotnet >/dev/null 2>&1 || [ -z "$(dotnet --list-sdks 2>/dev/null
   exit 0
 fi
 
+# dotnet and NuGet keep scratch files in the temporary folder, NuGet under a name of its own
+# choosing (NuGetScratch<user>) that another user of /tmp could make first: give them a folder
+# made for this run.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work"
+
 # Where `dotnet tool install -g` puts its commands; the tests look there too.
 pwsh="${DOTNET_CLI_HOME:-$HOME}/.dotnet/tools/pwsh"
 
@@ -36,8 +43,8 @@ packages="${NUGET_PACKAGES:-${DOTNET_CLI_HOME:-$HOME}/.nuget/packages}"
 if [ ! -f "$packages/microsoft.netframework.referenceassemblies.net48/$refs_version/build/.NETFramework/v4.8/mscorlib.dll" ]; then
   echo "PowerShell: fetch the .NET Framework 4.8 reference assemblies ($refs_version)"
   sdk_major=$(dotnet --version | cut -d. -f1)
-  project=$(mktemp -d)
-  trap 'rm -rf "$project"' EXIT
+  project="$work/fetch"
+  mkdir "$project"
   cat >"$project/fetch.csproj" <<PROJECT
 <Project Sdk="Microsoft.NET.Sdk">
   <PropertyGroup><TargetFramework>net${sdk_major}.0</TargetFramework></PropertyGroup>

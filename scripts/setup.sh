@@ -40,7 +40,7 @@ commands=(
   xvfb-run Xvfb xauth import openbox
   dbus-run-session gnome-system-monitor psensor
   chromium
-  mkfifo mktemp diff timeout locale taskset
+  mkfifo mktemp diff timeout locale taskset flock
 )
 absent=()
 for c in "${commands[@]}"; do

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/utf8-locale.sh
+source scripts/runtime-folder.sh
 scripts/setup.sh
 jobs="${JOBS:-$(nproc)}"
 
@@ -42,17 +43,19 @@ done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # A fresh Wine prefix for this run, created once here so the tests do not race to create it.
-WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-wine.XXXXXX")"
+wine_run="$(mktemp -d "${TMPDIR:-/tmp}/velarin-wine.XXXXXX")"
+WINEPREFIX="$wine_run/prefix"
+mkdir -m 700 "$WINEPREFIX"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 # Wine's own background processes (services.exe, explorer.exe …) start with the first program of
 # the prefix and inherit its output. Keep one idle program alive for the whole run, started here
 # with no link to ctest's output, so those processes never hold ctest's pipes open.
-anchor="$WINEPREFIX.anchor"
+anchor="$wine_run/anchor"
 mkfifo "$anchor"
 cleanup() {
   exec 9>&- 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX" "$anchor"
+  rm -rf "$wine_run"
 }
 trap cleanup EXIT
 wineserver -p >/dev/null 2>&1 || true

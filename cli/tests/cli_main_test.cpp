@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../../hal/tests/temp_folder.hpp"
+
 namespace velarin::cli {
 namespace {
 
@@ -244,9 +246,7 @@ TEST_F(CliTest, ProfilesWritesTheSummaries) {
 }
 
 TEST_F(CliTest, OutWritesTheFileAndNothingElse) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("velarin-cli-out-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
+    const fs::path dir = velarin::hal::testing::make_temp_folder("velarin-cli-out");
     const fs::path file = dir / "list.json";
     {
         std::ofstream old(file);

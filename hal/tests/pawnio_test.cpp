@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "temp_folder.hpp"
+
 using namespace velarin::hal;
 
 TEST(PawnIo, DisplayTexts) {
@@ -53,8 +55,7 @@ TEST(PawnIo, ExecuteRequestLayout) {
 }
 
 TEST(PawnIo, ModuleSearch) {
-    const auto folder = std::filesystem::temp_directory_path() / "velarin-pawnio-search";
-    std::filesystem::remove_all(folder);
+    const auto folder = velarin::hal::testing::make_temp_folder("velarin-pawnio-search");
     std::filesystem::create_directories(folder / "sub");
     std::ofstream(folder / "IntelMSR.bin") << "module";
     std::ofstream(folder / "other.bin") << "module";

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "velarin/hal/profile.hpp"
 #include "velarin/hal/resolution.hpp"
+#include "temp_folder.hpp"
 
 using namespace velarin::hal;
 namespace fs = std::filesystem;
@@ -21,11 +21,7 @@ std::string model_profile(std::string_view id, std::string_view mtm) {
 // A fresh folder under the temporary folder, removed with the fixture.
 class ProfileFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("velarin-profiles-" + std::to_string(random()));
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = velarin::hal::testing::make_temp_folder("velarin-profiles"); }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);

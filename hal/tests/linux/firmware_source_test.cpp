@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 
 #include "velarin/hal/identity.hpp"
 #include "velarin/hal/sysfs_root.hpp"
+#include "../temp_folder.hpp"
 
 using namespace velarin::hal;
 namespace fs = std::filesystem;
@@ -70,8 +70,7 @@ TEST(LinuxFirmwareSource, MissingOrUnreadableTable) {
               HalError::unavailable("table RSMB absente"));
 
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    std::random_device random;
-    const fs::path root = fs::temp_directory_path() / ("velarin-dmi-" + std::to_string(random()));
+    const fs::path root = velarin::hal::testing::make_temp_folder("velarin-dmi");
     const fs::path table = root / "sys/firmware/dmi/tables/DMI";
     fs::create_directories(table.parent_path());
     std::ofstream(table) << "x";

@@ -22,12 +22,7 @@ namespace {
 
 struct TempFolder {
     fs::path path;
-    TempFolder() {
-        static int counter = 0;
-        path =
-            fs::temp_directory_path() / ("velarin-kb-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path);
-    }
+    TempFolder() { path = velarin::hal::testing::make_temp_folder("velarin-kb"); }
     ~TempFolder() { fs::remove_all(path); }
 };
 

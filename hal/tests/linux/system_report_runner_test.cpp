@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../src/linux/report_events.hpp"  // the journal reader is internal to the library
+#include "../temp_folder.hpp"
 #include "fixture_tree.hpp"
 
 using namespace velarin::hal;
@@ -72,8 +73,7 @@ TEST(LinuxSystemReport, SampleMachineFillsEverySection) {
 }
 
 TEST(LinuxSystemReport, EmptyRootGivesOnlyTheAlwaysWrittenSection) {
-    const fs::path empty = fs::temp_directory_path() / ("velarin-empty-root-" + std::to_string(::getpid()));
-    fs::create_directories(empty);
+    const fs::path empty = velarin::hal::testing::make_temp_folder("velarin-empty-root");
     const auto report = run_system_report({.root = empty});
     fs::remove_all(empty);
     ASSERT_TRUE(report);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fake_powershell.hpp"
+#include "../temp_folder.hpp"
 #include "velarin/hal/text.hpp"
 
 using namespace velarin::hal;
@@ -27,10 +28,7 @@ std::string unique_suffix() {
 // A private folder under the temporary folder, removed with its contents.
 struct TempFolder {
     fs::path path;
-    TempFolder() {
-        path = fs::temp_directory_path() / ("velarin-kb-test-" + unique_suffix());
-        fs::create_directories(path);
-    }
+    TempFolder() { path = velarin::hal::testing::make_temp_folder("velarin-kb-test"); }
     ~TempFolder() {
         std::error_code ec;
         fs::remove_all(path, ec);

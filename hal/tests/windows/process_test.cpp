@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../temp_folder.hpp"
 #include "fake_paths.hpp"
 #include "velarin/hal/text.hpp"
 
@@ -119,8 +120,8 @@ bool grandchild_ended(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::string id_file = (folder / ("velarin-grandchild-" + std::to_string(GetCurrentProcessId()))).string();
+    const std::filesystem::path folder = velarin::hal::testing::make_temp_folder("velarin-grandchild");
+    const std::string id_file = (folder / "id").string();
     // At the time limit: the child and its own child. The limit must fall after the child has
     // started its own and written that one's identifier, which a busy machine may delay past a
     // short limit: the run is repeated with twice the limit until the identifier was there.
@@ -151,7 +152,7 @@ TEST(WindowsProcess, WhatTheChildStartedEndsWithIt) {
     ASSERT_TRUE(held.has_value()) << held.error().message;
     EXPECT_EQ(held->exit_code, 0u);
     EXPECT_TRUE(grandchild_ended(id_file));
-    std::filesystem::remove(id_file);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
@@ -159,9 +160,8 @@ TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
     struct AllowAgain {
         ~AllowAgain() { allow_child_processes(); }
     } allow_again;
-    const std::filesystem::path id_file =
-        std::filesystem::temp_directory_path() / ("velarin-ending-" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::remove(id_file);
+    const std::filesystem::path folder = velarin::hal::testing::make_temp_folder("velarin-ending");
+    const std::filesystem::path id_file = folder / "id";
     ProcessOptions options;
     options.time_limit = std::chrono::minutes(5);
     auto run = std::async(std::launch::async, [&] { return child({"spawn", id_file.string(), "hang"}, options); });
@@ -186,7 +186,7 @@ TEST(WindowsProcess, TheEndOfTheProgramEndsRunningChildrenAndRefusesNewOnes) {
     EXPECT_EQ(refused.error().kind, ProcessError::Ended);
     allow_child_processes();
     EXPECT_TRUE(child({"exit", "0"}).has_value());
-    std::filesystem::remove(id_file);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WindowsProcess, OutputIsCappedOrDiscarded) {

@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../temp_folder.hpp"
 #include "velarin/hal/profile.hpp"
 
 using namespace velarin::hal;
 namespace fs = std::filesystem;
 
 TEST(WindowsRegularFile, DevicesAndFoldersAreRefused) {
-    const fs::path folder = fs::temp_directory_path() / "velarin-regular-file";
+    const fs::path folder = velarin::hal::testing::make_temp_folder("velarin-regular-file");
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "plain.txt", std::ios::binary) << "abc";
     std::ofstream(folder / "big.txt", std::ios::binary) << std::string(kKiB + 1, 'x');

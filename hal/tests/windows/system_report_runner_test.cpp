@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "../temp_folder.hpp"
 #include "fake_powershell.hpp"
 
 using namespace velarin::hal;
@@ -17,8 +18,7 @@ namespace {
 
 // A private folder for the fake's files.
 struct Folder {
-    fs::path path = fs::temp_directory_path() / ("velarin-report-test-" + std::to_string(GetCurrentProcessId()));
-    Folder() { fs::create_directories(path); }
+    fs::path path = velarin::hal::testing::make_temp_folder("velarin-report-test");
     ~Folder() {
         std::error_code ec;
         fs::remove_all(path, ec);

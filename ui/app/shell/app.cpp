@@ -35,8 +35,6 @@ namespace velarin::ui {
 namespace {
 
 constexpr std::chrono::seconds kTick{1};
-// How long the shutdown waits for background work (its tools are ended first).
-constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
 constexpr std::chrono::seconds kLowBatteryTick{15};
 
 }  // namespace
@@ -88,7 +86,11 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
 }
 
-App::~App() { shutdown(); }
+// The orderly end, then the windows and what they hold.
+App::~App() {
+    shutdown();
+    release_windows();
+}
 
 // The start-up up to the main window's first page, in order: each step's name is its line in the
 // start-up times.
@@ -140,10 +142,10 @@ std::expected<void, QString> App::start_first_page(std::span<const std::string> 
 }
 
 std::expected<void, QString> App::finish_start() {
-    if (finishing_ || ended_while_starting_) return {};
-    finishing_ = true;
+    if (stage_ != Stage::FirstPage) return {};
+    stage_ = Stage::LastSteps;
     auto finished = run_steps(last_steps());
-    finished_start_ = finished && !ended_while_starting_;
+    if (finished && stage_ == Stage::LastSteps) stage_ = Stage::Started;
     return finished;
 }
 
@@ -151,10 +153,10 @@ std::expected<void, QString> App::finish_start() {
 // start-up stops there and no later step runs, so that it ends within one step of the request.
 // A step that fails once a request has come (stopped part-way by it) stops the start-up the same
 // way.
-std::expected<void, QString> App::run_steps(std::span<const StartStep> steps) {
+App::StepResult App::run_steps(std::span<const StartStep> steps) {
     for (const StartStep& step : steps) {
-        if (ended_while_starting_ || end_requested()) {
-            ended_while_starting_ = true;
+        if (stage_ == Stage::Stopped || end_requested()) {
+            stage_ = Stage::Stopped;
             return {};
         }
         if (services_.start_step_begins) services_.start_step_begins(step.name);
@@ -162,7 +164,7 @@ std::expected<void, QString> App::run_steps(std::span<const StartStep> steps) {
         start_times_step(step.name);
         if (!done) {
             if (!end_requested()) return done;
-            ended_while_starting_ = true;
+            stage_ = Stage::Stopped;
             return {};
         }
     }
@@ -289,7 +291,7 @@ App::StepResult App::apply_preferences() {
 // The thermal history and the monitoring threads; the first status and monitoring passes, so that
 // the window is filled when it first appears, then the one-second beat that runs both again, at
 // the samples' intake.
-std::expected<void, QString> App::start_monitoring() {
+App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
@@ -327,70 +329,17 @@ std::expected<void, QString> App::start_monitoring() {
     return {};
 }
 
-std::expected<void, QString> App::create_tray() {
-    tray_ = std::make_unique<TrayIcon>();
-    tray_sink_ = std::make_unique<QtTraySink>(*tray_);
-    apply_tray_texts(*tray_, *table_);
-    tray_sink_->set(tray_icon::tray_text, texts()[TextEntry::ProductName]);
-    wire_tray_handlers(*tray_, *tray_sink_, *main_window_);
-    handlers_->install_tray(*tray_);
-    tray_sink_->set(tray_icon::tray_visible, true);
-    return {};
-}
-
-// The overlay's switches; the overlay itself, its window, only when its preference is on.
-std::expected<void, QString> App::create_overlay() {
-    const Preferences current = preferences.get();
-    MainWindowSink& window = *window_sink_;
-    window.set(main_window::overlay_enabled, current.overlay);
-    window.set(main_window::overlay_top, current.overlay_top);
-    window.set(main_window::overlay_left, current.overlay_left);
-    if (current.overlay) return open_overlay();
-    return {};
-}
-
-// The frame counter and the first overlay pass: the beat updates the overlay from then on. The
-// icon's tooltip is filled now either way.
-App::StepResult App::start_overlay_feed() {
-    runtime_->start_frame_counter();
-    overlay_tick();
-    return {};
-}
-
-// The overlay window with its appearance and texts, shown in its corner; the beat updates it.
-std::expected<void, QString> App::open_overlay() {
-    if (overlay_) return {};
-    auto created = OverlayWindow::create();
-    if (!created) return std::unexpected(created.error());
-    overlay_ = std::move(*created);
-    overlay_sink_ = std::make_unique<QtOverlaySink>(*overlay_->window());
-    const Preferences current = preferences.get();
-    set_theme_dark(overlay_->globals().theme, current.dark_mode);
-    const QStringList missing = fill_overlay_texts(*overlay_, *table_);
-    if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
-    // Its readings are there when it first appears.
-    if (runtime_) overlay_tick();
-
-    overlay_->window()->show();
-    place_overlay(current.overlay_top, current.overlay_left);
-    return {};
-}
-
-// The sink first, then the window and the engine that made it.
-void App::close_overlay() {
-    overlay_sink_.reset();
-    overlay_.reset();
-}
-
-// The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
-// 15 seconds from now).
-App::StepResult App::start_quiet_mode() {
-    refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
-    low_battery_timer_.setInterval(kLowBatteryTick);
-    QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
-        if (handlers_) handlers_->quiet_mode_tick();
-    });
-    low_battery_timer_.start();
+// The page on screen changes when the window is shown, hidden, minimised or restored and when
+// page_index moves (the sidebar, or the program); the page that comes on screen is brought up to
+// date at once.
+App::StepResult App::follow_page_on_screen() {
+    QQuickWindow* window = main_window_->window();
+    QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
+    install_callback(*window, main_window::core_rows_in_view,
+                     std::function<void(std::int32_t, std::int32_t)>(
+                         [this](std::int32_t first, std::int32_t count) { core_rows_in_view_changed(first, count); }));
     return {};
 }
 
@@ -441,18 +390,81 @@ App::StepResult App::open_first_page() {
     return {};
 }
 
-// The page on screen changes when the window is shown, hidden, minimised or restored and when
-// page_index moves (the sidebar, or the program); the page that comes on screen is brought up to
-// date at once.
-App::StepResult App::follow_page_on_screen() {
-    QQuickWindow* window = main_window_->window();
-    QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
-    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
-    on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
-    install_callback(*window, main_window::core_rows_in_view,
-                     std::function<void(std::int32_t, std::int32_t)>(
-                         [this](std::int32_t first, std::int32_t count) { core_rows_in_view_changed(first, count); }));
+// The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
+// 15 seconds from now).
+App::StepResult App::start_quiet_mode() {
+    refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
+    low_battery_timer_.setInterval(kLowBatteryTick);
+    QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
+        if (handlers_) handlers_->quiet_mode_tick();
+    });
+    low_battery_timer_.start();
     return {};
+}
+
+App::StepResult App::create_tray() {
+    tray_ = std::make_unique<TrayIcon>();
+    tray_sink_ = std::make_unique<QtTraySink>(*tray_);
+    apply_tray_texts(*tray_, *table_);
+    tray_sink_->set(tray_icon::tray_text, texts()[TextEntry::ProductName]);
+    wire_tray_handlers(*tray_, *tray_sink_, *main_window_);
+    handlers_->install_tray(*tray_);
+    tray_sink_->set(tray_icon::tray_visible, true);
+    return {};
+}
+
+// The overlay's switches; the overlay itself, its window, only when its preference is on.
+App::StepResult App::create_overlay() {
+    const Preferences current = preferences.get();
+    MainWindowSink& window = *window_sink_;
+    window.set(main_window::overlay_enabled, current.overlay);
+    window.set(main_window::overlay_top, current.overlay_top);
+    window.set(main_window::overlay_left, current.overlay_left);
+    if (current.overlay) return open_overlay();
+    return {};
+}
+
+// The frame counter and the first overlay pass: the beat updates the overlay from then on. The
+// icon's tooltip is filled now either way.
+App::StepResult App::start_overlay_feed() {
+    runtime_->start_frame_counter();
+    overlay_tick();
+    return {};
+}
+
+// A later start asks, through the single-instance hold, for the main window.
+App::StepResult App::listen_for_later_starts() {
+    if (!guard_ || guard_->request_socket() < 0) return {};
+    later_starts_ = std::make_unique<QSocketNotifier>(guard_->request_socket(), QSocketNotifier::Read);
+    QObject::connect(later_starts_.get(), &QSocketNotifier::activated, &timers_owner_, [this] {
+        if (guard_ && guard_->take_show_requests() > 0) show_main_window();
+    });
+    return {};
+}
+
+// The overlay window with its appearance and texts, shown in its corner; the beat updates it.
+std::expected<void, QString> App::open_overlay() {
+    if (overlay_) return {};
+    auto created = OverlayWindow::create();
+    if (!created) return std::unexpected(created.error());
+    overlay_ = std::move(*created);
+    overlay_sink_ = std::make_unique<QtOverlaySink>(*overlay_->window());
+    const Preferences current = preferences.get();
+    set_theme_dark(overlay_->globals().theme, current.dark_mode);
+    const QStringList missing = fill_overlay_texts(*overlay_, *table_);
+    if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
+    // Its readings are there when it first appears.
+    if (runtime_) overlay_tick();
+
+    overlay_->window()->show();
+    place_overlay(current.overlay_top, current.overlay_left);
+    return {};
+}
+
+// The sink first, then the window and the engine that made it.
+void App::close_overlay() {
+    overlay_sink_.reset();
+    overlay_.reset();
 }
 
 LiveParts App::live_parts_on_screen() const {
@@ -494,16 +506,6 @@ std::optional<std::int32_t> App::page_on_screen() const {
     return window->get(main_window::page_index);
 }
 
-// A later start asks, through the single-instance hold, for the main window.
-App::StepResult App::listen_for_later_starts() {
-    if (!guard_ || guard_->request_socket() < 0) return {};
-    later_starts_ = std::make_unique<QSocketNotifier>(guard_->request_socket(), QSocketNotifier::Read);
-    QObject::connect(later_starts_.get(), &QSocketNotifier::activated, &timers_owner_, [this] {
-        if (guard_ && guard_->take_show_requests() > 0) show_main_window();
-    });
-    return {};
-}
-
 namespace {
 
 // With VELARIN_FIRST_FRAME set in the environment, the moment the main window's first frame is on
@@ -529,7 +531,7 @@ void report_first_frame(QQuickWindow& window) {
 
 std::expected<void, QString> App::run() {
     // Asked to end while starting: no window is shown, and the end is the orderly one.
-    if (ended_while_starting_ || end_requested()) {
+    if (stage_ == Stage::Stopped || end_requested()) {
         shutdown();
         return {};
     }
@@ -538,7 +540,7 @@ std::expected<void, QString> App::run() {
     if (start_hidden_) {
         // Without a window on screen the icon is the program's presence: all of it at once.
         if (auto finished = finish_start(); !finished) return finished;
-        if (ended_while_starting_) {
+        if (stage_ == Stage::Stopped) {
             shutdown();
             return {};
         }
@@ -556,13 +558,13 @@ std::expected<void, QString> App::run() {
 // The rest of the start-up once the main window's first frame is on screen, or first_frame_wait
 // after it was shown should no frame come. A failure ends the event loop; run() then reports it.
 void App::finish_after_first_frame() {
-    if (finishing_) return;
+    if (stage_ != Stage::FirstPage) return;
     const auto finish = [this] {
-        if (finishing_) return;
+        if (stage_ != Stage::FirstPage) return;
         if (auto finished = finish_start(); !finished) {
             late_failure_ = finished.error();
             QCoreApplication::exit(1);
-        } else if (ended_while_starting_) {
+        } else if (stage_ == Stage::Stopped) {
             QCoreApplication::quit();  // asked to end while finishing: the end is Quit's
         }
     };
@@ -625,43 +627,6 @@ void App::beat() {
 void App::overlay_tick() {
     ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
                      overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
-}
-
-MonitorRuntime::StopOutcome App::stop_monitoring() {
-    return runtime_ ? runtime_->stop() : MonitorRuntime::StopOutcome{};
-}
-
-void App::end_now() {
-    shutdown();
-    QCoreApplication::quit();
-}
-
-// The low-battery check and the handlers (the replaced plan put back), the overlay, the beat,
-// then the children that worker threads wait for (a report's journalctl, a clipboard tool: ended
-// with what they started, none outlives the program), the background work and the monitoring
-// threads (bounded waits), then the windows, then the hold.
-void App::shutdown() {
-    if (shut_down_) return;
-    shut_down_ = true;
-    low_battery_timer_.stop();
-    // An end request ended the children at once and refused new ones; putting the replaced plan
-    // back may need one (powercfg). The children are ended again below.
-    hal::allow_child_processes();
-    if (handlers_) handlers_->restore_at_exit();
-    handlers_.reset();
-    later_starts_.reset();
-    close_overlay();
-    tray_sink_.reset();
-    tray_.reset();
-    heartbeat_timer_.stop();
-    if (runtime_) runtime_->request_stop();
-    hal::end_child_processes();
-    scheduler_.stop(kBackgroundStopLimit);
-    stop_monitoring();
-    window_sink_.reset();
-    main_window_.reset();
-    main_window_maker_.reset();
-    guard_.reset();
 }
 
 }  // namespace velarin::ui

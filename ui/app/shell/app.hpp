@@ -12,11 +12,12 @@
 // follows: the active plan and the low-battery check; the icon and its handlers; the overlay, shown
 // and placed when its preference is on; the frame counter and the overlay feed; the later starts.
 // With --background (and the background preference on) the program starts in the notification area
-// on the Supervision page, the rest at once. After the event loop the replaced plan is put back,
-// the timers stop, the monitoring threads are stopped with a bounded wait, and everything is
-// released in the reverse order, the single-instance hold last. The start-up's parts are the steps
-// of two lists (app.cpp), run by one loop that looks for an end request before each step and
-// times each.
+// on the Supervision page, the rest at once. The start-up's parts are the steps of two lists
+// (app.cpp), run by one loop that looks for an end request before each step and times each.
+//
+// The end (shutdown(), app_end.cpp) is a list of steps too: the windows leave the screen first,
+// then the replaced plan is put back and the threads are stopped with short bounded waits, and the
+// single-instance hold is released; the windows' objects go with the App.
 
 #include "desktop_handlers.hpp"
 #include "qt_scheduler.hpp"
@@ -110,8 +111,8 @@ public:
     // come, the start-up stops before its next step (succeeding), and run() only shuts down.
     std::expected<void, QString> start_first_page(std::span<const std::string> arguments);
     std::expected<void, QString> finish_start();
-    // Every step of the start-up has run.
-    bool start_finished() const { return finished_start_; }
+    // Every step of the start-up has run, and the program has not shut down.
+    bool start_finished() const { return stage_ == Stage::Started; }
     // How long run() waits for the first frame before finishing the start-up all the same (a
     // window started minimised draws none).
     std::chrono::milliseconds first_frame_wait{std::chrono::seconds(3)};
@@ -121,8 +122,16 @@ public:
     // asked for while starting, only shuts down.
     std::expected<void, QString> run();
 
-    // Asks the monitoring threads to stop and waits for them, two seconds at most for each and
-    // two and a half in all (the shutdown does it; exposed for the tests).
+    // The orderly end (run() ends with it; the destructor too): the windows off the screen first
+    // (main window, overlay, icon), the timers stopped and the monitoring threads asked to stop,
+    // the replaced plan put back, the children ended, the background work and the monitoring
+    // threads waited for (bounded waits: a thread blocked in a reading is left to end on its
+    // own), the single-instance hold released. Each step is timed (start_times.hpp). The
+    // windows' objects stay until the destructor: a program that ends its process next need not
+    // release them. Doing it again does nothing.
+    void shutdown();
+    // Asks the monitoring threads to stop and waits for them, MonitorTiming's bounds (the
+    // shutdown does it; exposed for the tests).
     MonitorRuntime::StopOutcome stop_monitoring();
     // The whole shutdown at once, for an end that cannot wait for the event loop (the session
     // ends); the event loop is asked to end too. Doing it again does nothing.
@@ -209,6 +218,21 @@ private:
     StepResult start_overlay_feed();
     StepResult listen_for_later_starts();
 
+    // One step of the end: its name in the end times, and what it does (app_end.cpp).
+    struct EndStep {
+        const char* name;
+        void (App::*run)();
+    };
+    static std::span<const EndStep> end_steps();
+    void hide_windows();
+    void ask_threads_to_stop();
+    void put_plan_back();
+    void end_children();
+    void stop_background_work();
+    void join_monitoring();
+    void release_hold();
+    void release_windows();
+
     std::expected<void, QString> open_overlay();
     void close_overlay();
     void finish_after_first_frame();
@@ -216,7 +240,6 @@ private:
     void core_rows_in_view_changed(std::int32_t first, std::int32_t count);
     // The parts of the window that the page on screen draws, with the per-core rows in view.
     LiveParts live_parts_on_screen() const;
-    void shutdown();
     void schedule_beat();
     bool end_requested() const { return services_.end_requested && services_.end_requested(); }
 
@@ -225,11 +248,18 @@ private:
     std::vector<std::string> arguments_;
     StartOptions options_;
     const TextTable* table_ = nullptr;
-    bool start_hidden_ = false;
-    bool shut_down_ = false;
-    bool finishing_ = false;               // the last steps have begun
-    bool finished_start_ = false;          // and all have run
-    bool ended_while_starting_ = false;    // an end request stopped the start-up
+    // Where the program stands. It only moves forward: FirstPage, LastSteps, Started, then ShutDown;
+    // or, from either of the first two, Stopped (an end request) then ShutDown. A start-up that
+    // failed goes from where it failed to ShutDown.
+    enum class Stage {
+        FirstPage,  // the steps up to the main window's first page, then the wait for its first frame
+        LastSteps,  // the steps after the first frame are running
+        Started,    // every step has run
+        Stopped,    // an end request stopped the start-up: run() only shuts down
+        ShutDown,   // the shutdown has run
+    };
+    Stage stage_ = Stage::FirstPage;
+    bool start_hidden_ = false;            // in the notification area, with --background
     std::optional<QString> late_failure_;  // of the start-up finished inside the event loop
     // The page whose cards, curves and rows were last brought up to date on its coming on screen.
     std::optional<std::int32_t> last_page_on_screen_;

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,6 +60,18 @@ void redraw_without_idle_time() {
         first.requestUpdate();
     }
     qunsetenv(kIdleTime);
+}
+
+// Once the orderly end has run (the windows off the screen, the plan put back, the children
+// ended, the hold released), the process ends here: the windows' objects, the toolkit and the
+// program's static objects are not taken apart one by one, which the system does at once and
+// which took most of the end's time. A monitoring thread still blocked in a reading (a stalled
+// counter) then finds nothing destroyed under it: no static destructor runs.
+[[noreturn]] void end_process(int code) {
+    end_times_step("process end");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 }  // namespace
@@ -102,16 +115,15 @@ int run_desktop_program(int argc, char** argv) {
 
     AppServices services = platform_services();
     services.end_requested = [&end_requests] { return end_requests.requested(); };
+    end_times_request_moment([&end_requests] { return end_requests.requested_at(); });
     App app(std::move(services), std::move(instance.guard));
     running = &app;
     // The first frame first: run() finishes the start-up once it is on screen.
     auto outcome = app.start_first_page(arguments);
     if (outcome) outcome = app.run();
-    if (!outcome) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));
-        return 1;
-    }
-    return 0;
+    app.shutdown();  // after a start-up that failed; run() has done it otherwise
+    if (!outcome) std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));
+    end_process(outcome ? 0 : 1);
 }
 
 }  // namespace velarin::ui

@@ -8,7 +8,8 @@ namespace velarin::ui {
 // end of the session), the toolkit, the application, the event loop. Such a request ends the
 // program as Quit does. The exit status: 0 after Quit, after a request to end and when another
 // instance was asked to show itself, 1 when the toolkit fails ("Error: " and its description on
-// standard error).
+// standard error). Once the application exists, the process ends here after its orderly end,
+// without returning.
 int run_desktop_program(int argc, char** argv);
 
 }  // namespace velarin::ui

@@ -4,7 +4,9 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace velarin::ui {
 
@@ -22,6 +24,31 @@ StartClock& start_clock() {
     return state;
 }
 
+using Steady = std::chrono::steady_clock;
+
+// Used on the user-interface thread only.
+struct EndClock {
+    bool on = false;
+    std::function<std::optional<Steady::time_point>()> request_moment;
+    bool begun = false;
+    std::int64_t origin_ns = 0;
+    std::int64_t previous_ns = 0;
+};
+
+EndClock& end_clock() {
+    static EndClock state;
+    return state;
+}
+
+std::int64_t steady_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
+}
+
+void print_step(const char* prefix, const char* step, std::int64_t since_ns, std::int64_t took_ns) {
+    std::fprintf(stderr, "%s : %s %.1f ms (+%.1f ms)\n", prefix, step, static_cast<double>(since_ns) / 1e6,
+                 static_cast<double>(took_ns) / 1e6);
+}
+
 }  // namespace
 
 void start_times_begin() {
@@ -29,6 +56,7 @@ void start_times_begin() {
     state.on = !qEnvironmentVariableIsEmpty("VELARIN_START_TIMES");
     state.clock.start();
     state.previous_ns = 0;
+    end_clock().on = !qEnvironmentVariableIsEmpty("VELARIN_END_TIMES");
     if (!state.on) return;
     const auto now =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
@@ -39,8 +67,33 @@ void start_times_step(const char* step) {
     StartClock& state = start_clock();
     if (!state.on) return;
     const qint64 now = state.clock.nsecsElapsed();
-    std::fprintf(stderr, "démarrage : %s %.1f ms (+%.1f ms)\n", step, static_cast<double>(now) / 1e6,
-                 static_cast<double>(now - state.previous_ns) / 1e6);
+    print_step("démarrage", step, now, now - state.previous_ns);
+    state.previous_ns = now;
+}
+
+void end_times_request_moment(std::function<std::optional<Steady::time_point>()> moment) {
+    end_clock().request_moment = std::move(moment);
+}
+
+void end_times_step(const char* step) {
+    EndClock& state = end_clock();
+    if (!state.on) return;
+    const std::int64_t now = steady_ns();
+    if (!state.begun) {
+        state.begun = true;
+        const auto requested = state.request_moment ? state.request_moment() : std::nullopt;
+        state.origin_ns =
+            requested ? std::chrono::duration_cast<std::chrono::nanoseconds>(requested->time_since_epoch()).count()
+                      : now;
+        state.previous_ns = state.origin_ns;
+        // The request's moment since 1970, through the two clocks' present.
+        const auto wall =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() -
+            (now - state.origin_ns) / 1000;
+        std::fprintf(stderr, "fin : demande à %lld\n", static_cast<long long>(wall));
+    }
+    print_step("fin", step, now - state.origin_ns, now - state.previous_ns);
     state.previous_ns = now;
 }
 

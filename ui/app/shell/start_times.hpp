@@ -1,16 +1,36 @@
 #pragma once
-// Where the desktop program's start-up time goes. With VELARIN_START_TIMES set in the environment,
-// each step of the start-up writes one line on standard error when it ends:
+// Where the desktop program's start-up and end time goes.
+//
+// With VELARIN_START_TIMES set in the environment, each step of the start-up writes one line on
+// standard error when it ends:
 //   "démarrage : <step> <ms since the program's entry> ms (+<ms of the step> ms)"
 // after a first line with the moment of the entry, in microseconds since 1970 (UTC):
 //   "démarrage : entrée à <µs>"
 // and nothing otherwise. bench/desktop.sh prints them beside its first-frame figure.
+//
+// With VELARIN_END_TIMES set, each step of the end does the same, counted from the end request
+// (a signal, the end of the session, as soon as the program saw it), or, after Quit or a close of
+// the main window, from the moment the end began:
+//   "fin : demande à <µs>"
+//   "fin : <step> <ms since the request> ms (+<ms of the step> ms)"
+// bench/end-request.sh prints them beside the time each end took.
+
+#include <chrono>
+#include <functional>
+#include <optional>
 
 namespace velarin::ui {
 
-// The program's entry: the clock of the lines starts here.
+// The program's entry: the clock of the start-up's lines starts here. Reads both variables.
 void start_times_begin();
-// The step that has just ended (a plain ASCII name).
+// The step of the start-up that has just ended (a plain ASCII name).
 void start_times_step(const char* step);
+
+// Where the end's clock finds the moment of a request from outside (nothing when none came);
+// asked at the end's first step.
+void end_times_request_moment(std::function<std::optional<std::chrono::steady_clock::time_point>()> moment);
+// The step of the end that has just ended (a plain ASCII name), on the interface thread. The
+// first one starts the end's clock when no request came from outside.
+void end_times_step(const char* step);
 
 }  // namespace velarin::ui

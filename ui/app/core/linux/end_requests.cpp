@@ -9,7 +9,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -24,10 +28,18 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // Set by the handler itself, so that the request is seen from the moment it comes.
 std::atomic<bool> g_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// The first request's moment on the monotonic clock (the steady clock's), in nanoseconds; 0
+// before it came.
+std::atomic<std::int64_t> g_requested_at{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
 extern "C" void on_end_signal(int signal_number) {
     const int saved = errno;
-    g_requested.store(true);
+    // clock_gettime is safe in a signal handler.
+    timespec now{};
+    if (!g_requested.exchange(true) && ::clock_gettime(CLOCK_MONOTONIC, &now) == 0) {
+        g_requested_at.store(static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
+    }
     const int fd = g_wake_write.load();
     if (fd >= 0) {
         const auto byte = static_cast<unsigned char>(signal_number);
@@ -42,6 +54,7 @@ class EndRequests::Impl {
 public:
     explicit Impl(Actions actions) : actions_(std::move(actions)) {
         g_requested.store(false);
+        g_requested_at.store(0);
         // A closed pipe or socket gives an error where the program writes, never its end.
         ::signal(SIGPIPE, SIG_IGN);
         int fds[2];
@@ -109,6 +122,12 @@ public:
 
     bool requested() const { return g_requested.load(); }
 
+    std::optional<std::chrono::steady_clock::time_point> requested_at() const {
+        const std::int64_t at = g_requested_at.load();
+        if (at == 0) return std::nullopt;
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at));
+    }
+
 private:
     // Waits, without reading it (the event loop takes the requests), until the pipe holds a
     // request (the handler has marked it already), then acts on it at once; or until the
@@ -137,5 +156,6 @@ EndRequests::~EndRequests() = default;
 int EndRequests::wake_socket() const { return impl_->wake_socket(); }
 std::vector<int> EndRequests::take_requests() { return impl_->take_requests(); }
 bool EndRequests::requested() const { return impl_->requested(); }
+std::optional<std::chrono::steady_clock::time_point> EndRequests::requested_at() const { return impl_->requested_at(); }
 
 }  // namespace velarin::ui

@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 
 namespace velarin::ui {
 namespace {
@@ -49,10 +52,20 @@ public:
 
     bool requested() const { return requested_.load(); }
 
+    std::optional<std::chrono::steady_clock::time_point> requested_at() const {
+        const std::int64_t at = requested_at_.load();
+        if (at == 0) return std::nullopt;
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(at));
+    }
+
 private:
     // Marks the request and, the first time, ends at once what the program waits for.
     void note_request() {
-        if (!requested_.exchange(true) && actions_.at_once) actions_.at_once();
+        if (requested_.exchange(true)) return;
+        requested_at_.store(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+        if (actions_.at_once) actions_.at_once();
     }
 
     void end_now() {
@@ -123,6 +136,7 @@ private:
     HANDLE done_ = nullptr;
     bool ended_ = false;
     std::atomic<bool> requested_{false};
+    std::atomic<std::int64_t> requested_at_{0};  // on the steady clock, in nanoseconds; 0 before
     static inline std::atomic<Impl*> current_{nullptr};
 };
 
@@ -131,5 +145,6 @@ EndRequests::~EndRequests() = default;
 int EndRequests::wake_socket() const { return -1; }
 std::vector<int> EndRequests::take_requests() { return {}; }
 bool EndRequests::requested() const { return impl_->requested(); }
+std::optional<std::chrono::steady_clock::time_point> EndRequests::requested_at() const { return impl_->requested_at(); }
 
 }  // namespace velarin::ui

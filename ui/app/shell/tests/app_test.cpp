@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 #include <QQuickItem>
 #include <QScreen>
@@ -122,6 +123,25 @@ public:
     std::shared_ptr<Gate> release = std::make_shared<Gate>();
 };
 
+// The driven clock, telling the test each time the monitoring threads are woken to look at their
+// stop request: the end does so as it asks them to stop and before it waits for them.
+class WatchedClock final : public WorkerClock {
+public:
+    explicit WatchedClock(std::shared_ptr<velarin::ui::testing::DrivenClock> clock) : clock_(std::move(clock)) {}
+    MonitorTimePoint now() override { return clock_->now(); }
+    bool wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) override {
+        return clock_->wait_until(deadline, stop);
+    }
+    void wake_all() override {
+        if (on_wake) on_wake();
+        clock_->wake_all();
+    }
+    std::function<void()> on_wake;  // on the thread that wakes them (the interface thread)
+
+private:
+    std::shared_ptr<velarin::ui::testing::DrivenClock> clock_;
+};
+
 class AppTest : public QuickTest {
 protected:
     void SetUp() override {
@@ -142,7 +162,8 @@ protected:
     std::unique_ptr<App> make_app(std::optional<hal::HalResult<hal::MachineIdentity>> identity = std::nullopt) {
         AppServices services;
         services.probe = probe;
-        services.monitor = {report_probe, std::make_shared<hal::LinuxProbe>(kSampleMachine), sensors, nullptr, clock};
+        services.monitor = {report_probe, std::make_shared<hal::LinuxProbe>(kSampleMachine), sensors, nullptr,
+                            watched_clock};
         services.read_identity = [identity] {
             return identity ? *identity : hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine));
         };
@@ -212,6 +233,7 @@ protected:
     std::shared_ptr<ScriptedProbe> probe = std::make_shared<ScriptedProbe>();
     // The monitoring threads run for real on a clock that the test moves.
     std::shared_ptr<velarin::ui::testing::DrivenClock> clock = std::make_shared<velarin::ui::testing::DrivenClock>();
+    std::shared_ptr<WatchedClock> watched_clock = std::make_shared<WatchedClock>(clock);
     std::shared_ptr<HangingReportProbe> report_probe = std::make_shared<HangingReportProbe>();
     std::shared_ptr<velarin::ui::testing::ScriptedSensors> sensors =
         std::make_shared<velarin::ui::testing::ScriptedSensors>();
@@ -865,7 +887,7 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     app->status_tick();  // finds the temperature's read stuck: the other thread takes over
     ASSERT_TRUE(measuring->wait());
 
-    // The bounded waits give both up (two seconds for each, two and a half in all) and the end
+    // The bounded waits give them up (MonitorTiming's bounds, a fraction of a second) and the end
     // goes on.
     const auto outcome = app->stop_monitoring();
     app.reset();
@@ -874,6 +896,51 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     EXPECT_FALSE(outcome.backup_joined);
     EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     release->open();  // the left threads end on their own
+}
+
+// With the energy counter stalled (the reading thread blocked in its read), the end takes the main
+// window, the overlay and the icon off the screen before it asks the monitoring threads to stop
+// and waits for them: after Quit, and at the session's end, which ends at once outside the event
+// loop.
+TEST_F(AppTest, TheWindowsLeaveTheScreenBeforeTheThreadsAreStopped) {
+    write_preferences("overlay=true\n");
+    auto release = std::make_shared<Gate>();
+    for (const bool session_end : {false, true}) {
+        SCOPED_TRACE(session_end ? "the session's end" : "Quit");
+        auto measuring = std::make_shared<Gate>();
+        sensors = std::make_shared<velarin::ui::testing::ScriptedSensors>();
+        sensors->on_power = [measuring, release] {
+            measuring->open();
+            release->wait(60s);
+        };
+        auto app = started({"--lang", "en"});
+        ASSERT_TRUE(measuring->wait());
+        ASSERT_NE(app->overlay(), nullptr);
+        const QPointer<TrayIcon> icon(&app->tray());
+        ASSERT_TRUE(icon->tray_visible());
+
+        int wakes = 0;
+        std::vector<std::string> on_screen;
+        watched_clock->on_wake = [&] {
+            ++wakes;
+            for (QWindow* window : QGuiApplication::topLevelWindows()) {
+                if (window->isVisible()) on_screen.push_back(window->objectName().toStdString());
+            }
+            if (icon && icon->tray_visible()) on_screen.emplace_back("icon");
+        };
+        if (session_end) {
+            app->main_window().window()->show();
+            app->end_now();
+        } else {
+            run_and_quit(*app, [] {});
+        }
+        watched_clock->on_wake = nullptr;
+        EXPECT_GT(wakes, 0) << "the threads were asked to stop";
+        EXPECT_TRUE(on_screen.empty()) << "still shown: " << ::testing::PrintToString(on_screen);
+        app.reset();
+        EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
+    }
+    release->open();  // the reading threads left blocked end on their own
 }
 
 // Work that waits on a tool runs on a thread of its own; its outcome comes back to the

@@ -84,7 +84,8 @@ public:
         return false;
     }
 
-    bool start() {
+    // Starts the program, with `more` added to its environment.
+    bool start(const std::vector<std::string>& more = {}) {
         const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "velarin-ui";
         std::vector<std::string> environment = {
             "QT_QPA_PLATFORM=offscreen",
@@ -95,6 +96,7 @@ public:
             "PATH=/usr/bin:/bin",
             "VELARIN_LANG=fr",
         };
+        environment.insert(environment.end(), more.begin(), more.end());
         std::vector<char*> envp;
         for (auto& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -169,6 +171,28 @@ TEST(EndSignal, InterruptAndHangUpEndTheProgramInOrder) {
         program.signal(number);
         EXPECT_EQ(program.wait_end(30s), 0) << "signal " << number << ": " << program.errors();
         EXPECT_FALSE(program.socket_present()) << "signal " << number;
+    }
+}
+
+// With the energy counter stalled (its reads never return, or take 3 s each), a TERM comes while
+// the reading thread is blocked in its read: the end gives that thread a short bounded wait and the
+// process ends in its orderly way with the thread still blocked, well within the two seconds that
+// the end used to wait for that thread alone.
+TEST(EndSignal, TermEndsTheProgramAtOnceWhileTheEnergyCounterIsStalled) {
+    for (const std::string read_time : {"never", "3000"}) {
+        SCOPED_TRACE("reads taking " + read_time);
+        DesktopProgram program;
+        const fs::path stalled = program.runtime() / "stalled";
+        ASSERT_TRUE(program.start({"LD_PRELOAD=" VELARIN_STALLED_READ, "VELARIN_STALL_MS=" + read_time,
+                                   "VELARIN_STALL_MARK=" + stalled.string()}));
+        ASSERT_TRUE(eventually([&] { return program.socket_present() && fs::exists(stalled); }, 60s))
+            << program.errors();
+
+        const auto sent = std::chrono::steady_clock::now();
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s) << "the end waited for the stalled read";
+        EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
     }
 }
 

@@ -59,7 +59,8 @@ TEST(EndRequestsLinux, EndSignalsWakeTheEventLoopWhichAsksToQuitOnce) {
 }
 
 // The first request is acted on at once on a thread of its own, while the event loop's thread
-// is busy elsewhere (it has not taken the request); later ones are the event loop's alone.
+// is busy elsewhere (it has not taken the request); later ones are the event loop's alone. Its
+// moment is kept (the end is timed from it).
 TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
     std::mutex mutex;
     std::condition_variable acted;
@@ -72,9 +73,16 @@ TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
                               acted.notify_all();
                           }});
     EXPECT_FALSE(requests.requested());
+    EXPECT_FALSE(requests.requested_at());
+    const auto before = std::chrono::steady_clock::now();
     ASSERT_EQ(::raise(SIGTERM), 0);
+    const auto after = std::chrono::steady_clock::now();
     // Marked by the handler itself, before any thread has woken to it.
     EXPECT_TRUE(requests.requested());
+    const auto moment = requests.requested_at();
+    ASSERT_TRUE(moment);
+    EXPECT_GE(*moment, before);
+    EXPECT_LE(*moment, after);
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(acted.wait_for(lock, std::chrono::seconds(10), [&] { return calls > 0; }));
@@ -84,6 +92,7 @@ TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
     EXPECT_EQ(requests.take_requests(), std::vector<int>{SIGTERM}) << "still there for the event loop";
     ::raise(SIGINT);
     EXPECT_EQ(requests.take_requests(), std::vector<int>{SIGINT});
+    EXPECT_EQ(requests.requested_at(), moment) << "the first request's moment";
     std::lock_guard lock(mutex);
     EXPECT_EQ(calls, 1);
 }

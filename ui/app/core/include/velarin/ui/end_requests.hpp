@@ -16,8 +16,10 @@
 // event loop to end. The console control handler calls `at_once` first, on its own thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velarin::ui {
@@ -53,6 +55,9 @@ public:
     // A request has come (seen from any thread, from the moment it came: on Linux the signal
     // handler marks it): start-up stops at its next step.
     bool requested() const;
+    // The moment the first request came, on the steady clock (Linux: taken by the signal
+    // handler); nothing before one came.
+    std::optional<std::chrono::steady_clock::time_point> requested_at() const;
 
     class Impl;
 

@@ -50,11 +50,13 @@ struct MonitorTiming {
     std::chrono::nanoseconds report_period = std::chrono::seconds(5);
     std::chrono::nanoseconds sample_period = std::chrono::seconds(1);
     // How long stop() waits for each thread, from the moment its own wait begins, before leaving
-    // it to end on its own.
-    std::chrono::milliseconds join_limit = std::chrono::seconds(2);
-    // The most stop() waits for the three together, so that the program's end stays short: a
+    // it to end on its own. A thread that has not ended by then is blocked in a reading (a
+    // stalled counter or sensor, a report run) and holds nothing that must be kept: the program's
+    // end does not wait for it.
+    std::chrono::milliseconds join_limit = std::chrono::milliseconds(200);
+    // The most stop() waits for the four together, so that the program's end stays short: a
     // thread whose turn comes later has what is left of it, when that is less than its own limit.
-    std::chrono::milliseconds stop_limit = std::chrono::milliseconds(2500);
+    std::chrono::milliseconds stop_limit = std::chrono::milliseconds(250);
     // How far after a step's start the status tick takes the samples: past the step's reads and
     // its power measurement, so that the tick finds the second's sample and what a stuck read
     // left undone, with time to spare on a busy machine.

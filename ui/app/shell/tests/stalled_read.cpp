@@ -1,0 +1,149 @@
+// A stalled or slow file without a file system of its own, for the end's tests and
+// bench/end-request.sh: loaded into the desktop program with LD_PRELOAD, it makes every read of
+// one file take a given time, or never return, as a sysfs attribute behind a hung driver does.
+// The program's other reads are untouched, and the file stays the regular file it is.
+//
+//   VELARIN_STALL_FILE  the end of the file's path (default "intel-rapl:0/energy_uj", the
+//                       package energy counter)
+//   VELARIN_STALL_MS    how long each read of it takes, in milliseconds; "never" (the default):
+//                       it never returns
+//   VELARIN_STALL_MARK  a file created when the first such read begins (not created when unset)
+//
+// The file is recognised when it is opened (open, openat and their 64-bit names); its reads
+// (read, pread and theirs) then wait before being done for real, until it is closed.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kKeptDescriptors = 4096;
+std::atomic<bool> g_stalled[kKeptDescriptors];
+std::atomic<bool> g_marked{false};
+
+template <class F>
+F next(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+using OpenFunction = int (*)(const char*, int, ...);
+OpenFunction real_open() {
+    static const auto real = next<OpenFunction>("open");
+    return real;
+}
+
+bool is_stalled_path(const char* path) {
+    if (path == nullptr) return false;
+    const char* chosen = std::getenv("VELARIN_STALL_FILE");
+    const char* suffix = chosen != nullptr && *chosen != '\0' ? chosen : "intel-rapl:0/energy_uj";
+    const std::size_t length = std::strlen(path);
+    const std::size_t ending = std::strlen(suffix);
+    return length >= ending && std::strcmp(path + length - ending, suffix) == 0;
+}
+
+int note_open(int fd, const char* path) {
+    if (fd >= 0 && fd < kKeptDescriptors) g_stalled[fd].store(is_stalled_path(path));
+    return fd;
+}
+
+void mark_first_stall() {
+    const char* mark = std::getenv("VELARIN_STALL_MARK");
+    if (mark == nullptr || *mark == '\0' || g_marked.exchange(true)) return;
+    const int fd = real_open()(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// Sleeps for the read's time, through signals; forever when no time is given.
+void wait_as_the_file_does(int fd) {
+    if (fd < 0 || fd >= kKeptDescriptors || !g_stalled[fd].load()) return;
+    const int saved = errno;
+    mark_first_stall();
+    const char* ms = std::getenv("VELARIN_STALL_MS");
+    const long milliseconds = ms != nullptr && *ms != '\0' && std::strcmp(ms, "never") != 0 ? std::atol(ms) : -1;
+    if (milliseconds < 0) {
+        for (;;) ::pause();
+    }
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    errno = saved;
+}
+
+// The mode argument, present when the flags create a file.
+mode_t mode_of(int flags, std::va_list arguments) {
+    const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return creates ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    std::va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    return note_open(real_open()(path, flags, mode), path);
+}
+
+int open64(const char* path, int flags, ...) {
+    std::va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    static const auto real = next<OpenFunction>("open64");
+    return note_open(real(path, flags, mode), path);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    std::va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
+    return note_open(real(folder, path, flags, mode), path);
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+    std::va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
+    return note_open(real(folder, path, flags, mode), path);
+}
+
+int close(int fd) {
+    static const auto real = next<int (*)(int)>("close");
+    if (fd >= 0 && fd < kKeptDescriptors) g_stalled[fd].store(false);
+    return real(fd);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+    wait_as_the_file_does(fd);
+    return real(fd, buffer, size);
+}
+
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    wait_as_the_file_does(fd);
+    return real(fd, buffer, size, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t size, off64_t offset) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    wait_as_the_file_does(fd);
+    return real(fd, buffer, size, offset);
+}
+
+}  // extern "C"
