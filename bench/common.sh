@@ -211,3 +211,18 @@ own_display() {
   [[ -s "$number" ]] || { echo "no virtual display" >&2; return 1; }
   display=":$(head -n1 "$number")"
 }
+
+# A bare Qt Quick window (bench/reference/bare_window.cpp, built with the benchmarks) with $1 cards
+# of $2 changing figures on a virtual display of its own and the software scene graph, the floor
+# of the toolkit: its pid goes to $started and the display's server to $display_pid. False, with a
+# line on standard output, when it is not built.
+bare_window="$root/build/native/bench/velarin-bench-bare-window"
+start_bare_window() {  # cards texts
+  if [[ ! -x "$bare_window" ]]; then
+    echo "no $bare_window (scripts/build.sh native velarin-bench-bare-window builds it): no toolkit floor"
+    return 1
+  fi
+  own_display || return 1
+  env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" "$1" "$2" >/dev/null 2>&1 &
+  started=$!
+}

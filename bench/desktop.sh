@@ -43,7 +43,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-bare_window="$root/build/native/bench/velarin-bench-bare-window"
 seconds="${SECONDS_IDLE:-30}"
 warmup="${WARMUP:-5}"
 runs="${RUNS:-5}"
@@ -264,17 +263,12 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     psensor_entry="peer:psensor=$psensor_pid=$display_pid"
     bare=()
     bare_pids=""
-    if [[ -x "$bare_window" ]]; then
-      own_display
-      env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 1 1 >/dev/null 2>&1 &
-      bare_pids=$!
-      bare+=("reference:Qt-Quick-1-card-1-text=$!=$display_pid")
-      own_display
-      env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 4 4 >/dev/null 2>&1 &
-      bare_pids+=" $!"
-      bare+=("reference:Qt-Quick-4-cards-4-texts=$!=$display_pid")
-    else
-      echo "no $bare_window (scripts/build.sh native builds it): no toolkit floor"
+    if start_bare_window 1 1; then
+      bare_pids=$started
+      bare+=("reference:Qt-Quick-1-card-1-text=$started=$display_pid")
+      start_bare_window 4 4
+      bare_pids+=" $started"
+      bare+=("reference:Qt-Quick-4-cards-4-texts=$started=$display_pid")
     fi
     echo "side by side, ${rounds} rounds of ${seconds} s after ${warmup} s, at the same time:"
     : >"$work/ratios"

@@ -64,15 +64,10 @@ if [[ -n "$before" ]]; then
   start_measured "$before" shown "before:shown"
   start_measured "$before" hidden "before:hidden"
 fi
-bare_window="$root/build/native/bench/velarin-bench-bare-window"
-if [[ -x "$bare_window" ]]; then
-  display="" display_pid=""
-  own_display
-  env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 4 4 >/dev/null 2>&1 &
-  background+=" $!"
-  entries+=("reference:bare=$!=-")
-else
-  echo "no $bare_window (scripts/build.sh native velarin-bench-bare-window builds it): no toolkit floor"
+started=""
+if start_bare_window 4 4; then
+  background+=" $started"
+  entries+=("reference:bare=$started=-")
 fi
 
 echo "velarin-ui wake-ups over every thread, live sample machine: $(nproc) processors, $(uname -r)"
