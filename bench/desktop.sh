@@ -43,7 +43,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-bare_window="$root/build/native/bench/velarin-bench-bare-window"
 seconds="${SECONDS_IDLE:-30}"
 warmup="${WARMUP:-5}"
 runs="${RUNS:-5}"
@@ -51,42 +50,10 @@ rounds="${ROUNDS:-3}"
 overlay="${OVERLAY:-0}"
 backends="${BACKENDS:-software opengl}"
 tick="$(getconf CLK_TCK)"
-work="$(mktemp -d)"
-# The live machine copies live in memory where the system has a memory file system, as the
-# kernel's own files do: a copy on disk would make every read also write the file's access time.
-if [[ -d /dev/shm && -w /dev/shm ]]; then machines="$(mktemp -d -p /dev/shm)"; else machines="$work/machines"; fi
-mkdir -p "$machines"
-live_pid=""
-x_servers=""
-cleanup() {
-  for pid in $live_pid $x_servers; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work" "$machines"
-}
-trap cleanup EXIT
-
-# The environment of one backend.
-backend_env() {
-  case "$1" in
-    software) echo "QT_QUICK_BACKEND=software" ;;
-    opengl) echo "QSG_RHI_BACKEND=opengl" ;;
-  esac
-}
+work_folders
 
 # The reaped children's utime + stime, in clock ticks.
 children_ticks() { awk '{print $16 + $17}' "/proc/$1/stat"; }
-# The processor time of each thread of the process in nanoseconds, "thread time" a line: the
-# scheduler's own count, where /proc/PID/stat counts whole clock ticks (10 ms, a tenth of what
-# a quiet program spends in 30 s).
-thread_runtimes() {
-  { grep -H '' /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk -F'[/: ]' '{print $5, $7}'
-}
-# The name of each thread of the process, "thread name" a line.
-thread_names() {
-  local task
-  for task in /proc/"$1"/task/*; do
-    printf '%s %s\n' "${task##*/}" "$(tr ' ' '_' <"$task/comm" 2>/dev/null || echo gone)"
-  done
-}
 # Where a process's processor time went between two thread_runtimes lists ($2, $3), by thread
 # name (the names from $1, a thread_names list), largest first: "name share %" items on one line.
 time_by_thread() {
@@ -99,36 +66,6 @@ time_by_thread() {
     sort -k2 -n -r | awk '{ printf "%s%s %s %%", (NR > 1 ? ", " : ""), $1, $2 } END { print "" }'
 }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
-# The voluntary context switches of each thread of the process, "thread count" a line (a thread
-# that sleeps and wakes counts one each time).
-thread_switches() {
-  { grep -H '^voluntary_ctxt_switches' /proc/"$1"/task/*/status 2>/dev/null || true; } |
-    awk -F'[/:]' '{print $5, $NF + 0}'
-}
-# The increase between two such lists (wake-ups, processor time): each thread's increase, a
-# thread started meanwhile whole (one that ended meanwhile is lost: a slight undercount, never a
-# negative figure).
-increase_between() {
-  awk 'NR == FNR {before[$1] = $2; next} {n += $2 - (($1 in before) ? before[$1] : 0)} END {print n + 0}' "$1" "$2"
-}
-
-# The wall clock in nanoseconds.
-now_ns() { date +%s%N; }
-# The seconds between two now_ns readings, as a decimal: the time that really passed between the
-# two readings of the counters, by which their increases are divided (the readings themselves and
-# the memory samples between them take time of their own on a busy machine).
-seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'; }
-# Sleeps one second at a time until the wall clock passes $1 (now_ns), running the command given
-# after each second (a memory sample): the measurement lasts $seconds however long the samples take.
-each_second_until() {  # deadline command...
-  local deadline="$1"
-  shift
-  while (( $(now_ns) < deadline )); do
-    sleep 1
-    "$@"
-  done
-}
-
 # Processor time, children's processor time, wake-ups a second and memory of process $1 over
 # $seconds seconds, after $warmup.
 measure() {  # pid
@@ -156,31 +93,6 @@ sample_memory() {
   rss="$(rss_kib "$1")"
   sum=$((sum + rss)); n=$((n + 1)); (( rss > max )) && max=$rss
   return 0
-}
-
-# Starts the program in the background on machine root $2 ("" for this computer), with backend $1
-# ("" for none named), and shows its window ($3 shown) or leaves it in the notification area
-# (hidden); $4 is the page to open (the Supervision page when empty). Its pid goes to $started.
-start_program() {  # backend, machine root, shown|hidden, page
-  local home
-  home="$(fresh_user "idle-$RANDOM")"
-  local machine=() page=()
-  [[ -n "$2" ]] && machine=(VELARIN_SYSFS_ROOT="$2")
-  [[ -n "${4:-}" ]] && page=(VELARIN_OPEN_PAGE="$4")
-  env $(backend_env "$1") HOME="$home" XDG_RUNTIME_DIR="$home/run" "${machine[@]}" "${page[@]}" \
-    "$program" --lang en --background 2>"$work/idle.log" &
-  started=$!
-  local pid=$started
-  # Once the first start holds the single-instance socket, a second start shows its hidden
-  # window, which opens on the Supervision page (the request waits for the first's event loop).
-  for _ in $(seq 100); do
-    compgen -G "$home/run/velarin-*.sock" >/dev/null && break
-    sleep 0.1
-  done
-  if [[ "$3" == shown ]]; then
-    env HOME="$home" XDG_RUNTIME_DIR="$home/run" timeout 10 "$program" 2>/dev/null \
-      || { echo "the second start did not hand over" >&2; kill "$pid"; return 1; }
-  fi
 }
 
 idle() {  # backend, machine root ("" for this computer), shown|hidden, page
@@ -212,22 +124,12 @@ with_processors() {  # count folder
 }
 
 # Live copies for the whole run: the sample machine as it is, and with 64 and 256 processors.
-live_pids=()
-live_copy() {  # source folder
-  bash "$root/bench/live-machine.sh" "$1" "$2" &
-  live_pids+=($!)
-  for _ in $(seq 100); do
-    [[ -f "$2/proc/stat" ]] && break
-    sleep 0.1
-  done
-}
 live="$machines/live-machine"
 live_copy "$sample" "$live"
 with_processors 64 "$machines/sample-64"
 with_processors 256 "$machines/sample-256"
 live_copy "$machines/sample-64" "$machines/live-64"
 live_copy "$machines/sample-256" "$machines/live-256"
-live_pid="${live_pids[*]}"
 
 echo "velarin-ui on a virtual display: $(nproc) processors, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "program: $program"
@@ -329,21 +231,6 @@ sample_memory_together() {
   samples=$((samples + 1))
 }
 
-# A virtual display of its own for one program, so that its X server's processor time is the
-# program's: the display's name goes to $display, the server's pid to $display_pid.
-own_display() {
-  local number="$work/display-$RANDOM"
-  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-  display_pid=$!
-  x_servers+=" $display_pid"
-  for _ in $(seq 100); do
-    [[ -s "$number" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$number" ]] || { echo "no virtual display" >&2; return 1; }
-  display=":$(head -n1 "$number")"
-}
-
 # The peers (scripts/setup.sh installs them).
 peers_ready() { command -v gnome-system-monitor >/dev/null && command -v psensor >/dev/null; }
 
@@ -376,17 +263,12 @@ if (( seconds > 0 )) && [[ "${PEERS:-1}" == 1 ]]; then
     psensor_entry="peer:psensor=$psensor_pid=$display_pid"
     bare=()
     bare_pids=""
-    if [[ -x "$bare_window" ]]; then
-      own_display
-      env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 1 1 >/dev/null 2>&1 &
-      bare_pids=$!
-      bare+=("reference:Qt-Quick-1-card-1-text=$!=$display_pid")
-      own_display
-      env DISPLAY="$display" QT_QUICK_BACKEND=software "$bare_window" 4 4 >/dev/null 2>&1 &
-      bare_pids+=" $!"
-      bare+=("reference:Qt-Quick-4-cards-4-texts=$!=$display_pid")
-    else
-      echo "no $bare_window (scripts/build.sh native builds it): no toolkit floor"
+    if start_bare_window 1 1; then
+      bare_pids=$started
+      bare+=("reference:Qt-Quick-1-card-1-text=$started=$display_pid")
+      start_bare_window 4 4
+      bare_pids+=" $started"
+      bare+=("reference:Qt-Quick-4-cards-4-texts=$started=$display_pid")
     fi
     echo "side by side, ${rounds} rounds of ${seconds} s after ${warmup} s, at the same time:"
     : >"$work/ratios"

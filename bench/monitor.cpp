@@ -2,16 +2,14 @@
 // generated 256-processor machine (read the counters, advance the histories, build the cards,
 // the per-core rows with the curves of those in view and the power card), the sampler's
 // readings of one second, the thermal chart and the CSV of a full eight-hour history, and one
-// run of the Linux stand-in of the periodic system report.
+// run of the Linux stand-in of the periodic system report. How often the whole program wakes,
+// every thread counted, is bench/wake-ups.sh's.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/platform_probe.hpp"
@@ -19,7 +17,7 @@
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
-#include "velarin/ui/monitor/runtime.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 
 using namespace velarin;
@@ -147,7 +145,7 @@ BENCHMARK(MonitoringTick256)->Unit(benchmark::kMicrosecond);
 void MonitoringTickWork256(benchmark::State& state) { monitoring_tick(state, false, many_processors()); }
 BENCHMARK(MonitoringTickWork256)->Unit(benchmark::kMicrosecond);
 
-// What the sampler thread reads each second on the sample machine, the package power included
+// What the reading thread reads each second on the sample machine, the package power included
 // (its counter does not move in the sample, so the reading is a refusal, made all the same),
 // without the 400 ms wait of the power measurement: the work alone.
 void SamplerStep(benchmark::State& state) {
@@ -164,48 +162,6 @@ void SamplerStep(benchmark::State& state) {
     }
 }
 BENCHMARK(SamplerStep)->Unit(benchmark::kMicrosecond);
-
-// How often the sampler thread wakes: the monitoring threads run for some seconds on this
-// platform's sources (set VELARIN_SYSFS_ROOT to run them on a sample tree), and the sampler's
-// voluntary context switches are counted (each wait that blocks is one).
-std::optional<std::uint64_t> sampler_switches() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
-         it.increment(error)) {
-        std::string name;
-        std::getline(std::ifstream(it->path() / "comm"), name);
-        if (name != "velarin-mesures") continue;
-        std::ifstream status(it->path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoull(line.substr(line.find(':') + 1));
-        }
-    }
-    return std::nullopt;
-}
-
-void SamplerThreadWakeUps(benchmark::State& state) {
-    constexpr auto kMeasured = std::chrono::seconds(6);
-    for (auto _ : state) {
-        MonitorSources sources = platform_monitor_sources();
-        MonitorRuntime runtime(sources, sources.clock->now());
-        if (!runtime.start_report_and_sampler()) {
-            state.SkipWithError("threads not started");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the first steps
-        const auto before = sampler_switches();
-        std::this_thread::sleep_for(kMeasured);
-        const auto after = sampler_switches();
-        runtime.stop();
-        if (!before || !after) {
-            state.SkipWithError("sampler thread not found");
-            return;
-        }
-        state.counters["wakeups_per_s"] =
-            static_cast<double>(*after - *before) / static_cast<double>(kMeasured.count());
-    }
-}
-BENCHMARK(SamplerThreadWakeUps)->Iterations(1)->Unit(benchmark::kSecond);
 
 ThermalHistory full_history() {
     ThermalHistory history;

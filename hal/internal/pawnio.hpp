@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -90,11 +91,22 @@ std::expected<std::filesystem::path, PawnIoError> locate_pawnio_module(
 // A UTF-8 text as a path, on every platform.
 std::filesystem::path utf8_path(std::string_view text);
 
+// The answer of a driver call, and when its execute request began and ended on the steady clock:
+// what the function read, it read within that span. Opening the device, loading the module and
+// pinning the thread come before it, and may take much longer.
+struct PawnIoReply {
+    std::uint64_t value = 0;
+    std::chrono::steady_clock::time_point execute_began{};
+    std::chrono::steady_clock::time_point execute_ended{};
+
+    friend bool operator==(const PawnIoReply&, const PawnIoReply&) = default;
+};
+
 // Runs `function` of `module` with `argument`; when `pin` is set, on processor `processor` only
 // (the thread's affinity is restored afterwards). Without the driver (every platform but Windows
 // with PawnIO installed) this is DriverMissing.
-std::expected<std::uint64_t, PawnIoError> pawnio_call(std::string_view module, std::string_view env_var,
-                                                      std::string_view function, std::uint64_t argument, bool pin,
-                                                      std::uint32_t processor);
+std::expected<PawnIoReply, PawnIoError> pawnio_call(std::string_view module, std::string_view env_var,
+                                                    std::string_view function, std::uint64_t argument, bool pin,
+                                                    std::uint32_t processor);
 
 }  // namespace velarin::hal

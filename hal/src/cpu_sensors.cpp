@@ -6,7 +6,6 @@
 #include <cpuid.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -14,12 +13,6 @@
 
 namespace velarin::hal {
 namespace {
-
-std::string format(const char* pattern, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
 
 HalResult<CpuVendor> vendor_from(std::string_view vendor_bytes, std::string_view refusal_before,
                                  std::string_view refusal_after) {
@@ -92,48 +85,7 @@ HalResult<double> amd_temperature(std::uint32_t value) {
     const double degrees = static_cast<double>(millidegrees) / 1000.0;
     if (degrees >= 1.0 && degrees <= 150.0) return degrees;
     return std::unexpected(HalError::invalid_data("registre thermique AMD hors plage plausible : " +
-                                                  format("%.1f", degrees) + " °C (brut " + hex_status(value) + ")"));
-}
-
-HalResult<double> power_from_energy(std::uint32_t unit, std::uint32_t e1, std::uint32_t e2, double seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0.0) {
-        return std::unexpected(
-            HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
-    }
-    const std::uint32_t esu = (unit >> 8) & 0x1F;
-    const std::uint32_t delta = e2 - e1;  // wraps on 32 bits
-    if (delta == 0) return std::unexpected(HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
-    const double watts = std::ldexp(static_cast<double>(delta), -static_cast<int>(esu)) / seconds;
-    if (watts >= 0.0 && watts <= 1000.0) return watts;
-    return std::unexpected(HalError::invalid_data("puissance hors plage plausible : " + format("%.1f", watts) +
-                                                  " W (delta " + std::to_string(delta) + " × 2^-" +
-                                                  std::to_string(esu) + " J sur " + format("%.2f", seconds) + " s)"));
-}
-
-HalResult<double> power_from_microjoules(std::uint64_t e1, std::uint64_t e2, std::uint64_t range, double seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0.0) {
-        return std::unexpected(
-            HalError::invalid_data("intervalle de mesure invalide : " + format("%.3f", seconds) + " s"));
-    }
-    std::uint64_t delta = e2 - e1;
-    if (e2 < e1) {
-        if (range == 0 || e1 > range) {
-            return std::unexpected(HalError::invalid_data("compteur d'énergie revenu en arrière sans plage connue"));
-        }
-        delta = range - e1 + e2;  // wrapped once at max_energy_range_uj
-    }
-    if (delta == 0) return std::unexpected(HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
-    const double watts = static_cast<double>(delta) / 1e6 / seconds;
-    if (watts >= 0.0 && watts <= 1000.0) return watts;
-    return std::unexpected(HalError::invalid_data("puissance hors plage plausible : " + format("%.1f", watts) +
-                                                  " W (delta " + std::to_string(delta) + " µJ sur " +
-                                                  format("%.2f", seconds) + " s)"));
-}
-
-HalError slow_counter_read(std::chrono::nanoseconds took) {
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-    return HalError::invalid_data("compteur d'énergie lent (lecture de " + std::to_string(milliseconds) +
-                                  " ms, au plus " + std::to_string(kCounterReadLimit.count()) + " ms)");
+                                                  fixed_decimals(degrees, 1) + " °C (brut " + hex_status(value) + ")"));
 }
 
 MeasureClock& steady_measure_clock() {
@@ -141,7 +93,7 @@ MeasureClock& steady_measure_clock() {
     return clock;
 }
 
-HalResult<std::uint32_t> PawnIoSensors::read(CpuVendor vendor, std::string_view function, std::uint64_t argument) {
+HalResult<PawnIoReply> PawnIoSensors::call(CpuVendor vendor, std::string_view function, std::uint64_t argument) {
     const bool intel = vendor == CpuVendor::Intel;
     const auto module = intel ? kIntelModule : kAmdModule;
     const auto variable = intel ? kIntelModuleVariable : kAmdModuleVariable;
@@ -153,7 +105,20 @@ HalResult<std::uint32_t> PawnIoSensors::read(CpuVendor vendor, std::string_view 
     auto result = call_(module, variable, function, argument, intel, 0);
     if (network) pci_lock_.unlock();
     if (!result) return std::unexpected(pawnio_error_to_hal(std::move(result.error())));
-    return static_cast<std::uint32_t>(*result & 0xFFFFFFFFu);
+    return *result;
+}
+
+HalResult<std::uint32_t> PawnIoSensors::read(CpuVendor vendor, std::string_view function, std::uint64_t argument) {
+    auto reply = call(vendor, function, argument);
+    if (!reply) return std::unexpected(reply.error());
+    return static_cast<std::uint32_t>(reply->value & 0xFFFFFFFFu);
+}
+
+HalResult<EnergyReading> PawnIoSensors::read_counter(CpuVendor vendor, std::uint32_t unit) {
+    const auto reply =
+        call(vendor, "ioctl_read_msr", vendor == CpuVendor::Intel ? kIntelPackageEnergy : kAmdPackageEnergy);
+    if (!reply) return std::unexpected(reply.error());
+    return place_count({reply->value & 0xFFFFFFFFu, reply->execute_began, reply->execute_ended}, unit);
 }
 
 HalResult<double> PawnIoSensors::read_cpu_temperature() {
@@ -171,17 +136,23 @@ HalResult<double> PawnIoSensors::read_cpu_temperature() {
     return amd_temperature(*value);
 }
 
-HalResult<double> PawnIoSensors::read_package_power() {
+HalResult<EnergyReading> PawnIoSensors::begin_power_measurement() {
     auto vendor = vendor_for_power(vendor_);
     if (!vendor) return std::unexpected(vendor.error());
-    const bool intel = *vendor == CpuVendor::Intel;
-    auto unit = read(*vendor, "ioctl_read_msr", intel ? kIntelEnergyUnit : kAmdEnergyUnit);
+    auto unit = read(*vendor, "ioctl_read_msr", *vendor == CpuVendor::Intel ? kIntelEnergyUnit : kAmdEnergyUnit);
     if (!unit) return std::unexpected(unit.error());
-    const std::uint32_t counter = intel ? kIntelPackageEnergy : kAmdPackageEnergy;
-    const auto readings =
-        read_counter_twice<std::uint32_t>(clock_, [&] { return read(*vendor, "ioctl_read_msr", counter); });
-    if (!readings) return std::unexpected(readings.error());
-    return power_from_energy(*unit, readings->first, readings->second, readings->seconds);
+    return read_counter(*vendor, *unit);
 }
+
+HalResult<double> PawnIoSensors::finish_power_measurement(const EnergyReading& first) {
+    auto vendor = vendor_for_power(vendor_);
+    if (!vendor) return std::unexpected(vendor.error());
+    const auto second = read_counter(*vendor, first.unit);
+    if (!second) return std::unexpected(second.error());
+    return power_from_energy(first.unit, static_cast<std::uint32_t>(first.count),
+                             static_cast<std::uint32_t>(second->count), seconds_between(first, *second));
+}
+
+HalResult<double> PawnIoSensors::read_package_power() { return measure_package_power(*this, clock_); }
 
 }  // namespace velarin::hal

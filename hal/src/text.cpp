@@ -1,5 +1,6 @@
 #include "velarin/hal/text.hpp"
 
+#include <charconv>
 #include <cstdint>
 
 namespace velarin::hal {
@@ -212,6 +213,13 @@ std::string narrow(std::wstring_view wide) {
         append_utf8(out, cp);
     }
     return out;
+}
+
+std::string fixed_decimals(double value, int decimals) {
+    char buffer[352];  // the longest double in fixed notation, with up to 17 decimals
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return {};
+    return std::string(buffer, written.ptr);
 }
 
 }  // namespace velarin::hal

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,21 +14,22 @@ struct CounterReadCase {
     const char* name;
     std::chrono::milliseconds first;   // how long the first reading takes
     std::chrono::milliseconds second;  // and the second
-    std::optional<long> refused_ms;    // the reading that is refused, when one is
+    const char* refused = nullptr;     // the time the refusal gives, when a reading is refused
     bool waited = true;                // whether the 400 ms wait came before the answer
 };
 
 inline constexpr std::chrono::milliseconds kInstant{0};
 
 inline const CounterReadCase kCounterReadCases[] = {
-    {"both instant", kInstant, kInstant, std::nullopt},
-    {"both at the limit", velarin::hal::kCounterReadLimit, velarin::hal::kCounterReadLimit, std::nullopt},
-    {"first short", std::chrono::milliseconds(15), kInstant, std::nullopt},
-    {"second short", kInstant, std::chrono::milliseconds(15), std::nullopt},
-    {"first just over the limit", velarin::hal::kCounterReadLimit + std::chrono::milliseconds(1), kInstant, 21, false},
-    {"first slow", std::chrono::seconds(1), kInstant, 1000, false},
-    {"second slow", kInstant, std::chrono::seconds(1), 1000},
-    {"both slow", std::chrono::seconds(1), std::chrono::seconds(1), 1000, false},
+    {"both instant", kInstant, kInstant},
+    {"both at the limit", velarin::hal::kCounterReadLimit, velarin::hal::kCounterReadLimit},
+    {"first short", std::chrono::milliseconds(15), kInstant},
+    {"second short", kInstant, std::chrono::milliseconds(15)},
+    {"first just over the limit", velarin::hal::kCounterReadLimit + std::chrono::milliseconds(1), kInstant, "21.0",
+     false},
+    {"first slow", std::chrono::seconds(1), kInstant, "1000.0", false},
+    {"second slow", kInstant, std::chrono::seconds(1), "1000.0"},
+    {"both slow", std::chrono::seconds(1), std::chrono::seconds(1), "1000.0", false},
 };
 
 // The figure of a steady 10 W (within what a reading at the limit can shift its moment), or the
@@ -37,13 +37,13 @@ inline const CounterReadCase kCounterReadCases[] = {
 inline void expect_counter_read_case(const CounterReadCase& c, const velarin::hal::HalResult<double>& watts,
                                      const std::vector<std::chrono::nanoseconds>& sleeps) {
     using namespace std::chrono_literals;
-    if (c.refused_ms) {
+    if (c.refused) {
         if (watts) {
             ADD_FAILURE() << "a figure from a slow reading: " << *watts << " W";
         } else {
             EXPECT_EQ(watts.error(),
-                      velarin::hal::HalError::invalid_data("compteur d'énergie lent (lecture de " +
-                                                           std::to_string(*c.refused_ms) + " ms, au plus 20 ms)"));
+                      velarin::hal::HalError::invalid_data(std::string("compteur d'énergie lent (lecture de ") +
+                                                           c.refused + " ms, au plus 20 ms)"));
         }
     } else {
         ASSERT_TRUE(watts.has_value()) << watts.error().message;

@@ -71,40 +71,18 @@ TEST(AmdThermalRegister, Table) {
     for (const auto& c : cases) EXPECT_EQ(amd_temperature(c.value), c.expected) << std::hex << c.value;
 }
 
-TEST(EnergyCounter, Table) {
-    struct Case {
-        std::uint32_t unit, e1, e2;
-        double seconds;
-        HalResult<double> expected;
-    };
-    const Case cases[] = {
-        {0x0E03, 0xFFFFFF00, 0x00000100, 0.4, 0.078125},  // wrapped: delta 512, esu 14
-        {0x0A0E03, 1000, 1000 + 6 * 16384, 1.0, 6.0},     // only bits 12..8 are the unit
-        {0x0E03, 5, 5, 0.4, std::unexpected(HalError::invalid_data("compteur d'énergie figé entre deux lectures"))},
-        {0x0E03, 1, 2, 0.0, std::unexpected(HalError::invalid_data("intervalle de mesure invalide : 0.000 s"))},
-        {0x0E03, 1, 2, -0.25, std::unexpected(HalError::invalid_data("intervalle de mesure invalide : -0.250 s"))},
-        {0x0003, 0, 0x10000000, 0.4,
-         std::unexpected(HalError::invalid_data(
-             "puissance hors plage plausible : 671088640.0 W (delta 268435456 × 2^-0 J sur 0.40 s)"))},
-    };
-    for (const auto& c : cases) EXPECT_EQ(power_from_energy(c.unit, c.e1, c.e2, c.seconds), c.expected);
-    EXPECT_FALSE(power_from_energy(0x0E03, 1, 2, std::nan("")).has_value());
-
-    EXPECT_EQ(power_from_microjoules(1'000'000, 5'000'000, 0, 0.4).value(), 10.0);
-    EXPECT_EQ(power_from_microjoules(262'143'000'000, 1'271'150, 262'143'328'850, 0.4).value(), 4.0);  // wrapped
-    EXPECT_FALSE(power_from_microjoules(5, 4, 0, 0.4).has_value());  // went back, no range known
-}
-
 namespace {
 
-// Answers driver calls from a table and records them.
+// Answers driver calls from a table and records them. Each execute request is instant, at the
+// moment of `clock` when there is one.
 struct RecordedDriver {
     std::map<std::pair<std::string, std::uint64_t>, std::expected<std::uint64_t, PawnIoError>> answers;
     std::vector<std::string> calls;
+    MeasureClock* clock = nullptr;
 
     PawnIoCallFunction function() {
         return [this](std::string_view module, std::string_view env_var, std::string_view name, std::uint64_t argument,
-                      bool pin, std::uint32_t processor) -> std::expected<std::uint64_t, PawnIoError> {
+                      bool pin, std::uint32_t processor) -> std::expected<PawnIoReply, PawnIoError> {
             char line[160];
             std::snprintf(line, sizeof line, "%s %s %s 0x%llx pin=%d cpu=%u", std::string(module).c_str(),
                           std::string(env_var).c_str(), std::string(name).c_str(),
@@ -113,7 +91,9 @@ struct RecordedDriver {
             const auto found = answers.find({std::string(name), argument});
             if (found == answers.end())
                 return std::unexpected(PawnIoError(pawnio::FunctionRefused{std::string(name), 1}));
-            return found->second;
+            if (!found->second) return std::unexpected(found->second.error());
+            const auto at = clock != nullptr ? clock->now() : std::chrono::steady_clock::time_point{};
+            return PawnIoReply{*found->second, at, at};
         };
     }
 };
@@ -177,6 +157,7 @@ TEST(PawnIoSensors, PackagePowerOverFourHundredMilliseconds) {
     using namespace std::chrono_literals;
     RecordedDriver driver;
     SteppedClock clock;
+    driver.clock = &clock;
     CountingLock lock;
     driver.answers[{"ioctl_read_msr", 0x606}] = 0x000A0E03ull;
     driver.answers[{"ioctl_read_msr", 0x611}] = 0xFFFFFF00ull;
@@ -195,29 +176,30 @@ TEST(PawnIoSensors, PackagePowerOverFourHundredMilliseconds) {
     EXPECT_EQ(intel.read_package_power().value(), 0.0390625);
     clock.slept.reset();
 
-    // Readings that take time themselves, of a steady 10 W counter that each call reads as it
-    // ends: a short one counts at its middle; a slow first or second one (or both) leaves the
-    // counter's moment unknown, and the measurement is refused rather than given as 4.4 or 15.4 W.
+    // Driver calls that open the device and load the module for 50 ms, then read a steady 10 W
+    // counter in an execute request of their own length, reading it as it ends: only the execute
+    // request is timed, so the 50 ms never refuse a measurement; a short execute counts at its
+    // middle; a slow first or second one (or both) leaves the counter's moment unknown, and the
+    // measurement is refused rather than given as 4.4 or 15.4 W.
     for (const auto& c : kCounterReadCases) {
         SCOPED_TRACE(c.name);
         SteppedClock slow;
         const std::uint64_t per_second = 10 * 16384;  // 10 J in units of 2^-14 J
         std::size_t counter_reads = 0;
-        RecordedDriver delaying;
-        auto answer = delaying.function();
         PawnIoSensors steady(
             "GenuineIntel",
-            [&](std::string_view module, std::string_view env_var, std::string_view name, std::uint64_t argument,
-                bool pin, std::uint32_t processor) -> std::expected<std::uint64_t, PawnIoError> {
+            [&](std::string_view, std::string_view, std::string_view, std::uint64_t argument, bool,
+                std::uint32_t) -> std::expected<PawnIoReply, PawnIoError> {
+                slow.at += 50ms;  // the device opened, the module read and loaded, the thread pinned
+                PawnIoReply reply{0x000A0E03ull, slow.at, slow.at};
                 if (argument == 0x611) {
                     slow.at += counter_reads++ == 0 ? c.first : c.second;
-                    delaying.answers[{"ioctl_read_msr", 0x611}] =
-                        (slow.at.time_since_epoch() / 1us) * per_second / 1000000;
+                    reply.value = (slow.at.time_since_epoch() / 1us) * per_second / 1000000;
+                    reply.execute_ended = slow.at;
                 }
-                return answer(module, env_var, name, argument, pin, processor);
+                return reply;
             },
             slow, lock);
-        delaying.answers[{"ioctl_read_msr", 0x606}] = 0x000A0E03ull;
         const auto watts = steady.read_package_power();
         expect_counter_read_case(c, watts, slow.sleeps);
     }

@@ -61,3 +61,13 @@ TEST(Text, WidenNarrowRoundTrip) {
     EXPECT_EQ(narrow(widen(s)), s);
     EXPECT_EQ(narrow(widen("\xFF")), "\xEF\xBF\xBD");
 }
+
+// A point, whatever the locale the desktop program runs in, and the rounding of printf's "%.Nf".
+TEST(Text, FixedDecimals) {
+    EXPECT_EQ(fixed_decimals(45.0, 1), "45.0");
+    EXPECT_EQ(fixed_decimals(-0.25, 3), "-0.250");
+    EXPECT_EQ(fixed_decimals(0.4, 2), "0.40");
+    EXPECT_EQ(fixed_decimals(671088640.0, 1), "671088640.0");
+    EXPECT_EQ(fixed_decimals(20.04, 1), "20.0");
+    EXPECT_EQ(fixed_decimals(2.5, 0), "2");  // ties to even, as printf
+}

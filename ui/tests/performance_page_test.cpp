@@ -426,6 +426,35 @@ TEST_F(PerformancePageTest, ASentenceInAFiguresPlaceShowsWholeInANarrowTile) {
     EXPECT_EQ(at("battery_power_tile")->height(), at("cpu_power_tile")->height());
 }
 
+// The slow counter's refusal is cut in the power tile at the window's default width and at 860 px,
+// in both languages: resting the pointer on the tile shows it whole.
+TEST_F(PerformancePageTest, ACutPowerNoteShowsWholeUnderThePointer) {
+    const QString refusal =
+        QStringLiteral("données invalides : compteur d'énergie lent (lecture de 1010.0 ms, au plus 20 ms)");
+    for (const bool english : {true, false}) {
+        for (const int width : {1120, 860}) {
+            SCOPED_TRACE(std::string(english ? "en " : "fr ") + std::to_string(width));
+            fill(english);
+            write(main_window::cpu_power_text, QStringLiteral("\u2014"));
+            write(main_window::cpu_power_source, refusal);
+            resize(width, 800);
+            show_page(3);
+            QQuickItem* note = inside(at("cpu_power_tile"), "note");
+            EXPECT_TRUE(note->property("truncated").toBool());
+            inside(at("cpu_power_tile"), "note_hint")->setProperty("delay", 0);
+            QTest::mouseMove(window(), QPoint(5, 5));
+            settle();
+            QTest::mouseMove(window(), centre_of(note));
+            settle();
+            QObject* tip = page()->findChild<QObject*>(QStringLiteral("elision_tooltip"));
+            ASSERT_TRUE(tip);
+            EXPECT_EQ(tip->property("text").toString(), refusal);
+            QTest::mouseMove(window(), QPoint(5, 5));
+            settle();
+        }
+    }
+}
+
 TEST_F(PerformancePageTest, TheHighlightFollowsTheUsageModeAndEveryButtonRaisesItsPlan) {
     struct Case {
         int mode;

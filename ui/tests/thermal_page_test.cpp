@@ -3,6 +3,7 @@
 // note that keep their place, the history cards, the caption, the two buttons and their rings,
 // the detail rows of the thermal section, accessibility and the French texts.
 #include "sample_window_fixture.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
 
 #include <QAccessible>
 #include <QFont>
@@ -364,6 +365,42 @@ TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {
     write(main_window::thermal_status, QStringLiteral("Export failed: disk full"));
     settle();
     EXPECT_FALSE(at("history_caption")->property("truncated").toBool());
+}
+
+// The power card's footnote when the slow counter's refusal stands for the figure (shortened to 48
+// characters as every card's note), cut at the window's default width and at 860 px in both
+// languages: resting the pointer on it shows it whole.
+TEST_F(ThermalPageTest, ACutFootnoteShowsWholeUnderThePointer) {
+    const QString note = QString::fromStdString(
+        shorten_label("données invalides : compteur d'énergie lent (lecture de 1010.0 ms, au plus 20 ms)"));
+    ASSERT_TRUE(note.startsWith(QStringLiteral("données invalides : compteur d'énergie lent")));
+    for (const bool english : {true, false}) {
+        for (const int width : {1120, 860}) {
+            SCOPED_TRACE(std::string(english ? "en " : "fr ") + std::to_string(width));
+            fill(english);
+            std::vector<rows::StatCard> records = sample::sample_thermal_cards(english);
+            records[2].value = QStringLiteral("\u2014");
+            records[2].footnote = note;
+            main().thermal_cards()->set_rows(records);
+            resize(width, 900);
+            show_page(4);
+            QQuickItem* card = all("ThermalCard").value(2);
+            ASSERT_TRUE(card);
+            QQuickItem* footnote = inside(card, "footnote");
+            EXPECT_EQ(footnote->property("text").toString(), note);
+            EXPECT_TRUE(footnote->property("truncated").toBool());
+            inside(card, "footnote_hint")->setProperty("delay", 0);
+            QTest::mouseMove(window(), QPoint(5, 5));
+            settle();
+            QTest::mouseMove(window(), centre_of(footnote));
+            settle();
+            QObject* tip = card->findChild<QObject*>(QStringLiteral("elision_tooltip"));
+            ASSERT_TRUE(tip);
+            EXPECT_EQ(tip->property("text").toString(), note);
+            QTest::mouseMove(window(), QPoint(5, 5));
+            settle();
+        }
+    }
 }
 
 TEST_F(ThermalPageTest, ACutCaptionShowsInFullWrappedUnderThePointer) {

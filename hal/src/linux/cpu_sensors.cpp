@@ -1,12 +1,13 @@
 // The Linux stand-in of the processor readings: hwmon temperature and powercap package energy.
 #include "velarin/hal/cpu_sensors.hpp"
+#include "energy_counter.hpp"
 #include "pawnio_sensors.hpp"
 
 #include <charconv>
-#include <cstdio>
 #include <utility>
 
 #include "linux/sysfs.hpp"
+#include "velarin/hal/text.hpp"
 
 namespace velarin::hal {
 namespace {
@@ -60,10 +61,8 @@ HalResult<double> SysfsSensors::read_cpu_temperature() {
     const auto check = [&](std::int64_t millidegrees) -> HalResult<double> {
         const double degrees = static_cast<double>(millidegrees) / 1000.0;
         if (degrees >= 1.0 && degrees <= 150.0) return degrees;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f", degrees);
-        return std::unexpected(
-            HalError::invalid_data("sonde " + kept.driver + " hors plage plausible : " + text + " °C"));
+        return std::unexpected(HalError::invalid_data("sonde " + kept.driver +
+                                                      " hors plage plausible : " + fixed_decimals(degrees, 1) + " °C"));
     };
     if (!kept.temperature.path().empty()) {
         if (const auto millidegrees = kept.temperature.integer()) return check(*millidegrees);
@@ -82,29 +81,36 @@ HalResult<double> SysfsSensors::read_cpu_temperature() {
     return std::unexpected(HalError::unavailable("aucune sonde de température processeur (coretemp, k10temp)"));
 }
 
-HalResult<double> SysfsSensors::read_package_power() {
+// The counter's read timed alone: the first one opens the file and reads its range before.
+HalResult<EnergyReading> SysfsSensors::read_energy_counter() {
     Kept& kept = *kept_;
-    const auto read_counter = [&]() -> HalResult<std::uint64_t> {
-        const bool opening = !kept.energy.is_open();
-        auto text = kept.energy.read();
-        if (!text) return std::unexpected(text.error());
-        std::uint64_t microjoules = 0;
-        const std::string_view line = first_line_of(*text);
-        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), microjoules);
-        if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
-            return std::unexpected(
-                HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
-        }
-        if (opening) {
-            const auto range = read_integer(kept.energy.path().parent_path() / "max_energy_range_uj").value_or(0);
-            kept.range = range > 0 ? static_cast<std::uint64_t>(range) : 0;
-        }
-        return microjoules;
-    };
-    const auto readings = read_counter_twice<std::uint64_t>(*clock_, read_counter);
-    if (!readings) return std::unexpected(readings.error());
-    return power_from_microjoules(readings->first, readings->second, kept.range, readings->seconds);
+    if (!kept.energy.is_open()) {
+        if (auto opened = kept.energy.read(); !opened) return std::unexpected(opened.error());
+        const auto range = read_integer(kept.energy.path().parent_path() / "max_energy_range_uj").value_or(0);
+        kept.range = range > 0 ? static_cast<std::uint64_t>(range) : 0;
+    }
+    TimedCount timed;
+    timed.began = clock_->now();
+    auto text = kept.energy.read();
+    timed.ended = clock_->now();
+    if (!text) return std::unexpected(text.error());
+    const std::string_view line = first_line_of(*text);
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), timed.count);
+    if (line.empty() || error != std::errc() || end != line.data() + line.size()) {
+        return std::unexpected(HalError::invalid_data("compteur d'énergie illisible : " + kept.energy.path().string()));
+    }
+    return place_count(timed);
 }
+
+HalResult<EnergyReading> SysfsSensors::begin_power_measurement() { return read_energy_counter(); }
+
+HalResult<double> SysfsSensors::finish_power_measurement(const EnergyReading& first) {
+    const auto second = read_energy_counter();
+    if (!second) return std::unexpected(second.error());
+    return power_from_microjoules(first.count, second->count, kept_->range, seconds_between(first, *second));
+}
+
+HalResult<double> SysfsSensors::read_package_power() { return measure_package_power(*this, *clock_); }
 
 struct PlatformCpuSensors::State {
     SysfsSensors sensors;
@@ -113,6 +119,12 @@ struct PlatformCpuSensors::State {
 PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
 PlatformCpuSensors::~PlatformCpuSensors() = default;
 HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->sensors.read_cpu_temperature(); }
+HalResult<EnergyReading> PlatformCpuSensors::begin_power_measurement() {
+    return state_->sensors.begin_power_measurement();
+}
+HalResult<double> PlatformCpuSensors::finish_power_measurement(const EnergyReading& first) {
+    return state_->sensors.finish_power_measurement(first);
+}
 HalResult<double> PlatformCpuSensors::read_package_power() { return state_->sensors.read_package_power(); }
 
 HalResult<double> read_cpu_temperature() { return SysfsSensors().read_cpu_temperature(); }

@@ -4,8 +4,8 @@
 
 namespace velarin::hal {
 
-std::expected<std::uint64_t, PawnIoError> pawnio_call(std::string_view, std::string_view, std::string_view,
-                                                      std::uint64_t, bool, std::uint32_t) {
+std::expected<PawnIoReply, PawnIoError> pawnio_call(std::string_view, std::string_view, std::string_view, std::uint64_t,
+                                                    bool, std::uint32_t) {
     return std::unexpected(PawnIoError(pawnio::DriverMissing{2}));
 }
 

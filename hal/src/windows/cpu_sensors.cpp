@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <optional>
-
 #include "velarin/hal/windows_error.hpp"
 
 namespace velarin::hal {
@@ -47,7 +45,7 @@ public:
     }
 
 private:
-    // Held between lock and unlock; access_pci_lock gives each thread its own instance.
+    // Held between lock and unlock, by the thread that locked it.
     HANDLE held_ = nullptr;
 };
 
@@ -58,20 +56,23 @@ PciBusLock& access_pci_lock() {
     return lock;
 }
 
-// Made on the first reading, so that the bus lock is the reading thread's own.
+// With a bus lock of their own: the sensors are read from one thread at a time, not always the
+// same one, and a lock is held only within one reading.
 struct PlatformCpuSensors::State {
-    std::optional<PawnIoSensors> sensors;
-
-    PawnIoSensors& get() {
-        if (!sensors) sensors.emplace(cpuid_vendor(), pawnio_call, steady_measure_clock(), access_pci_lock());
-        return *sensors;
-    }
+    AccessPciMutex pci_lock;
+    PawnIoSensors sensors{cpuid_vendor(), pawnio_call, steady_measure_clock(), pci_lock};
 };
 
 PlatformCpuSensors::PlatformCpuSensors() : state_(std::make_unique<State>()) {}
 PlatformCpuSensors::~PlatformCpuSensors() = default;
-HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->get().read_cpu_temperature(); }
-HalResult<double> PlatformCpuSensors::read_package_power() { return state_->get().read_package_power(); }
+HalResult<double> PlatformCpuSensors::read_cpu_temperature() { return state_->sensors.read_cpu_temperature(); }
+HalResult<EnergyReading> PlatformCpuSensors::begin_power_measurement() {
+    return state_->sensors.begin_power_measurement();
+}
+HalResult<double> PlatformCpuSensors::finish_power_measurement(const EnergyReading& first) {
+    return state_->sensors.finish_power_measurement(first);
+}
+HalResult<double> PlatformCpuSensors::read_package_power() { return state_->sensors.read_package_power(); }
 
 HalResult<double> read_cpu_temperature() {
     return PawnIoSensors(cpuid_vendor(), pawnio_call, steady_measure_clock(), access_pci_lock()).read_cpu_temperature();

@@ -57,9 +57,9 @@ std::expected<std::vector<char>, std::string> read_module(const std::filesystem:
 
 }  // namespace
 
-std::expected<std::uint64_t, PawnIoError> pawnio_call(std::string_view module, std::string_view env_var,
-                                                      std::string_view function, std::uint64_t argument, bool pin,
-                                                      std::uint32_t processor) {
+std::expected<PawnIoReply, PawnIoError> pawnio_call(std::string_view module, std::string_view env_var,
+                                                    std::string_view function, std::uint64_t argument, bool pin,
+                                                    std::uint32_t processor) {
     const std::wstring device_name = widen(kPawnIoDevice);
     HANDLE device = CreateFileW(device_name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
@@ -100,11 +100,14 @@ std::expected<std::uint64_t, PawnIoError> pawnio_call(std::string_view module, s
 
     auto request = pawnio_execute_request(function, argument);
     if (!request) return std::unexpected(request.error());
-    std::uint64_t reply = 0;
-    if (!DeviceIoControl(device, kPioExecuteFunction, request->data(), static_cast<DWORD>(request->size()), &reply,
-                         sizeof reply, &returned, nullptr)) {
-        return std::unexpected(PawnIoError(pawnio::FunctionRefused{std::string(function), GetLastError()}));
-    }
+    PawnIoReply reply;
+    reply.execute_began = std::chrono::steady_clock::now();
+    const BOOL executed =
+        DeviceIoControl(device, kPioExecuteFunction, request->data(), static_cast<DWORD>(request->size()), &reply.value,
+                        sizeof reply.value, &returned, nullptr);
+    const DWORD error = executed ? ERROR_SUCCESS : GetLastError();
+    reply.execute_ended = std::chrono::steady_clock::now();
+    if (!executed) return std::unexpected(PawnIoError(pawnio::FunctionRefused{std::string(function), error}));
     return reply;
 }
 

@@ -289,22 +289,13 @@ App::StepResult App::apply_preferences() {
 }
 
 // The thermal history and the monitoring threads; the first status and monitoring passes, so that
-// the window is filled when it first appears, then the one-second beat that runs both again, on
-// the sampler's rhythm.
+// the window is filled when it first appears, then the one-second beat that runs both again, at
+// the samples' intake.
 App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    sample_poster_->context = &timers_owner_;
-    // On the sampler thread: one pass asked of the interface thread at a time.
-    const auto sample_sent = [poster = sample_poster_, this] {
-        std::lock_guard lock(poster->mutex);
-        if (poster->context == nullptr || poster->pending) return;
-        poster->pending = true;
-        QMetaObject::invokeMethod(
-            poster->context, [this] { sample_arrived(); }, Qt::QueuedConnection);
-    };
-    if (auto started = runtime_->start_report_and_sampler(sample_sent); !started) {
+    if (auto started = runtime_->start_report_and_sampler(); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
 
@@ -321,12 +312,15 @@ App::StepResult App::start_monitoring() {
     // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
     ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
 
-    // The beat follows the samples; this timer stands in for them when none comes.
+    // The beat takes each second's sample at the runtime's intake, half a second into the second:
+    // no hand-over of the samples wakes this thread besides.
+    heartbeat_timer_.setSingleShot(true);
+    heartbeat_timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
-        if (heartbeat_timer_.intervalAsDuration() != kTick) heartbeat_timer_.setInterval(kTick);
         beat();
+        schedule_beat();
     });
-    heartbeat_timer_.start(beat_without_sample);
+    schedule_beat();
 
     MainWindowSink& window = *window_sink_;
     window.set(main_window::export_profile_label, texts()[TextEntry::ExportProfileLabel]);
@@ -616,15 +610,10 @@ void App::status_tick() {
                     window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
 }
 
-// A sample has arrived: its second's pass, and the stand-in timer starts over.
-void App::sample_arrived() {
-    {
-        std::lock_guard lock(sample_poster_->mutex);
-        sample_poster_->pending = false;
-    }
-    if (stage_ == Stage::ShutDown) return;
-    beat();
-    heartbeat_timer_.start(beat_without_sample);
+// The next beat, at the runtime's next intake.
+void App::schedule_beat() {
+    const MonitorTimePoint now = runtime_->now();
+    heartbeat_timer_.start(std::chrono::ceil<std::chrono::milliseconds>(runtime_->next_intake(now) - now));
 }
 
 // The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads

@@ -116,11 +116,6 @@ public:
     // How long run() waits for the first frame before finishing the start-up all the same (a
     // window started minimised draws none).
     std::chrono::milliseconds first_frame_wait{std::chrono::seconds(3)};
-    // The beat follows the sampler: a second's pass runs as soon as its sample has arrived,
-    // whatever the sampler's step took (its power measurement alone takes 400 ms). Should no
-    // sample come for this long after a pass (a step that overran, or the sampler gone), the
-    // beat goes on without one, once a second, until samples come again. Set before start().
-    std::chrono::milliseconds beat_without_sample{std::chrono::seconds(2)};
     // Shows the main window (unless starting hidden), finishes the start-up after its first
     // frame (at once when starting hidden), runs the event loop until Quit, or a close of the
     // main window while the background preference is off, then shuts down. When an end was
@@ -245,7 +240,7 @@ private:
     void core_rows_in_view_changed(std::int32_t first, std::int32_t count);
     // The parts of the window that the page on screen draws, with the per-core rows in view.
     LiveParts live_parts_on_screen() const;
-    void sample_arrived();
+    void schedule_beat();
     bool end_requested() const { return services_.end_requested && services_.end_requested(); }
 
     AppServices services_;
@@ -293,14 +288,7 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    // What the sampler thread reaches to ask for a pass: cleared, under the lock, at the end.
-    struct SamplePoster {
-        std::mutex mutex;
-        QObject* context = nullptr;
-        bool pending = false;  // a pass asked for and not yet run
-    };
-    std::shared_ptr<SamplePoster> sample_poster_ = std::make_shared<SamplePoster>();
-    QTimer heartbeat_timer_;  // the beat when no sample comes
+    QTimer heartbeat_timer_;  // the beat, once a second at the samples' intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };

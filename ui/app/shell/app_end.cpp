@@ -9,7 +9,6 @@
 #include <QQuickWindow>
 
 #include <chrono>
-#include <mutex>
 
 namespace velarin::ui {
 
@@ -58,15 +57,10 @@ void App::hide_windows() {
     if (tray_sink_) tray_sink_->set(tray_icon::tray_visible, false);
 }
 
-// The timers, the sampler's hand-over (the sampler may outlive the application) and the
-// monitoring threads, which end their waits at once and start no new step.
+// The timers and the monitoring threads, which end their waits at once and start no new step.
 void App::ask_threads_to_stop() {
     low_battery_timer_.stop();
     heartbeat_timer_.stop();
-    {
-        std::lock_guard lock(sample_poster_->mutex);
-        sample_poster_->context = nullptr;
-    }
     if (runtime_) runtime_->request_stop();
 }
 

@@ -26,7 +26,7 @@ void QtScheduler::in_background(std::function<std::string()> work, std::function
         if (poster_->context == nullptr) return;  // the program is ending
     }
     auto worker = WorkerThread::start(
-        "velarin-outil", [work = std::move(work), done = std::move(done), poster = poster_]() mutable {
+        ThreadRole::Tool, [work = std::move(work), done = std::move(done), poster = poster_]() mutable {
             std::string outcome = work();
             std::lock_guard lock(poster->mutex);
             if (poster->context == nullptr) return;

@@ -309,6 +309,12 @@ Rectangle {
                 height: parent.height
                 elide: Text.ElideRight
                 maximumLineCount: 1
+
+                // A cut footnote (a reading's failure, say) shows whole under the pointer.
+                ElisionHint {
+                    objectName: "footnote_hint"
+                    texts: [footnote]
+                }
             }
         }
     }

@@ -1,7 +1,8 @@
 import QtQuick
 
 // A small card with one figure: a short accent bar, a caption, the figure in the figure font and
-// a note, stacked 4 px apart inside 14 px of padding. The note is elided; a figure wider than the
+// a note, stacked 4 px apart inside 14 px of padding. The note is elided, and shown whole in a
+// tooltip while the pointer rests on the tile (ElisionHint); a figure wider than the
 // tile is not, and is cut at the card's edge, unless `fit_value` is set: then a figure wider than
 // the tile is drawn smaller (down to 11 px), on its one line and centred in its usual height, so a
 // sentence in the figure's place ("not available on this machine") shows whole in a narrow tile.
@@ -64,5 +65,10 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
+    }
+
+    ElisionHint {
+        objectName: "note_hint"
+        texts: [note_text]
     }
 }

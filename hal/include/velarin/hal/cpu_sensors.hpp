@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -29,9 +30,27 @@ MeasureClock& steady_measure_clock();
 inline constexpr std::chrono::milliseconds kPowerInterval{400};
 
 // The longest one reading of the energy counter may take. The counter's moment inside a slower
-// reading is unknown, and so is the time the energy is divided by: such a measurement is refused
-// (HalError::InvalidData) rather than guessed.
+// reading is unknown, and so is the time the energy is divided by: such a reading is refused
+// (HalError::InvalidData) rather than guessed. Only the read itself is timed: on Windows the
+// driver call's execute request, not the opening of the device and the loading of the module
+// before it.
 inline constexpr std::chrono::milliseconds kCounterReadLimit{20};
+
+// One reading of the package energy counter, the first of a power measurement: its count and the
+// moment the counter was read (the middle of the read, known within kCounterReadLimit / 2), with
+// what turning its increase into joules needs.
+struct EnergyReading {
+    std::uint64_t count = 0;
+    std::chrono::steady_clock::time_point at{};
+    std::uint32_t unit = 0;  // the energy unit register, where the counter has one (PawnIO)
+
+    friend bool operator==(const EnergyReading&, const EnergyReading&) = default;
+};
+
+// The package power is measured in two halves, so that the caller owns the wait between them
+// (and can cut it short): begin_power_measurement reads the counter once; after kPowerInterval,
+// finish_power_measurement reads it again and gives the watts over the time between the two
+// readings' moments. read_package_power does both with the sleep of its clock.
 
 // The Linux stand-in: package temperature from hwmon (coretemp's "Package id 0", k10temp's
 // Tdie or Tctl) and package energy from powercap's intel-rapl:0, under `root`. The sensor and
@@ -46,10 +65,14 @@ public:
     SysfsSensors& operator=(SysfsSensors&&) noexcept;
 
     HalResult<double> read_cpu_temperature();
-    // Blocks for kPowerInterval.
+    HalResult<EnergyReading> begin_power_measurement();
+    HalResult<double> finish_power_measurement(const EnergyReading& first);
+    // Both, kPowerInterval apart: blocks for that long.
     HalResult<double> read_package_power();
 
 private:
+    HalResult<EnergyReading> read_energy_counter();
+
     struct Kept;
     std::filesystem::path root_;
     MeasureClock* clock_;
@@ -67,6 +90,8 @@ public:
     PlatformCpuSensors& operator=(const PlatformCpuSensors&) = delete;
 
     HalResult<double> read_cpu_temperature();
+    HalResult<EnergyReading> begin_power_measurement();
+    HalResult<double> finish_power_measurement(const EnergyReading& first);
     // As read_package_power() below: blocks for kPowerInterval.
     HalResult<double> read_package_power();
 

@@ -20,6 +20,9 @@ bool is_valid_utf8(std::string_view bytes);
 // The code points of UTF-8 text, each maximal invalid subsequence giving U+FFFD.
 std::u32string code_points(std::string_view utf8);
 
+// `value` with `decimals` digits after a decimal point, whatever the locale ("%.Nf").
+std::string fixed_decimals(double value, int decimals);
+
 // UTF-8 <-> wide (UTF-16 on Windows) at platform calls. Invalid input is replaced by U+FFFD.
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view wide);

@@ -161,7 +161,10 @@ AlertEntry wear_alert(const Writer& w, const AlertInputs& inputs) {
                    w.text_string(AlertText::WearUnreadable));
 }
 
-AlertEntry temperature_alert(const Writer& w, const WindowStats& stats) {
+AlertEntry temperature_alert(const Writer& w, const AlertInputs& inputs, const WindowStats& stats) {
+    if (inputs.temperature_overdue)
+        return w.entry(AlertText::NameTemperature, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
+                       inputs.temperature_note.value_or(w.text_string(AlertText::TemperatureUnreadable)));
     if (!stats.max_temperature)
         return w.entry(AlertText::NameTemperature, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
                        w.text_string(AlertText::TemperatureUnreadable));
@@ -212,7 +215,7 @@ AlertsReport build_alerts(bool english, const AlertInputs& inputs) {
     judge_slowdown(w, inputs, stats, report);
     report.alerts.reserve(3);
     report.alerts.push_back(wear_alert(w, inputs));
-    report.alerts.push_back(temperature_alert(w, stats));
+    report.alerts.push_back(temperature_alert(w, inputs, stats));
     report.alerts.push_back(charger_alert(w, inputs, stats));
     return report;
 }

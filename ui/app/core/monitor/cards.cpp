@@ -10,25 +10,18 @@ namespace {
 
 constexpr double kGiB = 1073741824.0;
 
-std::string with_unit(double value, int decimals, std::string_view unit) {
-    std::string text = format_fixed(value, decimals);
-    text += ' ';
-    text += unit;
-    return text;
-}
-
+// The lowest and highest readings of a history; both absent when it has none.
 struct Range {
-    double lowest = 0;
-    double highest = 0;
+    std::optional<double> lowest;
+    std::optional<double> highest;
 };
 
-std::optional<Range> range_of(const ReadingHistory& history) {
-    std::optional<Range> range;
+Range range_of(const ReadingHistory& history) {
+    Range range;
     for (const auto& value : history) {
         if (!value) continue;
-        if (!range) range = Range{*value, *value};
-        range->lowest = std::min(range->lowest, *value);
-        range->highest = std::max(range->highest, *value);
+        range.lowest = std::min(range.lowest.value_or(*value), *value);
+        range.highest = std::max(range.highest.value_or(*value), *value);
     }
     return range;
 }
@@ -44,10 +37,10 @@ StatCard usage_card(const ReadingHistory& history, std::string_view title, std::
     card.kind = kind;
     card.title = title;
     const auto range = range_of(history);
-    card.scale_top = range ? with_unit(range->highest, 0, "%") : std::string(kAbsentReading);
-    card.scale_bottom = range ? with_unit(range->lowest, 0, "%") : std::string(kAbsentReading);
+    card.scale_top = reading_text(range.highest, 0, "%");
+    card.scale_bottom = reading_text(range.lowest, 0, "%");
     const auto value = newest(history);
-    card.value = value ? with_unit(*value, 0, "%") : std::string(kAbsentReading);
+    card.value = reading_text(value, 0, "%");
     card.reading = value ? static_cast<float>(*value) : 0.0F;
     return card;
 }
@@ -56,8 +49,8 @@ std::string memory_detail(const MonitorHistories& histories, const TextTable& ta
     if (!histories.memory) return std::string(table[TextEntry::NotAvailableLabel]);
     const hal::MemoryStatus& m = *histories.memory;
     const std::uint64_t used = m.total_bytes > m.available_bytes ? m.total_bytes - m.available_bytes : 0;
-    return with_unit(static_cast<double>(used) / kGiB, 1, "GiB") + " / " +
-           with_unit(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " +
+    return reading_text(static_cast<double>(used) / kGiB, 1, "GiB") + " / " +
+           reading_text(static_cast<double>(m.total_bytes) / kGiB, 1, "GiB") + " " +
            std::string(table[TextEntry::UsedWord]);
 }
 
@@ -84,15 +77,15 @@ std::vector<StatCard> build_usage_cards(const MonitorHistories& histories, const
 StatCard build_power_card(const MonitorHistories& histories, const TextTable& table) {
     StatCard card;
     const auto range = range_of(histories.battery_watts);
-    const double highest = std::max(range ? range->highest : 0.0, 0.0);
+    const double highest = std::max(range.highest.value_or(0.0), 0.0);
     const double top = 10.0 * std::ceil(std::max(highest, 10.0) / 10.0);
     const auto paths = curve_points(histories.battery_watts, 0.0, top);
     card.line_path = paths.line;
     card.area_path = paths.area;
-    card.scale_top = range ? with_unit(range->highest, 1, "W") : std::string(kAbsentReading);
-    card.scale_bottom = range ? with_unit(range->lowest, 1, "W") : std::string(kAbsentReading);
+    card.scale_top = reading_text(range.highest, 1, "W");
+    card.scale_bottom = reading_text(range.lowest, 1, "W");
     if (const auto watts = newest(histories.battery_watts)) {
-        card.value = with_unit(*watts, 1, "W");
+        card.value = reading_text(*watts, 1, "W");
         const hal::BatteryPower* battery = histories.battery ? &*histories.battery : nullptr;
         std::string status(battery && battery->charging ? table[TextEntry::ChargingLabel]
                                                         : table[TextEntry::OnBatteryLabel]);
@@ -100,7 +93,7 @@ StatCard build_power_card(const MonitorHistories& histories, const TextTable& ta
             status +=
                 " · " + std::string(table[TextEntry::RemainingWord]) + " " + std::to_string(*battery->minutes) + " min";
         if (battery && battery->percent) status += " · " + std::to_string(*battery->percent) + " %";
-        card.footnote = status + " · 0\u2013" + with_unit(top, 0, "W");
+        card.footnote = status + " · 0\u2013" + reading_text(top, 0, "W");
         card.reading = static_cast<float>(*watts);
     } else {
         card.value = kAbsentReading;
@@ -125,8 +118,8 @@ std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const Te
             continue;
         }
         const auto load = newest(core.load);
-        row.load_text = load ? with_unit(*load, 0, "%") : std::string(kAbsentReading);
-        row.frequency = core.mhz ? with_unit(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
+        row.load_text = reading_text(load, 0, "%");
+        row.frequency = core.mhz ? reading_text(static_cast<double>(*core.mhz) / 1000.0, 2, "GHz")
                                  : std::string(table[TextEntry::NotAvailableLabel]);
         row.curve = curve_line(core.load, 0.0, 100.0);
         row.load = load ? static_cast<float>(*load) : 0.0F;

@@ -58,8 +58,11 @@ public:
     hal::HalResult<double> read_cpu_temperature() override {
         return guarded_call([&] { return sensors_->read_cpu_temperature(); });
     }
-    hal::HalResult<double> read_package_power() override {
-        return guarded_call([&] { return sensors_->read_package_power(); });
+    hal::HalResult<hal::EnergyReading> begin_power_measurement() override {
+        return guarded_call([&] { return sensors_->begin_power_measurement(); });
+    }
+    hal::HalResult<double> finish_power_measurement(const hal::EnergyReading& first) override {
+        return guarded_call([&] { return sensors_->finish_power_measurement(first); });
     }
 
 private:

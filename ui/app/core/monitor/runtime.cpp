@@ -49,13 +49,13 @@ MonitorRuntime::MonitorRuntime(MonitorSources sources, MonitorTimePoint history_
 
 MonitorRuntime::~MonitorRuntime() { stop(); }
 
-std::expected<void, std::string> MonitorRuntime::start_report_and_sampler(std::function<void()> sample_sent) {
+std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
     if (threads_started_ || stopped_) return {};
     threads_started_ = true;
     std::string error;
 
     auto report = WorkerThread::start(
-        "velarin-rapport",
+        ThreadRole::Report,
         guarded("fil du rapport système",
                 [probe = sources_.report_probe, snapshot = snapshot_, stop = stop_, period = timing_.report_period] {
                     run_report_loop(*probe, *snapshot, *stop, period);
@@ -64,31 +64,33 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler(std::f
     if (!report) return std::unexpected("fil du rapport système impossible à démarrer : " + error);
     report_thread_ = std::move(*report);
 
-    auto power = WorkerThread::start(
-        "velarin-puissance",
-        guarded("fil de mesure de la puissance",
-                [sensors = sources_.sensors, latest = power_, stop = stop_, period = timing_.sample_period,
-                 start = history_start_] { run_power_loop(*sensors, *latest, *stop, period, start); }),
-        &error);
-    if (!power) return std::unexpected("fil de mesure de la puissance impossible à démarrer : " + error);
-    power_thread_ = std::move(*power);
-
     auto [sender, receiver] = make_channel<ThermalSample>();
     samples_ = std::move(receiver);
-    auto sampler = WorkerThread::start(
-        "velarin-mesures",
-        guarded("fil de mesure",
-                [probe = sources_.sampler_probe, sensors = sources_.sensors, power = power_, snapshot = snapshot_,
-                 failures = failures_, sender = std::make_shared<Sender<ThermalSample>>(std::move(sender)),
-                 stop = stop_, period = timing_.sample_period, start = history_start_, sent = std::move(sample_sent),
-                 counters = counters_] {
-                    run_sampler_loop(*probe, *sensors, *power, *snapshot, *failures, *sender, *stop, period, start,
-                                     sent, counters.get());
-                }),
-        &error);
+    ReadingContext& readings = *readings_;
+    readings.probe = sources_.sampler_probe;
+    readings.sensors = sources_.sensors;
+    readings.snapshot = snapshot_;
+    readings.stop = stop_;
+    readings.samples = std::move(sender);
+    readings.period = timing_.sample_period;
+    readings.history_start = history_start_;
+    readings.waiting_since = stop_->now();
+    readings.with_counters = true;
+    const auto reader = [&](ThreadRole role, int number) {
+        return WorkerThread::start(
+            role, guarded("fil de mesure", [readings = readings_, number] { run_reader(*readings, number); }), &error);
+    };
+    auto sampler = reader(ThreadRole::Readings, 0);
     if (!sampler) return std::unexpected("fil de mesure impossible à démarrer : " + error);
     sampler_thread_ = std::move(*sampler);
+    auto backup = reader(ThreadRole::ReadingsBackup, 1);
+    if (!backup) return std::unexpected("fil de mesure de secours impossible à démarrer : " + error);
+    backup_thread_ = std::move(*backup);
     return {};
+}
+
+MonitorTimePoint MonitorRuntime::next_intake(MonitorTimePoint now) const {
+    return next_step(now - timing_.intake_delay, history_start_, timing_.sample_period) + timing_.intake_delay;
 }
 
 void MonitorRuntime::start_frame_counter() {
@@ -97,13 +99,14 @@ void MonitorRuntime::start_frame_counter() {
     auto [sender, receiver] = make_channel<std::uint32_t>();
     frame_rates_ = std::move(receiver);
     auto frames = WorkerThread::start(
-        "velarin-images", guarded("fil de comptage d'images",
-                                  [make_source = sources_.frame_source,
-                                   sender = std::make_shared<Sender<std::uint32_t>>(std::move(sender)), stop = stop_] {
-                                      if (!make_source) return;
-                                      const auto source = make_source();
-                                      if (source) count_desktop_frames(*source, *sender, *stop);
-                                  }));
+        ThreadRole::Frames,
+        guarded("fil de comptage d'images",
+                [make_source = sources_.frame_source,
+                 sender = std::make_shared<Sender<std::uint32_t>>(std::move(sender)), stop = stop_] {
+                    if (!make_source) return;
+                    const auto source = make_source();
+                    if (source) count_desktop_frames(*source, *sender, *stop);
+                }));
     if (!frames) {
         std::fputs("avertissement : fil de comptage d'images indisponible\n", stderr);
         return;  // the sender went with the refused thread: the channel stays silent
@@ -111,9 +114,12 @@ void MonitorRuntime::start_frame_counter() {
     frame_thread_ = std::move(*frames);
 }
 
-std::optional<ProcessorCounters> MonitorRuntime::take_processor_counters() { return take_step_counters(*counters_); }
+std::optional<ProcessorCounters> MonitorRuntime::take_processor_counters() {
+    return take_step_counters(readings_->counters);
+}
 
 bool MonitorRuntime::drain_samples(ThermalHistory& history) {
+    readings_->turns.hand_over_if_stuck(stop_->now(), timing_.stuck_read);
     bool arrived = false;
     while (auto sample = samples_.try_receive()) {
         append_thermal_sample(history, *sample);
@@ -123,21 +129,7 @@ bool MonitorRuntime::drain_samples(ThermalHistory& history) {
 }
 
 bool MonitorRuntime::take_failures(ThermalHistory& history, const TextTable& table) {
-    FailureTexts texts = ui::take_failures(*failures_);
-    bool moved = false;
-    if (texts.temperature) {
-        history.temperature_failure = std::move(texts.temperature);
-        moved = true;
-    }
-    if (texts.power) {
-        history.power_failure = std::move(texts.power);
-        moved = true;
-    }
-    if (texts.power_overdue_s) {
-        history.power_failure = overdue_reading_text(table, *texts.power_overdue_s);
-        moved = true;
-    }
-    return moved;
+    return note_failures(history, ui::take_failures(readings_->failures), table);
 }
 
 std::optional<std::uint32_t> MonitorRuntime::latest_frame_rate() {
@@ -148,13 +140,16 @@ std::optional<std::uint32_t> MonitorRuntime::latest_frame_rate() {
 
 std::uint64_t MonitorRuntime::present_second() { return elapsed_whole_seconds(history_start_, stop_->now()); }
 
-void MonitorRuntime::request_stop() { stop_->request_stop(); }
+void MonitorRuntime::request_stop() {
+    stop_->request_stop();
+    readings_->turns.close();
+}
 
 MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     StopOutcome outcome;
     if (stopped_) return outcome;
     stopped_ = true;
-    stop_->request_stop();
+    request_stop();
     // Released first, so that a sampler blocked nowhere but in its send ends there too.
     samples_.release();
     frame_rates_.release();
@@ -167,7 +162,7 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
         return thread.join_for(std::clamp(left, std::chrono::milliseconds(0), timing_.join_limit));
     };
     outcome.sampler_joined = join(sampler_thread_);
-    outcome.power_joined = join(power_thread_);
+    outcome.backup_joined = join(backup_thread_);
     outcome.report_joined = join(report_thread_);
     outcome.frames_joined = join(frame_thread_);
     return outcome;

@@ -95,12 +95,13 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
     const hal::SystemReport* report = readings.report.get();
     const ReportMeans means = report ? report_means(*report) : ReportMeans{};
 
-    if (readings.temperature && std::isfinite(*readings.temperature))
-        sample.temperature_c = *readings.temperature;
+    const auto& temperature = readings.temperature;
+    if (temperature && *temperature && std::isfinite(**temperature))
+        sample.temperature_c = **temperature;
     else if (report)
         sample.temperature_c = report_temperature(*report);
 
-    const auto core_mhz = per_core_frequency(readings.cores);
+    const auto core_mhz = readings.cores ? per_core_frequency(*readings.cores) : std::nullopt;
     if (core_mhz && std::isfinite(*core_mhz) && *core_mhz > 0)
         sample.frequency_mhz = core_mhz;
     else
@@ -110,20 +111,28 @@ ComposedSample compose_sample(const SamplerReadings& readings) {
     sample.performance_percent = means.performance_percent;
 
     // -0.0 is not below 0 and counts as a reading.
-    if (!readings.power_overdue_s && readings.power && std::isfinite(*readings.power) && !(*readings.power < 0.0))
-        sample.package_power_w = *readings.power;
+    const auto& power = readings.power.measured;
+    if (power && *power && std::isfinite(**power) && !(**power < 0.0)) sample.package_power_w = **power;
 
     if (report && report->battery_status) {
         sample.discharge_rate_mw = report->battery_status->discharge_rate_mw;
         sample.discharging = report->battery_status->discharging;
     }
 
-    if (!sample.temperature_c && !readings.temperature)
-        composed.failures.temperature = hal::display_hal_error(readings.temperature.error());
-    if (readings.power_overdue_s)
-        composed.failures.power_overdue_s = readings.power_overdue_s;
-    else if (!sample.package_power_w && !readings.power)
-        composed.failures.power = hal::display_hal_error(readings.power.error());
+    FailureTexts& failures = composed.failures;
+    if (!sample.temperature_c) {
+        if (!temperature)
+            failures.temperature_overdue_s = readings.temperature_overdue_s;
+        else if (!*temperature)
+            failures.temperature = hal::display_hal_error(temperature->error());
+    }
+    failures.power_due = power || readings.power.overdue_s;
+    if (!sample.package_power_w) {
+        if (!power)
+            failures.power_overdue_s = readings.power.overdue_s;
+        else if (!*power)
+            failures.power = hal::display_hal_error(power->error());
+    }
     return composed;
 }
 
@@ -136,71 +145,81 @@ FailureTexts take_failures(ReadingFailures& failures) {
         .value_or(FailureTexts{});
 }
 
-std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now) {
-    if (now <= start) return 0;
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now - start).count());
-}
+namespace {
 
-MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period) {
-    if (period <= std::chrono::nanoseconds::zero()) return started;
-    if (started < history_start) return history_start;
-    return history_start + ((started - history_start) / period + 1) * period;
-}
+// The processor counters of a step: its times (for the monitoring pass) and per-core counters.
+struct StepCounts {
+    hal::HalResult<hal::CpuTimes> times;
+    hal::HalResult<std::vector<hal::CoreCounters>> cores;
+};
 
-void run_power_loop(ProcessorSensors& sensors, LatestPower& latest, StopSignal& stop, std::chrono::nanoseconds period,
-                    MonitorTimePoint history_start) {
-    while (!stop.stop_requested()) {
-        const MonitorTimePoint started = stop.now();
-        PowerMeasurement measurement{sensors.read_package_power(), started, {}};
-        measurement.ended = stop.now();
-        latest.with([&](PowerMeasurements& slot) { slot.before = std::exchange(slot.newest, std::move(measurement)); });
-        if (!stop.sleep_until(next_step(started, history_start, period))) return;
+// The readings of one step by `reader`, in their fixed order (report copy, temperature, per-core
+// counters, power); nothing when the turn went to the other reader during a read.
+std::optional<SamplerReadings> read_step(ReadingContext& c, int reader, MonitorTimePoint started,
+                                         std::optional<StepCounts>& counts) {
+    StopSignal& stop = *c.stop;
+    SamplerReadings readings;
+    readings.report = copy_report(*c.snapshot);
+    auto temperature = read_in_turn(c.turns, reader, ReadingSource::Temperature, stop,
+                                    [&] { return c.sensors->read_cpu_temperature(); });
+    if (temperature.lost) return std::nullopt;
+    readings.temperature = std::move(temperature.result);
+    if (!readings.temperature) {
+        readings.temperature_overdue_s =
+            overdue_seconds(c.turns.answered_at(ReadingSource::Temperature).value_or(c.waiting_since), started);
     }
+    auto counted = read_in_turn(c.turns, reader, ReadingSource::CoreCounters, stop, [&] {
+        StepCounts step;
+        if (c.with_counters) step.times = c.probe->cpu_times();
+        step.cores = c.probe->per_core_counters();
+        return step;
+    });
+    if (counted.lost) return std::nullopt;
+    counts = std::move(counted.result);
+    if (counts) readings.cores = counts->cores;
+    readings.power =
+        power_for_step(c.power.with([](PowerMeasurements& slot) { return slot; }).value_or(PowerMeasurements{}),
+                       started, c.waiting_since);
+    return readings;
 }
 
-StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
-                         MonitorTimePoint waiting_since) {
-    const PowerMeasurement* chosen = nullptr;
-    for (const auto* measurement : {&measurements.newest, &measurements.before}) {
-        if (chosen == nullptr && *measurement && (*measurement)->began < started) chosen = &**measurement;
-    }
-    const MonitorTimePoint since = chosen != nullptr ? chosen->ended : waiting_since;
-    if (chosen != nullptr && started - since <= std::chrono::seconds(kCurrentSampleSeconds)) return {chosen->power, {}};
-    const auto late = std::max(started - since, MonitorTimePoint::duration::zero());
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(late).count();
-    return {std::unexpected(hal::HalError::unavailable("aucune mesure récente de la puissance")),
-            std::max<std::uint64_t>(static_cast<std::uint64_t>(seconds), 1)};
-}
-
-void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, LatestPower& power, ReportSnapshot& snapshot,
-                      ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
-                      std::chrono::nanoseconds period, MonitorTimePoint history_start,
-                      const std::function<void()>& sent, StepCounters* counters) {
-    const MonitorTimePoint waiting_since = stop.now();
-    while (!stop.stop_requested()) {
-        const MonitorTimePoint started = stop.now();
-        SamplerReadings readings{copy_report(snapshot), {}, {}, {}, {}};
-        readings.temperature = sensors.read_cpu_temperature();
-        StepPower step_power =
-            power_for_step(power.with([](PowerMeasurements& slot) { return slot; }).value_or(PowerMeasurements{}),
-                           started, waiting_since);
-        readings.power = std::move(step_power.power);
-        readings.power_overdue_s = step_power.overdue_s;
-        hal::HalResult<hal::CpuTimes> times;
-        if (counters != nullptr) times = probe.cpu_times();
-        readings.cores = probe.per_core_counters();
-        ComposedSample composed = compose_sample(readings);
-        if (counters != nullptr) {
-            counters->with([&](std::optional<ProcessorCounters>& slot) {
-                slot = ProcessorCounters{std::move(times), std::move(readings.cores)};
+// One step: its readings, then (when it still has the turn and the second is not sent yet) the
+// failure texts, the counters and the sample, then the power measurement. False when the receiver
+// is gone.
+bool reading_step(ReadingContext& c, int reader, MonitorTimePoint started) {
+    std::optional<StepCounts> counts;
+    auto readings = read_step(c, reader, started, counts);
+    if (!readings) return true;
+    ComposedSample composed = compose_sample(*readings);
+    readings.reset();  // the step's copy of the report goes now
+    bool delivered = true;
+    const bool sent = c.turns.send_once(reader, elapsed_whole_seconds(c.history_start, started), [&] {
+        if (c.with_counters && counts) {
+            c.counters.with([&](std::optional<ProcessorCounters>& slot) {
+                slot = ProcessorCounters{std::move(counts->times), std::move(counts->cores)};
             });
         }
-        readings = {};  // the step's copy of the report goes now
-        leave_failures(failures, std::move(composed.failures));
-        if (!samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(history_start, started)})) return;
-        if (sent) sent();
+        leave_failures(c.failures, std::move(composed.failures));
+        delivered = c.samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(c.history_start, started)});
+    });
+    if (!delivered) return false;
+    if (sent) measure_power(c.power, *c.sensors, c.turns, reader, *c.stop);
+    return true;
+}
+
+}  // namespace
+
+void run_reader(ReadingContext& c, int reader) {
+    StopSignal& stop = *c.stop;
+    while (!stop.stop_requested() && c.turns.await_turn(reader)) {
+        const MonitorTimePoint started = stop.now();
+        const auto last = c.turns.last_sent();
+        if (!last || elapsed_whole_seconds(c.history_start, started) > *last) {
+            if (!reading_step(c, reader, started)) return;
+            if (!c.turns.has_turn(reader)) continue;  // the other reader took over: wait for the turn again
+        }
         // On the history's own seconds, so that a late wake-up does not push the next ones back.
-        if (!stop.sleep_until(next_step(started, history_start, period))) return;
+        if (!stop.sleep_until(next_step(started, c.history_start, c.period))) return;
     }
 }
 

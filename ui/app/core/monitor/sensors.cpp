@@ -1,15 +1,18 @@
 #include "velarin/hal/cpu_sensors.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/sensors.hpp"
 
 namespace velarin::ui {
 namespace {
 
-// The temperature and the package power (the energy counter measured over 400 ms) from sensors
-// kept between readings: one set for each, as they are read on two threads at once.
+// The temperature and the package power (the energy counter read twice, 400 ms apart) from
+// sensors kept between readings: one set for each, as they may be read on two threads at once.
 class PlatformSensors final : public ProcessorSensors {
 public:
     hal::HalResult<double> read_cpu_temperature() override { return temperature_.read_cpu_temperature(); }
-    hal::HalResult<double> read_package_power() override { return power_.read_package_power(); }
+    hal::HalResult<hal::EnergyReading> begin_power_measurement() override { return power_.begin_power_measurement(); }
+    hal::HalResult<double> finish_power_measurement(const hal::EnergyReading& first) override {
+        return power_.finish_power_measurement(first);
+    }
 
 private:
     hal::PlatformCpuSensors temperature_;

@@ -148,14 +148,6 @@ CurvePaths draw(const SeriesSummary& summary, const ChartFrame& frame, double mi
     return curve_path(segments);
 }
 
-std::string with_unit(double value, int decimals, std::string_view unit) {
-    return format_fixed(value, decimals) + " " + std::string(unit);
-}
-
-std::string text_or_absent(const std::optional<double>& value, int decimals, std::string_view unit) {
-    return value ? with_unit(*value, decimals, unit) : std::string(kAbsentReading);
-}
-
 float fraction(double value) { return static_cast<float>(std::clamp(value, 0.0, 1.0)); }
 
 struct CardRecipe {
@@ -175,8 +167,18 @@ void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample)
     history.received_s = std::max(history.received_s.value_or(0), sample.elapsed_s);
 }
 
-std::string overdue_reading_text(const TextTable& table, std::uint64_t seconds) {
-    return fill_all(table[TextEntry::NoReadingFor], "{}", std::to_string(seconds));
+bool note_failures(ThermalHistory& history, const FailureTexts& failures, const TextTable& table) {
+    const auto note = [&](std::optional<std::string>& kept, const std::optional<std::string>& text,
+                          const std::optional<std::uint64_t>& overdue_s) {
+        if (text) kept = *text;
+        if (overdue_s) kept = fill_all(table[TextEntry::NoReadingFor], "{}", std::to_string(*overdue_s));
+        return text || overdue_s;
+    };
+    const bool temperature = note(history.temperature_failure, failures.temperature, failures.temperature_overdue_s);
+    const bool power = note(history.power_failure, failures.power, failures.power_overdue_s);
+    const bool due = failures.power_due && !history.power_due;
+    history.power_due = history.power_due || failures.power_due;
+    return temperature || power || due;
 }
 
 bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table) {
@@ -192,9 +194,11 @@ bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, co
         history.samples.push_back({MonitorSample{}, second, true});
     history.settled_s = last_due + 1;
     const std::uint64_t since = std::min(history.received_s.value_or(0), present_s);
-    const std::string overdue = overdue_reading_text(table, present_s - since);
-    history.temperature_failure = overdue;
-    history.power_failure = overdue;
+    FailureTexts overdue;
+    overdue.temperature_overdue_s = present_s - since;
+    overdue.power_overdue_s = present_s - since;
+    overdue.power_due = true;
+    note_failures(history, overdue, table);
     return true;
 }
 
@@ -246,18 +250,15 @@ std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const T
         card.title = table[recipe.title_entry];
         card.subtitle = table[TextEntry::ThermalProcessorCaption];
         card.kind = recipe.kind;
-        card.value = text_or_absent(stats.newest, recipe.decimals, recipe.unit);
-        card.scale_top = text_or_absent(stats.highest, recipe.decimals, recipe.unit);
-        card.scale_bottom = text_or_absent(stats.lowest, recipe.decimals, recipe.unit);
+        card.value = reading_text(stats.newest, recipe.decimals, recipe.unit);
+        card.scale_top = reading_text(stats.highest, recipe.decimals, recipe.unit);
+        card.scale_bottom = reading_text(stats.lowest, recipe.decimals, recipe.unit);
         // "max — MHz" when no sample has the reading.
-        const std::string maximum =
-            "max " + (stats.highest ? format_fixed(*stats.highest, recipe.decimals) : std::string(kAbsentReading)) +
-            " " + std::string(recipe.unit);
+        const std::string maximum = "max " + reading_text(stats.highest, recipe.decimals, recipe.unit,
+                                                          std::string(kAbsentReading) + " " + std::string(recipe.unit));
         switch (recipe.series) {
             case ThermalSeries::Temperature:
-                card.footnote = stats.newest ? maximum
-                                             : shorten_label(history.temperature_failure.value_or(
-                                                   std::string(table[TextEntry::NoTemperatureSource])));
+                card.footnote = stats.newest ? maximum : shorten_label(temperature_note(history, table));
                 card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
                 break;
             case ThermalSeries::Frequency:
@@ -265,15 +266,23 @@ std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const T
                 card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
                 break;
             case ThermalSeries::Power:
-                card.footnote = stats.newest ? maximum
-                                             : shorten_label(history.power_failure.value_or(
-                                                   std::string(table[TextEntry::PowerNotMeasurable])));
+                card.footnote = stats.newest ? maximum : shorten_label(power_note(history, table));
                 card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
                 break;
         }
         cards.push_back(std::move(card));
     }
     return cards;
+}
+
+std::string temperature_note(const ThermalHistory& history, const TextTable& table) {
+    if (history.temperature_failure) return *history.temperature_failure;
+    return history.received_s ? std::string(table[TextEntry::NoTemperatureSource]) : std::string();
+}
+
+std::string power_note(const ThermalHistory& history, const TextTable& table) {
+    if (history.power_failure) return *history.power_failure;
+    return history.power_due ? std::string(table[TextEntry::PowerNotMeasurable]) : std::string();
 }
 
 std::string shorten_label(std::string_view text) {

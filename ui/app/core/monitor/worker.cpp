@@ -1,8 +1,26 @@
 #include "velarin/ui/monitor/worker.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace velarin::ui {
+
+std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now) {
+    if (now <= start) return 0;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now - start).count());
+}
+
+std::uint64_t overdue_seconds(MonitorTimePoint since, MonitorTimePoint now) {
+    const auto late = std::max(now - since, MonitorTimePoint::duration::zero());
+    return std::max<std::uint64_t>(static_cast<std::uint64_t>(std::chrono::ceil<std::chrono::seconds>(late).count()),
+                                   1);
+}
+
+MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period) {
+    if (period <= std::chrono::nanoseconds::zero()) return started;
+    if (started < history_start) return history_start;
+    return history_start + ((started - history_start) / period + 1) * period;
+}
 
 bool SteadyWorkerClock::wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) {
     std::unique_lock lock(mutex_);
@@ -28,12 +46,28 @@ WorkerThread::~WorkerThread() {
     if (thread_.joinable()) thread_.detach();
 }
 
-std::optional<WorkerThread> WorkerThread::start(std::string name, std::function<void()> body, std::string* error) {
+std::string_view thread_name(ThreadRole role) {
+    switch (role) {
+        case ThreadRole::Report:
+            return "velarin-rapport";
+        case ThreadRole::Readings:
+            return "velarin-mesures";
+        case ThreadRole::ReadingsBackup:
+            return "velarin-secours";
+        case ThreadRole::Frames:
+            return "velarin-images";
+        case ThreadRole::Tool:
+            return "velarin-outil";
+    }
+    return "velarin";
+}
+
+std::optional<WorkerThread> WorkerThread::start(ThreadRole role, std::function<void()> body, std::string* error) {
     WorkerThread worker;
     worker.done_ = std::make_shared<Done>();
     try {
-        worker.thread_ = std::thread([name = std::move(name), body = std::move(body), done = worker.done_]() mutable {
-            name_this_thread(name);
+        worker.thread_ = std::thread([role, body = std::move(body), done = worker.done_]() mutable {
+            name_this_thread(thread_name(role));
             {
                 // Released here, on this thread, before the thread counts as finished.
                 auto task = std::move(body);

@@ -21,7 +21,7 @@ DetailRow row(const TextTable& table, TextEntry label, std::string value, std::s
 
 std::string watt_hours(const TextTable& table, const std::optional<std::uint64_t>& milliwatt_hours) {
     if (!milliwatt_hours) return section_text::unavailable(table);
-    return section_text::with_unit(table, static_cast<double>(*milliwatt_hours) / 1000.0, 1, "Wh");
+    return section_text::measured(table, static_cast<double>(*milliwatt_hours) / 1000.0, 1, "Wh");
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ PageSection performance_details_section(const TextTable& table, const hal::Syste
                            section_text::decimal(cpu.cores) + " / " + section_text::decimal(cpu.threads),
                            kProcessorSource));
         rows.push_back(row(table, TextEntry::MaxFrequencyLabel,
-                           section_text::with_unit(table, static_cast<double>(cpu.max_mhz) / 1000.0, 2, "GHz"),
+                           section_text::measured(table, static_cast<double>(cpu.max_mhz) / 1000.0, 2, "GHz"),
                            kProcessorSource));
     } else {
         rows.push_back(row(table, TextEntry::PerformanceProcessorLabel, unavailable, kProcessorSource));
@@ -104,7 +104,7 @@ PageSection battery_section(const TextTable& table, const std::optional<hal::Pow
         design = watt_hours(table, battery->design_mwh);
         full = watt_hours(table, battery->full_mwh);
         if (const auto percent = hal::battery_wear_percent(*battery))
-            wear = section_text::with_unit(table, *percent, 0, "%");
+            wear = section_text::measured(table, *percent, 0, "%");
         if (battery->cycles) cycles = section_text::decimal(*battery->cycles);
     }
 

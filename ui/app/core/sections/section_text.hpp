@@ -31,16 +31,13 @@ inline std::string labelled(const TextTable& table, TextEntry index, std::string
 
 inline std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
-// The value with its decimals and unit, or the unavailable text for a value that is not a number.
-inline std::string with_unit(const TextTable& table, double value, int decimals, std::string_view unit) {
-    if (!std::isfinite(value)) return unavailable(table);
-    std::string text = format_fixed(value, decimals);
-    text += ' ';
-    text += unit;
-    return text;
+// The value with its decimals and unit (reading_text), or the unavailable text for a value that is
+// not a number.
+inline std::string measured(const TextTable& table, double value, int decimals, std::string_view unit) {
+    return reading_text(value, decimals, unit, table[TextEntry::NotAvailableLabel]);
 }
 
-inline std::string celsius(const TextTable& table, double value) { return with_unit(table, value, 1, "°C"); }
+inline std::string celsius(const TextTable& table, double value) { return measured(table, value, 1, "°C"); }
 
 // Whole gibibytes, halves rounded away from zero: "8 Go".
 inline std::string gibibytes(double bytes) { return format_fixed(std::round(bytes / 1073741824.0), 0) + " Go"; }

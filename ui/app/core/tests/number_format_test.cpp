@@ -75,6 +75,16 @@ TEST(FormatFixed, WritesNonFiniteValuesRecognisably) {
     EXPECT_EQ(format_fixed(std::numeric_limits<double>::infinity(), 1), "inf");
 }
 
+TEST(ReadingText, AFigureWithItsUnitOrTheAbsentText) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(reading_text(9.96, 1, "W"), "10.0 W");
+    EXPECT_EQ(reading_text(-0.04, 1, "°C"), "0.0 °C");
+    EXPECT_EQ(reading_text(2.4, 2, "GHz"), "2.40 GHz");
+    EXPECT_EQ(reading_text(std::nullopt, 0, "%"), "\u2014");
+    EXPECT_EQ(reading_text(nan, 0, "%"), "\u2014");
+    EXPECT_EQ(reading_text(std::numeric_limits<double>::infinity(), 1, "Wh", "Non disponible"), "Non disponible");
+}
+
 TEST(RoundTenthHalfAway, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(round_tenth_half_away(12.25), 12.3);
     EXPECT_EQ(round_tenth_half_away(0.05), 0.1);

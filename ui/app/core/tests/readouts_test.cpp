@@ -151,15 +151,14 @@ TEST(PowerReadings, PackagePowerElseWhyNot) {
     };
     ThermalHistory failure = history_of({{1, sample_with(50.0, std::nullopt)}});
     failure.power_failure = "PawnIO indisponible";
+    ThermalHistory due_without_reason;
+    due_without_reason.power_due = true;
     const Case cases[] = {
         {"measured", history_of({{1, sample_with(50.0, 8.25)}}), on_battery, "8.2 W",
          "processor energy counters (PawnIO)", "battery electrical state unreadable"},
         {"failure kept", failure, no_battery, "—", "PawnIO indisponible", "no battery detected"},
-        {"never measured",
-         {},
-         failed,
-         "—",
-         "processor power not measurable on this machine",
+        {"not due yet: a plain dash", {}, failed, "—", "", "battery electrical state unreadable"},
+        {"due, no reason given", due_without_reason, failed, "—", "processor power not measurable on this machine",
          "battery electrical state unreadable"},
     };
     for (const Case& c : cases) {
@@ -207,6 +206,42 @@ TEST(RefreshAlerts, UnreadablePowerStatusIsUnknown) {
         true, AlertInputs{hal::battery_wear_percent(worn), {}, BatteryPresence::Unknown, AcLineStatus::Unknown});
     EXPECT_EQ(report.alerts, expected.alerts);
     EXPECT_EQ(report.throttling_level, expected.throttling_level);
+}
+
+// During a stall the temperature alert (and the System page's Thermal row, which is its entry)
+// keeps its figure while the newest temperature is current, then says why it is missing, as the
+// cards do, rather than show the last figure as the present one: whether the whole step stalled
+// (seconds recorded as overdue) or the temperature's read alone (samples without it).
+TEST(Alerts, AnOverdueTemperatureIsNotShownAsCurrent) {
+    const PowerStatus on_mains{AcLineStatus::Online, BatteryPresence::Present, 80};
+    ThermalHistory whole_step;
+    for (std::uint64_t s = 0; s <= 10; ++s) whole_step.samples.push_back({sample_with(69.5, 8.0), s});
+    ThermalHistory read_alone = whole_step;
+    const auto alert_at = [&](ThermalHistory& history, std::uint64_t last, bool overdue_second) {
+        for (std::uint64_t s = history.samples.back().elapsed_s + 1; s <= last; ++s)
+            history.samples.push_back(
+                {overdue_second ? MonitorSample{} : sample_with(std::nullopt, 8.0), s, overdue_second});
+        history.temperature_failure = "no reading for " + std::to_string(last - 10) + " s";
+        return refresh_alerts(true, std::nullopt, history, on_mains).alerts.at(1);
+    };
+    // The temperature's read alone: samples without it, the figure current for 2 s.
+    EXPECT_EQ(alert_at(read_alone, 10, false).detail, "69.5 °C (< 90 °C)");
+    const AlertEntry current = alert_at(read_alone, 12, false);
+    EXPECT_EQ(current.status, "OK");
+    EXPECT_EQ(current.detail, "69.5 °C (< 90 °C)");
+    const AlertEntry stale = alert_at(read_alone, 13, false);
+    EXPECT_EQ(stale.level, enum_number(HealthLevel::NotEvaluable));
+    EXPECT_EQ(stale.status, "Not evaluable");
+    EXPECT_EQ(stale.detail, "no reading for 3 s");
+    EXPECT_EQ(alert_at(read_alone, 60, false).detail, "no reading for 50 s");
+    // The whole step: from the first second recorded without readings, as the cards.
+    EXPECT_EQ(alert_at(whole_step, 11, true).detail, "no reading for 1 s");
+    EXPECT_EQ(alert_at(whole_step, 60, true).detail, "no reading for 50 s");
+    // A machine that never had a temperature: unreadable, as before.
+    const ThermalHistory none = history_of({{0, sample_with(std::nullopt, 8.0)}, {30, sample_with(std::nullopt, 8.0)}});
+    EXPECT_FALSE(temperature_overdue(none));
+    EXPECT_EQ(refresh_alerts(true, std::nullopt, none, on_mains).alerts.at(1).detail,
+              "no readable ACPI thermal zone, and the PawnIO read (MSR/SMN) does not feed this reading");
 }
 
 }  // namespace

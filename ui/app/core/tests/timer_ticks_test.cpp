@@ -68,12 +68,7 @@ struct ScriptedFeed final : MonitorFeed {
         return any;
     }
     bool take_failures(ThermalHistory& history, const TextTable& table) override {
-        const bool any = failures.temperature || failures.power || failures.power_overdue_s;
-        if (failures.temperature) history.temperature_failure = std::move(failures.temperature);
-        if (failures.power) history.power_failure = std::move(failures.power);
-        if (failures.power_overdue_s) history.power_failure = overdue_reading_text(table, *failures.power_overdue_s);
-        failures = {};
-        return any;
+        return note_failures(history, std::exchange(failures, FailureTexts{}), table);
     }
     std::optional<std::uint32_t> latest_frame_rate() override { return std::exchange(frames, std::nullopt); }
     std::uint64_t present = 0;
@@ -249,7 +244,7 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     status_tick(feed, history, inputs, probe, &window, LiveParts::all());  // nothing arrived
     EXPECT_FALSE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
-    EXPECT_EQ(window.written(main_window::cpu_power_source), "processor power not measurable on this machine");
+    EXPECT_EQ(window.written(main_window::cpu_power_source), "") << "no measurement could have come yet";
     EXPECT_EQ(window.written(main_window::health_level), 1) << "the worn battery";
     EXPECT_EQ(window.written(main_window::health_summary), "Needs attention");
     ASSERT_TRUE(window.written(main_window::alert_rows));
@@ -320,9 +315,9 @@ TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
 // The sampler's step stalls after second 3 (a reading that hangs) while the seconds go on: its
 // figures stay current for two seconds, then the cards, the power readings, the overlay and the
 // tooltip show none, their notes say how long no reading came (not that the machine lacks a
-// source), the alerts keep what the last readings said, and the history records the seconds
-// without readings. The stalled step's sample, late, is dropped; the next step's brings the
-// figures back.
+// source), the temperature alert (the System page's Thermal row) says so too rather than give the
+// last figure as current, and the history records the seconds without readings. The stalled step's sample, late, is
+// dropped; the next step's brings the figures back.
 TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
     CountingProbe probe;
     ScriptedFeed feed;
@@ -373,8 +368,11 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
         EXPECT_EQ(window.written(main_window::cpu_power_source), note);
         const auto alerts = window.written(main_window::alert_rows);
         ASSERT_TRUE(alerts);
-        EXPECT_EQ(alerts->at(1).level, 0) << present;
-        EXPECT_EQ(alerts->at(1).detail, "73.0 °C (< 90 °C)") << present;
+        EXPECT_EQ(alerts->at(1).level, 2) << present;
+        EXPECT_EQ(alerts->at(1).detail, note) << present;
+        const auto health = window.written(main_window::health_rows);
+        ASSERT_TRUE(health);
+        EXPECT_EQ(health->at(1).value, "Not evaluable") << present;
     }
     // One entry without readings for each second from 4 to 148, in order.
     const ThermalHistory& recorded = history.get();
@@ -395,6 +393,7 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
     EXPECT_EQ(thermal_values(), "74.0 °C | 11.0 W");
     EXPECT_EQ(window.written(main_window::cpu_power_text), "11.0 W");
     EXPECT_EQ(overlay.written(overlay_window::temperature_text), "74.0 °C");
+    EXPECT_EQ(window.written(main_window::alert_rows)->at(1).detail, "74.0 °C (< 90 °C)");
 }
 
 TEST(OverlayTick, FrameRateOfThisSecondOnly) {

@@ -64,6 +64,15 @@ std::string format_fixed(double value, int decimals) {
     return text;
 }
 
+std::string reading_text(std::optional<double> value, int decimals, std::string_view unit, std::string_view absent) {
+    if (!value || !std::isfinite(*value)) return std::string(absent);
+    std::string text;
+    append_fixed(text, *value, decimals);
+    text += ' ';
+    text += unit;
+    return text;
+}
+
 double round_tenth_half_away(double value) { return std::round(value * 10.0) / 10.0; }
 
 }  // namespace velarin::ui

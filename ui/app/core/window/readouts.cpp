@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 
 namespace velarin::ui {
@@ -14,24 +15,15 @@ std::optional<double> finite(std::optional<double> value) {
     return std::nullopt;
 }
 
-std::string with_unit(std::optional<double> value, int decimals, std::string_view unit) {
-    const auto shown = finite(value);
-    if (!shown) return std::string(kAbsentReading);
-    std::string text = format_fixed(*shown, decimals);
-    text += ' ';
-    text += unit;
-    return text;
-}
-
 const ThermalSample* newest(const ThermalHistory& history) {
     return history.samples.empty() ? nullptr : &history.samples.back();
 }
 
 }  // namespace
 
-std::string percent_text(std::optional<double> percent) { return with_unit(percent, 0, "%"); }
-std::string celsius_text(std::optional<double> celsius) { return with_unit(celsius, 1, "°C"); }
-std::string watts_text(std::optional<double> watts) { return with_unit(watts, 1, "W"); }
+std::string percent_text(std::optional<double> percent) { return reading_text(percent, 0, "%"); }
+std::string celsius_text(std::optional<double> celsius) { return reading_text(celsius, 1, "°C"); }
+std::string watts_text(std::optional<double> watts) { return reading_text(watts, 1, "W"); }
 
 BatteryReadout battery_readout(const std::optional<hal::BatteryPower>& reading,
                                const std::optional<hal::PowerStatus>& power_status) {
@@ -129,8 +121,7 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
         window.set(main_window::cpu_power_source, table[TextEntry::PowerFromEnergyCounters]);
     } else {
         window.set(main_window::cpu_power_text, kAbsentReading);
-        window.set(main_window::cpu_power_source, history.power_failure ? std::string_view(*history.power_failure)
-                                                                        : table[TextEntry::PowerNotMeasurable]);
+        window.set(main_window::cpu_power_source, power_note(history, table));
     }
     const bool no_battery = power_status && power_status->battery == hal::BatteryPresence::Absent;
     window.set(main_window::battery_power_note,
@@ -154,10 +145,23 @@ std::vector<MonitorSample> alert_window(const ThermalHistory& history) {
     return window;
 }
 
+bool temperature_overdue(const ThermalHistory& history) {
+    if (history.samples.empty()) return false;
+    if (history.samples.back().overdue) return true;  // no sample came in time: the cards show none
+    const std::uint64_t newest = history.samples.back().elapsed_s;
+    for (std::size_t i = history.samples.size(); i-- > 0;) {
+        const ThermalSample& sample = history.samples[i];
+        if (finite(sample.sample.temperature_c)) return newest - sample.elapsed_s > kCurrentSampleSeconds;
+    }
+    return false;  // never a temperature: unreadable, not overdue
+}
+
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
                             const ThermalHistory& history, const hal::HalResult<hal::PowerStatus>& power_status) {
     AlertInputs inputs;
     inputs.window = alert_window(history);
+    inputs.temperature_overdue = temperature_overdue(history);
+    inputs.temperature_note = history.temperature_failure;
     if (power_status) {
         inputs.battery = power_status->battery;
         inputs.ac_line = power_status->ac_line;

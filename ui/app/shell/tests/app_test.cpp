@@ -196,11 +196,9 @@ protected:
 
     static QString text(App& app, const char* name) { return app.main_window().get(name).toString(); }
 
-    // Started with only the sampler's samples to drive the beat (the stand-in timer out of the
-    // way), the window shown on the Thermal page.
-    std::unique_ptr<App> started_on_samples_alone() {
+    // Started with the beat alone to take the samples, the window shown on the Thermal page.
+    std::unique_ptr<App> started_on_the_beat() {
         auto app = make_app();
-        app->beat_without_sample = 10min;
         const auto outcome = app->start(std::vector<std::string>{"--lang", "en"});
         EXPECT_TRUE(outcome) << (outcome ? "" : outcome.error().toStdString());
         app->main_window().window()->show();
@@ -297,7 +295,7 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
     EXPECT_FALSE(app->main_window().get("battery_charging").toBool());
     EXPECT_EQ(text(*app, "battery_power_text"), QStringLiteral("6.8 W"));
-    EXPECT_EQ(text(*app, "cpu_power_source"), QStringLiteral("processor power not measurable on this machine"));
+    EXPECT_EQ(text(*app, "cpu_power_source"), QString()) << "no measurement due yet: a plain dash";
 
     // The icon's tooltip is the overlay feed's from the start, and the overlay stands in its corner.
     EXPECT_TRUE(app->tray().tray_visible());
@@ -638,15 +636,15 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     ASSERT_EQ(window.alert_rows()->count(), 3);
     EXPECT_EQ(window.alert_rows()->at(1).level, 2) << "no temperature yet";
 
-    // Second 0: the sampler's first reading (no package power yet: the first measurement is under
-    // way, and the sample says so).
+    // Second 0: the first reading (no package power yet: the first measurement comes after the
+    // sample, and nothing has failed: a plain "—").
     window.window()->show();
     open_page(kThermalPage);
-    ASSERT_TRUE(clock->await_waits(3));  // the report, the power measurement and the sample
+    ASSERT_TRUE(clock->await_waits(2));  // the report, and the sample with its failed measurement
     app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
-    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "no reading for 1 s");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "");
     EXPECT_EQ(window.alert_rows()->at(1).level, 0);
     EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "OK");
     // The sample's BIOS is behind the catalogue: the card asks for attention from the start.
@@ -692,7 +690,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     // temperature alert reaches the machine health.
     open_page(kThermalPage);
     clock->advance(1s);
-    ASSERT_TRUE(clock->await_waits(5));
+    ASSERT_TRUE(clock->await_waits(3));  // the sample, and its own measurement's wait
     app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "93.5 °C");
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
@@ -705,7 +703,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
 
     // Second 2: the package power of second 1.
     clock->advance(1s);
-    ASSERT_TRUE(clock->await_waits(7));
+    ASSERT_TRUE(clock->await_waits(5));
     app->status_tick();
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
     EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "processor energy counters (PawnIO)");
@@ -720,13 +718,13 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
 }
 
-// Each sample that the sampler sends brings its second's pass at once, with no timer: the
-// thermal card, the processor power and the overlay show that second.
-TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
+// The beat takes each second's sample at the intake, half a second into the second: the thermal
+// card, the processor power and the overlay show that second.
+TEST_F(AppTest, TheBeatTakesEachSecondsSample) {
     write_preferences("overlay=true\n");
     sensors->temperatures = {55.0, 93.5};
     sensors->powers = {9.04, 7.5};
-    auto app = started_on_samples_alone();
+    auto app = started_on_the_beat();
     ASSERT_NE(app->overlay(), nullptr);
     QQuickWindow* overlay = app->overlay()->window();
     const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
@@ -734,7 +732,7 @@ TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—") << "the first measurement is under way";
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "55.0 °C");
-    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(clock->await_waits(2));
     clock->advance(1s);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W") << "measured in second 0";
@@ -747,11 +745,11 @@ TEST_F(AppTest, EachSampleBringsItsSecondsPass) {
 TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
     sampler_reads_the_same_counters = true;
     sensors->temperatures = {55.0, 93.5};
-    auto app = started_on_samples_alone();
+    auto app = started_on_the_beat();
     const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
     const int reads = probe->counter_reads;
-    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(clock->await_waits(2));
     clock->advance(1s);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
     EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the sampler's counters";
@@ -860,8 +858,9 @@ TEST_F(AppTest, CoreRowsWholeOnlyInView) {
     EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true}));
 }
 
-// A report run that hangs (its script has a time limit of its own), a sampler stuck in its
-// temperature reading and a power measurement stuck in its counter do not hold the program's end.
+// A report run that hangs (its script has a time limit of its own), a reading thread stuck in its
+// temperature reading and the other, which took over from it at the beat, stuck in the energy
+// counter do not hold the program's end.
 TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     auto stuck = std::make_shared<Gate>();
     auto measuring = std::make_shared<Gate>();
@@ -879,11 +878,13 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
         }
     };
     auto app = started({});
-    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(clock->await_waits(2));
     report_probe->hang->store(true);
-    clock->advance(5s);  // both threads wake: the report's next run and the sampler's next second
+    clock->advance(5s);  // both threads wake: the report's next run and the reading's next second
     ASSERT_TRUE(report_probe->hanging->wait());
     ASSERT_TRUE(stuck->wait());
+    clock->advance(1s);
+    app->status_tick();  // finds the temperature's read stuck: the other thread takes over
     ASSERT_TRUE(measuring->wait());
 
     // The bounded waits give them up (MonitorTiming's bounds, a fraction of a second) and the end
@@ -892,12 +893,12 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     app.reset();
     EXPECT_FALSE(outcome.report_joined);
     EXPECT_FALSE(outcome.sampler_joined);
-    EXPECT_FALSE(outcome.power_joined);
+    EXPECT_FALSE(outcome.backup_joined);
     EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     release->open();  // the left threads end on their own
 }
 
-// With the energy counter stalled (the power thread blocked in its read), the end takes the main
+// With the energy counter stalled (the reading thread blocked in its read), the end takes the main
 // window, the overlay and the icon off the screen before it asks the monitoring threads to stop
 // and waits for them: after Quit, and at the session's end, which ends at once outside the event
 // loop.
@@ -939,7 +940,7 @@ TEST_F(AppTest, TheWindowsLeaveTheScreenBeforeTheThreadsAreStopped) {
         app.reset();
         EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     }
-    release->open();  // the power threads left blocked end on their own
+    release->open();  // the reading threads left blocked end on their own
 }
 
 // Work that waits on a tool runs on a thread of its own; its outcome comes back to the

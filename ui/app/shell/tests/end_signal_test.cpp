@@ -175,7 +175,7 @@ TEST(EndSignal, InterruptAndHangUpEndTheProgramInOrder) {
 }
 
 // With the energy counter stalled (its reads never return, or take 3 s each), a TERM comes while
-// the power thread is blocked in its read: the end gives that thread a short bounded wait and the
+// the reading thread is blocked in its read: the end gives that thread a short bounded wait and the
 // process ends in its orderly way with the thread still blocked, well within the two seconds that
 // the end used to wait for that thread alone.
 TEST(EndSignal, TermEndsTheProgramAtOnceWhileTheEnergyCounterIsStalled) {

@@ -1,6 +1,7 @@
 // Scripted stand-ins for the monitoring's sources: a probe and sensors that answer from lists,
 // a clock that jumps to every deadline (for loops run on the test's own thread), a clock that
-// the test advances while real threads wait on it, and a gate between threads.
+// the test advances while real threads wait on it, a gate between threads and a bounded wait for
+// a state.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "velarin/hal/probe.hpp"
@@ -43,11 +47,16 @@ struct ScriptedProbe final : hal::SystemProbe {
     std::deque<hal::HalResult<hal::SystemReport>> reports;
     // Called at every report run (on the calling thread), before the answer is taken.
     std::function<void()> on_report;
+    // Called at every per-core reading, before the answer is taken.
+    std::function<void()> on_cores;
     std::atomic<int> report_runs{0};
 
     hal::HalResult<hal::MemoryStatus> memory_status() override { return next_answer(memory); }
     hal::HalResult<hal::CpuTimes> cpu_times() override { return next_answer(times); }
-    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override { return next_answer(cores); }
+    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
+        if (on_cores) on_cores();
+        return next_answer(cores);
+    }
     hal::HalResult<double> gpu_utilisation() override { return next_answer(gpu); }
     hal::HalResult<hal::BatteryPower> battery_state() override { return next_answer(battery); }
     hal::HalResult<hal::PowerStatus> power_status() override { return std::unexpected(unavailable()); }
@@ -60,20 +69,36 @@ struct ScriptedProbe final : hal::SystemProbe {
     hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override { return std::unexpected(unavailable()); }
 };
 
-// The temperature and the power are read on two threads at once: each has its own script.
+// The temperature and the power may be read on two threads at once: each has its own script.
+// Each entry of `powers` is one measurement's outcome: a failure fails its first half, a figure
+// is what its second half gives. As the platform's, a second half needs a first.
 struct ScriptedSensors final : ProcessorSensors {
     std::deque<hal::HalResult<double>> temperatures;
     std::deque<hal::HalResult<double>> powers;
     std::function<void()> on_temperature;  // runs at every temperature reading, before the answer
-    std::function<void()> on_power;        // runs at every power reading, before the answer is taken
+    std::function<void()> on_power;        // runs at every measurement's first half, before the answer
+    std::function<void()> on_power_end;    // runs at every second half, before the answer
+    std::atomic<int> measurements{0};      // first halves that answered
     hal::HalResult<double> read_cpu_temperature() override {
         if (on_temperature) on_temperature();
         return next_answer(temperatures);
     }
-    hal::HalResult<double> read_package_power() override {
+    hal::HalResult<hal::EnergyReading> begin_power_measurement() override {
         if (on_power) on_power();
-        return next_answer(powers);
+        auto answer = next_answer(powers);
+        if (!answer) return std::unexpected(answer.error());
+        measured_ = std::move(answer);
+        return hal::EnergyReading{static_cast<std::uint64_t>(++measurements), {}, 0};
     }
+    hal::HalResult<double> finish_power_measurement(const hal::EnergyReading& first) override {
+        if (on_power_end) on_power_end();
+        if (!measured_ || first.count != static_cast<std::uint64_t>(measurements.load()))
+            return std::unexpected(hal::HalError::invalid_data("mesure de puissance sans première moitié"));
+        return *std::exchange(measured_, std::nullopt);
+    }
+
+private:
+    std::optional<hal::HalResult<double>> measured_;
 };
 
 // For loops run on the test's thread: every wait jumps the clock to its deadline at once.
@@ -154,6 +179,17 @@ private:
     std::condition_variable opened_;
     bool open_ = false;
 };
+
+// Waits, within a bound, until `done` holds, looking again every millisecond.
+template <class F>
+bool eventually(F&& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // A frame source that answers from a list; each answer moves the clock by its `takes`.
 struct ScriptedFrames final : FrameSource {

@@ -6,11 +6,13 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "fakes.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/monitor/turns.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -73,11 +75,12 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     MonitorRuntime runtime(m.sources(), history.start);
     ASSERT_TRUE(runtime.start_report_and_sampler());
 
-    ASSERT_TRUE(m.clock->await_waits(3));  // the first report, measurement and sample are done
+    // The first report and sample are done (the measurement failed at once: no wait for it).
+    ASSERT_TRUE(m.clock->await_waits(2));
     // The interface thread is busy (a long powercfg run) while three more seconds pass.
     for (int second = 1; second <= 3; ++second) {
         m.clock->advance(1s);
-        ASSERT_TRUE(m.clock->await_waits(3 + 2 * second));
+        ASSERT_TRUE(m.clock->await_waits(2 + second));
     }
     EXPECT_TRUE(runtime.drain_samples(history));
     ASSERT_EQ(history.samples.size(), 4u);
@@ -95,54 +98,142 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
 
     const auto outcome = runtime.stop();
     EXPECT_TRUE(outcome.sampler_joined);
-    EXPECT_TRUE(outcome.power_joined);
+    EXPECT_TRUE(outcome.backup_joined);
     EXPECT_TRUE(outcome.report_joined);
     EXPECT_TRUE(outcome.frames_joined);
     EXPECT_GE(m.report_probe->report_runs.load(), 1);
 }
 
-// The sampler's step of second 1 stalls in its temperature reading while nine seconds pass: the
-// history's present moves on without it, the seconds whose sample is overdue are recorded without
-// readings and both notes say how long none came, and the stalled step's sample, when it comes at
-// last, is dropped; the step that follows at once, stamped with the present second, has the
-// figures again.
-TEST(MonitorRuntime, AStalledStepLeavesItsSecondsWithoutReadings) {
+// Stalls the reads of one source, from the first that `stall` is armed for, until released.
+struct Stall {
+    std::atomic<bool> armed{false};
+    Gate stalled, release;
+    std::function<void()> hook() {
+        return [this] {
+            if (!armed.exchange(false)) return;
+            stalled.open();
+            release.wait(60s);
+        };
+    }
+};
+
+// Takes the samples as the status tick does, until the one of `second` has come (bounded).
+bool intake_until(MonitorRuntime& runtime, ThermalHistory& history, std::uint64_t second) {
+    return testing::eventually([&] {
+        runtime.drain_samples(history);
+        return !history.samples.empty() && history.samples.back().elapsed_s >= second;
+    });
+}
+
+// Each source stalled in turn from the step of second 1 on, while the status tick takes the
+// samples half a second into each second, as the program does. The reading thread stuck in the
+// read loses its turn at the next intake; the other takes it and reads every other source: only
+// the stalled source's figure goes missing, and its note says for how long. The power stays shown
+// while its last measurement is current (2 s).
+TEST(MonitorRuntime, EachStalledSourceBlanksOnlyItself) {
+    struct Expected {
+        const char* temperature;
+        const char* frequency;
+        const char* power;
+        const char* note;  // of the missing figure's card, at second 4
+    };
+    const struct Case {
+        const char* name;
+        ReadingSource source;
+        Expected at_4;
+    } cases[] = {
+        {"temperature", ReadingSource::Temperature, {"\u2014", "2400 MHz", "8.0 W", "no reading for 4 s"}},
+        {"energy counter", ReadingSource::EnergyCounter, {"55.0 \u00b0C", "2400 MHz", "\u2014", "no reading for 3 s"}},
+        {"core counters", ReadingSource::CoreCounters, {"55.0 \u00b0C", "\u2014", "8.0 W", "max 2400 MHz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+        m.sensors->temperatures = {55.0};
+        m.sensors->powers = {8.0};
+        auto stall = std::make_shared<Stall>();
+        switch (c.source) {
+            case ReadingSource::Temperature:
+                m.sensors->on_temperature = stall->hook();
+                break;
+            case ReadingSource::EnergyCounter:
+                m.sensors->on_power = stall->hook();
+                break;
+            case ReadingSource::CoreCounters:
+                m.sampler_probe->on_cores = stall->hook();
+                break;
+        }
+        ThermalHistory history;
+        history.start = m.clock->now();
+        MonitorRuntime runtime(m.sources(), history.start);
+        ASSERT_TRUE(runtime.start_report_and_sampler());
+        ASSERT_TRUE(m.clock->await_waits(2));  // the report's, and the measurement's of second 0
+        ASSERT_TRUE(intake_until(runtime, history, 0));
+
+        stall->armed = true;
+        m.clock->advance(1s);
+        ASSERT_TRUE(stall->stalled.wait());
+        m.clock->advance(500ms);  // the intake of second 1 finds the read stuck
+        for (std::uint64_t second = 1; second <= 4; ++second) {
+            ASSERT_TRUE(intake_until(runtime, history, second)) << second;
+            const MonitorSample& sample = history.samples.back().sample;
+            EXPECT_EQ(history.samples.back().elapsed_s, second);
+            if (c.source != ReadingSource::Temperature) {
+                EXPECT_EQ(sample.temperature_c, 55.0) << second;
+            }
+            if (c.source != ReadingSource::CoreCounters) {
+                EXPECT_EQ(sample.frequency_mhz, 2400.0) << second;
+            }
+            if (c.source != ReadingSource::EnergyCounter) {
+                EXPECT_EQ(sample.package_power_w, 8.0) << second;
+            }
+            runtime.take_failures(history, english_texts());
+            if (second < 4) m.clock->advance(second == 1 ? 500ms : 1s);  // to the next second's step
+        }
+        EXPECT_FALSE(record_missing_seconds(history, runtime.present_second(), english_texts()));
+        const auto cards = build_thermal_cards(history, english_texts());
+        EXPECT_EQ(cards[0].value, c.at_4.temperature);
+        EXPECT_EQ(cards[1].value, c.at_4.frequency);
+        EXPECT_EQ(cards[2].value, c.at_4.power);
+        const std::size_t missing = c.source == ReadingSource::Temperature    ? 0
+                                    : c.source == ReadingSource::CoreCounters ? 1
+                                                                              : 2;
+        EXPECT_EQ(cards[missing].footnote, c.at_4.note);
+
+        stall->release.open();
+        const auto outcome = runtime.stop();
+        EXPECT_TRUE(outcome.sampler_joined);
+        EXPECT_TRUE(outcome.backup_joined);
+    }
+}
+
+// The temperature read of second 1 stalls while the interface thread is away for nine seconds:
+// nothing hands the turn over, the history's present moves on without samples, the seconds whose
+// sample is overdue are recorded without readings and both notes say how long none came. The
+// first intake hands the turn over: the other reading thread's step, stamped with the present
+// second, has the figures again (the report's temperature standing in); the stalled step's sample
+// is never sent.
+TEST(MonitorRuntime, AStalledReadThatNobodyNoticesLeavesItsSecondsWithoutReadings) {
     Machine m;
     m.report_probe->reports = {report_at(61.0)};
     m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
     m.sensors->temperatures = {55.0};
     m.sensors->powers = {8.0};
-    Gate stalled, release;
-    std::atomic<int> temperature_readings{0};
-    m.sensors->on_temperature = [&] {
-        if (++temperature_readings == 2) {
-            stalled.open();
-            release.wait();
-        }
-    };
-    std::mutex mutex;
-    std::condition_variable sent_cv;
-    int sent = 0;
+    auto stall = std::make_shared<Stall>();
+    m.sensors->on_temperature = stall->hook();
     ThermalHistory history;
     history.start = m.clock->now();
     MonitorRuntime runtime(m.sources(), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler([&] {
-        std::lock_guard lock(mutex);
-        ++sent;
-        sent_cv.notify_all();
-    }));
-    const auto await_sent = [&](int count) {
-        std::unique_lock lock(mutex);
-        return sent_cv.wait_for(lock, 20s, [&] { return sent >= count; });
-    };
-
-    ASSERT_TRUE(m.clock->await_waits(3));  // each thread's first step is done
+    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(m.clock->await_waits(2));
+    ASSERT_TRUE(intake_until(runtime, history, 0));
+    stall->armed = true;
     m.clock->advance(1s);
-    ASSERT_TRUE(stalled.wait());
-    ASSERT_TRUE(m.clock->await_waits(4));  // the report's first, the power's first two, the sampler's first
+    ASSERT_TRUE(stall->stalled.wait());
     m.clock->advance(9s);
+
     EXPECT_EQ(runtime.present_second(), 10u);
-    runtime.drain_samples(history);
     EXPECT_TRUE(record_missing_seconds(history, runtime.present_second(), english_texts()));
     ASSERT_EQ(history.samples.size(), 9u);
     EXPECT_EQ(history.samples[0].sample.temperature_c, 55.0);
@@ -150,68 +241,28 @@ TEST(MonitorRuntime, AStalledStepLeavesItsSecondsWithoutReadings) {
     EXPECT_EQ(history.temperature_failure, "no reading for 10 s");
     EXPECT_EQ(history.power_failure, "no reading for 10 s");
 
-    ASSERT_TRUE(m.clock->await_waits(6));  // the power's and the report's steps at 10 s are done
-    release.open();
-    ASSERT_TRUE(await_sent(3));  // the stalled step's, then the present second's
+    ASSERT_TRUE(intake_until(runtime, history, 10));
+    ASSERT_EQ(history.samples.size(), 10u);
+    const MonitorSample& present = history.samples.back().sample;
+    EXPECT_EQ(present.temperature_c, 61.0);
+    EXPECT_EQ(present.frequency_mhz, 2400.0);
+    EXPECT_EQ(present.package_power_w, std::nullopt) << "measured 9 s before";
+    stall->release.open();
+    const auto outcome = runtime.stop();
+    EXPECT_TRUE(outcome.sampler_joined);
     runtime.drain_samples(history);
-    EXPECT_FALSE(record_missing_seconds(history, runtime.present_second(), english_texts()));
-    ASSERT_EQ(history.samples.size(), 10u) << "the stalled step's sample of second 1 is dropped";
-    EXPECT_EQ(history.samples.back().elapsed_s, 10u);
-    EXPECT_EQ(history.samples.back().sample.temperature_c, 55.0);
-    runtime.stop();
+    EXPECT_EQ(history.samples.back().elapsed_s, 10u) << "nothing came of the stalled step";
 }
 
-// Only the energy counter is slow: its reading stalls while five seconds pass. Every second's
-// sample still comes in time with its temperature and frequency; the power is absent once the
-// last measurement is more than 2 s old, and its note says for how long, not that the machine
-// cannot measure it.
-TEST(MonitorRuntime, ASlowEnergyCounterLeavesTheOtherReadingsCurrent) {
+// The status tick's intake: half a second into each of the history's seconds.
+TEST(MonitorRuntime, TheIntakeIsHalfASecondIntoEachSecond) {
     Machine m;
-    m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
-    m.sensors->temperatures = {55.0};
-    m.sensors->powers = {8.0};
-    Gate stalled, release;
-    std::atomic<int> power_readings{0};
-    m.sensors->on_power = [&] {
-        if (++power_readings == 2) {
-            stalled.open();
-            release.wait();
-        }
-    };
-    ThermalHistory history;
-    history.start = m.clock->now();
-    MonitorRuntime runtime(m.sources(), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler());
-    ASSERT_TRUE(m.clock->await_waits(3));  // the report, the first measurement and the first sample
-    m.clock->advance(1s);
-    ASSERT_TRUE(stalled.wait());  // the measurement of second 1 hangs
-    // From now on only the report thread (at 5 s) and the sampler wait.
-    int waits = 4;
-    ASSERT_TRUE(m.clock->await_waits(waits));
-    for (int second = 2; second <= 5; ++second) {
-        m.clock->advance(1s);
-        waits += second == 5 ? 2 : 1;
-        ASSERT_TRUE(m.clock->await_waits(waits));
-        runtime.drain_samples(history);
-        EXPECT_FALSE(record_missing_seconds(history, runtime.present_second(), english_texts()));
-        ASSERT_FALSE(history.samples.empty());
-        EXPECT_EQ(history.samples.back().elapsed_s, static_cast<std::uint64_t>(second));
-        EXPECT_EQ(history.samples.back().sample.temperature_c, 55.0) << second;
-        EXPECT_EQ(history.samples.back().sample.frequency_mhz, 2400.0) << second;
-    }
-    EXPECT_EQ(history.samples.back().sample.package_power_w, std::nullopt);
-    EXPECT_TRUE(runtime.take_failures(history, english_texts()));
-    EXPECT_EQ(history.temperature_failure, std::nullopt);
-    EXPECT_EQ(history.power_failure, "no reading for 5 s");
-    const auto cards = build_thermal_cards(history, english_texts());
-    EXPECT_EQ(cards[0].value, "55.0 \u00b0C");
-    EXPECT_EQ(cards[2].value, "\u2014");
-    EXPECT_EQ(cards[2].footnote, "no reading for 5 s");
-
-    release.open();
-    const auto outcome = runtime.stop();
-    EXPECT_TRUE(outcome.power_joined);
-    EXPECT_TRUE(outcome.sampler_joined);
+    const MonitorTimePoint start = m.clock->now() + 3s;
+    MonitorRuntime runtime(m.sources(), start);
+    EXPECT_EQ(runtime.next_intake(start - 2s), start + 500ms) << "before the history";
+    EXPECT_EQ(runtime.next_intake(start), start + 500ms);
+    EXPECT_EQ(runtime.next_intake(start + 500ms), start + 1500ms) << "the next one, once it has come";
+    EXPECT_EQ(runtime.next_intake(start + 7900ms), start + 8500ms);
 }
 
 TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
@@ -219,12 +270,13 @@ TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
     m.report_probe->reports = {report_at(50.0)};
     MonitorRuntime runtime(m.sources(), m.clock->now());
     ASSERT_TRUE(runtime.start_report_and_sampler());
-    ASSERT_TRUE(m.clock->await_waits(3));
+    ASSERT_TRUE(m.clock->await_waits(2));
     EXPECT_EQ(m.report_probe->report_runs.load(), 1);
     for (int second = 1; second <= 5; ++second) {
         m.clock->advance(1s);
-        // The power and sampler threads every second; at 5 s the report thread too.
-        ASSERT_TRUE(m.clock->await_waits(3 + 2 * second + (second == 5 ? 1 : 0)));
+        // The reading thread's next step (its measurement fails at once, unscripted); at 5 s the
+        // report's too.
+        ASSERT_TRUE(m.clock->await_waits(2 + second + (second == 5 ? 1 : 0)));
     }
     EXPECT_EQ(m.report_probe->report_runs.load(), 2);
     ASSERT_NE(copy_report(*runtime.snapshot()), nullptr);
@@ -249,11 +301,12 @@ TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
     MonitorRuntime runtime(m.sources(), history.start);
     ASSERT_TRUE(runtime.start_report_and_sampler());
 
-    ASSERT_TRUE(m.clock->await_waits(3));  // the threads finished their first run and wait
+    // The threads finished their first run and wait (the failed measurement without its wait).
+    ASSERT_TRUE(m.clock->await_waits(2));
     EXPECT_EQ(copy_report(*runtime.snapshot()), nullptr);
-    // The sample of second 1 has the measurement of second 0.
+    // The sample of second 1 has the measurement of second 0; its own measurement waits.
     m.clock->advance(1s);
-    ASSERT_TRUE(m.clock->await_waits(5));
+    ASSERT_TRUE(m.clock->await_waits(3));
     EXPECT_TRUE(runtime.drain_samples(history));
     ASSERT_EQ(history.samples.size(), 2u);
     EXPECT_FALSE(history.samples[1].sample.package_power_w);
@@ -262,7 +315,8 @@ TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
 
     for (int second = 2; second <= 5; ++second) {
         m.clock->advance(1s);
-        ASSERT_TRUE(m.clock->await_waits(3 + 2 * second + (second == 5 ? 1 : 0)));
+        // The reading thread twice a second (its next step, its measurement); at 5 s the report too.
+        ASSERT_TRUE(m.clock->await_waits(1 + 2 * second + (second == 5 ? 1 : 0)));
     }
     EXPECT_EQ(m.report_probe->report_runs.load(), 2);
     EXPECT_NE(copy_report(*runtime.snapshot()), nullptr);  // the next run went through
@@ -326,7 +380,7 @@ TEST(MonitorStop, EachThreadHasItsOwnWait) {
     const auto outcome = runtime->stop();
     slow_report.join();
     EXPECT_FALSE(outcome.sampler_joined);
-    EXPECT_TRUE(outcome.power_joined);
+    EXPECT_TRUE(outcome.backup_joined);
     EXPECT_TRUE(outcome.report_joined);  // joined within its own two seconds
     EXPECT_TRUE(outcome.frames_joined);
     runtime.reset();
@@ -390,6 +444,17 @@ TEST(MonitorRuntime, StoppingTwiceOrWithoutStartingIsHarmless) {
     EXPECT_FALSE(idle.drain_samples(history));
     EXPECT_TRUE(idle.start_report_and_sampler());  // after a stop nothing starts
     EXPECT_EQ(m.report_probe->report_runs.load(), 0);
+}
+
+// Linux keeps 15 bytes of a thread's name: every name the program gives its threads fits whole,
+// and names one role.
+TEST(ThreadNames, EachFitsWholeAndNamesOneRole) {
+    std::set<std::string_view> names;
+    for (const ThreadRole role : kThreadRoles) {
+        EXPECT_LE(thread_name(role).size(), 15u) << thread_name(role);
+        EXPECT_TRUE(names.insert(thread_name(role)).second) << thread_name(role);
+    }
+    EXPECT_EQ(names.size(), 5u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <stdexcept>
 
@@ -37,7 +38,12 @@ SharedReport report_with(std::optional<std::vector<hal::ProcessorTemperature>> t
 
 SamplerReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::HalResult<double> power,
                          hal::HalResult<std::vector<hal::CoreCounters>> cores = std::vector<hal::CoreCounters>{}) {
-    return {std::move(report), std::move(temperature), std::move(power), std::move(cores)};
+    SamplerReadings read;
+    read.report = std::move(report);
+    read.temperature = std::move(temperature);
+    read.power.measured = std::move(power);
+    read.cores = std::move(cores);
+    return read;
 }
 
 const hal::HalError kNoRights = hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)");
@@ -51,7 +57,7 @@ TEST(ComposeSample, BeforeAnyReportOnlyTheSensorsAndCoresCount) {
     expected.frequency_mhz = 2500.0;
     expected.package_power_w = 6.5;
     EXPECT_EQ(composed.sample, expected);
-    EXPECT_EQ(composed.failures, FailureTexts{});
+    EXPECT_EQ(composed.failures, FailureTexts{.power_due = true});
 }
 
 TEST(ComposeSample, TemperatureFallsBackToTheHottestFiniteReportSensor) {
@@ -79,6 +85,22 @@ TEST(ComposeSample, TemperatureFallsBackToTheHottestFiniteReportSensor) {
         const auto composed = compose_sample(readings(report_with(c.report), c.driver, 1.0));
         EXPECT_EQ(composed.sample.temperature_c, c.temperature);
         EXPECT_EQ(composed.failures.temperature, c.failure);
+        EXPECT_EQ(composed.failures.temperature_overdue_s, std::nullopt);
+    }
+    // A read not taken (stuck on the other reading thread): the report's figure when it has one,
+    // else how long the temperature has been overdue.
+    for (const bool with_report : {false, true}) {
+        SamplerReadings stuck =
+            readings(report_with(with_report ? std::optional(std::vector<hal::ProcessorTemperature>{{"a", 41.0}})
+                                             : std::nullopt),
+                     0.0, 1.0);
+        stuck.temperature.reset();
+        stuck.temperature_overdue_s = 3;
+        const auto composed = compose_sample(stuck);
+        EXPECT_EQ(composed.sample.temperature_c, with_report ? std::optional(41.0) : std::nullopt);
+        EXPECT_EQ(composed.failures.temperature_overdue_s,
+                  with_report ? std::nullopt : std::optional<std::uint64_t>(3));
+        EXPECT_EQ(composed.failures.temperature, std::nullopt);
     }
 }
 
@@ -101,13 +123,18 @@ TEST(ComposeSample, PowerMustBeFiniteAndNotBelowZero) {
         EXPECT_EQ(composed.sample.package_power_w, c.power);
         EXPECT_EQ(composed.failures.power, c.failure);
     }
-    // No measurement current for the step: no power whatever was read, and the seconds instead.
+    // No measurement current for the step: no power, and the seconds instead; none could have
+    // come yet: no power and nothing to say, the power not being due.
     SamplerReadings overdue = readings(nullptr, 50.0, 9.0);
-    overdue.power_overdue_s = 4;
-    const auto composed = compose_sample(overdue);
+    overdue.power = StepPower{std::nullopt, 4};
+    auto composed = compose_sample(overdue);
     EXPECT_EQ(composed.sample.package_power_w, std::nullopt);
     EXPECT_EQ(composed.sample.temperature_c, 50.0);
-    EXPECT_EQ(composed.failures, (FailureTexts{std::nullopt, std::nullopt, 4}));
+    EXPECT_EQ(composed.failures, (FailureTexts{.power_overdue_s = 4, .power_due = true}));
+    overdue.power = StepPower{};
+    composed = compose_sample(overdue);
+    EXPECT_EQ(composed.sample.package_power_w, std::nullopt);
+    EXPECT_EQ(composed.failures, FailureTexts{});
 }
 
 TEST(ComposeSample, FrequencyFallsBackToTheReportMeanAndReportMeansSkipMissingValues) {
@@ -142,19 +169,19 @@ TEST(ComposeSample, FrequencyFallsBackToTheReportMeanAndReportMeansSkipMissingVa
 
 TEST(ReadingFailuresSlot, IsOverwrittenEveryStepAndEmptiedWhenTaken) {
     ReadingFailures slot;
-    leave_failures(slot, {"t", "p"});
-    leave_failures(slot, {std::nullopt, "p2"});  // the next step succeeded for the temperature
-    EXPECT_EQ(take_failures(slot), (FailureTexts{std::nullopt, "p2"}));
+    leave_failures(slot, {.temperature = "t", .power = "p"});
+    leave_failures(slot, {.power = "p2"});  // the next step succeeded for the temperature
+    EXPECT_EQ(take_failures(slot), (FailureTexts{.power = "p2"}));
     EXPECT_EQ(take_failures(slot), FailureTexts{});
 }
 
 TEST(LockedSlot, AFailureWhileHoldingTheLockBreaksIt) {
     ReadingFailures slot;
-    leave_failures(slot, {"t", std::nullopt});
+    leave_failures(slot, {.temperature = "t"});
     EXPECT_THROW(slot.with([](FailureTexts&) { throw std::runtime_error("fault"); }), std::runtime_error);
     EXPECT_TRUE(slot.broken());
-    leave_failures(slot, {"new", "new"});            // left alone
-    EXPECT_EQ(take_failures(slot), FailureTexts{});  // read as empty
+    leave_failures(slot, {.temperature = "new", .power = "new"});  // left alone
+    EXPECT_EQ(take_failures(slot), FailureTexts{});                // read as empty
 
     ReportSnapshot snapshot;
     EXPECT_TRUE(store_report(snapshot, hal::SystemReport{}));
@@ -197,145 +224,189 @@ TEST(ReportLoop, WaitsThePeriodFromEachStartAndRunsAtOnceAfterALongRun) {
     EXPECT_NE(copy_report(snapshot), nullptr);
 }
 
-TEST(SamplerLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheReceiverIsGone) {
-    auto clock = std::make_shared<JumpingClock>();
-    clock->at = MonitorTimePoint{} + 100s;
-    StopSignal stop(clock);
-    ScriptedProbe probe;
-    probe.cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
-    ScriptedSensors sensors;
-    sensors.temperatures = {failed(kNoRights), 50.0};
-    LatestPower power(PowerMeasurements{PowerMeasurement{4.0, clock->at - 1s, clock->at - 600ms}, std::nullopt});
-    // Every temperature reading takes 1.4 s, so each step is followed at once by the next one.
+// Reader 0 alone, run on the test's thread over a clock that jumps to every deadline.
+struct Loop {
+    std::shared_ptr<JumpingClock> clock = std::make_shared<JumpingClock>();
+    std::shared_ptr<ScriptedProbe> probe = std::make_shared<ScriptedProbe>();
+    std::shared_ptr<ScriptedSensors> sensors = std::make_shared<ScriptedSensors>();
+    ReadingContext context;
+    Receiver<ThermalSample> receiver;
+    std::vector<ThermalSample> received;
+
+    explicit Loop(MonitorTimePoint at = {}, MonitorTimePoint history_start = {}) {
+        clock->at = at;
+        auto [sender, samples] = make_channel<ThermalSample>();
+        receiver = std::move(samples);
+        context.probe = probe;
+        context.sensors = sensors;
+        context.snapshot = std::make_shared<ReportSnapshot>();
+        context.stop = std::make_shared<StopSignal>(clock);
+        context.samples = std::move(sender);
+        context.history_start = history_start;
+        context.waiting_since = at;
+    }
+    void run() { run_reader(context, 0); }
+    void stop_after_waits(std::size_t waits) {
+        clock->on_wait = [this, waits] {
+            take();
+            if (clock->waits.size() == waits) context.stop->request_stop();
+        };
+    }
+    void take() {
+        for (auto& s : receiver.drain()) received.push_back(s);
+    }
+};
+
+TEST(ReaderLoop, StampsEachSampleWithTheSecondsOfItsOwnStepAndStopsWhenTheReceiverIsGone) {
+    Loop loop(MonitorTimePoint{} + 100s, MonitorTimePoint{} + 90s);
+    loop.probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+    loop.sensors->temperatures = {failed(kNoRights), 50.0};
+    loop.sensors->powers = {6.0};
+    loop.context.power.with([&](PowerMeasurements& slot) {
+        slot.newest = PowerMeasurement{4.0, loop.clock->at - 1s, loop.clock->at - 600ms};
+    });
+    // Every temperature reading takes 1.4 s and each measurement 0.4 s: each step is followed at
+    // once by the next one, 1.8 s later.
     int steps = 0;
-    sensors.on_temperature = [&] {
-        clock->at += 1400ms;
+    loop.sensors->on_temperature = [&] {
+        loop.clock->at += 1400ms;
         ++steps;
     };
-    ReportSnapshot snapshot;
-    ReadingFailures failures;
-    auto [sender, receiver] = make_channel<ThermalSample>();
-    std::vector<ThermalSample> received;
-    clock->on_wait = [&] {
-        for (auto& s : receiver.drain()) received.push_back(s);
-        if (clock->waits.size() == 3) receiver.release();
+    loop.clock->on_wait = [&] {
+        loop.take();
+        if (loop.received.size() == 3) loop.receiver.release();
     };
-    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{} + 90s);
+    loop.run();
 
-    // Steps start at 100 s, 101.4 s, 102.8 s and 104.2 s; the fourth send finds no receiver.
+    // Steps start at 100 s, 101.8 s, 103.6 s and 105.4 s; the fourth send finds no receiver.
     EXPECT_EQ(steps, 4);
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[0].elapsed_s, 10u);
-    EXPECT_EQ(received[1].elapsed_s, 11u);
-    EXPECT_EQ(received[2].elapsed_s, 12u);
-    EXPECT_EQ(received[0].sample.temperature_c, std::nullopt);
-    EXPECT_EQ(received[1].sample.temperature_c, 50.0);
-    EXPECT_EQ(received[0].sample.frequency_mhz, 2400.0);
-    EXPECT_EQ(received[0].sample.package_power_w, 4.0);
-    EXPECT_EQ(received[1].sample.package_power_w, 4.0) << "a measurement that ended 2 s before is current";
-    EXPECT_EQ(received[2].sample.package_power_w, std::nullopt) << "3.4 s before, it is not";
-    EXPECT_EQ(clock->waits[0], MonitorTimePoint{} + 101s);
-    // The first step's failure was replaced by nothing when the next step read a value; the
-    // power's is how long no measurement came.
-    EXPECT_EQ(take_failures(failures), (FailureTexts{std::nullopt, std::nullopt, 5}));  // 4.8 s
+    ASSERT_EQ(loop.received.size(), 3u);
+    EXPECT_EQ(loop.received[0].elapsed_s, 10u);
+    EXPECT_EQ(loop.received[1].elapsed_s, 11u);
+    EXPECT_EQ(loop.received[2].elapsed_s, 13u);
+    EXPECT_EQ(loop.received[0].sample.temperature_c, std::nullopt);
+    EXPECT_EQ(loop.received[1].sample.temperature_c, 50.0);
+    EXPECT_EQ(loop.received[0].sample.frequency_mhz, 2400.0);
+    EXPECT_EQ(loop.received[0].sample.package_power_w, 4.0) << "the measurement of the second before";
+    EXPECT_EQ(loop.received[1].sample.package_power_w, 6.0) << "the first step's own, after its sample";
+    EXPECT_EQ(loop.clock->waits[0], MonitorTimePoint{} + 101800ms) << "the measurement's wait";
+    EXPECT_EQ(take_failures(loop.context.failures), (FailureTexts{.power_due = true}));
 }
 
-// The power thread measures at once, then on the history's whole seconds, and leaves each
-// measurement with the moment it ended; a slow one is followed at once by the next.
-TEST(PowerLoop, MeasuresOnTheWholeSecondsAndLeavesEachWithItsEnd) {
-    auto clock = std::make_shared<JumpingClock>();
-    clock->at = MonitorTimePoint{} + 500ms;
-    StopSignal stop(clock);
-    ScriptedSensors sensors;
-    sensors.powers = {4.0, failed(kNoRapl), 6.0};
-    int measured = 0;
-    sensors.on_power = [&] { clock->at += ++measured == 2 ? 1700ms : 400ms; };
-    LatestPower latest;
-    std::vector<PowerMeasurement> left;
-    clock->on_wait = [&] {
-        const PowerMeasurements slot = latest.with([](PowerMeasurements& s) { return s; }).value();
-        left.push_back(slot.newest.value());
-        if (left.size() > 1) EXPECT_EQ(slot.before->ended, left[left.size() - 2].ended) << "the one before is kept";
-        if (clock->waits.size() == 3) stop.request_stop();
+// Each step sends its sample first, then measures the power: 400 ms between the halves, the
+// measurement left for the steps that follow. The first step has no power, and nothing to say
+// about it: none could have come yet.
+TEST(ReaderLoop, EachStepSendsItsSampleThenMeasuresThePowerForTheNext) {
+    Loop loop;
+    loop.sensors->temperatures = {50.0};
+    loop.sensors->powers = {7.0, 8.0, failed(kNoRapl)};
+    // Taken as each step begins: the failures of the step before.
+    std::vector<FailureTexts> failures;
+    loop.sensors->on_temperature = [&] { failures.push_back(take_failures(loop.context.failures)); };
+    loop.clock->on_wait = [&] {
+        loop.take();
+        if (loop.received.size() == 4) loop.context.stop->request_stop();
     };
-    run_power_loop(sensors, latest, stop, 1s, MonitorTimePoint{});
-    ASSERT_EQ(left.size(), 3u);
-    EXPECT_EQ(left[0].power, 4.0);
-    EXPECT_EQ(left[0].began, MonitorTimePoint{} + 500ms);
-    EXPECT_EQ(left[0].ended, MonitorTimePoint{} + 900ms);
-    EXPECT_EQ(left[1].power, failed(kNoRapl));
-    EXPECT_EQ(left[1].ended, MonitorTimePoint{} + 2700ms);
-    EXPECT_EQ(left[2].ended, MonitorTimePoint{} + 3100ms) << "the third began at once, at 2.7 s";
-    EXPECT_EQ(clock->waits, (std::vector{MonitorTimePoint{} + 1s, MonitorTimePoint{} + 2s, MonitorTimePoint{} + 3s}));
+    loop.run();
+    failures.push_back(take_failures(loop.context.failures));
+    const MonitorTimePoint t0{};
+    // A failed first half is kept at once, without the wait.
+    EXPECT_EQ(loop.clock->waits, (std::vector{t0 + 400ms, t0 + 1s, t0 + 1400ms, t0 + 2s, t0 + 3s, t0 + 4s}));
+    ASSERT_EQ(loop.received.size(), 4u);
+    ASSERT_EQ(failures.size(), 5u);
+    EXPECT_EQ(loop.received[0].sample.package_power_w, std::nullopt);
+    EXPECT_EQ(failures[1], FailureTexts{}) << "the power is not due yet";
+    EXPECT_EQ(loop.received[1].sample.package_power_w, 7.0);
+    EXPECT_EQ(loop.received[2].sample.package_power_w, 8.0);
+    EXPECT_EQ(failures[3], FailureTexts{.power_due = true});
+    EXPECT_EQ(loop.received[3].sample.package_power_w, std::nullopt);
+    EXPECT_EQ(failures[4],
+              (FailureTexts{.power = "ressource non disponible : compteur d'énergie absent", .power_due = true}));
+    const auto latest = loop.context.power.with([](PowerMeasurements& slot) { return slot; }).value();
+    ASSERT_TRUE(latest.newest && latest.before);
+    EXPECT_EQ(latest.newest->began, t0 + 3s);
+    EXPECT_EQ(latest.before->began, t0 + 2s);
+    EXPECT_EQ(latest.before->ended, t0 + 2s);
 }
 
-// A step takes the newest measurement that began before it, while that one ended at most 2 s
-// before the step began; otherwise the sample has no power, and the seconds since the last one
-// (or since the sampler began, before any) stand for the reason.
-TEST(PowerForStep, TheNewestMeasurementBeforeTheStepWhileItIsCurrent) {
-    const MonitorTimePoint began{10s};
-    const MonitorTimePoint step = began + 30s;
-    const auto measured = [](hal::HalResult<double> power, MonitorTimePoint from, MonitorTimePoint to) {
-        return std::optional(PowerMeasurement{std::move(power), from, to});
-    };
+// An end request during the 400 ms between the halves ends the loop there, without the second.
+TEST(ReaderLoop, AnEndRequestCutsThePowerMeasurementsWaitShort) {
+    Loop loop;
+    loop.sensors->powers = {7.0};
+    int second_halves = 0;
+    loop.sensors->on_power_end = [&] { ++second_halves; };
+    loop.stop_after_waits(1);
+    loop.run();
+    ASSERT_FALSE(loop.clock->waits.empty());
+    EXPECT_EQ(loop.clock->waits.front(), MonitorTimePoint{} + 400ms);
+    EXPECT_EQ(second_halves, 0);
+    EXPECT_EQ(loop.sensors->measurements.load(), 1);
+}
+
+// A half refused for its data (a slow or unreadable reading: one late read on a busy machine) is
+// taken again at once, once; any other failure is not, nor a half after an end request.
+TEST(ReaderLoop, AHalfRefusedForItsDataIsReadAgainOnce) {
+    const auto slow =
+        failed(hal::HalError::invalid_data("compteur d'énergie lent (lecture de 20.4 ms, au plus 20 ms)"));
     struct Case {
         const char* name;
-        PowerMeasurements measurements;
-        hal::HalResult<double> power;
-        std::optional<std::uint64_t> overdue_s;
+        std::deque<hal::HalResult<double>> powers;
+        hal::HalResult<double> measured;
+        int first_halves;
     } cases[] = {
-        {"the second before's",
-         {measured(7.0, step - 1s, step - 600ms), measured(6.0, step - 2s, step - 1600ms)},
-         7.0,
-         std::nullopt},
-        {"not the step's own, under way or done",
-         {measured(8.0, step, step + 400ms), measured(7.0, step - 1s, step - 600ms)},
-         7.0,
-         std::nullopt},
-        {"a refusal is current too",
-         {measured(failed(kNoRapl), step - 1s, step - 1s), std::nullopt},
-         failed(kNoRapl),
-         std::nullopt},
-        {"ended 2 s before", {measured(7.0, step - 3s, step - 2s), std::nullopt}, 7.0, std::nullopt},
-        {"ended just over 2 s before", {measured(7.0, step - 3s, step - 2001ms), std::nullopt}, failed(kNoRapl), 3},
-        {"ended 12 s before", {measured(7.0, step - 13s, step - 12s), std::nullopt}, failed(kNoRapl), 12},
-        {"none yet", {}, failed(kNoRapl), 30},
-        {"only the step's own", {measured(8.0, step, step + 400ms), std::nullopt}, failed(kNoRapl), 30},
+        {"slow once", {slow, 7.0}, 7.0, 2},
+        {"slow twice", {slow, slow, 7.0}, slow, 2},
+        {"unavailable", {failed(kNoRapl), 7.0}, failed(kNoRapl), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StepPower got = power_for_step(c.measurements, step, began);
-        EXPECT_EQ(got.overdue_s, c.overdue_s);
-        if (!c.overdue_s) EXPECT_EQ(got.power, c.power);
+        Loop loop;
+        loop.sensors->powers = c.powers;
+        int first_halves = 0;
+        loop.sensors->on_power = [&] { ++first_halves; };
+        // The first measurement is over by the wait for the next step.
+        std::optional<PowerMeasurements> latest;
+        int halves = 0;
+        loop.clock->on_wait = [&] {
+            if (loop.clock->waits.back() != MonitorTimePoint{} + 1s) return;
+            latest = loop.context.power.with([](PowerMeasurements& slot) { return slot; });
+            halves = first_halves;
+            loop.context.stop->request_stop();
+        };
+        loop.run();
+        ASSERT_TRUE(latest && latest->newest);
+        EXPECT_EQ(latest->newest->power, c.measured);
+        EXPECT_EQ(halves, c.first_halves);
     }
-    EXPECT_EQ(power_for_step({}, began, began).overdue_s, 1u) << "the first step, at once";
+    Loop ending;
+    ending.sensors->powers = {slow, 7.0};
+    int first_halves = 0;
+    ending.sensors->on_power = [&] {
+        if (++first_halves == 1) ending.context.stop->request_stop();
+    };
+    ending.run();
+    EXPECT_EQ(first_halves, 1) << "no second try once the end is asked for";
 }
 
-// With a slot for them, each step reads the processor times just before the per-core counters
-// and leaves both there before its sample is sent: the pass that the sample brings finds them.
-TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
-    auto clock = std::make_shared<JumpingClock>();
-    StopSignal stop(clock);
-    ScriptedProbe probe;
-    probe.times = {hal::CpuTimes{10, 20, 5}, hal::CpuTimes{30, 40, 15}};
-    probe.cores = {std::vector{hal::CoreCounters{2400, 1, 2, 3}}, std::unexpected(testing::unavailable())};
-    ScriptedSensors sensors;
-    sensors.temperatures = {50.0};
-    LatestPower power;
-    ReportSnapshot snapshot;
-    ReadingFailures failures;
-    StepCounters counters;
-    auto [sender, receiver] = make_channel<ThermalSample>();
+// Each step reads the processor times just before the per-core counters and leaves both for the
+// monitoring pass before its sample is sent.
+TEST(ReaderLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
+    Loop loop;
+    loop.context.with_counters = true;
+    loop.probe->times = {hal::CpuTimes{10, 20, 5}, hal::CpuTimes{30, 40, 15}};
+    loop.probe->cores = {std::vector{hal::CoreCounters{2400, 1, 2, 3}}, std::unexpected(testing::unavailable())};
+    loop.sensors->temperatures = {50.0};
+    loop.sensors->powers = {7.0};  // each step waits once for its measurement, after its sample
     std::vector<std::optional<ProcessorCounters>> found;
-    const std::function<void()> sent = [&] {
-        while (receiver.try_receive()) {
+    loop.clock->on_wait = [&] {
+        if (loop.clock->waits.size() % 2 == 1) {
+            loop.take();
+            found.push_back(take_step_counters(loop.context.counters));
         }
-        found.push_back(take_step_counters(counters));
+        if (loop.clock->waits.size() == 4) loop.context.stop->request_stop();
     };
-    clock->on_wait = [&] {
-        if (clock->waits.size() == 2) stop.request_stop();
-    };
-    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{}, sent, &counters);
+    loop.run();
+    ASSERT_EQ(loop.received.size(), 2u);
     ASSERT_EQ(found.size(), 2u);
     ASSERT_TRUE(found[0]);
     EXPECT_EQ(found[0]->times, (hal::CpuTimes{10, 20, 5}));
@@ -344,31 +415,38 @@ TEST(SamplerLoop, EachStepLeavesItsProcessorCountersBeforeSending) {
     ASSERT_TRUE(found[1]);
     EXPECT_EQ(found[1]->times, (hal::CpuTimes{30, 40, 15}));
     EXPECT_FALSE(found[1]->cores);
-    EXPECT_EQ(take_step_counters(counters), std::nullopt) << "taken once";
+    EXPECT_EQ(take_step_counters(loop.context.counters), std::nullopt) << "taken once";
 }
 
 // Steps keep to the history's whole seconds: a wake-up that is always late does not push the
 // later steps back until a second is skipped.
-TEST(SamplerLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
-    auto clock = std::make_shared<JumpingClock>();
-    StopSignal stop(clock);
-    ScriptedProbe probe;
-    ScriptedSensors sensors;
-    sensors.temperatures = {50.0};
-    LatestPower power;
-    ReportSnapshot snapshot;
-    ReadingFailures failures;
-    auto [sender, receiver] = make_channel<ThermalSample>();
-    std::vector<std::uint64_t> seconds;
-    clock->on_wait = [&] {
-        clock->at = clock->waits.back() + 60ms;
-        for (auto& s : receiver.drain()) seconds.push_back(s.elapsed_s);
-        if (seconds.size() >= 40) stop.request_stop();
+TEST(ReaderLoop, LateWakeUpsLeaveNoGapInTheSeconds) {
+    Loop loop;
+    loop.sensors->temperatures = {50.0};
+    loop.clock->on_wait = [&] {
+        loop.clock->at = loop.clock->waits.back() + 60ms;
+        loop.take();
+        if (loop.received.size() >= 40) loop.context.stop->request_stop();
     };
-    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
-    ASSERT_EQ(seconds.size(), 40u);
-    for (std::uint64_t i = 0; i < seconds.size(); ++i) ASSERT_EQ(seconds[i], i);
-    EXPECT_EQ(clock->waits[1], MonitorTimePoint{} + 2s);
+    loop.run();
+    ASSERT_EQ(loop.received.size(), 40u);
+    for (std::uint64_t i = 0; i < loop.received.size(); ++i) ASSERT_EQ(loop.received[i].elapsed_s, i);
+    EXPECT_EQ(loop.clock->waits[1], MonitorTimePoint{} + 2s);
+}
+
+TEST(ReaderLoop, LeavesTheFailureTextsOfTheLastStep) {
+    Loop loop(MonitorTimePoint{} + 1s);
+    loop.sensors->temperatures = {failed(kNoRights)};
+    loop.context.power.with([&](PowerMeasurements& slot) {
+        slot.newest = PowerMeasurement{failed(kNoRapl), loop.clock->at - 1s, loop.clock->at};
+    });
+    loop.stop_after_waits(1);
+    loop.run();
+    EXPECT_EQ(take_failures(loop.context.failures),
+              (FailureTexts{.temperature = "accès refusé : PawnIO exige des droits administrateur (erreur 5)",
+                            .power = "ressource non disponible : compteur d'énergie absent",
+                            .power_due = true}));
+    EXPECT_EQ(loop.received.size(), 1u);
 }
 
 TEST(NextStep, IsTheNextWholePeriodOfTheHistory) {
@@ -387,23 +465,6 @@ TEST(NextStep, IsTheNextWholePeriodOfTheHistory) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(next_step(c.started, start, 1s), c.next);
     }
-}
-
-TEST(SamplerLoop, LeavesTheFailureTextsOfTheLastStep) {
-    auto clock = std::make_shared<JumpingClock>();
-    StopSignal stop(clock);
-    ScriptedProbe probe;
-    ScriptedSensors sensors;
-    sensors.temperatures = {failed(kNoRights)};
-    LatestPower power(PowerMeasurements{PowerMeasurement{failed(kNoRapl), clock->at - 1s, clock->at}, std::nullopt});
-    ReportSnapshot snapshot;
-    ReadingFailures failures;
-    auto [sender, receiver] = make_channel<ThermalSample>();
-    clock->on_wait = [&] { stop.request_stop(); };
-    run_sampler_loop(probe, sensors, power, snapshot, failures, sender, stop, 1s, MonitorTimePoint{});
-    EXPECT_EQ(take_failures(failures), (FailureTexts{"accès refusé : PawnIO exige des droits administrateur (erreur 5)",
-                                                     "ressource non disponible : compteur d'énergie absent"}));
-    EXPECT_TRUE(receiver.try_receive().has_value());
 }
 
 TEST(ElapsedWholeSeconds, DropsTheFractionAndNeverGoesBelowZero) {

@@ -1,4 +1,5 @@
 #include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/monitor/sampler.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -172,7 +173,8 @@ TEST(ThermalChart, NothingToDrawWithoutTheReading) {
     EXPECT_EQ(thermal_chart(h.samples, ThermalSeries::Power, 20), (CurvePaths{"M 0 0", "M 0 0"}));
 }
 
-TEST(ThermalCards, EmptyHistoryShowsDashesAndTheNoSourceNotes) {
+// Before any reading is due, a plain "—": nothing has failed yet.
+TEST(ThermalCards, EmptyHistoryShowsPlainDashes) {
     const ThermalHistory h;
     const auto& fr = french_texts();
     const auto cards = build_thermal_cards(h, fr);
@@ -180,9 +182,9 @@ TEST(ThermalCards, EmptyHistoryShowsDashesAndTheNoSourceNotes) {
     EXPECT_EQ(cards[0].title, "Température processeur");
     EXPECT_EQ(cards[1].title, "Fréquence processeur");
     EXPECT_EQ(cards[2].title, "Consommation processeur");
-    EXPECT_EQ(cards[0].footnote, shorten_label(fr[TextEntry::NoTemperatureSource]));
+    EXPECT_EQ(cards[0].footnote, "");
     EXPECT_EQ(cards[1].footnote, "max — MHz");
-    EXPECT_EQ(cards[2].footnote, shorten_label(fr[TextEntry::PowerNotMeasurable]));
+    EXPECT_EQ(cards[2].footnote, "");
     const char* kinds[] = {"temp", "freq", "power"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(cards[i].subtitle, "Processeur");
@@ -213,18 +215,42 @@ TEST(ThermalCards, ValuesMaximaAndLevelsComeFromTheNewestAndTheWholeHistory) {
     EXPECT_FLOAT_EQ(cards[2].reading, 0.5F);
 }
 
+// A reading missing in the newest sample: why, when the sampler said; without a reason, the text
+// kept for a machine without that source, once the reading is due (a sample came; for the power,
+// a measurement could have); before, a plain "—".
 TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
     ThermalHistory h;
     append_thermal_sample(h, at(1, 120.0, 2000.0, 9.0));
     append_thermal_sample(h, at(2, std::nullopt, std::nullopt, std::nullopt));
     h.temperature_failure = "accès refusé : PawnIO exige des droits administrateur (erreur 5)";
-    const auto cards = build_thermal_cards(h, english_texts());
+    auto cards = build_thermal_cards(h, english_texts());
     EXPECT_EQ(cards[0].value, kDash);
     EXPECT_EQ(cards[0].footnote, "accès refusé : PawnIO exige des droits…");
     EXPECT_EQ(cards[0].scale_top, "120.0 °C");  // the range still covers the whole history
     EXPECT_EQ(cards[0].reading, 0.0F);
     EXPECT_EQ(cards[1].footnote, "max 2000 MHz");
+    EXPECT_EQ(cards[2].footnote, "") << "no measurement could have come yet";
+    h.power_due = true;
+    h.temperature_failure.reset();
+    cards = build_thermal_cards(h, english_texts());
+    EXPECT_EQ(cards[0].footnote, "no temperature source on this machine");
     EXPECT_EQ(cards[2].footnote, "processor power not measurable on this machine");
+}
+
+// The one writer of "no reading for N s": a failure's text or an overdue reading's note replaces
+// the one before; a reading that came leaves the note as it was; the power becomes due once.
+TEST(NoteFailures, WritesEachMissingReadingsReason) {
+    ThermalHistory h;
+    EXPECT_FALSE(note_failures(h, FailureTexts{}, english_texts()));
+    EXPECT_TRUE(note_failures(h, {.temperature_overdue_s = 7, .power = "p"}, french_texts()));
+    EXPECT_EQ(h.temperature_failure, "aucun relevé depuis 7 s");
+    EXPECT_EQ(h.power_failure, "p");
+    EXPECT_FALSE(h.power_due);
+    EXPECT_TRUE(note_failures(h, {.power_overdue_s = 3, .power_due = true}, english_texts()));
+    EXPECT_EQ(h.temperature_failure, "aucun relevé depuis 7 s");
+    EXPECT_EQ(h.power_failure, "no reading for 3 s");
+    EXPECT_TRUE(h.power_due);
+    EXPECT_FALSE(note_failures(h, {.power_due = true}, english_texts())) << "nothing new";
 }
 
 TEST(ShortenLabel, CutsAtTheLastSpaceWithinFortyEightCharacters) {

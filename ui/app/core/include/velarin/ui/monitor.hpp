@@ -1,4 +1,4 @@
-// Monitoring records: what the sampler thread sends once a second and how the status timer
+// Monitoring records: what the reading threads send once a second and how the status timer
 // keeps it. The sampler, the channel and the history's behaviour live in velarin/ui/monitor/;
 // these are the shared records that the alerts, the thermal history and the overlay read.
 #pragma once
@@ -48,8 +48,13 @@ inline constexpr std::size_t kThermalHistoryCapacity = 28800;
 struct ThermalHistory {
     // Oldest first; when full, the oldest is dropped before a new sample is appended.
     BoundedQueue<ThermalSample> samples{kThermalHistoryCapacity};
-    std::optional<std::string> temperature_failure;  // latest temperature read failure text
-    std::optional<std::string> power_failure;        // latest power read failure text
+    // Why the newest readings lack a figure: the latest read failure's text, or "no reading for N
+    // s" (note_failures, monitor/thermal.hpp).
+    std::optional<std::string> temperature_failure;
+    std::optional<std::string> power_failure;
+    // A power measurement could have come by now: until then a missing power is no failure, and
+    // its figure a plain "—".
+    bool power_due = false;
     // The monotonic instant every sample's elapsed_s counts from; kept across resets.
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     // Elapsed seconds of the last reset (0 before any): the charts' time span starts here.

@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kSample = std::filesystem::path(VELARIN_TESTDATA) / "machines" / "thinkpad-x260";
 
-// The sysfs sensors, measuring the package power on the workers' clock; the measurement's wait
-// passes at once. One set for each reading, as they are read on two threads at once.
+// The sysfs sensors, timing their readings on the workers' clock. One set for each reading, as
+// they may be read on two threads at once.
 struct SampleSensors final : ProcessorSensors {
     struct WorkerMeasure final : hal::MeasureClock {
         std::shared_ptr<WorkerClock> clock;
@@ -31,7 +31,10 @@ struct SampleSensors final : ProcessorSensors {
     hal::SysfsSensors temperature{kSample, measure};
     hal::SysfsSensors power{kSample, measure};
     hal::HalResult<double> read_cpu_temperature() override { return temperature.read_cpu_temperature(); }
-    hal::HalResult<double> read_package_power() override { return power.read_package_power(); }
+    hal::HalResult<hal::EnergyReading> begin_power_measurement() override { return power.begin_power_measurement(); }
+    hal::HalResult<double> finish_power_measurement(const hal::EnergyReading& first) override {
+        return power.finish_power_measurement(first);
+    }
 };
 
 TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
@@ -49,10 +52,10 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     hal::LinuxProbe interface_probe(kSample);
     MonitorHistories histories;
     update_histories(histories, interface_probe);
-    ASSERT_TRUE(clock->await_waits(3));
+    ASSERT_TRUE(clock->await_waits(2));  // the report thread's, and the measurement's wait
     clock->advance(1s);
     update_histories(histories, interface_probe);
-    ASSERT_TRUE(clock->await_waits(5));
+    ASSERT_TRUE(clock->await_waits(4));  // the step of second 1 is done, its measurement begun
     ASSERT_TRUE(runtime.drain_samples(history));
     const MonitorSample& sample = history.samples.back().sample;
 

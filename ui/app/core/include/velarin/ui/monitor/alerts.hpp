@@ -23,6 +23,11 @@ struct AlertInputs {
     std::vector<MonitorSample> window;   // the readings of the last 15 s, oldest first
     hal::BatteryPresence battery = hal::BatteryPresence::Unknown;
     hal::AcLineStatus ac_line = hal::AcLineStatus::Unknown;
+    // The newest temperature is overdue (older than a sample stays current): the temperature is
+    // not judged from the figures before it, and the alert says why it is missing, as the cards
+    // do (`temperature_note`, else that it is unreadable).
+    bool temperature_overdue = false;
+    std::optional<std::string> temperature_note;
 };
 
 // One alert: name, status word, explanation and level, as the alert rows show it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "velarin/ui/texts/language.hpp"
+#include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/row_records.hpp"
 
@@ -37,8 +38,5 @@ struct CoreRowsInView {
 // to the next and cost nothing until they come into view, when the page tells.
 std::vector<CoreLoad> core_load_rows(const MonitorHistories& histories, const TextTable& table,
                                      CoreRowsInView in_view = {});
-
-// "—" (U+2014), the text of every absent reading.
-inline constexpr std::string_view kAbsentReading = "\u2014";
 
 }  // namespace velarin::ui

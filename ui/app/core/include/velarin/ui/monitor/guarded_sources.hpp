@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "velarin/hal/probe.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/sensors.hpp"
 
 namespace velarin::ui {
 

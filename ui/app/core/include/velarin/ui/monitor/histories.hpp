@@ -49,7 +49,7 @@ std::optional<double> interval_load(const std::optional<hal::CpuTimes>& previous
 void push_reading(ReadingHistory& history, std::optional<double> value);
 
 // The processor counters of one moment: the machine's times and each logical processor's, read
-// one after the other (the sampler thread reads them in its step and hands them to the
+// one after the other (the reading thread reads them in its step and hands them to the
 // monitoring pass of the same second, which then reads neither again).
 struct ProcessorCounters {
     hal::HalResult<hal::CpuTimes> times;

@@ -1,12 +1,14 @@
-// The monitoring runtime that the desktop program owns: the report thread, the power and sampler
-// threads and the frame counter, the snapshot, power and failure slots and the two channels they
-// feed, and a stop that joins the four threads with a bounded wait.
+// The monitoring runtime that the desktop program owns: the report thread, the two reading threads
+// and the frame counter, what they share (the snapshot, the readings' power, failure and counter
+// slots and turns) and the two channels they feed, and a stop that joins the four threads with a
+// bounded wait.
 //
 // Use, on the user-interface thread:
 //   MonitorRuntime runtime(platform_monitor_sources(), history.start);
 //   runtime.start_report_and_sampler();   // once, after the thermal history exists
 //   runtime.start_frame_counter();        // once, after the overlay window exists
-//   status tick:  runtime.drain_samples(history); runtime.take_failures(history, table);
+//   status tick, at runtime.next_intake(): runtime.drain_samples(history);
+//                                          runtime.take_failures(history, table);
 //   overlay tick: runtime.latest_frame_rate();
 //   after the event loop: runtime.stop();  (the destructor stops too)
 #pragma once
@@ -29,11 +31,12 @@
 
 namespace velarin::ui {
 
-// What the threads read the machine through. Each probe is used by one thread only.
+// What the threads read the machine through. Each probe is used by one thread at a time.
 struct MonitorSources {
-    std::shared_ptr<hal::SystemProbe> report_probe;   // run_system_report, on the report thread
-    std::shared_ptr<hal::SystemProbe> sampler_probe;  // per_core_counters, on the sampler thread
-    // The temperature on the sampler thread, the package power on the power thread.
+    std::shared_ptr<hal::SystemProbe> report_probe;  // run_system_report, on the report thread
+    // per_core_counters (and cpu_times), on the reading thread that has the turn
+    std::shared_ptr<hal::SystemProbe> sampler_probe;
+    // The temperature and the package power, on the reading thread that has the turn.
     std::shared_ptr<ProcessorSensors> sensors;
     // Makes the frame source, on the frame counter thread.
     std::function<std::unique_ptr<FrameSource>()> frame_source;
@@ -54,17 +57,25 @@ struct MonitorTiming {
     // The most stop() waits for the four together, so that the program's end stays short: a
     // thread whose turn comes later has what is left of it, when that is less than its own limit.
     std::chrono::milliseconds stop_limit = std::chrono::milliseconds(250);
+    // How far after a step's start the status tick takes the samples: past the step's reads and
+    // its power measurement, so that the tick finds the second's sample and what a stuck read
+    // left undone, with time to spare on a busy machine.
+    std::chrono::milliseconds intake_delay = std::chrono::milliseconds(500);
+    // A read under way for longer than this at an intake is stuck: the other reading thread takes
+    // the turn. Far beyond what a read takes (the energy counter's are refused past 20 ms), short
+    // enough that a read stuck at the power measurement's second wake is noticed at the next intake.
+    std::chrono::milliseconds stuck_read = std::chrono::milliseconds(50);
 };
 
 // What the status and overlay timers take from the monitoring threads, without waiting.
 class MonitorFeed {
 public:
     virtual ~MonitorFeed() = default;
-    // Moves every waiting sample into the history; true when at least one arrived.
+    // Moves every waiting sample into the history; true when at least one arrived. The look that
+    // also notices a reading stuck in a read, and has the other reading thread take over.
     virtual bool drain_samples(ThermalHistory& history) = 0;
-    // Moves the failure texts that are present into the history (replacing the earlier ones; an
-    // overdue power measurement written out in the table's language) and empties the slot; true
-    // when a text moved.
+    // Moves why the readings are missing into the history (note_failures, in the table's
+    // language) and empties the slot; true when something moved.
     virtual bool take_failures(ThermalHistory& history, const TextTable& table) = 0;
     // The newest frame rate that arrived since the last call (older ones are dropped); nothing
     // when none arrived or the counter never ran.
@@ -82,12 +93,16 @@ public:
     MonitorRuntime(const MonitorRuntime&) = delete;
     MonitorRuntime& operator=(const MonitorRuntime&) = delete;
 
-    // Starts the report thread, then the power thread and the sampler thread. An error (the system refused a thread)
-    // is fatal to the program: the caller writes it and stops. Calling it again does nothing.
-    // `sample_sent`, when set, is called on the sampler thread after each sample it sends (the
-    // user-interface thread's pass follows it); it must be safe there for as long as the thread
-    // runs, which may be past stop().
-    std::expected<void, std::string> start_report_and_sampler(std::function<void()> sample_sent = {});
+    // Starts the report thread, then the two reading threads (the first with the turn). An error
+    // (the system refused a thread) is fatal to the program: the caller writes it and stops.
+    // Calling it again does nothing. Nothing wakes the caller's thread: its status tick collects
+    // the samples, at next_intake().
+    std::expected<void, std::string> start_report_and_sampler();
+
+    // The first moment after `now` at which the status tick should take the samples: each
+    // second of the history, MonitorTiming::intake_delay after its step starts.
+    MonitorTimePoint next_intake(MonitorTimePoint now) const;
+    MonitorTimePoint now() { return stop_->now(); }
 
     // Starts the frame counter thread, named "velarin-images". When the system refuses the
     // thread, writes "avertissement : fil de comptage d'images indisponible" on standard error
@@ -105,9 +120,9 @@ public:
     std::optional<ProcessorCounters> take_processor_counters();
 
     struct StopOutcome {
-        bool sampler_joined = true;
-        bool power_joined = true;   // false: a measurement was still going (a stalled counter)
-        bool report_joined = true;  // false: a report run was still going; it ends in its time limit
+        bool sampler_joined = true;  // the first reading thread; false: stuck in a read
+        bool backup_joined = true;   // the second reading thread; false: stuck in a read
+        bool report_joined = true;   // false: a report run was still going; it ends in its time limit
         bool frames_joined = true;
     };
     // Asks every thread to stop, then joins each one with a bounded wait of its own (MonitorTiming::
@@ -119,9 +134,8 @@ public:
     // a new step, such as a report run, in the meantime.
     void request_stop();
 
-    // The shared slots, for the status tick and tests.
+    // The report snapshot, for tests.
     const std::shared_ptr<ReportSnapshot>& snapshot() const { return snapshot_; }
-    const std::shared_ptr<ReadingFailures>& failures() const { return failures_; }
 
 private:
     MonitorSources sources_;
@@ -129,14 +143,12 @@ private:
     MonitorTiming timing_;
     std::shared_ptr<StopSignal> stop_;
     std::shared_ptr<ReportSnapshot> snapshot_ = std::make_shared<ReportSnapshot>();
-    std::shared_ptr<ReadingFailures> failures_ = std::make_shared<ReadingFailures>();
-    std::shared_ptr<LatestPower> power_ = std::make_shared<LatestPower>();
-    std::shared_ptr<StepCounters> counters_ = std::make_shared<StepCounters>();
+    std::shared_ptr<ReadingContext> readings_ = std::make_shared<ReadingContext>();
     Receiver<ThermalSample> samples_;
     Receiver<std::uint32_t> frame_rates_;
     WorkerThread report_thread_;
-    WorkerThread power_thread_;
     WorkerThread sampler_thread_;
+    WorkerThread backup_thread_;
     WorkerThread frame_thread_;
     bool threads_started_ = false;
     bool frames_started_ = false;

@@ -1,23 +1,21 @@
-// The worker threads of the monitoring: the report thread keeps the latest system report in the
-// shared ReportSnapshot every five seconds; the power thread measures the package power (400 ms
-// each) once a second and keeps the newest measurement in LatestPower; the sampler thread takes
-// one MonitorSample a second, on the whole seconds of the thermal history, from the processor
-// temperature, that measurement, the per-core counters and a copy of the report, sends it on a
-// channel and leaves the texts of its sensor failures in ReadingFailures. A slow energy counter
-// thus delays the power alone, never the other readings of the second. The loops are kept apart
-// from their steps (compose_sample, store_report, power_for_step) so that the steps are tested
-// alone.
+// The report and reading threads of the monitoring. The report thread keeps the latest system
+// report in the shared ReportSnapshot every five seconds. The reading threads take one
+// MonitorSample a second, on the whole seconds of the thermal history, from the processor
+// temperature, the package power (power.hpp), the per-core counters and a copy of the report,
+// send it on a channel and leave why a reading is missing in ReadingFailures. One of the two has
+// the turn and reads everything at the power measurement's two wakes; the other takes the turn
+// when the first is stuck in a read (turns.hpp), so that a stalled source leaves only its own
+// figure missing. The loops are kept apart from their steps (compose_sample, store_report) so
+// that the steps are tested alone.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
@@ -25,6 +23,9 @@
 #include "velarin/ui/monitor/channel.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/locked_slot.hpp"
+#include "velarin/ui/monitor/power.hpp"
+#include "velarin/ui/monitor/sensors.hpp"
+#include "velarin/ui/monitor/turns.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 
 namespace velarin::ui {
@@ -35,13 +36,16 @@ using SharedReport = std::shared_ptr<const hal::SystemReport>;
 using ReportSnapshot = LockedSlot<SharedReport>;
 
 // Why the last sample has no temperature or no power: the HalError display text of the failed
-// read, absent when the value was there or the read gave an unusable value without failing; or,
-// for the power, the whole seconds since the last measurement when none is current (written out
-// in the user's language on the user-interface thread).
+// read, absent when the value was there or the read gave an unusable value without failing; or
+// the whole seconds since the source last answered, when its read is overdue (written out in the
+// user's language on the user-interface thread, thermal.hpp's note_failures).
 struct FailureTexts {
     std::optional<std::string> temperature;
+    std::optional<std::uint64_t> temperature_overdue_s;
     std::optional<std::string> power;
     std::optional<std::uint64_t> power_overdue_s;
+    // A power measurement could have come by the step: before, a missing power is no failure.
+    bool power_due = false;
 
     friend bool operator==(const FailureTexts&, const FailureTexts&) = default;
 };
@@ -49,33 +53,6 @@ using ReadingFailures = LockedSlot<FailureTexts>;
 
 // The processor counters of the newest step, until the monitoring pass takes them.
 using StepCounters = LockedSlot<std::optional<ProcessorCounters>>;
-
-// The processor temperature, read on the sampler thread, and the package power, read on the
-// power thread: the two are called at the same time.
-class ProcessorSensors {
-public:
-    virtual ~ProcessorSensors() = default;
-    virtual hal::HalResult<double> read_cpu_temperature() = 0;
-    // Measured over 400 ms, for which it blocks (hal::read_package_power).
-    virtual hal::HalResult<double> read_package_power() = 0;
-};
-
-// One measurement of the power thread and the moments it began and ended.
-struct PowerMeasurement {
-    hal::HalResult<double> power;
-    MonitorTimePoint began{};
-    MonitorTimePoint ended{};
-};
-// The power thread's two newest measurements: a step takes one that began before it, so that
-// the measurement under way in the step's own second never races with the step.
-struct PowerMeasurements {
-    std::optional<PowerMeasurement> newest;
-    std::optional<PowerMeasurement> before;
-};
-using LatestPower = LockedSlot<PowerMeasurements>;
-
-// This platform's sensors (PawnIO on Windows, hwmon and powercap elsewhere).
-std::shared_ptr<ProcessorSensors> platform_processor_sensors();
 
 // ---- Report thread ----
 
@@ -92,37 +69,17 @@ SharedReport copy_report(ReportSnapshot& snapshot);
 void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
                      std::chrono::nanoseconds period);
 
-// ---- Power thread ----
+// ---- Reading threads ----
 
-// A measurement at once, then one at every whole `period` after `history_start` (one that runs
-// past the next is followed at once by the next), each left in `latest` as its newest as it
-// ends, until a stop is requested.
-void run_power_loop(ProcessorSensors& sensors, LatestPower& latest, StopSignal& stop, std::chrono::nanoseconds period,
-                    MonitorTimePoint history_start);
-
-// ---- Sampler thread ----
-
-// What one sampler step read, in its fixed order.
+// What one step read, in its fixed order. A source whose read was not taken (under way on the
+// other reading thread) is absent, with the seconds since it last answered.
 struct SamplerReadings {
     SharedReport report;  // the snapshot's copy, null when there is none
-    hal::HalResult<double> temperature;
-    hal::HalResult<double> power;
-    hal::HalResult<std::vector<hal::CoreCounters>> cores;
-    // Set when no power measurement is current for the step (`power` is then not read): the
-    // whole seconds since the last one ended.
-    std::optional<std::uint64_t> power_overdue_s;
+    std::optional<hal::HalResult<double>> temperature;
+    std::optional<std::uint64_t> temperature_overdue_s;
+    StepPower power;
+    std::optional<hal::HalResult<std::vector<hal::CoreCounters>>> cores;
 };
-
-// The power of a step that started at `started`: the newest measurement that began before it (the
-// one of the second before, normally), when it ended at most kCurrentSampleSeconds before the
-// step; else the whole seconds (rounded up, at least 1) since it ended, or since `waiting_since`
-// when there is none.
-struct StepPower {
-    hal::HalResult<double> power;
-    std::optional<std::uint64_t> overdue_s;
-};
-StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
-                         MonitorTimePoint waiting_since);
 
 struct ComposedSample {
     MonitorSample sample;
@@ -131,40 +88,52 @@ struct ComposedSample {
 
 // The sample and the failure texts of one step:
 //  - temperature: the driver's when finite, else the report's highest finite processor
-//    temperature; the failure text only when neither gave one and the driver read failed;
+//    temperature; when neither gave one, the failure text of a driver read that failed, or the
+//    overdue seconds of one that was not taken;
 //  - frequency: the mean current clock of the per-core entries that have one when it is
 //    finite and above 0, else the mean of the report's logical processors' frequencies;
 //  - load and performance: means over the report's logical processors that have them;
-//  - power: the package power when finite and not below 0; the failure text only when the read
-//    failed; when the measurement is overdue, no power and its seconds instead of a text;
+//  - power: the measurement's power when finite and not below 0; the failure text only when the
+//    measurement failed; when none is current, no power and its overdue seconds instead, or
+//    nothing at all while the first could not have come (the power not due yet);
 //  - discharge rate and discharging: the report's battery status.
 ComposedSample compose_sample(const SamplerReadings& readings);
 
-// Overwrites both failure texts (unless the slot is broken).
+// Overwrites the failure texts (unless the slot is broken).
 void leave_failures(ReadingFailures& failures, FailureTexts texts);
 
-// Takes both failure texts out of the slot, leaving it empty (nothing when it is broken).
+// Takes the failure texts out of the slot, leaving it empty (nothing when it is broken).
 FailureTexts take_failures(ReadingFailures& failures);
 
-// Whole seconds from `start` to `now` (0 when `now` is earlier).
-std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now);
+// What the reading threads share; the runtime keeps it alive for as long as either runs.
+struct ReadingContext {
+    std::shared_ptr<hal::SystemProbe> probe;  // per_core_counters, and cpu_times with_counters
+    std::shared_ptr<ProcessorSensors> sensors;
+    std::shared_ptr<ReportSnapshot> snapshot;
+    std::shared_ptr<StopSignal> stop;
+    Sender<ThermalSample> samples;
+    std::chrono::nanoseconds period = std::chrono::seconds(1);
+    MonitorTimePoint history_start{};
+    // When the readings began: a source that never answered is overdue since then.
+    MonitorTimePoint waiting_since{};
+    // Leave each step's processor counters (times and per-core counters, one reading of their
+    // source for both) in `counters` for the monitoring pass.
+    bool with_counters = false;
+    LatestPower power;
+    ReadingFailures failures;
+    StepCounters counters;
+    ReadingTurns turns;
+};
 
-// The start of the step after one that started at `started`: the next whole `period` after
-// `history_start` (`history_start` itself when `started` is before it).
-MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period);
-
-// A step at once, then one at every whole `period` after `history_start` (a step that runs past
-// the next one is followed at once by a step): copies the report, reads the temperature, takes
-// the power thread's newest measurement (power_for_step) and reads the per-core counters, leaves
-// the failure texts and sends the sample
-// stamped with the whole seconds since `history_start`, then calls `sent` (when set). Ends when
-// a send finds the receiver gone or a stop is requested. With `counters`, each step also reads
-// the processor times just before the per-core counters (one reading of the counters' source
-// for both) and leaves both in the slot before sending, replacing any the pass has not taken.
-void run_sampler_loop(hal::SystemProbe& probe, ProcessorSensors& sensors, LatestPower& power, ReportSnapshot& snapshot,
-                      ReadingFailures& failures, Sender<ThermalSample>& samples, StopSignal& stop,
-                      std::chrono::nanoseconds period, MonitorTimePoint history_start,
-                      const std::function<void()>& sent = {}, StepCounters* counters = nullptr);
+// Reading thread `reader`: waits for its turn; while it has it, a step at once for a second not
+// sent yet, then one at every whole `period` after `history_start` (a step that runs past the
+// next one is followed at once by a step). A step copies the report, reads the temperature and
+// the per-core counters, takes the newest power measurement (power_for_step), leaves the failure
+// texts (and the counters) and sends the sample stamped with the whole seconds since
+// `history_start`; then it measures the power for the steps to come (measure_power). A read that
+// returns after the turn went to the other thread abandons its step. Ends when a send finds the
+// receiver gone, a stop is requested or the turns are closed.
+void run_reader(ReadingContext& context, int reader);
 
 // Takes the newest step's processor counters out of the slot (nothing when none is waiting or
 // the slot is broken).

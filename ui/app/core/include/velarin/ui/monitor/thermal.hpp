@@ -25,13 +25,17 @@ inline constexpr std::uint64_t kCurrentSampleSeconds = 2;
 // The history's present is `present_s` (whole seconds since its start). Every second that should
 // have its sample by now (up to kCurrentSampleSeconds before the present) and has none, after the
 // newest sample and the last reset, is recorded as an overdue sample without readings; so a step
-// that stalls never leaves its figures showing as the newest. Both failure texts then say how
-// long no sample came (overdue_reading_text, since the newest that came, or since the start). The
-// seconds recorded are settled. True when something was recorded.
+// that stalls never leaves its figures showing as the newest. Both failures then say how long no
+// sample came (note_failures, since the newest that came, or since the start). The seconds
+// recorded are settled. True when something was recorded.
 bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table);
 
-// "no reading for N s" in the table's language.
-std::string overdue_reading_text(const TextTable& table, std::uint64_t seconds);
+struct FailureTexts;
+// Leaves in the history why the readings are missing, each that is present replacing the one
+// before: a failed read's text, or "no reading for N s" in the table's language for a reading
+// overdue N s, the one place that note is written; and that the power is due. True when
+// something was left.
+bool note_failures(ThermalHistory& history, const FailureTexts& failures, const TextTable& table);
 
 // Empties the samples; the start instant and the failure texts stay, so elapsed seconds keep
 // counting from the program's start, and the charts' span starts at `now`.
@@ -52,6 +56,12 @@ CurvePaths thermal_chart(const BoundedQueue<ThermalSample>& samples, ThermalSeri
 
 // The temperature, frequency and power cards of the Thermal page, in this order.
 std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const TextTable& table);
+
+// Why the history's newest sample has no temperature, or no power: the failure left in the history;
+// without one, once the reading is due (a sample came; for the power, a measurement could have),
+// the text kept for a machine without that source; before, nothing (a plain "—").
+std::string temperature_note(const ThermalHistory& history, const TextTable& table);
+std::string power_note(const ThermalHistory& history, const TextTable& table);
 
 // The text unchanged when it has at most 48 characters (Unicode scalar values); otherwise cut to
 // 48 characters, then at the last space among them, trailing white space removed and "…" added.

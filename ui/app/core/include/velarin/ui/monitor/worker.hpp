@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,25 @@ private:
     std::atomic<bool> stop_{false};
 };
 
+// Whole seconds from `start` to `now` (0 when `now` is earlier).
+std::uint64_t elapsed_whole_seconds(MonitorTimePoint start, MonitorTimePoint now);
+
+// The whole seconds from `since` to `now`, rounded up and at least 1: how long a reading has been
+// overdue.
+std::uint64_t overdue_seconds(MonitorTimePoint since, MonitorTimePoint now);
+
+// The start of the step after one that started at `started`: the next whole `period` after
+// `history_start` (`history_start` itself when `started` is before it).
+MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_start, std::chrono::nanoseconds period);
+
+// Every thread the program names, so that the names are held in one place to the 15 bytes that
+// Linux keeps of a thread's name (thread_name).
+enum class ThreadRole : std::uint8_t { Report, Readings, ReadingsBackup, Frames, Tool };
+inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report, ThreadRole::Readings, ThreadRole::ReadingsBackup,
+                                              ThreadRole::Frames, ThreadRole::Tool};
+// "velarin-rapport", "velarin-mesures", "velarin-secours", "velarin-images", "velarin-outil".
+std::string_view thread_name(ThreadRole role);
+
 // A started thread that is joined with a bounded wait. A thread still running when the wait
 // ends is detached: whatever its body uses must then be owned by the body itself.
 class WorkerThread {
@@ -74,11 +94,10 @@ public:
     // Detaches a thread that was never joined, so that dropping it never ends the program.
     ~WorkerThread();
 
-    // Starts `body` on a new thread named `name` (as far as the system keeps thread names).
-    // The body is released on that thread before the thread counts as finished. Nothing when
-    // the system refuses to start a thread; `error` then holds its reason.
-    static std::optional<WorkerThread> start(std::string name, std::function<void()> body,
-                                             std::string* error = nullptr);
+    // Starts `body` on a new thread named after its role (as far as the system keeps thread
+    // names). The body is released on that thread before the thread counts as finished. Nothing
+    // when the system refuses to start a thread; `error` then holds its reason.
+    static std::optional<WorkerThread> start(ThreadRole role, std::function<void()> body, std::string* error = nullptr);
 
     // Waits up to `limit` for the body to end and joins the thread: true. When it is still
     // running after `limit`, detaches it: false. True at once when there is no thread.

@@ -1,8 +1,10 @@
-// Fixed-point number texts for the reports and the alerts: a full stop as decimal separator in
-// both languages, no digit grouping.
+// Fixed-point number texts for the readings, the reports and the alerts: a full stop as decimal
+// separator in both languages, no digit grouping.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velarin::ui {
 
@@ -14,6 +16,15 @@ std::string format_fixed(double value, int decimals);
 
 // The same text appended to `out`, without a temporary string (for texts built from many numbers).
 void append_fixed(std::string& out, double value, int decimals);
+
+// "—" (U+2014), the text of every absent reading.
+inline constexpr std::string_view kAbsentReading = "\u2014";
+
+// A reading with its unit, "{value} {unit}" with `decimals` digits (format_fixed), or `absent`
+// when there is no value or it is not a finite number: how every page, card, overlay, tooltip
+// and section writes a figure.
+std::string reading_text(std::optional<double> value, int decimals, std::string_view unit,
+                         std::string_view absent = kAbsentReading);
 
 // Rounds to one decimal with halves away from zero: round(value × 10) / 10.
 double round_tenth_half_away(double value);

@@ -94,8 +94,14 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
 // overdue are no readings: during a stall the alerts keep what the last readings said.
 std::vector<MonitorSample> alert_window(const ThermalHistory& history);
 
+// Whether the history's temperature is no longer current: its newest second was recorded as
+// overdue (no sample came in time), or its newest temperature is more than kCurrentSampleSeconds
+// older than its newest sample (the temperature's read stalls alone).
+bool temperature_overdue(const ThermalHistory& history);
+
 // The alerts of the last 15 seconds, the start-up battery health and the power status (line and
-// battery unknown when it could not be read).
+// battery unknown when it could not be read). While the temperature is overdue, its alert does
+// not judge the figures before it and says why it is missing, with the cards' note.
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
                             const ThermalHistory& history, const hal::HalResult<hal::PowerStatus>& power_status);
 

@@ -7,7 +7,7 @@
 //   monitoring timer: reads the counters through the probe, advances the one-second histories,
 //                     keeps the newest readings for the overlay, then shows the battery and, for
 //                     the page on screen, the cards, per-core rows, load texts and power card;
-//   status timer:     moves what the sampler thread measured into the thermal history (and
+//   status timer:     moves what the reading threads measured into the thermal history (and
 //                     records the seconds whose sample is overdue without readings), rebuilds
 //                     the thermal cards when something new came while they are on screen, then
 //                     shows the processor power, the alerts of the last 15 seconds and the
