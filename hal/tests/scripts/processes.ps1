@@ -1,0 +1,102 @@
+# The processes, for run-scripts.ps1 (dot-sourced in its main process): the member trace, one
+# batch per culture and time zone and the report started with the desktop program's command line,
+# a few at a time, each with the environment of a French Windows and the fakes' module.
+
+# A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
+# PowerShell starts: until the script changes it, that is what its output goes through, as on
+# Windows.
+$hook = Join-Path $Out 'hook/OemConsole.dll'
+$null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
+Add-Type -OutputAssembly $hook -OutputType Library -TypeDefinition @'
+using System;
+using System.Text;
+internal static class StartupHook
+{
+    public static void Initialize()
+    {
+        Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
+        Console.OutputEncoding = Encoding.GetEncoding(850);
+    }
+}
+'@
+# The fakes come in through PowerShell's module auto-loading in a run started with a program's
+# command line (the folder of WindowsFakes first in PSModulePath).
+$modules = Join-Path $Out 'modules'
+$null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
+[System.IO.File]::Copy((Join-Path $PSScriptRoot 'WindowsFakes.psm1'), (Join-Path $modules 'WindowsFakes/WindowsFakes.psm1'), $true)
+
+$ansi = [System.Text.Encoding]::GetEncoding(1252)
+[System.IO.File]::WriteAllText($keyboardRun, $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath)), [System.Text.UTF8Encoding]::new($true))
+
+function Start-ScriptRun([hashtable]$Run) {
+    $null = [System.IO.Directory]::CreateDirectory($Run.Work)
+    $start = [System.Diagnostics.ProcessStartInfo]::new($PowerShell)
+    foreach ($a in $Run.Arguments) { $start.ArgumentList.Add($a) }
+    $start.UseShellExecute = $false
+    $start.RedirectStandardInput = $true
+    $start.RedirectStandardOutput = $true
+    $start.RedirectStandardError = $true
+    $start.WorkingDirectory = $Run.Work
+    $environment = $start.Environment
+    $environment['LC_ALL'] = $Run.Locale
+    $environment['LANG'] = $Run.Locale
+    $environment['TZ'] = $Run.Zone
+    $environment['DOTNET_STARTUP_HOOKS'] = $hook
+    $environment['PSModulePath'] = $modules
+    $environment['VELARIN_FAKE_CLASSES'] = $classesPath
+    $environment['VELARIN_FAKE_RECORDING'] = $Run.Recording
+    $environment['VELARIN_FAKE_CALLS'] = Join-Path $Run.Work 'calls.log'
+    if ($Run.Devices) { $environment['VELARIN_FAKE_DEVICES'] = $Run.Devices }
+    $process = [System.Diagnostics.Process]::Start($start)
+    $process.StandardInput.Close()
+    $stdout = [System.IO.MemoryStream]::new()
+    return @{ Run = $Run; Process = $process; Stdout = $stdout
+        Copy = $process.StandardOutput.BaseStream.CopyToAsync($stdout); Stderr = $process.StandardError.ReadToEndAsync()
+    }
+}
+
+# Waits for a process; a batch or the trace that fails is a fault of the harness, a run started
+# with a program's command line keeps its own exit code and output.
+function Complete-ScriptRun([hashtable]$Started) {
+    $run = $Started.Run
+    $exit = if ($Started.Process.WaitForExit(600000)) {
+        $Started.Copy.Wait(); $Started.Process.WaitForExit(); [string]$Started.Process.ExitCode
+    } else { $Started.Process.Kill($true); 'still running after 600 s' }
+    if (-not $run.Output) {
+        if ($exit -ne '0') { throw "$($run.Name) failed ($exit): $($Started.Stderr.Result)" }
+        return
+    }
+    [System.IO.File]::WriteAllBytes("$($run.Output).json", $Started.Stdout.ToArray())
+    Write-Text "$($run.Output).exit" $exit
+    Write-Text "$($run.Output).stderr" $Started.Stderr.Result
+    $log = Join-Path $run.Work 'calls.log'
+    Write-Calls $run $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }) '' ''
+}
+
+$harnessArguments = @('-NoProfile', '-NonInteractive', '-File', $harnessPath, '-Assets', $Assets, '-Fixtures', $Fixtures,
+    '-Out', $Out, '-PowerShell', $PowerShell)
+$processes = [System.Collections.Generic.List[hashtable]]::new()
+# The member trace's own process (see ".NET Framework members"), first: the longest.
+$processes.Add(@{ Name = 'the member trace'; Work = Join-Path $Out 'work/traced'; Locale = 'C'; Zone = 'UTC'; Recording = ''
+        Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/traced-devices')).FullName
+        Arguments = $harnessArguments + '-TraceMembers' })
+foreach ($name in $batches.Keys) {
+    $processes.Add(@{ Name = "the $name batch"; Work = Join-Path $Out "work/batch-$name"; Locale = $batches[$name].Locale
+            Zone = $batches[$name].Zone; Recording = ''
+            Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out "work/devices-$name")).FullName
+            Arguments = $harnessArguments + @('-Batch', $name) })
+}
+# The report started the way the desktop program starts it: -Command with the script's text.
+$fullMachine = @($reportRecordings | Where-Object { [System.IO.Path]::GetFileNameWithoutExtension($_) -eq 'full-machine' })[0]
+$processes.Add(@{ Output = Join-Path $Out 'system-report/full-machine.process'; Work = Join-Path $Out 'work/report/full-machine.process'
+        Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $fullMachine
+        Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText) })
+
+# A few at a time.
+$parallel = [Math]::Max(1, [Math]::Min(3, [Environment]::ProcessorCount - 1))
+$running = [System.Collections.Generic.Queue[hashtable]]::new()
+foreach ($process in $processes) {
+    if ($running.Count -ge $parallel) { Complete-ScriptRun $running.Dequeue() }
+    $running.Enqueue((Start-ScriptRun $process))
+}
+while ($running.Count -gt 0) { Complete-ScriptRun $running.Dequeue() }
