@@ -38,11 +38,13 @@
             'Date', 'Day', 'DisplayHint', 'Format', 'Hour', 'Millisecond', 'Minute', 'Month', 'Second', 'UFormat', 'Year'
         )
         'Get-ItemProperty' = @('Credential', 'Exclude', 'Filter', 'Include', 'LiteralPath', 'Name', 'Path', 'UseTransaction')
+        # A cmdlet of the Storage module's CDXML: every one has -CimSession, -ThrottleLimit and -AsJob
+        # (the reference leaves the last two out of its syntax).
         'Get-PhysicalDisk' = @(
-            'CanPool', 'CimSession', 'Description', 'FriendlyName', 'HasAllocations', 'HealthStatus', 'InputObject',
+            'AsJob', 'CanPool', 'CimSession', 'Description', 'FriendlyName', 'HasAllocations', 'HealthStatus', 'InputObject',
             'Manufacturer', 'Model', 'NoRedundancy', 'ObjectId', 'PhysicallyConnected', 'SelectedForUse', 'SerialNumber',
-            'StorageEnclosure', 'StorageNode', 'StoragePool', 'StorageSubsystem', 'UniqueId', 'Usage', 'VirtualDisk',
-            'VirtualRangeMax', 'VirtualRangeMin'
+            'StorageEnclosure', 'StorageNode', 'StoragePool', 'StorageSubsystem', 'ThrottleLimit', 'UniqueId', 'Usage',
+            'VirtualDisk', 'VirtualRangeMax', 'VirtualRangeMin'
         )
         'Get-StorageReliabilityCounter' = @('AsJob', 'CimSession', 'Disk', 'PhysicalDisk', 'ThrottleLimit')
         'Get-WinEvent' = @(

@@ -48,7 +48,12 @@ if ($null -ne $windowsCommands) {
         $command = Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue
         if ($null -eq $command) { $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue }
         if ($null -eq $command) { continue }
-        $proxy = [System.Management.Automation.ProxyCommand]::Create([System.Management.Automation.CommandMetadata]::new($command))
+        # The parameters refused empty are taken by the proxy, so that its own check notes them.
+        $metadata = [System.Management.Automation.CommandMetadata]::new($command)
+        foreach ($p in $windowsCommands.EmptyRefused[$name]) {
+            foreach ($allow in [AllowNull]::new(), [AllowEmptyString]::new(), [AllowEmptyCollection]::new()) { $metadata.Parameters[$p].Attributes.Add($allow) }
+        }
+        $proxy = [System.Management.Automation.ProxyCommand]::Create($metadata)
         if ($command.CommandType -eq 'Function') {
             $proxy = $proxy.Replace("GetCommand('$name',", "GetCommand('$($command.ModuleName)\$name',")
         }

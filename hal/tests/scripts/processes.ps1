@@ -2,28 +2,13 @@
 # batch per culture and time zone and the report started with the desktop program's command line,
 # a few at a time, each with the environment of a French Windows and the fakes' module.
 
-# A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
-# PowerShell starts: until the script changes it, that is what its output goes through, as on
-# Windows.
-$hook = Join-Path $Out 'hook/OemConsole.dll'
-$null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
-Add-Type -OutputAssembly $hook -OutputType Library -TypeDefinition @'
-using System;
-using System.Text;
-internal static class StartupHook
-{
-    public static void Initialize()
-    {
-        Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
-        Console.OutputEncoding = Encoding.GetEncoding(850);
-    }
-}
-'@
 # The fakes come in through PowerShell's module auto-loading in a run started with a program's
 # command line (the folder of WindowsFakes first in PSModulePath).
 $modules = Join-Path $Out 'modules'
 $null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
-[System.IO.File]::Copy((Join-Path $PSScriptRoot 'WindowsFakes.psm1'), (Join-Path $modules 'WindowsFakes/WindowsFakes.psm1'), $true)
+foreach ($file in [System.IO.Directory]::GetFiles((Join-Path $PSScriptRoot 'WindowsFakes'))) {
+    [System.IO.File]::Copy($file, (Join-Path $modules "WindowsFakes/$([System.IO.Path]::GetFileName($file))"), $true)
+}
 
 $ansi = [System.Text.Encoding]::GetEncoding(1252)
 [System.IO.File]::WriteAllText($keyboardRun, $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath)), [System.Text.UTF8Encoding]::new($true))

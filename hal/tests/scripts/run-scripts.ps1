@@ -70,9 +70,33 @@ if (-not $TraceMembers -and -not $Batch) {
     . "$PSScriptRoot/check-commands.ps1"
 }
 
+# A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
+# PowerShell starts: until the script changes it, that is what its output goes through, as on
+# Windows. Its assembly also carries the fakes' readers (FakeHelpers.cs), so that the processes
+# of the runs have them from the start; the main process compiles it once.
+$hook = Join-Path $Out 'hook/StartupHook.dll'
+if (-not $TraceMembers -and -not $Batch) {
+    $null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
+    $hookSource = Join-Path $Out 'hook/StartupHook.cs'
+    Write-Text $hookSource @'
+using System;
+using System.Text;
+internal static class StartupHook
+{
+    public static void Initialize()
+    {
+        Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
+        Console.OutputEncoding = Encoding.GetEncoding(850);
+    }
+}
+'@
+    Add-Type -OutputAssembly $hook -OutputType Library -Path $hookSource, (Join-Path $PSScriptRoot 'WindowsFakes/FakeHelpers.cs')
+    Add-Type -Path $hook
+}
+
 # The fakes of the Windows-only commands, in every process.
 $classesPath = Join-Path $Fixtures 'windows-classes.psd1'
-Import-Module (Join-Path $PSScriptRoot 'WindowsFakes.psm1') -ArgumentList $classesPath
+Import-Module (Join-Path $PSScriptRoot 'WindowsFakes/WindowsFakes.psd1') -ArgumentList $classesPath
 
 # Runs a script block with the console's output captured; returns what was written there.
 function Invoke-Captured([scriptblock]$Action) {
