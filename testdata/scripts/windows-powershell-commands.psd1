@@ -7,6 +7,16 @@
 # Windows PowerShell would refuse. A script that uses anything else needs its entry here first,
 # taken from that documentation.
 @{
+    # The modules of those commands in Windows PowerShell 5.1 on Windows 10 and 11, with their version
+    # there (what a #requires -Modules is checked against).
+    Modules = @{
+        'CimCmdlets' = '1.0.0.0'
+        'Microsoft.PowerShell.Diagnostics' = '3.0.0.0'
+        'Microsoft.PowerShell.Management' = '3.1.0.0'
+        'Microsoft.PowerShell.Security' = '3.0.0.0'
+        'Microsoft.PowerShell.Utility' = '3.1.0.0'
+        'Storage' = '2.0.0.0'
+    }
     # Taken by every cmdlet and advanced function of Windows PowerShell 5.1.
     CommonParameters = @(
         'Debug', 'ErrorAction', 'ErrorVariable', 'InformationAction', 'InformationVariable', 'OutVariable',
@@ -139,6 +149,7 @@
             'CurrentCulture', 'CurrentCultureIgnoreCase', 'InvariantCulture', 'InvariantCultureIgnoreCase', 'Ordinal',
             'OrdinalIgnoreCase'
         )
+        'Microsoft.Management.Infrastructure.CimException' = @()
         'System.Management.Automation.MethodInvocationException' = @()
     }
 }

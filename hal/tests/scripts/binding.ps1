@@ -58,7 +58,10 @@ if ($null -ne $windowsCommands) {
             $proxy = $proxy.Replace("GetCommand('$name',", "GetCommand('$($command.ModuleName)\$name',")
         }
         $check = "begin`n{`n    `$refusal = Get-WindowsBindingRefusal '$name' `$PSBoundParameters`n    if (`$null -ne `$refusal) { `$PSCmdlet.ThrowTerminatingError(`$refusal) }"
-        $windowsProxies[$name] = [scriptblock]::Create(($proxy -replace '(?m)^begin\r?\n\{', $check))
+        $proxy = $proxy -replace '(?m)^begin\r?\n\{', $check
+        # What reaches ConvertTo-Json, as 5.1 writes it (windows-engine.ps1).
+        if ($name -eq 'ConvertTo-Json') { $proxy = $proxy -replace '(?m)^process\r?\n\{', "process`n{`n    Test-Windows51Json `$PSBoundParameters" }
+        $windowsProxies[$name] = [scriptblock]::Create($proxy)
     }
 }
 
