@@ -122,6 +122,7 @@ if ($TraceMembers) {
 . "$PSScriptRoot/planted-scripts.ps1"
 if ($Batch) {
     Invoke-Batches $Batch
+    if ($Batch -eq 'fi-FI') { . "$PSScriptRoot/keyboard-rules.ps1" }
     if ($Batch -eq 'invariant') {
         Write-BindingPlanted
         Write-Text (Join-Path $Out 'win32-planted.txt') (@(Test-Win32Planted) -join '')
@@ -134,7 +135,6 @@ if ($Batch) {
 . "$PSScriptRoot/processes.ps1"
 . "$PSScriptRoot/check-grammar.ps1"
 . "$PSScriptRoot/check-commands.ps1"
-. "$PSScriptRoot/keyboard-rules.ps1"
 Wait-ScriptRuns
 . "$PSScriptRoot/members-check.ps1"
 Write-PlantedScripts
