@@ -4,17 +4,20 @@
 # Windows and the fakes' module.
 
 # The fakes come in through PowerShell's module auto-loading in a run started with a program's
-# command line (the folder of WindowsFakes first in PSModulePath). Beside them, an empty module of
-# each of 5.1's that PowerShell 7 here lacks, in 5.1's version, for a #requires -Modules to find.
+# command line (the folder of WindowsFakes first in PSModulePath). After them, in a folder of their
+# own (windows-modules, which the test of the keyboard script's own process takes too), an empty
+# module of each of 5.1's that PowerShell 7 here lacks, in 5.1's version, for a #requires -Modules
+# to find as on Windows.
 $modules = Join-Path $Out 'modules'
 $null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
 foreach ($file in [System.IO.Directory]::GetFiles((Join-Path $PSScriptRoot 'WindowsFakes'))) {
     [System.IO.File]::Copy($file, (Join-Path $modules "WindowsFakes/$([System.IO.Path]::GetFileName($file))"), $true)
 }
+$windowsModules = Join-Path $Out 'windows-modules'
 foreach ($name in $windowsCommands.Modules.Keys) {
     if ([System.IO.Directory]::Exists((Join-Path $PSHOME "Modules/$name"))) { continue }
-    $null = [System.IO.Directory]::CreateDirectory((Join-Path $modules $name))
-    Write-Text (Join-Path $modules "$name/$name.psd1") "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
+    $null = [System.IO.Directory]::CreateDirectory((Join-Path $windowsModules $name))
+    Write-Text (Join-Path $windowsModules "$name/$name.psd1") "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
 }
 
 Write-Text $reportRun (ConvertTo-Windows51Text $reportText)
@@ -35,7 +38,7 @@ function Start-ScriptRun([hashtable]$Run) {
     $environment['LANG'] = $Run.Locale
     $environment['TZ'] = $Run.Zone
     $environment['DOTNET_STARTUP_HOOKS'] = $hook
-    $environment['PSModulePath'] = $modules
+    $environment['PSModulePath'] = $modules + [System.IO.Path]::PathSeparator + $windowsModules
     $environment['VELARIN_FAKE_CLASSES'] = $classesPath
     $environment['VELARIN_FAKE_RECORDING'] = $Run.Recording
     $environment['VELARIN_FAKE_CALLS'] = Join-Path $Run.Work 'calls.log'

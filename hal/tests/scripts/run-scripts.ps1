@@ -73,7 +73,7 @@ $harnessPath = $PSCommandPath
 
 # A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
 # PowerShell starts: until the script changes it, that is what its output goes through, as on
-# Windows. Its assembly also carries the fakes' readers (FakeHelpers.cs), so that the processes
+# Windows. Its assembly also carries the fakes' readers (WindowsFakes/*.cs), so that the processes
 # of the runs have them from the start; the main process compiles it once.
 $hook = Join-Path $Out 'hook/StartupHook.dll'
 if (-not $TraceMembers -and -not $Batch) {
@@ -91,7 +91,7 @@ internal static class StartupHook
     }
 }
 '@
-    Add-Type -OutputAssembly $hook -OutputType Library -Path $hookSource, (Join-Path $PSScriptRoot 'WindowsFakes/FakeHelpers.cs')
+    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles((Join-Path $PSScriptRoot 'WindowsFakes'), '*.cs'))
     Add-Type -Path $hook
 }
 

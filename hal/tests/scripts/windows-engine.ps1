@@ -10,7 +10,7 @@
 # ConvertTo-Json of 5.1 writes a wrapped string or number that carries note properties, and an
 # array that came through New-Object (with 5.1's extended Count), as an object {"value":...}, and a
 # date as "\/Date(...)\/"; 7 writes the value. What reaches ConvertTo-Json in the runs is checked
-# that way (FakeHelpers.cs): each such value is a refusal of the run (its .refused file).
+# that way (WindowsFakes/Values.cs): each such value is a refusal of the run (its .refused file).
 
 # What 5.1 gives for $Value.$Name, Name being Count or Length.
 function Get-Velarin51Member($Value, [string]$Name) {

@@ -1,6 +1,6 @@
 # The CIM stand-ins (dot-sourced by WindowsFakes.psm1): Get-CimInstance, Get-CimClass and
 # Invoke-CimMethod with the parameter sets of Windows PowerShell 5.1's CimCmdlets. A class is
-# queried with WQL as WMI reads it (FakeHelpers.cs); an instance or a class passed to a parameter must be
+# queried with WQL as WMI reads it (Wql.cs); an instance or a class passed to a parameter must be
 # one (a CimInstance, a CimClass: the binder of 5.1 converts nothing else to those types); a
 # method's arguments are converted to the types the method declares, as CimCmdlets converts them.
 

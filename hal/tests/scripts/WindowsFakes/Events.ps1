@@ -3,7 +3,7 @@
 # turned into the one 5.1 builds from it (each value written with its ToString(), an array as "or",
 # an unknown key as 5.1's malformed named-data predicate), -LogName/-ProviderName with -FilterXPath
 # into a query of those logs, -FilterXml taken as written. The query is then read with the XPath
-# subset of the event log (FakeHelpers.cs): what falls outside it, "Level=Error" say, is an invalid
+# subset of the event log (EventQuery.cs): what falls outside it, "Level=Error" say, is an invalid
 # query, and each recorded event is matched against it as the event log matches its XML.
 #
 # The recordings were made on $EventClock (local time): an event's age is its distance from that

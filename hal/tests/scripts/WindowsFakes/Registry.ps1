@@ -218,9 +218,12 @@ function Get-CallerPreference($Cmdlet) {
 }
 
 # The real command, for a path of another provider, with the parameters it was given.
-function Invoke-RealCommand($Cmdlet, [string]$Command, [hashtable]$Parameters) {
+function Invoke-RealCommand($Cmdlet, [string]$Path, [bool]$Literal) {
+    $parameters = @{} + $Cmdlet.MyInvocation.BoundParameters
+    $parameters.Remove('Path'); $parameters.Remove('LiteralPath')
+    $parameters[$(if ($Literal) { 'LiteralPath' } else { 'Path' })] = $Path
     $ErrorActionPreference = Get-CallerPreference $Cmdlet
-    & "Microsoft.PowerShell.Management\$Command" @Parameters
+    & "Microsoft.PowerShell.Management\$($Cmdlet.MyInvocation.MyCommand.Name)" @parameters
 }
 
 function Stop-WithoutTransaction($Cmdlet) {
@@ -270,13 +273,7 @@ function Get-ChildItem {
             foreach ($p in $paths) {
                 Add-Call "Get-ChildItem $p"
                 $segments = Split-RegistryPath $p
-                if ($null -eq $segments) {
-                    $parameters = @{} + $PSBoundParameters
-                    $parameters.Remove('Path'); $parameters.Remove('LiteralPath')
-                    $parameters[$(if ($literal) { 'LiteralPath' } else { 'Path' })] = $p
-                    Invoke-RealCommand $PSCmdlet 'Get-ChildItem' $parameters
-                    continue
-                }
+                if ($null -eq $segments) { Invoke-RealCommand $PSCmdlet $p $literal; continue }
                 Assert-RegistryParameters $PSCmdlet 'Attributes', 'Directory', 'File', 'Hidden', 'ReadOnly', 'System'
                 if ($Filter) { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NoFilter) 'NotSupported') 'NotImplemented' }
                 $keys = @(Resolve-RegistryKeys $segments $literal)
@@ -326,13 +323,7 @@ function Get-ItemProperty {
             foreach ($p in $(if ($literal) { $LiteralPath } else { $Path })) {
                 Add-Call "Get-ItemProperty $p"
                 $segments = Split-RegistryPath $p
-                if ($null -eq $segments) {
-                    $parameters = @{} + $PSBoundParameters
-                    $parameters.Remove('Path'); $parameters.Remove('LiteralPath')
-                    $parameters[$(if ($literal) { 'LiteralPath' } else { 'Path' })] = $p
-                    Invoke-RealCommand $PSCmdlet 'Get-ItemProperty' $parameters
-                    continue
-                }
+                if ($null -eq $segments) { Invoke-RealCommand $PSCmdlet $p $literal; continue }
                 if ($Filter) { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NoFilter) 'NotSupported') 'NotImplemented' }
                 $keys = @(Resolve-RegistryKeys $segments $literal)
                 if ($keys.Count -eq 0) { Write-PathNotFound $PSCmdlet $p 'GetItemPropertyCommand'; continue }
@@ -367,13 +358,7 @@ function Test-Path {
             $literal = $PSCmdlet.ParameterSetName -eq 'LiteralPath'
             foreach ($p in $(if ($literal) { $LiteralPath } else { $Path })) {
                 $segments = Split-RegistryPath $p
-                if ($null -eq $segments) {
-                    $parameters = @{} + $PSBoundParameters
-                    $parameters.Remove('Path'); $parameters.Remove('LiteralPath')
-                    $parameters[$(if ($literal) { 'LiteralPath' } else { 'Path' })] = $p
-                    Invoke-RealCommand $PSCmdlet 'Test-Path' $parameters
-                    continue
-                }
+                if ($null -eq $segments) { Invoke-RealCommand $PSCmdlet $p $literal; continue }
                 Add-Call "Test-Path $p"
                 Assert-RegistryParameters $PSCmdlet 'OlderThan', 'NewerThan'
                 if ($IsValid) { $true; continue }

@@ -94,31 +94,35 @@ function Get-PhysicalDisk {
     }
     process {
         $traced = Suspend-MemberTrace
-        try {
-            if (Test-Failure $script:Machine.Disks) { Write-FakeError $PSCmdlet $script:Machine.Disks; return }
-            $disks = @($script:Machine.Disks)
-            if ($PSCmdlet.ParameterSetName -like 'InputObject*') {
-                $ids = @($InputObject | ForEach-Object { $_.ObjectId })
-                return @($disks | Where-Object { $_.ObjectId -in $ids })
-            }
-            foreach ($filter in $script:DiskFilters) {
-                if (-not $PSBoundParameters.ContainsKey($filter)) { continue }
-                $kept = [System.Collections.Generic.HashSet[object]]::new([System.Collections.Generic.ReferenceEqualityComparer]::Instance)
-                foreach ($wanted in $PSBoundParameters[$filter]) {
-                    $matching = @($disks | Where-Object {
-                            if ($wanted -is [bool]) { $_.$filter -eq $wanted }
-                            else { $null -ne $_.$filter -and ([string]$_.$filter -like $wanted -or [string]$_.$filter -eq ($wanted -replace '-|\s', '')) }
-                        })
-                    if ($matching.Count -eq 0 -and -not ($wanted -is [string] -and [WildcardPattern]::ContainsWildcardCharacters($wanted))) {
-                        Write-FakeError $PSCmdlet (Fail (Get-FakeText NoDisk $filter $wanted) 'CmdletizationQuery_NotFound_Disk,Get-PhysicalDisk') 'ObjectNotFound' $wanted
-                    }
-                    foreach ($m in $matching) { $null = $kept.Add($m) }
-                }
-                $disks = @($disks | Where-Object { $kept.Contains($_) })
-            }
-            foreach ($disk in $disks) { $disk }
-        } finally { if ($traced) { Resume-MemberTrace } }
+        try { Select-PhysicalDisks $PSCmdlet $PSBoundParameters } finally { if ($traced) { Resume-MemberTrace } }
     }
+}
+
+# The recorded disks that Get-PhysicalDisk's parameters select: each value of a property filter
+# selects the disks whose property matches it, and one that matches none is an error.
+function Select-PhysicalDisks($Cmdlet, [System.Collections.IDictionary]$Bound) {
+    if (Test-Failure $script:Machine.Disks) { Write-FakeError $Cmdlet $script:Machine.Disks; return }
+    $disks = @($script:Machine.Disks)
+    if ($Cmdlet.ParameterSetName -like 'InputObject*') {
+        $ids = @($Bound.InputObject | ForEach-Object { $_.ObjectId })
+        return @($disks | Where-Object { $_.ObjectId -in $ids })
+    }
+    foreach ($filter in $script:DiskFilters) {
+        if (-not $Bound.ContainsKey($filter)) { continue }
+        $kept = [System.Collections.Generic.HashSet[object]]::new([System.Collections.Generic.ReferenceEqualityComparer]::Instance)
+        foreach ($wanted in $Bound[$filter]) {
+            $matching = @($disks | Where-Object {
+                    if ($wanted -is [bool]) { $_.$filter -eq $wanted }
+                    else { $null -ne $_.$filter -and ([string]$_.$filter -like $wanted -or [string]$_.$filter -eq ($wanted -replace '-|\s', '')) }
+                })
+            if ($matching.Count -eq 0 -and -not ($wanted -is [string] -and [WildcardPattern]::ContainsWildcardCharacters($wanted))) {
+                Write-FakeError $Cmdlet (Fail (Get-FakeText NoDisk $filter $wanted) 'CmdletizationQuery_NotFound_Disk,Get-PhysicalDisk') 'ObjectNotFound' $wanted
+            }
+            foreach ($m in $matching) { $null = $kept.Add($m) }
+        }
+        $disks = @($disks | Where-Object { $kept.Contains($_) })
+    }
+    foreach ($disk in $disks) { $disk }
 }
 
 function Get-StorageReliabilityCounter {

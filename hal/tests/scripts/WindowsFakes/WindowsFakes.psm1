@@ -223,7 +223,7 @@ function Split-ClassKey([string]$Key) {
 }
 
 # An instance of a documented class: every property of the class, typed, null when not recorded,
-# with the type names of a CimInstance of that class (FakeHelpers.cs).
+# with the type names of a CimInstance of that class (Values.cs).
 function New-Instance([string]$Class, [System.Collections.IDictionary]$Values) {
     $schema = $script:Schemas[$Class]
     if ($null -eq $schema) { throw "recording: no documented class $Class" }
@@ -276,9 +276,10 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
     $script:CallsFile = $CallsFile
 }
 
-# The readers of WQL and of the event log's XPath, and the check of ConvertTo-Json's input: in the
-# harness's start-up hook assembly when the process has it, else compiled here.
-if (-not ('VelarinFakes.WqlQuery' -as [type])) { Add-Type -Path "$PSScriptRoot/FakeHelpers.cs" }
+# The readers of WQL and of the event log's XPath, the recorded instances and the check of
+# ConvertTo-Json's input (the .cs files here): in the harness's start-up hook assembly when the
+# process has it, else compiled here.
+if (-not ('VelarinFakes.WqlQuery' -as [type])) { Add-Type -Path ([System.IO.Directory]::GetFiles($PSScriptRoot, '*.cs')) }
 . "$PSScriptRoot/Cim.ps1"
 . "$PSScriptRoot/Events.ps1"
 . "$PSScriptRoot/Registry.ps1"
