@@ -1,7 +1,7 @@
 // Runs the two PowerShell scripts of assets/ under PowerShell 7 against recorded Windows answers
-// (run-scripts.ps1, started once for the whole program; it runs the recordings of each culture and
-// time zone in one process of its own, as Windows PowerShell 5.1 would run them, and one with the
-// desktop program's own command line) and reads what they printed back with the library, as the
+// (run-scripts.ps1, started once for the whole program; it runs the recordings of each culture in
+// one process of its own, as Windows PowerShell 5.1 would run them, and one with the desktop
+// program's own command line) and reads what they printed back with the library, as the
 // programs do on Windows. Besides the runs, it checks both scripts against what Windows PowerShell
 // 5.1 has: its grammar, its commands and types, and the .NET Framework 4.8 overloads they call.
 // Without PowerShell the program says so once and exits with 77, which CTest counts as skipped.
@@ -212,6 +212,20 @@ TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
               "or null.\n"
               "Get-CimInstance -ProgressAction: A parameter cannot be found that matches parameter name "
               "'ProgressAction'.\n");
+}
+
+// Every parameter that Windows PowerShell 5.1's command has binds on its stand-in, and no other.
+TEST(PowerShellScripts, StandInsBindEveryParameterOfWindowsPowerShell) { EXPECT_EQ(output("fakes.txt"), ""); }
+
+// Copies of the scripts, each with a fault planted that Windows PowerShell 5.1 on Windows would show
+// (a parameter's type, a filter, a path, an argument's conversion, an exception's type, a
+// #requires, 5.1's Count and ConvertTo-Json) and with a variant that is correct there: each fault is
+// caught and each variant gives the script's own output (a line each: "caught, passes").
+TEST(PowerShellScripts, PlantedFaultsAreCaughtAndCorrectVariantsPass) {
+    const std::string planted = output("scripts-planted.txt");
+    EXPECT_FALSE(planted.empty());
+    std::istringstream lines(planted);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(": caught, passes")) << line;
 }
 
 // The stand-ins of kernel32, setupapi and hid refuse what Windows refuses: each call that breaks one
@@ -833,7 +847,17 @@ TEST(KeyboardScriptProcess, WriteRequestStartedLikeTheClientRepliesOnStandardOut
         "Bypass",     "-File",           assets_folder() + "/keyboard-backlight.ps1",
         "-Mode",      "write",           "-Level",
         "2",          "-FrameworkDir",   tools.string()};
+    // The modules of Windows PowerShell 5.1 that PowerShell 7 here lacks, for a #requires -Modules
+    // (the harness lays them out).
+    const char* modules = std::getenv("PSModulePath");
+    const std::optional<std::string> saved = modules ? std::optional<std::string>(modules) : std::nullopt;
+    ::setenv("PSModulePath", (harness().out / "windows-modules").c_str(), 1);
     const auto run = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(5)});
+    if (saved) {
+        ::setenv("PSModulePath", saved->c_str(), 1);
+    } else {
+        ::unsetenv("PSModulePath");
+    }
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0u) << run->standard_error;
     EXPECT_EQ(run->standard_output,
