@@ -31,7 +31,7 @@ $win32Planted = @(
 
 # Runs the copy without fault, then each planted copy; a line per rule.
 function Test-Win32Planted {
-    $case = @{ Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100 } }
+    $case = @{ Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100 } }
     $work = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/win32-planted')).FullName
     $text = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
     $control = $null
