@@ -71,11 +71,14 @@ $keyboardCases = @(
     @{ Name = 'hid-two-collections'; Mode = 'write'; Level = 2; Hid = @{ machine = 'two-keyboards'; value = 0 } }
     # Devices as laptops describe them: reports of their own lengths with the level after other
     # fields, the values as a usage range, a Bluetooth keyboard's long interface path, output and
-    # feature values of different ranges.
+    # feature values of different ranges (with the output report refused, the feature report
+    # carries the level in its own range).
     @{ Name = 'hid-long-reports'; Mode = 'write'; Level = 2; Hid = @{ machine = 'long-report-keyboard'; value = 3 } }
     @{ Name = 'hid-usage-range'; Mode = 'write'; Level = 1; Hid = @{ machine = 'usage-range-keyboard'; value = 200 } }
     @{ Name = 'hid-bluetooth'; Mode = 'write'; Level = 2; Hid = @{ machine = 'bluetooth-keyboard'; value = 1 } }
     @{ Name = 'hid-split-ranges'; Mode = 'write'; Level = 1; Hid = @{ machine = 'split-range-keyboard'; value = 100 } }
+    @{ Name = 'hid-split-ranges-output-refused'; Mode = 'write'; Level = 2
+        Hid = @{ machine = 'split-range-keyboard'; value = 0; 'refuse-output' = 1 } }
     # The back-ends' failures beyond their own steps: a driver that fails its control calls, a C#
     # compilation that Add-Type refuses, the CIM commands' module that cannot load.
     @{ Name = 'thinkpad-control-fails'; Mode = 'read'; ThinkPad = 'unreadable' }

@@ -738,6 +738,10 @@ const std::vector<KeyboardCase>& keyboard_cases() {
         // Output 0..2, feature 0..100: level 1 is written as 1 and read back as 50.
         {"hid-split-ranges", "write", state(true, S::Hid, 1, 2), "", true, true,
          "hid split-range-controls write 07 01\n"},
+        // The output report refused: level 2 goes in the feature report as 100, not as the
+        // output's 2 (which reads back as level 1).
+        {"hid-split-ranges-output-refused", "write", state(true, S::Hid, 2, 2), "", true, true,
+         "hid split-range-controls feature 07 64\n"},
         {"thinkpad-control-fails", "read",
          Unavailable{kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
          kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
