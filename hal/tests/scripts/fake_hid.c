@@ -148,22 +148,30 @@ static void write_value_caps(uint8_t* out, const struct HidCap* cap) {
 
 static int valid_type(int type) { return type == HidP_Input || type == HidP_Output || type == HidP_Feature; }
 
-/* Every value capability of a report type: a buffer too short for them fails, giving their
- * number; a type without any fails with HIDP_STATUS_USAGE_NOT_FOUND. */
-EXPORT int32_t HidP_GetValueCaps(int type, uint8_t* caps, uint16_t* length, intptr_t data) {
+/* The value capabilities of a report type of a usage page, link collection and usage (0: any):
+ * a buffer too short for them fails, giving their number; none fails with
+ * HIDP_STATUS_USAGE_NOT_FOUND. */
+EXPORT int32_t HidP_GetSpecificValueCaps(int type, uint16_t page, uint16_t link, uint16_t usage, uint8_t* caps,
+                                         uint16_t* length, intptr_t data) {
     const struct HidCollection* c = preparsed_collection(data);
     if (!c) return HIDP_STATUS_INVALID_PREPARSED_DATA;
     if (!valid_type(type)) return HIDP_STATUS_INVALID_REPORT_TYPE;
     const uint16_t room = caps ? *length : 0;
     uint16_t count = 0;
     for (int k = 0; k < c->cap_count[type]; ++k) {
-        if (c->caps[type][k].is_button) continue;
-        if (count < room) write_value_caps(caps + 72 * count, &c->caps[type][k]);
+        const struct HidCap* cap = &c->caps[type][k];
+        if (cap->is_button || (page && cap->usage_page != page) || (link && cap->link_collection != link)) continue;
+        if (usage && (usage < cap->usage_min || usage > cap->usage_max)) continue;
+        if (count < room) write_value_caps(caps + 72 * count, cap);
         ++count;
     }
     *length = count;
     if (count == 0) return HIDP_STATUS_USAGE_NOT_FOUND;
     return count > room ? HIDP_STATUS_BUFFER_TOO_SMALL : HIDP_STATUS_SUCCESS;
+}
+
+EXPORT int32_t HidP_GetValueCaps(int type, uint8_t* caps, uint16_t* length, intptr_t data) {
+    return HidP_GetSpecificValueCaps(type, 0, 0, 0, caps, length, data);
 }
 
 /* The collection of a report of a type, which must be of the type's length. */

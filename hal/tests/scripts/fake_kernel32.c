@@ -96,7 +96,10 @@ EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input,
     int ok = 0;
     const uint32_t state = other_device_of(handle) == kThinkPad ? read_thinkpad_state(&ok) : 0;
     if (!ok) {
-        errno = ERROR_INVALID_HANDLE;
+        /* A HID collection knows none of the driver's control codes. */
+        struct Machine m;
+        load_machine(&m);
+        errno = interface_of(&m, handle) >= 0 ? ERROR_INVALID_FUNCTION : ERROR_INVALID_HANDLE;
         return 0;
     }
     if ((input_size && !input) || (output_size && !output)) {
