@@ -7,6 +7,16 @@
 # Windows PowerShell would refuse. A script that uses anything else needs its entry here first,
 # taken from that documentation.
 @{
+    # The modules of those commands in Windows PowerShell 5.1 on Windows 10 and 11, with their version
+    # there (what a #requires -Modules is checked against).
+    Modules = @{
+        'CimCmdlets' = '1.0.0.0'
+        'Microsoft.PowerShell.Diagnostics' = '3.0.0.0'
+        'Microsoft.PowerShell.Management' = '3.1.0.0'
+        'Microsoft.PowerShell.Security' = '3.0.0.0'
+        'Microsoft.PowerShell.Utility' = '3.1.0.0'
+        'Storage' = '2.0.0.0'
+    }
     # Taken by every cmdlet and advanced function of Windows PowerShell 5.1.
     CommonParameters = @(
         'Debug', 'ErrorAction', 'ErrorVariable', 'InformationAction', 'InformationVariable', 'OutVariable',
@@ -38,11 +48,13 @@
             'Date', 'Day', 'DisplayHint', 'Format', 'Hour', 'Millisecond', 'Minute', 'Month', 'Second', 'UFormat', 'Year'
         )
         'Get-ItemProperty' = @('Credential', 'Exclude', 'Filter', 'Include', 'LiteralPath', 'Name', 'Path', 'UseTransaction')
+        # A cmdlet of the Storage module's CDXML: every one has -CimSession, -ThrottleLimit and -AsJob
+        # (the reference leaves the last two out of its syntax).
         'Get-PhysicalDisk' = @(
-            'CanPool', 'CimSession', 'Description', 'FriendlyName', 'HasAllocations', 'HealthStatus', 'InputObject',
+            'AsJob', 'CanPool', 'CimSession', 'Description', 'FriendlyName', 'HasAllocations', 'HealthStatus', 'InputObject',
             'Manufacturer', 'Model', 'NoRedundancy', 'ObjectId', 'PhysicallyConnected', 'SelectedForUse', 'SerialNumber',
-            'StorageEnclosure', 'StorageNode', 'StoragePool', 'StorageSubsystem', 'UniqueId', 'Usage', 'VirtualDisk',
-            'VirtualRangeMax', 'VirtualRangeMin'
+            'StorageEnclosure', 'StorageNode', 'StoragePool', 'StorageSubsystem', 'ThrottleLimit', 'UniqueId', 'Usage',
+            'VirtualDisk', 'VirtualRangeMax', 'VirtualRangeMin'
         )
         'Get-StorageReliabilityCounter' = @('AsJob', 'CimSession', 'Disk', 'PhysicalDisk', 'ThrottleLimit')
         'Get-WinEvent' = @(
@@ -137,6 +149,7 @@
             'CurrentCulture', 'CurrentCultureIgnoreCase', 'InvariantCulture', 'InvariantCultureIgnoreCase', 'Ordinal',
             'OrdinalIgnoreCase'
         )
+        'Microsoft.Management.Infrastructure.CimException' = @()
         'System.Management.Automation.MethodInvocationException' = @()
     }
 }

@@ -48,12 +48,20 @@ if ($null -ne $windowsCommands) {
         $command = Get-Command -Name $name -CommandType Function -ErrorAction SilentlyContinue
         if ($null -eq $command) { $command = Get-Command -Name $name -CommandType Cmdlet -ErrorAction SilentlyContinue }
         if ($null -eq $command) { continue }
-        $proxy = [System.Management.Automation.ProxyCommand]::Create([System.Management.Automation.CommandMetadata]::new($command))
+        # The parameters refused empty are taken by the proxy, so that its own check notes them.
+        $metadata = [System.Management.Automation.CommandMetadata]::new($command)
+        foreach ($p in $windowsCommands.EmptyRefused[$name]) {
+            foreach ($allow in [AllowNull]::new(), [AllowEmptyString]::new(), [AllowEmptyCollection]::new()) { $metadata.Parameters[$p].Attributes.Add($allow) }
+        }
+        $proxy = [System.Management.Automation.ProxyCommand]::Create($metadata)
         if ($command.CommandType -eq 'Function') {
             $proxy = $proxy.Replace("GetCommand('$name',", "GetCommand('$($command.ModuleName)\$name',")
         }
         $check = "begin`n{`n    `$refusal = Get-WindowsBindingRefusal '$name' `$PSBoundParameters`n    if (`$null -ne `$refusal) { `$PSCmdlet.ThrowTerminatingError(`$refusal) }"
-        $windowsProxies[$name] = [scriptblock]::Create(($proxy -replace '(?m)^begin\r?\n\{', $check))
+        $proxy = $proxy -replace '(?m)^begin\r?\n\{', $check
+        # What reaches ConvertTo-Json, as 5.1 writes it (windows-engine.ps1).
+        if ($name -eq 'ConvertTo-Json') { $proxy = $proxy -replace '(?m)^process\r?\n\{', "process`n{`n    Test-Windows51Json `$PSBoundParameters" }
+        $windowsProxies[$name] = [scriptblock]::Create($proxy)
     }
 }
 

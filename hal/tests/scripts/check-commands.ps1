@@ -1,7 +1,8 @@
 # Commands, parameters and types of Windows PowerShell 5.1, for run-scripts.ps1 (dot-sourced in
 # its main process after check-grammar.ps1): the scripts' text against the command table of
-# testdata/scripts/windows-powershell-commands.psd1, written to commands.txt, and the same check on
-# a sample of calls that only PowerShell 7 takes, written to commands-planted.txt.
+# testdata/scripts/windows-powershell-commands.psd1, written to commands.txt, the same check on a
+# sample of calls that only PowerShell 7 takes, written to commands-planted.txt, and the fakes'
+# parameters against the table, written to fakes.txt.
 
 # Commands and parameters that PowerShell 7 has but Windows PowerShell 5.1 does not: every command
 # called by name is one of the script's own functions or one of the table's, and every parameter
@@ -85,3 +86,14 @@ $lines = [System.Collections.Generic.List[System.Text.Json.JsonElement]]::new()
 $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($planted, [ref]$tokens, [ref]$errors)
 $plantedProblems = @(Find-NewCommands $plantedAst) + @(Find-NewTypes $plantedAst)
 Write-Text (Join-Path $Out 'commands-planted.txt') (($plantedProblems | ForEach-Object { "$_`n" }) -join '')
+
+# Every parameter that 5.1's command has binds on its stand-in, and no other: each fake declares
+# the parameters of its command's row (the common ones come with [CmdletBinding()]).
+$fakeProblems = foreach ($name in $windowsCommands.Commands.Keys | Sort-Object) {
+    $fake = Get-Command -Name "WindowsFakes\$name" -ErrorAction Ignore
+    if ($null -eq $fake) { continue }
+    $declared = @($fake.Parameters.Keys | Where-Object { $_ -notin [System.Management.Automation.PSCmdlet]::CommonParameters })
+    foreach ($p in $windowsCommands.Commands[$name]) { if ($declared -notcontains $p) { "${name}: the stand-in lacks -$p`n" } }
+    foreach ($p in $declared) { if ($windowsCommands.Commands[$name] -notcontains $p) { "${name}: the stand-in has -$p, which 5.1's command has not`n" } }
+}
+Write-Text (Join-Path $Out 'fakes.txt') (@($fakeProblems) -join '')

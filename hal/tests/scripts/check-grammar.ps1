@@ -45,6 +45,21 @@ function Test-NativeErrorRedirected($Command, [switch]$Merged) {
     return ($null -eq $name -or $name -like '*.exe') -and @($Command.Redirections | Where-Object {
             [string]$_.FromStream -in 'Error', 'All' -and (-not $Merged -or $_ -is [System.Management.Automation.Language.MergingRedirectionAst]) }).Count -gt 0
 }
+# The #requires comments naming a parameter (-RunAsAdministrator, -Modules).
+function Find-Requires($Tokens, [string]$Parameter) {
+    foreach ($t in Test-TokenKind $Tokens 'Comment') { if ($t.Text -match "^#requires\b.*-$Parameter") { $t } }
+}
+# The modules a script requires that Windows PowerShell 5.1 has in no version it accepts (the
+# table's Modules: their versions in 5.1).
+function Get-UnmetModules($Ast) {
+    if ($null -eq $Ast.ScriptRequirements) { return }
+    foreach ($spec in $Ast.ScriptRequirements.RequiredModules) {
+        $have = $windowsCommands.Modules[$spec.Name]
+        if ($null -eq $have -or ($null -ne $spec.Version -and [version]$have -lt $spec.Version) -or
+            ($null -ne $spec.RequiredVersion -and [version]$have -ne $spec.RequiredVersion) -or
+            ($null -ne $spec.MaximumVersion -and [version]$have -gt [version]$spec.MaximumVersion)) { $spec.Name }
+    }
+}
 # The number literals of 5.1: decimal or hexadecimal, an exponent, the suffix l or d, a multiplier.
 $number51 = '^[+-]?(?:0x[0-9a-f]+|(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)[ld]?(?:kb|mb|gb|tb|pb)?$'
 $grammar = @(
@@ -95,6 +110,14 @@ $grammar = @(
         Find = { param($Ast, $Tokens)
             $r = $Ast.ScriptRequirements
             if ($null -ne $r -and (($null -ne $r.RequiredPSVersion -and $r.RequiredPSVersion.Major -ge 6) -or $r.RequiredPSEditions -contains 'Core')) { $Ast } } }
+    # The scripts run unelevated where the service is absent: Windows PowerShell 5.1 then refuses to
+    # start a script that requires elevation (PowerShell 7 on Linux counts root as elevated).
+    @{ Construct = 'a #requires -RunAsAdministrator'; Planted = "#requires -RunAsAdministrator`n1"; Nested = $false
+        Refusal = 'which stops the script wherever it runs unelevated (without the service)'
+        Find = { param($Ast, $Tokens) if ($null -ne $Ast.ScriptRequirements -and $Ast.ScriptRequirements.IsElevationRequired) { Find-Requires $Tokens 'RunAs' } } }
+    @{ Construct = 'a #requires of a module or version'; Planted = "#requires -Modules @{ ModuleName = 'CimCmdlets'; ModuleVersion = '7.0' }`n1"; Nested = $false
+        Refusal = 'which the modules of Windows PowerShell 5.1 do not meet'
+        Find = { param($Ast, $Tokens) if (@(Get-UnmetModules $Ast).Count -gt 0) { Find-Requires $Tokens 'Modules' } } }
     @{ Construct = 'an enum with an underlying type'; Planted = 'enum Step : byte { Off }'
         Find = { param($Ast, $Tokens) Find-Ast $Ast { param($a) $a -is [System.Management.Automation.Language.TypeDefinitionAst] -and $a.IsEnum -and $a.BaseTypes.Count -gt 0 } } }
     # .NET Framework formats a double through 15 significant digits first, newer .NET exactly: the
@@ -140,9 +163,10 @@ $grammar = @(
 function Find-NewSyntax($Ast, $Tokens) {
     $all = @(Get-AllTokens $Tokens)
     foreach ($row in $grammar) {
+        $refusal = if ($row.Refusal) { $row.Refusal } else { 'which Windows PowerShell 5.1 does not have' }
         foreach ($found in @(& $row.Find $Ast $all)) {
             $text = ($found.Extent.Text -split "`n")[0]
-            "line $($found.Extent.StartLineNumber): '$text' is $($row.Construct), which Windows PowerShell 5.1 does not have"
+            "line $($found.Extent.StartLineNumber): '$text' is $($row.Construct), $refusal"
         }
     }
 }

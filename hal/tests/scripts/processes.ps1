@@ -1,32 +1,24 @@
-# The processes, for run-scripts.ps1 (dot-sourced in its main process): the member trace, one
-# batch per culture and time zone and the report started with the desktop program's command line,
-# a few at a time, each with the environment of a French Windows and the fakes' module.
+# The processes, for run-scripts.ps1 (dot-sourced in its main process, which it leaves to go on
+# while they run): the member trace, one batch per culture and time zone and the report started
+# with the desktop program's command line, a few at a time, each with the environment of a French
+# Windows and the fakes' module.
 
-# A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
-# PowerShell starts: until the script changes it, that is what its output goes through, as on
-# Windows.
-$hook = Join-Path $Out 'hook/OemConsole.dll'
-$null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
-Add-Type -OutputAssembly $hook -OutputType Library -TypeDefinition @'
-using System;
-using System.Text;
-internal static class StartupHook
-{
-    public static void Initialize()
-    {
-        Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
-        Console.OutputEncoding = Encoding.GetEncoding(850);
-    }
-}
-'@
 # The fakes come in through PowerShell's module auto-loading in a run started with a program's
-# command line (the folder of WindowsFakes first in PSModulePath).
+# command line (the folder of WindowsFakes first in PSModulePath). Beside them, an empty module of
+# each of 5.1's that PowerShell 7 here lacks, in 5.1's version, for a #requires -Modules to find.
 $modules = Join-Path $Out 'modules'
 $null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
-[System.IO.File]::Copy((Join-Path $PSScriptRoot 'WindowsFakes.psm1'), (Join-Path $modules 'WindowsFakes/WindowsFakes.psm1'), $true)
+foreach ($file in [System.IO.Directory]::GetFiles((Join-Path $PSScriptRoot 'WindowsFakes'))) {
+    [System.IO.File]::Copy($file, (Join-Path $modules "WindowsFakes/$([System.IO.Path]::GetFileName($file))"), $true)
+}
+foreach ($name in $windowsCommands.Modules.Keys) {
+    if ([System.IO.Directory]::Exists((Join-Path $PSHOME "Modules/$name"))) { continue }
+    $null = [System.IO.Directory]::CreateDirectory((Join-Path $modules $name))
+    Write-Text (Join-Path $modules "$name/$name.psd1") "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
+}
 
 $ansi = [System.Text.Encoding]::GetEncoding(1252)
-[System.IO.File]::WriteAllText($keyboardRun, $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath)), [System.Text.UTF8Encoding]::new($true))
+[System.IO.File]::WriteAllText($keyboardRun, (ConvertTo-Windows51Text $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath))), [System.Text.UTF8Encoding]::new($true))
 
 function Start-ScriptRun([hashtable]$Run) {
     $null = [System.IO.Directory]::CreateDirectory($Run.Work)
@@ -49,8 +41,9 @@ function Start-ScriptRun([hashtable]$Run) {
     if ($Run.Devices) { $environment['VELARIN_FAKE_DEVICES'] = $Run.Devices }
     $process = [System.Diagnostics.Process]::Start($start)
     $process.StandardInput.Close()
+    $exited = $process.WaitForExitAsync()
     $stdout = [System.IO.MemoryStream]::new()
-    return @{ Run = $Run; Process = $process; Stdout = $stdout
+    return @{ Run = $Run; Process = $process; Stdout = $stdout; Exited = $exited
         Copy = $process.StandardOutput.BaseStream.CopyToAsync($stdout); Stderr = $process.StandardError.ReadToEndAsync()
     }
 }
@@ -92,11 +85,21 @@ $processes.Add(@{ Output = Join-Path $Out 'system-report/full-machine.process'; 
         Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $fullMachine
         Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText) })
 
-# A few at a time.
-$parallel = [Math]::Max(1, [Math]::Min(3, [Environment]::ProcessorCount - 1))
-$running = [System.Collections.Generic.Queue[hashtable]]::new()
-foreach ($process in $processes) {
-    if ($running.Count -ge $parallel) { Complete-ScriptRun $running.Dequeue() }
-    $running.Enqueue((Start-ScriptRun $process))
+# A few at a time, each next one started as soon as one ends; the main process goes on with its
+# own work meanwhile, until Wait-ScriptRuns.
+$parallel = [Math]::Max(1, [Math]::Min(3, [Environment]::ProcessorCount))
+$pending = [System.Collections.Generic.Queue[hashtable]]::new($processes)
+$running = [System.Collections.Generic.List[hashtable]]::new()
+function Start-PendingRuns {
+    while ($running.Count -lt $parallel -and $pending.Count -gt 0) { $running.Add((Start-ScriptRun $pending.Dequeue())) }
 }
-while ($running.Count -gt 0) { Complete-ScriptRun $running.Dequeue() }
+function Wait-ScriptRuns {
+    while ($running.Count -gt 0) {
+        $ended = [System.Threading.Tasks.Task]::WaitAny([System.Threading.Tasks.Task[]]@($running | ForEach-Object { $_.Exited }), 600000)
+        $started = $running[[Math]::Max(0, $ended)]
+        $null = $running.Remove($started)
+        Complete-ScriptRun $started
+        Start-PendingRuns
+    }
+}
+Start-PendingRuns

@@ -1,10 +1,13 @@
 # Runs the two PowerShell scripts of assets/ against recorded Windows answers and writes what they
 # printed for the library to read back:
-#   parse.txt                       parser errors and syntax Windows PowerShell 5.1 lacks (empty: none)
+#   parse.txt                       parser errors, syntax Windows PowerShell 5.1 lacks and #requires
+#                                   it does not meet (empty: none)
 #   grammar-planted.txt             for each construct of that check, whether its planted case is found
 #   commands.txt                    commands, parameters, types and static members Windows
 #                                   PowerShell 5.1 lacks (empty: none)
 #   commands-planted.txt            what that check says of a sample of such calls
+#   fakes.txt                       parameters of 5.1's commands that their stand-ins lack, or
+#                                   have beyond them (empty: none)
 #   members.txt                     .NET overloads the scripts choose that .NET Framework 4.8 lacks
 #                                   or that follow the machine's culture, and method call sites no
 #                                   recording runs (empty: none)
@@ -13,11 +16,15 @@
 #                                   refuse of a sample of calls that only PowerShell 7 binds
 #   win32-planted.txt               for each rule of the Win32 stand-ins, whether the keyboard
 #                                   script with a call that breaks it planted is caught
+#   scripts-planted.txt             for each rule of the stand-ins and of 5.1's engine, whether a copy
+#                                   of a script with a fault planted is caught and one with a correct
+#                                   variant passes (planted/ holds their runs)
 #   system-report/CASE.RUN.*        the run of the report for testdata/scripts/system-report/CASE.ps1
 #                                   (RUN: invariant, fr-FR, fi-FI, fr-FR.Paris): .json its standard
 #                                   output (the bytes a French Windows console would carry), .exit
 #                                   its exit code, .calls what it asked of the fakes, .stderr its
-#                                   errors, .refused the calls 5.1 would refuse at binding
+#                                   errors, .refused the calls 5.1 would refuse at binding and what
+#                                   reaches ConvertTo-Json that 5.1 writes otherwise
 #   system-report/full-machine.process.*  the full machine's report in French, started in its own
 #                                   process with the desktop program's command line
 #   system-report/CASE.strict.json  the full machine's report under Set-StrictMode 2
@@ -64,15 +71,33 @@ $windowsCommands = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures '
 # the order they run. The batches and the trace are this script again, with -Batch or -TraceMembers.
 $harnessPath = $PSCommandPath
 
-# The static checks, in the main process only.
+# A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
+# PowerShell starts: until the script changes it, that is what its output goes through, as on
+# Windows. Its assembly also carries the fakes' readers (FakeHelpers.cs), so that the processes
+# of the runs have them from the start; the main process compiles it once.
+$hook = Join-Path $Out 'hook/StartupHook.dll'
 if (-not $TraceMembers -and -not $Batch) {
-    . "$PSScriptRoot/check-grammar.ps1"
-    . "$PSScriptRoot/check-commands.ps1"
+    $null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
+    $hookSource = Join-Path $Out 'hook/StartupHook.cs'
+    Write-Text $hookSource @'
+using System;
+using System.Text;
+internal static class StartupHook
+{
+    public static void Initialize()
+    {
+        Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
+        Console.OutputEncoding = Encoding.GetEncoding(850);
+    }
+}
+'@
+    Add-Type -OutputAssembly $hook -OutputType Library -Path $hookSource, (Join-Path $PSScriptRoot 'WindowsFakes/FakeHelpers.cs')
+    Add-Type -Path $hook
 }
 
 # The fakes of the Windows-only commands, in every process.
 $classesPath = Join-Path $Fixtures 'windows-classes.psd1'
-Import-Module (Join-Path $PSScriptRoot 'WindowsFakes.psm1') -ArgumentList $classesPath
+Import-Module (Join-Path $PSScriptRoot 'WindowsFakes/WindowsFakes.psd1') -ArgumentList $classesPath
 
 # Runs a script block with the console's output captured; returns what was written there.
 function Invoke-Captured([scriptblock]$Action) {
@@ -90,11 +115,14 @@ if ($TraceMembers) {
     exit 0
 }
 
+. "$PSScriptRoot/windows-engine.ps1"
 . "$PSScriptRoot/runs.ps1"
 . "$PSScriptRoot/binding.ps1"
 . "$PSScriptRoot/win32-planted.ps1"
+. "$PSScriptRoot/planted-scripts.ps1"
 if ($Batch) {
     foreach ($run in $runs) { if ($run.Batch -eq $Batch) { Invoke-BatchRun $run } }
+    Invoke-PlantedScripts
     if ($Batch -eq 'invariant') {
         Write-BindingPlanted
         Write-Text (Join-Path $Out 'win32-planted.txt') (@(Test-Win32Planted) -join '')
@@ -102,8 +130,13 @@ if ($Batch) {
     exit 0
 }
 
-# The main process: the other processes, then what reads their outputs.
+# The main process: the other processes, its own checks while they run, then what reads their
+# outputs.
 . "$PSScriptRoot/processes.ps1"
-. "$PSScriptRoot/members-check.ps1"
+. "$PSScriptRoot/check-grammar.ps1"
+. "$PSScriptRoot/check-commands.ps1"
 . "$PSScriptRoot/keyboard-rules.ps1"
+Wait-ScriptRuns
+. "$PSScriptRoot/members-check.ps1"
+Write-PlantedScripts
 Write-Text (Join-Path $Out 'done') ''

@@ -22,6 +22,8 @@ $batches = [ordered]@{
 # Windows PowerShell 5.1 reads a script file without byte-order mark in the ANSI code page (1252
 # on a French Windows): the keyboard script is run as the text it reads there.
 $keyboardRun = Join-Path $Out 'keyboard-backlight.ps1'
+# The report's text as the runs take it (windows-engine.ps1), parsed once per process.
+$reportBlock = if ($Batch) { [scriptblock]::Create((ConvertTo-Windows51Text $reportText)) }
 
 $runs = [System.Collections.Generic.List[hashtable]]::new()
 foreach ($recording in $reportRecordings) {
@@ -57,6 +59,8 @@ function Write-Calls([hashtable]$Run, [string[]]$FakeCalls, [string]$Devices, [s
 
 # One run in this process. The report is run as -Command runs it (its text, its exit code 1 when
 # it stops on an error), the keyboard script as -File with its three parameters given as text.
+# Script: another copy of the script to run (the report's as a script block, the keyboard
+# script's as a file).
 function Invoke-BatchRun([hashtable]$Run) {
     $work = [System.IO.Directory]::CreateDirectory($Run.Work).FullName
     $log = Join-Path $work 'calls.log'
@@ -88,10 +92,10 @@ function Invoke-BatchRun([hashtable]$Run) {
             try {
                 if ($Run.Case) {
                     $global:LASTEXITCODE = 0
-                    & $keyboardRun @arguments
+                    & $(if ($Run.Script) { $Run.Script } else { $keyboardRun }) @arguments
                     $status.Exit = $global:LASTEXITCODE
                 } else {
-                    . ([scriptblock]::Create($reportText))
+                    . $(if ($Run.Script) { $Run.Script } else { $reportBlock })
                 }
             } catch {
                 $_

@@ -214,6 +214,20 @@ TEST(PowerShellScripts, RunsRefuseWhatWindowsPowerShellRefusesAtBinding) {
               "'ProgressAction'.\n");
 }
 
+// Every parameter that Windows PowerShell 5.1's command has binds on its stand-in, and no other.
+TEST(PowerShellScripts, StandInsBindEveryParameterOfWindowsPowerShell) { EXPECT_EQ(output("fakes.txt"), ""); }
+
+// Copies of the scripts, each with a fault planted that Windows PowerShell 5.1 on Windows would show
+// (a parameter's type, a filter, a path, an argument's conversion, an exception's type, a
+// #requires, 5.1's Count and ConvertTo-Json) and with a variant that is correct there: each fault is
+// caught and each variant gives the script's own output (a line each: "caught, passes").
+TEST(PowerShellScripts, PlantedFaultsAreCaughtAndCorrectVariantsPass) {
+    const std::string planted = output("scripts-planted.txt");
+    EXPECT_FALSE(planted.empty());
+    std::istringstream lines(planted);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(": caught, passes")) << line;
+}
+
 // The stand-ins of kernel32, setupapi and hid refuse what Windows refuses: each call that breaks one
 // of their rules, planted into a copy of the keyboard script, changes what the copy prints or
 // sends (a line each: "caught").

@@ -51,14 +51,22 @@
         )
         'root/cimv2:Win32_BaseBoard' = @(@{ Manufacturer = 'LENOVO'; Product = '20F6CTO1WW'; SerialNumber = 'L1HF6AB01XK'; Version = 'SDK0J40697 WIN'; Tag = 'Base Board' })
     }
-    # The System log's critical and error events of the last seven days, newest first.
+    # The machine's events, newest first: the System log's critical and error events of the last
+    # seven days, among a warning of the week, an error of the Application log and a critical event
+    # of the week before, which the report leaves out.
     Events = @(
+        @{ Id = 1000; ProviderName = 'Application Error'; LogName = 'Application'; Level = 2; LevelDisplayName = 'Erreur'; RecordId = 21877
+            TimeCreated = '2026-11-21 18:40:12'; Message = "Nom de l’application défaillante : explorer.exe" }
+        @{ Id = 1014; ProviderName = 'Microsoft-Windows-DNS-Client'; LogName = 'System'; Level = 3; LevelDisplayName = 'Avertissement'; RecordId = 48230
+            TimeCreated = '2026-11-21 10:02:31'; Message = "La résolution du nom wpad a expiré." }
         @{ Id = 41; ProviderName = 'Microsoft-Windows-Kernel-Power'; LogName = 'System'; Level = 1; LevelDisplayName = 'Critique'; RecordId = 48211
             TimeCreated = '2026-11-20 08:14:03'; Message = "Le système a redémarré sans s’arrêter correctement au préalable." }
         @{ Id = 7000; ProviderName = 'Service Control Manager'; LogName = 'System'; Level = 2; LevelDisplayName = 'Erreur'; RecordId = 48190
             TimeCreated = '2026-11-19 17:02:45'; Message = "Le service Intel(R) Dynamic Application Loader Host Interface Service n’a pas pu démarrer en raison de l’erreur : `r`nLe service n’a pas répondu assez vite à la demande de lancement ou de contrôle." }
         @{ Id = 10016; ProviderName = 'Microsoft-Windows-DistributedCOM'; LogName = 'System'; Level = 2; LevelDisplayName = 'Erreur'; RecordId = 48102
             TimeCreated = '2026-11-17 09:30:00'; Message = "Les paramètres d’autorisation propres à l’application n’accordent pas l’autorisation Local Activation." }
+        @{ Id = 41; ProviderName = 'Microsoft-Windows-Kernel-Power'; LogName = 'System'; Level = 1; LevelDisplayName = 'Critique'; RecordId = 47705
+            TimeCreated = '2026-11-12 22:51:40'; Message = "Le système a redémarré sans s’arrêter correctement au préalable." }
     )
     # The display-adapter class key: one adapter subkey, then the two subkeys every machine has, the
     # second of which a user cannot open.

@@ -1,0 +1,303 @@
+# Stand-ins for the Windows-only commands that the two scripts call, answering from a recorded
+# machine: the CIM commands (Cim.ps1), Get-WinEvent (Events.ps1), the
+# registry provider's Get-ChildItem, Get-ItemProperty and Test-Path (Registry.ps1), and the
+# Storage module's Get-PhysicalDisk and Get-StorageReliabilityCounter (Storage.ps1). Each declares
+# every parameter that Windows PowerShell 5.1's command has, with its type and parameter sets,
+# and does with them what Windows does: a filter or a query is read as Windows reads it, a path
+# resolved as the provider resolves it, and what Windows refuses is refused with the exception
+# type Windows raises.
+# A module, so that its state and its own error preference stay apart from the scripts under test,
+# which see its commands in place of the real ones. Use-Machine loads a recording before each run.
+#
+# Imported by a harness with the path of the classes' table; or found by PowerShell's module
+# auto-loading in a process started the way the programs start the scripts (the harness puts its
+# folder first in PSModulePath): it then takes the table from VELARIN_FAKE_CLASSES, loads the
+# recording that VELARIN_FAKE_RECORDING names, and appends each call to the file that
+# VELARIN_FAKE_CALLS names. The first fake command a script calls imports it; its functions then
+# stand before the commands of the same name (registry reads included) for the rest of the run.
+#
+# A recording is a hashtable (testdata/scripts/system-report/*.ps1 show its keys). A failing
+# source is given as (Fail 'message' 'error id'): the command then writes that error the way the
+# real one does, as an error that does not end the command, with the exception the id names (an
+# HRESULT of WMI: a CimException of that code; a .NET type name: that type). What the caller sees
+# is its own choice, as with the real commands: -ErrorAction Stop at the call site, or its own
+# $ErrorActionPreference, makes it terminating; SilentlyContinue lets the script go on with
+# nothing from the command.
+
+param([string]$ClassesPath = $env:VELARIN_FAKE_CLASSES)
+
+$ErrorActionPreference = 'Stop'
+$script:Table = Import-PowerShellDataFile -LiteralPath $ClassesPath
+$script:Classes = $script:Table.Classes
+# The namespaces of the documented classes, and each class's property names.
+$script:Namespaces = [System.Collections.Generic.HashSet[string]]::new([StringComparer]::OrdinalIgnoreCase)
+$script:ClassProperties = @{}
+$script:DocumentedKeys = @{}
+foreach ($key in $script:Classes.Keys) {
+    $script:DocumentedKeys[$key] = $key
+    $at = $key.LastIndexOf(':')
+    if ($at -gt 0) { $null = $script:Namespaces.Add($key.Substring(0, $at)) }
+    $script:ClassProperties[$key] = [string[]]@($script:Classes[$key].Keys)
+}
+$script:Machine = @{ Cim = @{}; Namespaces = @{} }
+$script:Calls = [System.Collections.Generic.List[string]]::new()
+$script:CallsFile = $env:VELARIN_FAKE_CALLS
+$script:TraceOn = $false
+
+# What the scripts asked of the fakes since the last Use-Machine, one line per call.
+function Get-FakeCalls { return $script:Calls.ToArray() }
+
+function Add-Call([string]$Call) {
+    $script:Calls.Add($Call)
+    if ($script:CallsFile) { [System.IO.File]::AppendAllText($script:CallsFile, "$Call`n") }
+}
+
+# The .NET methods that a script under test invokes, as PowerShell's MethodInvocation trace writes
+# them in a process that traces every call: the fakes mark where their own calls begin and end
+# with calls of [VelarinTraceMark] (defined by that process), so that only the script's are kept.
+$script:Marking = $false
+function Enable-MemberTraceMarks { $script:Marking = $true }
+function Resume-MemberTrace {
+    if (-not $script:Marking) { return }
+    [VelarinTraceMark]::Script()
+    $script:TraceOn = $true
+}
+# True when the script's calls were being traced (the caller resumes).
+function Suspend-MemberTrace {
+    if (-not $script:TraceOn) { return $false }
+    [VelarinTraceMark]::Harness()
+    $script:TraceOn = $false
+    return $true
+}
+
+# The .NET types whose objects the fakes stand in for with objects of their own: on Windows these
+# are .NET objects, not custom objects (Windows PowerShell 5.1 gives a custom object no Count).
+$script:StandInTypes = @(
+    'Microsoft.Management.Infrastructure.CimInstance', 'Microsoft.Management.Infrastructure.CimClass',
+    'Microsoft.Management.Infrastructure.CimMethodResult', 'Microsoft.Win32.RegistryKey',
+    'System.Diagnostics.Eventing.Reader.EventLogRecord'
+)
+function Test-StandIn($Value) {
+    if ($Value -isnot [psobject]) { return $false }
+    foreach ($name in $Value.PSObject.TypeNames) { if ($script:StandInTypes -contains $name) { return $true } }
+    return $false
+}
+# A custom object standing in for an object of .NET type $Type (its type names as Windows gives).
+function New-StandIn([System.Collections.IDictionary]$Properties, [string[]]$TypeNames) {
+    $object = [pscustomobject]$Properties
+    for ($i = $TypeNames.Count - 1; $i -ge 0; $i--) { $object.PSTypeNames.Insert(0, $TypeNames[$i]) }
+    return $object
+}
+
+# An advanced function, so that a recording whose message was cut short by a quote (’ ends a
+# single-quoted text as ' does) fails with the extra words rather than losing them.
+function Fail {
+    [CmdletBinding()]
+    param([Parameter(Mandatory)][string]$Message, [string]$Id = 'HRESULT 0x80041010')
+    [pscustomobject]@{ PSTypeName = 'Velarin.FakeFailure'; Message = $Message; Id = $Id }
+}
+
+function Test-Failure($Value) {
+    return $null -ne $Value -and $Value.PSTypeNames -contains 'Velarin.FakeFailure'
+}
+
+# The fakes' own messages in the language of the machine, which is the run's: a French Windows
+# answers in French, so that a script matching an English text fails there as it would on such a
+# machine. Other languages get the English texts.
+$script:Texts = @{
+    en = @{
+        InvalidClass = 'Invalid class '; InvalidNamespace = 'Invalid namespace '; NotFound = 'Not found '
+        InvalidQuery = 'Invalid query '; MethodNotFound = 'Method not found '; InvalidParameter = 'Invalid parameter '
+        NotSupported = 'Not supported '; InvalidMethodParameters = 'Invalid method Parameter(s) '
+        NoEvents = 'No events were found that match the specified selection criteria.'
+        InvalidEventQuery = 'The specified query is invalid'
+        NoLog = 'There is not an event log on the localhost computer that matches "{0}".'
+        PathNotFound = "Cannot find path '{0}' because it does not exist."
+        DriveNotFound = "Cannot find drive. A drive with the name '{0}' does not exist."
+        PropertyNotFound = 'Property {0} does not exist at path {1}.'
+        RegistryDenied = 'Requested registry access is not allowed.'
+        RegistryReadOnly = 'Cannot write to the registry key.'
+        NoFilter = 'Cannot call method. The provider does not support the use of filters.'
+        NoTransaction = 'Cannot use transaction. No transaction has been started.'
+        NoDisk = "No MSFT_PhysicalDisk objects found with property '{0}' equal to '{1}'.  Verify the value of the property and retry."
+        NotRecorded = 'The recording holds no answer for {0}.'
+    }
+    fr = @{
+        InvalidClass = 'Classe non valide '; InvalidNamespace = 'Espace de noms non valide '; NotFound = 'Introuvable '
+        InvalidQuery = 'Requête non valide '; MethodNotFound = 'Méthode introuvable '; InvalidParameter = 'Paramètre non valide '
+        NotSupported = 'Non pris en charge '; InvalidMethodParameters = 'Paramètre(s) de méthode non valide(s) '
+        NoEvents = "Aucun événement correspondant aux critères de sélection spécifiés n’a été trouvé."
+        InvalidEventQuery = "La requête spécifiée n’est pas valide"
+        NoLog = "Il n’existe aucun journal des événements sur l’ordinateur localhost qui corresponde à « {0} »."
+        PathNotFound = "Impossible de trouver le chemin d’accès « {0} », car il n’existe pas."
+        DriveNotFound = "Impossible de trouver le lecteur. Il n’existe aucun lecteur nommé « {0} »."
+        PropertyNotFound = "La propriété {0} n’existe pas sur le chemin d’accès {1}."
+        RegistryDenied = "L’accès au Registre demandé n’est pas autorisé."
+        RegistryReadOnly = "Impossible d’écrire dans la clé de Registre."
+        NoFilter = "Impossible d’appeler la méthode. Le fournisseur ne prend pas en charge l’utilisation de filtres."
+        NoTransaction = "Impossible d’utiliser la transaction. Aucune transaction n’a été démarrée."
+        NoDisk = "Aucun objet MSFT_PhysicalDisk trouvé avec la propriété « {0} » égale à « {1} ». Vérifiez la valeur de la propriété et réessayez."
+        NotRecorded = "L’enregistrement ne contient aucune réponse pour {0}."
+    }
+}
+function Get-FakeText([string]$Name, [string]$Argument, [string]$Second) {
+    $language = [System.Globalization.CultureInfo]::CurrentUICulture.TwoLetterISOLanguageName
+    $texts = if ($script:Texts.ContainsKey($language)) { $script:Texts[$language] } else { $script:Texts.en }
+    return $texts[$Name].Replace('{0}', $Argument).Replace('{1}', $Second)
+}
+
+# ---- Errors as Windows raises them ------------------------------------------------------------
+
+# The WMI codes the recordings and the fakes use, as MI reports them on a CimException.
+$script:CimCodes = @{
+    '80041001' = 'Failed'; '80041002' = 'NotFound'; '80041003' = 'AccessDenied'; '80041008' = 'InvalidParameter'
+    '8004100c' = 'NotSupported'; '8004100e' = 'InvalidNamespace'; '80041010' = 'InvalidClass'; '80041017' = 'InvalidQuery'
+    '8004102f' = 'InvalidParameter'; '80041055' = 'MethodNotAvailable'; '8004106c' = 'ServerLimitsExceeded'
+}
+$script:CimCategories = @{
+    AccessDenied = 'PermissionDenied'; InvalidClass = 'MetadataError'; InvalidNamespace = 'MetadataError'; NotFound = 'ObjectNotFound'
+    InvalidQuery = 'InvalidArgument'; InvalidParameter = 'InvalidArgument'; NotSupported = 'NotImplemented'
+    MethodNotAvailable = 'MetadataError'; ServerLimitsExceeded = 'QuotaExceeded'; Failed = 'NotSpecified'
+}
+$script:CimCodeField = [Microsoft.Management.Infrastructure.CimException].GetField('<NativeErrorCode>k__BackingField', [System.Reflection.BindingFlags]'NonPublic, Instance')
+
+# The exception a failure's id names: an HRESULT of WMI gives a CimException with its code, a
+# .NET exception type (the first part of a PowerShell error id) that type; else an Exception.
+# (EventLogException cannot be made on Linux: an Exception stands in for it.)
+function New-FakeException($Failure) {
+    if ($Failure.Id -match '^HRESULT 0x([0-9a-fA-F]{8})') {
+        $code = $script:CimCodes[$Matches[1].ToLowerInvariant()]
+        if ($null -eq $code) { $code = 'Failed' }
+        $exception = [Microsoft.Management.Infrastructure.CimException]::new($Failure.Message)
+        $script:CimCodeField.SetValue($exception, [Microsoft.Management.Infrastructure.NativeErrorCode]$code)
+        return $exception
+    }
+    $type = ($Failure.Id -split ',')[0] -as [type]
+    if ($null -ne $type -and [Exception].IsAssignableFrom($type)) {
+        try { return $type::new($Failure.Message) } catch { }
+    }
+    return [System.Exception]::new($Failure.Message)
+}
+
+function Get-ErrorCategory($Exception, [string]$Category) {
+    if ($Category) { return $Category }
+    if ($Exception -is [Microsoft.Management.Infrastructure.CimException]) { return $script:CimCategories[[string]$Exception.NativeErrorCode] }
+    if ($Exception -is [System.Security.SecurityException] -or $Exception -is [System.UnauthorizedAccessException]) { return 'PermissionDenied' }
+    return 'NotSpecified'
+}
+
+# Writes the error from the fake command $Cmdlet. A module function would otherwise apply the
+# module's own Stop preference to it; a real command applies its caller's when -ErrorAction is not
+# given ($Cmdlet.SessionState is the caller's).
+function Write-FakeError($Cmdlet, $Failure, [string]$Category, $Target) {
+    $exception = New-FakeException $Failure
+    if (-not $Cmdlet.MyInvocation.BoundParameters.ContainsKey('ErrorAction')) {
+        $ErrorActionPreference = $Cmdlet.SessionState.PSVariable.GetValue('ErrorActionPreference')
+    }
+    $Cmdlet.WriteError([System.Management.Automation.ErrorRecord]::new($exception, $Failure.Id, (Get-ErrorCategory $exception $Category), $Target))
+}
+# The same error, ending the command (a refusal before any answer).
+function Stop-FakeCommand($Cmdlet, $Failure, [string]$Category, $Target) {
+    $exception = New-FakeException $Failure
+    $Cmdlet.ThrowTerminatingError([System.Management.Automation.ErrorRecord]::new($exception, $Failure.Id, (Get-ErrorCategory $exception $Category), $Target))
+}
+# A CIM failure of the fakes' own, from its WMI code.
+function New-CimFailure([string]$Text, [string]$HResult, [string]$Argument) {
+    return Fail (Get-FakeText $Text $Argument) "HRESULT 0x$HResult"
+}
+
+# ---- Recordings -------------------------------------------------------------------------------
+
+function ConvertTo-Documented([string]$Type, $Value) {
+    if ($null -eq $Value) { return $null }
+    switch ($Type) {
+        'string' { return [string]$Value }
+        'boolean' { return [bool]$Value }
+        'uint8' { return [byte]$Value }
+        'uint16' { return [uint16]$Value }
+        'uint32' { return [uint32]$Value }
+        'uint64' { return [uint64]$Value }
+        'sint32' { return [int]$Value }
+        'sint64' { return [long]$Value }
+        # Local times, as Windows gives them (an event's TimeCreated, say).
+        'datetime' { return [datetime]::ParseExact($Value, 'yyyy-MM-dd HH:mm:ss', [cultureinfo]::InvariantCulture, [System.Globalization.DateTimeStyles]::AssumeLocal) }
+    }
+    throw "unknown property type $Type"
+}
+
+# The namespace and class of a key of the classes' table ('root/cimv2:Win32_Processor').
+function Split-ClassKey([string]$Key) {
+    $at = $Key.LastIndexOf(':')
+    return @{ Namespace = $Key.Substring(0, $at); Class = $Key.Substring($at + 1) }
+}
+
+# An instance of a documented class: every property of the class, typed, null when not recorded,
+# with the type names of a CimInstance of that class.
+function New-Instance([string]$Class, [System.Collections.IDictionary]$Values) {
+    $schema = $script:Classes[$Class]
+    if ($null -eq $schema) { throw "recording: no documented class $Class" }
+    foreach ($name in $Values.Keys) {
+        if (-not $schema.ContainsKey($name)) { throw "recording: $Class has no property $name" }
+    }
+    $properties = [ordered]@{}
+    foreach ($name in ($schema.Keys | Sort-Object)) { $properties[$name] = ConvertTo-Documented $schema[$name] $Values[$name] }
+    if ($Class -eq 'EventLogRecord') { return New-StandIn $properties 'System.Diagnostics.Eventing.Reader.EventLogRecord' }
+    $key = Split-ClassKey $Class
+    $prefix = 'Microsoft.Management.Infrastructure.CimInstance'
+    return New-StandIn $properties "$prefix#$($key.Namespace)/$($key.Class)", "$prefix#$($key.Class)", $prefix
+}
+
+function Get-ClassKey([string]$Namespace, [string]$ClassName) {
+    return $Namespace.Replace('\', '/') + ':' + $ClassName
+}
+
+# Loads a recording, turning every recorded answer into the objects the commands give, so that a
+# fault in the recording stops the harness here rather than inside the script under test.
+# -CallsFile names the file each call of this run is appended to (a run that shares its process
+# with others).
+function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile) {
+    $machine = @{ Cim = @{}; Events = @(); Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo }
+    foreach ($key in $Recording.Cim.Keys) {
+        $answer = $Recording.Cim[$key]
+        if (Test-Failure $answer) { $machine.Cim[$key] = $answer; continue }
+        $machine.Cim[$key] = @(foreach ($values in $answer) { New-Instance $key $values })
+    }
+    if (Test-Failure $Recording.Events) { $machine.Events = $Recording.Events }
+    else { $machine.Events = @(foreach ($values in $Recording.Events) { New-Instance 'EventLogRecord' $values }) }
+    $machine.Registry = ConvertTo-RegistryTree $Recording.Registry
+    if (Test-Failure $Recording.Disks) { $machine.Disks = $Recording.Disks }
+    else {
+        $machine.Disks = @(foreach ($entry in $Recording.Disks) {
+            $disk = New-Instance 'root/Microsoft/Windows/Storage:MSFT_PhysicalDisk' $entry.Disk
+            $counter = $entry.Reliability
+            if ($null -ne $counter -and -not (Test-Failure $counter)) {
+                $counter = New-Instance 'root/Microsoft/Windows/Storage:MSFT_StorageReliabilityCounter' $counter
+            }
+            $machine.Reliability[$disk.DeviceId] = $counter
+            $disk
+        })
+    }
+    # The recorded classes by namespace and name (their keys in the recording).
+    $machine.Namespaces = @{}
+    foreach ($key in $machine.Cim.Keys) {
+        $split = Split-ClassKey $key
+        $namespace = $split.Namespace.Replace('\', '/').Trim('/')
+        if (-not $machine.Namespaces.ContainsKey($namespace)) { $machine.Namespaces[$namespace] = [ordered]@{} }
+        $machine.Namespaces[$namespace][$split.Class] = Get-DocumentedKey $key
+    }
+    $script:Machine = $machine
+    $script:Calls.Clear()
+    $script:CallsFile = $CallsFile
+}
+
+# The readers of WQL and of the event log's XPath, and the check of ConvertTo-Json's input: in the
+# harness's start-up hook assembly when the process has it, else compiled here.
+if (-not ('VelarinFakes.WqlQuery' -as [type])) { Add-Type -Path "$PSScriptRoot/FakeHelpers.cs" }
+. "$PSScriptRoot/Cim.ps1"
+. "$PSScriptRoot/Events.ps1"
+. "$PSScriptRoot/Registry.ps1"
+. "$PSScriptRoot/Storage.ps1"
+$script:Machine.Registry = ConvertTo-RegistryTree $null
+
+# Auto-loaded into a script's own process: the machine of that run.
+if ($env:VELARIN_FAKE_RECORDING) { Use-Machine (& $env:VELARIN_FAKE_RECORDING) }

@@ -1,0 +1,127 @@
+# The stand-ins' and the runs' own test, for run-scripts.ps1 (dot-sourced in every process): copies
+# of the two scripts, each with a fault planted that Windows PowerShell 5.1 on Windows would show,
+# and with a variant that is correct there (another order, another spelling, a parameter 5.1 has).
+# Each copy runs one case in the batch of that case's culture (Invoke-PlantedScripts), beside the
+# script's own run of it; the main process then checks each copy against the script's own run and
+# its text with the static checks (Write-PlantedScripts): a fault must be found (by a static check,
+# a refusal of the run, or another output), a variant must give the script's own output and be
+# found by nothing. scripts-planted.txt has a line per row: "<rule>: caught, passes".
+
+$plantedScripts = @(
+    # Parameters 5.1 has, and their types.
+    @{ Rule = 'a parameter of 5.1''s command, with its type'; Script = 'keyboard'; Case = 'lenovo-wmi-write'
+        Find = '$null = Invoke-CimMethod -InputObject $instance -MethodName Set_Lighting_Current_Status -Arguments $arguments'
+        Fault = '$null = Invoke-CimMethod -InputObject $class -MethodName Set_Lighting_Current_Status -Arguments $arguments'
+        Variant = '$null = $instance | Invoke-CimMethod -Arguments $arguments -MethodName Set_Lighting_Current_Status -OperationTimeoutSec 30' }
+    @{ Rule = 'a WQL filter or query'; Script = 'report'; Case = 'full-machine'
+        Find = 'Get-CimInstance -Namespace root/cimv2/power -ClassName Win32_PowerPlan -ErrorAction Stop | Where-Object { $_.IsActive }'
+        Fault = 'Get-CimInstance -Namespace root/cimv2/power -ClassName Win32_PowerPlan -Filter ''IsActive == TRUE'' -ErrorAction Stop'
+        Variant = 'Get-CimInstance -Query "SELECT ElementName FROM Win32_PowerPlan WHERE IsActive = ''True''" -Namespace root\cimv2\power -ErrorAction Stop' }
+    # Arguments, filters and paths as Windows reads them.
+    @{ Rule = 'a CIM method''s arguments converted to the types it declares'; Script = 'keyboard'; Case = 'lenovo-wmi-write'
+        Find = '$arguments = @{ Current_Brightness_Level = [uint32]($Level + 1); Current_State_Type = [uint32]0; Lighting_ID = [uint32]0 }'
+        Fault = '$arguments = @{ CurrentBrightnessLevel = [uint32]($Level + 1); Current_State_Type = [uint32]0; Lighting_ID = [uint32]0 }'
+        Variant = '$arguments = @{ Lighting_ID = ''0''; Current_Brightness_Level = $Level + 1; Current_State_Type = 0L }' }
+    @{ Rule = 'a Get-WinEvent hash filter'; Script = 'report'; Case = 'full-machine'
+        Find = '$filter = @{ LogName = ''System''; Level = 1, 2; StartTime = (Get-Date).AddDays(-7) }'
+        Fault = '$filter = @{ LogName = ''System''; Level = ''1,2''; StartTime = (Get-Date).AddDays(-7) }'
+        Variant = '$filter = @{ StartTime = (Get-Date).AddDays(-7); Level = [int[]](2, 1); LogName = ''Sys*'' }' }
+    @{ Rule = 'a registry path'; Script = 'report'; Case = 'full-machine'
+        Find = '$class = ''HKLM:\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'''
+        Fault = '$class = ''HKLM\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'''
+        Variant = '$class = ''Registry::HKEY_LOCAL_MACHINE/SYSTEM/CurrentControlSet/Control/Class/{4d36e968-e325-11ce-bfc1-08002be10318}/''' }
+    @{ Rule = 'a registry key''s members'; Script = 'report'; Case = 'odd-values'
+        Find = '$values = Get-ItemProperty -LiteralPath $key.PSPath -ErrorAction Stop'
+        Fault = '$values = @{ DriverDesc = $key.GetValueData(''DriverDesc'') }'
+        Variant = '$values = @{ DriverDesc = $key.GetValue(''DriverDesc''); ''HardwareInformation.qwMemorySize'' = $key.GetValue(''HardwareInformation.qwMemorySize'') }' }
+    @{ Rule = 'an exception of the type Windows raises'; Script = 'report'; Case = 'even-blocks-fail'
+        Find = "} catch {`n      `$why = "
+        Fault = "} catch [System.UnauthorizedAccessException] {`n      `$why = "
+        Variant = "} catch [Microsoft.Management.Infrastructure.CimException] {`n      `$why = " }
+    @{ Rule = 'a #requires -RunAsAdministrator'; Script = 'keyboard'; Case = 'lenovo-wmi-write'; Find = 'param('
+        Fault = "#requires -RunAsAdministrator`nparam("; Variant = "#requires -Version 5.1`nparam(" }
+    @{ Rule = 'a #requires -Modules'; Script = 'keyboard'; Case = 'lenovo-wmi-write'; Find = 'param('
+        Fault = "#requires -Modules @{ ModuleName = 'CimCmdlets'; ModuleVersion = '2.0' }`nparam("
+        Variant = "#requires -Modules CimCmdlets, @{ ModuleName = 'Microsoft.PowerShell.Utility'; ModuleVersion = '3.1' }`nparam(" }
+    # Windows PowerShell 5.1's engine.
+    @{ Rule = 'the Count of one custom object'; Script = 'report'; Case = 'one-of-each'
+        Find = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop)'
+        Fault = '$all = Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop | Select-Object Name, ConfigManagerErrorCode'
+        Variant = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop | Select-Object Name, ConfigManagerErrorCode)' }
+    @{ Rule = 'an array through New-Object in ConvertTo-Json'; Script = 'report'; Case = 'desktop-no-battery'
+        Find = 'recent = (New-List) }'; Fault = 'recent = (New-Object ''object[]'' 0) }'; Variant = 'recent = @() }' }
+    @{ Rule = 'a string with note properties in ConvertTo-Json'; Script = 'keyboard'; Case = 'lenovo-wmi-write'
+        Find = '$result.source = ''lenovo-wmi'''
+        Fault = '$result.source = ''lenovo-wmi'' | Add-Member -NotePropertyName Namespace -NotePropertyValue ''root/WMI'' -PassThru'
+        Variant = '$result[''source''] = ''lenovo-wmi'' | ForEach-Object { $_ }' }
+)
+
+# The runs of a row's copies: the control is the script's own run of the case.
+function Get-PlantedRun([hashtable]$Row, [int]$Index, [string]$Kind) {
+    $name = "$Index.$Kind"
+    if ($Row.Script -eq 'report') {
+        $control = @($runs | Where-Object { -not $_.Case -and $_.Output -like "*system-report/$($Row.Case).fr-FR.Paris" })[0]
+    } else {
+        $control = @($runs | Where-Object { $_.Case.Name -eq $Row.Case })[0]
+    }
+    $run = @{} + $control
+    $run.Output = Join-Path $Out "planted/$name"
+    $run.Work = Join-Path $Out "work/planted/$name"
+    $run.Control = $control.Output
+    $run.Copy = Join-Path $Out "work/planted/$name.ps1"
+    return $run
+}
+
+# The copy of a row's script with its fault or variant.
+function Get-PlantedText([hashtable]$Row, [string]$Kind) {
+    $text = if ($Row.Script -eq 'report') { $reportText } else { [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
+    if (-not $text.Contains($Row.Find)) { return $null }
+    return $text.Replace($Row.Find, $Row[$Kind])
+}
+
+# In a batch: the copies of the rows whose case runs here.
+function Invoke-PlantedScripts {
+    $null = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'planted'))
+    for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
+        $row = $plantedScripts[$i]
+        foreach ($kind in 'Fault', 'Variant') {
+            $run = Get-PlantedRun $row $i $kind
+            if ($run.Batch -ne $Batch) { continue }
+            $text = Get-PlantedText $row $kind
+            if ($null -eq $text) { continue }
+            $null = [System.IO.Directory]::CreateDirectory($run.Work)
+            Write-Text $run.Copy (ConvertTo-Windows51Text $text)
+            $run.Script = if ($row.Script -eq 'report') { [scriptblock]::Create((ConvertTo-Windows51Text $text)) } else { $run.Copy }
+            Invoke-BatchRun $run
+        }
+    }
+}
+
+# In the main process, once the batches have run: a line per row.
+function Write-PlantedScripts {
+    $lines = for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
+        $row = $plantedScripts[$i]
+        $verdicts = foreach ($kind in 'Fault', 'Variant') {
+            $text = Get-PlantedText $row $kind
+            if ($null -eq $text) { 'the text to plant is not in the script'; continue }
+            $run = Get-PlantedRun $row $i $kind
+            $tokens = $null; $errors = $null
+            $ast = [System.Management.Automation.Language.Parser]::ParseInput($text, [ref]$tokens, [ref]$errors)
+            $found = @(Find-NewSyntax $ast $tokens) + @(Find-NewCommands $ast) + @(Find-NewTypes $ast)
+            $same = [System.IO.File]::Exists("$($run.Output).json")
+            # The keyboard script's calls show the arguments' types; the report's show its queries.
+            foreach ($suffix in @('.json', '.exit', '.refused') + @(if ($row.Script -eq 'keyboard') { '.calls' })) {
+                if (-not $same) { break }
+                $same = [System.IO.File]::ReadAllText("$($run.Output)$suffix") -ceq [System.IO.File]::ReadAllText("$($run.Control)$suffix")
+            }
+            $refused = [System.IO.File]::Exists("$($run.Output).refused") -and [System.IO.File]::ReadAllText("$($run.Output).refused").Length -gt 0
+            if ($kind -eq 'Fault') { if ($found.Count -gt 0 -or $refused -or -not $same) { 'caught' } else { 'not caught' } }
+            elseif ($found.Count -gt 0) { "fails: $($found[0])" }
+            elseif ($refused) { "fails: $([System.IO.File]::ReadAllText("$($run.Output).refused").Trim())" }
+            elseif (-not $same) { 'fails: another output than the script''s own' }
+            else { 'passes' }
+        }
+        "$($row.Rule): $($verdicts -join ', ')`n"
+    }
+    Write-Text (Join-Path $Out 'scripts-planted.txt') (@($lines) -join '')
+}
