@@ -133,16 +133,23 @@ function Invoke-PlantedScripts {
 }
 
 # In the main process, once the batches have run: a line per row.
+function Remove-CSharpSources([string]$Text) { $Text -creplace "(?s)(\`$(?:thinkPadSource|hidSource) = @').*?\n'@", '$1' }
 function Write-PlantedScripts {
+    $originals = @{ report = $reportText; keyboard = [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
     $lines = for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
         $row = $plantedScripts[$i]
         $verdicts = foreach ($kind in 'Fault', 'Variant') {
             $text = Get-PlantedText $row $kind
             if ($null -eq $text) { 'the text to plant is not in the script'; continue }
             $run = Get-PlantedRun $row $i $kind
-            $tokens = $null; $errors = $null
-            $ast = [System.Management.Automation.Language.Parser]::ParseInput($text, [ref]$tokens, [ref]$errors)
-            $found = @(Find-NewSyntax $ast $tokens) + @(Find-NewCommands $ast) + @(Find-NewTypes $ast)
+            # A copy that changes only the keyboard script's C# code (text to PowerShell) has the
+            # script's own PowerShell, which its own checks cover.
+            $found = @()
+            if ((Remove-CSharpSources $text) -cne (Remove-CSharpSources $originals[$row.Script])) {
+                $tokens = $null; $errors = $null
+                $ast = [System.Management.Automation.Language.Parser]::ParseInput($text, [ref]$tokens, [ref]$errors)
+                $found = @(Find-NewSyntax $ast $tokens) + @(Find-NewCommands $ast) + @(Find-NewTypes $ast)
+            }
             $same = [System.IO.File]::Exists("$($run.Output).json")
             # The keyboard script's calls show the arguments' types; the report's show its queries.
             foreach ($suffix in @('.json', '.exit', '.refused') + @(if ($row.Script -eq 'keyboard') { '.calls' })) {
