@@ -41,7 +41,7 @@ function Get-WindowsBindingRefusal([string]$Command, [System.Collections.IDictio
     return $null
 }
 $windowsProxies = @{}
-if ($null -ne $windowsCommands) {
+if ($Batch) {
     foreach ($name in $windowsCommands.Commands.Keys) {
         # A fake stands in for the Windows-only ones and the registry reads: the proxy runs it by
         # its module's name (its own name is the proxy's).

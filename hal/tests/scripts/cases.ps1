@@ -33,9 +33,10 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 # folder (an empty table for an empty folder, absent for no folder); ThinkPad: the driver's state
 # word (Stuck: set calls change nothing); Hid: the recorded machine of the HID devices
 # (fake_machines.c; without Hid, one whose devices have no backlight) and the starting state of
-# its backlights (value, stuck, refuse, refuse-output: see fake_devices.h); Lenovo: the WMI class with one instance at that level
-# (Instances 0: the class without instance; Stuck: set calls change nothing; AfterSet: the level a
-# set call leaves whatever it asked; Fail: the message with which every method call fails).
+# its backlights (value, stuck, refuse, refuse-output: see fake_devices.h); Lenovo: the WMI class
+# with one instance at that level (Instances 0: the class without instance; Stuck: set calls change
+# nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the message with which
+# every method call fails).
 $keyboardCases = @(
     @{ Name = 'no-interface'; Mode = 'read' }
     @{ Name = 'framework-folder-empty'; Mode = 'read'; Framework = @{} }

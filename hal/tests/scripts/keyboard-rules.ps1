@@ -1,14 +1,16 @@
-# The keyboard script's level rules, for run-scripts.ps1 (dot-sourced in its main process): its own
-# functions and C# classes taken from its text and called on a table of inputs, the rules that
-# give another value written to keyboard-rules.txt; the C# sources written under csharp/.
+# The keyboard script's level rules, for run-scripts.ps1 (dot-sourced in the Finnish batch, after
+# its runs, which have compiled the script's C# classes there already): its own functions and C#
+# classes taken from its text and called on a table of inputs, the rules that give another value
+# written to keyboard-rules.txt; the C# sources written under csharp/.
 
 # The script's own functions and classes, taken from its text.
-foreach ($f in $keyboardAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.FunctionDefinitionAst] }, $true)) {
+$rulesAst = [System.Management.Automation.Language.Parser]::ParseFile($keyboardPath, [ref]$null, [ref]$null)
+foreach ($f in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.FunctionDefinitionAst] }, $true)) {
     if ($f.Name -in 'Get-Percent', 'Get-FrameworkLevel', 'Get-FrameworkPercent') { . ([scriptblock]::Create($f.Extent.Text)) }
 }
 # The C# sources are also written out for a compilation as Windows PowerShell 5.1 makes it.
 $null = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'csharp'))
-foreach ($a in $keyboardAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
+foreach ($a in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
     if ([string]$a.Left -in '$thinkPadSource', '$hidSource') {
         $source = $a.Right.Expression.Value
         Add-Type -TypeDefinition $source -Language CSharp

@@ -3,9 +3,9 @@
 # and with a variant that is correct there (another order, another spelling, a parameter 5.1 has).
 # Each copy runs one case in the batch of that case's culture (Invoke-PlantedScripts), beside the
 # script's own run of it; the main process then checks each copy against the script's own run and
-# its text with the static checks (Write-PlantedScripts): a fault must be found (by a static check,
-# a refusal of the run, or another output), a variant must give the script's own output and be
-# found by nothing. scripts-planted.txt has a line per row: "<rule>: caught, passes".
+# the text of those whose rule is a static check's with that check (Write-PlantedScripts): a fault
+# must be found (by the static check, a refusal of the run, or another output), a variant must
+# give the script's own output and be found by nothing. scripts-planted.txt has a line per row: "<rule>: caught, passes".
 
 $plantedScripts = @(
     # Parameters 5.1 has, and their types.
@@ -38,9 +38,9 @@ $plantedScripts = @(
         Find = "} catch {`n      `$why = "
         Fault = "} catch [System.UnauthorizedAccessException] {`n      `$why = "
         Variant = "} catch [Microsoft.Management.Infrastructure.CimException] {`n      `$why = " }
-    @{ Rule = 'a #requires -RunAsAdministrator'; Script = 'keyboard'; Case = 'lenovo-wmi-write'; Find = 'param('
+    @{ Rule = 'a #requires -RunAsAdministrator'; Script = 'keyboard'; Case = 'lenovo-wmi-write'; Find = 'param('; Static = $true
         Fault = "#requires -RunAsAdministrator`nparam("; Variant = "#requires -Version 5.1`nparam(" }
-    @{ Rule = 'a #requires -Modules'; Script = 'keyboard'; Case = 'lenovo-wmi-write'; Find = 'param('
+    @{ Rule = 'a #requires -Modules'; Script = 'keyboard'; Case = 'lenovo-wmi-write'; Find = 'param('; Static = $true
         Fault = "#requires -Modules @{ ModuleName = 'CimCmdlets'; ModuleVersion = '2.0' }`nparam("
         Variant = "#requires -Modules CimCmdlets, @{ ModuleName = 'Microsoft.PowerShell.Utility'; ModuleVersion = '3.1' }`nparam(" }
     # Windows PowerShell 5.1's engine.
@@ -113,8 +113,8 @@ function Get-PlantedText([hashtable]$Row, [string]$Kind) {
     return $text.Replace($Row.Find, $Row[$Kind])
 }
 
-# In a batch: the copies of the rows whose case runs here.
-function Invoke-PlantedScripts {
+# In a batch: the copies of the rows whose case runs there.
+function Invoke-PlantedScripts([string]$Batch) {
     $null = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'planted'))
     for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
         $row = $plantedScripts[$i]
@@ -133,19 +133,16 @@ function Invoke-PlantedScripts {
 }
 
 # In the main process, once the batches have run: a line per row.
-function Remove-CSharpSources([string]$Text) { $Text -creplace "(?s)(\`$(?:thinkPadSource|hidSource) = @').*?\n'@", '$1' }
 function Write-PlantedScripts {
-    $originals = @{ report = $reportText; keyboard = [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
     $lines = for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
         $row = $plantedScripts[$i]
         $verdicts = foreach ($kind in 'Fault', 'Variant') {
             $text = Get-PlantedText $row $kind
             if ($null -eq $text) { 'the text to plant is not in the script'; continue }
             $run = Get-PlantedRun $row $i $kind
-            # A copy that changes only the keyboard script's C# code (text to PowerShell) has the
-            # script's own PowerShell, which its own checks cover.
+            # The static checks where the rule is theirs (they take seconds on a whole script).
             $found = @()
-            if ((Remove-CSharpSources $text) -cne (Remove-CSharpSources $originals[$row.Script])) {
+            if ($row.Static) {
                 $tokens = $null; $errors = $null
                 $ast = [System.Management.Automation.Language.Parser]::ParseInput($text, [ref]$tokens, [ref]$errors)
                 $found = @(Find-NewSyntax $ast $tokens) + @(Find-NewCommands $ast) + @(Find-NewTypes $ast)

@@ -17,6 +17,7 @@ foreach ($name in $windowsCommands.Modules.Keys) {
     Write-Text (Join-Path $modules "$name/$name.psd1") "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
 }
 
+Write-Text $reportRun (ConvertTo-Windows51Text $reportText)
 $ansi = [System.Text.Encoding]::GetEncoding(1252)
 [System.IO.File]::WriteAllText($keyboardRun, (ConvertTo-Windows51Text $ansi.GetString([System.IO.File]::ReadAllBytes($keyboardPath))), [System.Text.UTF8Encoding]::new($true))
 
@@ -74,6 +75,7 @@ $processes.Add(@{ Name = 'the member trace'; Work = Join-Path $Out 'work/traced'
         Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/traced-devices')).FullName
         Arguments = $harnessArguments + '-TraceMembers' })
 foreach ($name in $batches.Keys) {
+    if ($batches[$name].Process -ne $name) { continue }
     $processes.Add(@{ Name = "the $name batch"; Work = Join-Path $Out "work/batch-$name"; Locale = $batches[$name].Locale
             Zone = $batches[$name].Zone; Recording = ''
             Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out "work/devices-$name")).FullName

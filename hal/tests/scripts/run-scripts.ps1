@@ -46,7 +46,7 @@ param(
     [Parameter(Mandatory)][string]$PowerShell,
     # Internal: the run that writes the member trace (members-trace.ps1).
     [switch]$TraceMembers,
-    # Internal: the runs of one culture and time zone (runs.ps1).
+    # Internal: the runs of one culture (runs.ps1).
     [string]$Batch
 )
 # PowerShell decides whether a method call is traced when it first binds the call, once for the
@@ -121,8 +121,8 @@ if ($TraceMembers) {
 . "$PSScriptRoot/win32-planted.ps1"
 . "$PSScriptRoot/planted-scripts.ps1"
 if ($Batch) {
-    foreach ($run in $runs) { if ($run.Batch -eq $Batch) { Invoke-BatchRun $run } }
-    Invoke-PlantedScripts
+    Invoke-Batches $Batch
+    if ($Batch -eq 'fi-FI') { . "$PSScriptRoot/keyboard-rules.ps1" }
     if ($Batch -eq 'invariant') {
         Write-BindingPlanted
         Write-Text (Join-Path $Out 'win32-planted.txt') (@(Test-Win32Planted) -join '')
@@ -135,7 +135,6 @@ if ($Batch) {
 . "$PSScriptRoot/processes.ps1"
 . "$PSScriptRoot/check-grammar.ps1"
 . "$PSScriptRoot/check-commands.ps1"
-. "$PSScriptRoot/keyboard-rules.ps1"
 Wait-ScriptRuns
 . "$PSScriptRoot/members-check.ps1"
 Write-PlantedScripts

@@ -7,23 +7,37 @@
 # French (decimal comma, the product's first users) and Finnish (a time separator that is a dot, a
 # minus sign that is not ASCII); the report also in French under a time zone ahead of UTC, so that
 # a time converted to or from UTC in the wrong place shows. Starting PowerShell costs seconds of
-# processor, so the runs of one culture and time zone share one process (run-scripts.ps1 with
-# -Batch): each run there has a scope of its own, 5.1's defaults for the variables whose default
-# differs, and 5.1's parameters for the built-in commands. The programs' own command lines are
+# processor, so the runs of one culture share one process (run-scripts.ps1 with -Batch, the
+# culture's name), a batch of runs per time zone there (TZ set, .NET's zone read again): each run
+# has a scope of its own, 5.1's defaults for the variables whose default differs, and 5.1's
+# parameters for the built-in commands. The programs' own command lines are
 # tested apart: the report's by one run in its own process here, the keyboard script's by the
 # KeyboardScriptProcess test.
 $cultures = [ordered]@{ 'invariant' = 'C'; 'fr-FR' = 'fr_FR.UTF-8'; 'fi-FI' = 'fi_FI.UTF-8' }
 $batches = [ordered]@{
-    'invariant' = @{ Locale = 'C'; Zone = 'UTC' }
-    'fr-FR' = @{ Locale = 'fr_FR.UTF-8'; Zone = 'UTC' }
-    'fi-FI' = @{ Locale = 'fi_FI.UTF-8'; Zone = 'UTC' }
-    'fr-FR.Paris' = @{ Locale = 'fr_FR.UTF-8'; Zone = 'Europe/Paris' }
+    'invariant' = @{ Process = 'invariant'; Locale = 'C'; Zone = 'UTC' }
+    'fr-FR' = @{ Process = 'fr-FR'; Locale = 'fr_FR.UTF-8'; Zone = 'UTC' }
+    'fi-FI' = @{ Process = 'fi-FI'; Locale = 'fi_FI.UTF-8'; Zone = 'UTC' }
+    'fr-FR.Paris' = @{ Process = 'fr-FR'; Locale = 'fr_FR.UTF-8'; Zone = 'Europe/Paris' }
+}
+
+# The batches of this process, each under its time zone.
+function Invoke-Batches([string]$Process) {
+    foreach ($name in $batches.Keys) {
+        if ($batches[$name].Process -ne $Process) { continue }
+        [Environment]::SetEnvironmentVariable('TZ', $batches[$name].Zone)
+        [System.TimeZoneInfo]::ClearCachedData()
+        foreach ($run in $runs) { if ($run.Batch -eq $name) { Invoke-BatchRun $run } }
+        Invoke-PlantedScripts $name
+    }
 }
 # Windows PowerShell 5.1 reads a script file without byte-order mark in the ANSI code page (1252
 # on a French Windows): the keyboard script is run as the text it reads there.
 $keyboardRun = Join-Path $Out 'keyboard-backlight.ps1'
-# The report's text as the runs take it (windows-engine.ps1), parsed once per process.
-$reportBlock = if ($Batch) { [scriptblock]::Create((ConvertTo-Windows51Text $reportText)) }
+# The report's text as the runs take it (windows-engine.ps1; the main process writes it), parsed
+# once per process.
+$reportRun = Join-Path $Out 'system-report.ps1'
+$reportBlock = if ($Batch) { [scriptblock]::Create([System.IO.File]::ReadAllText($reportRun, $utf8)) }
 
 $runs = [System.Collections.Generic.List[hashtable]]::new()
 foreach ($recording in $reportRecordings) {

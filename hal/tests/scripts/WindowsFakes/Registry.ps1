@@ -15,7 +15,9 @@ $script:Hives = [ordered]@{
 $script:Drives = @{ HKLM = 'HKEY_LOCAL_MACHINE'; HKCU = 'HKEY_CURRENT_USER' }
 $script:ProviderName = 'Microsoft.PowerShell.Core\Registry'
 
-function New-RegistryNode([string]$Name) { return @{ Name = $Name; Values = [ordered]@{}; Children = [ordered]@{}; Failure = $null } }
+function New-RegistryNode([string]$Name) {
+    return @{ Name = $Name; Values = [ordered]@{}; Children = [System.Collections.Specialized.OrderedDictionary]::new([StringComparer]::OrdinalIgnoreCase); Failure = $null }
+}
 
 function ConvertTo-RegistryValue([System.Collections.IDictionary]$Value) {
     if ($Value.Count -ne 1) { throw 'recording: a registry value is one of String, ExpandString, MultiString, DWord, QWord, Binary' }
@@ -88,12 +90,17 @@ function Resolve-RegistryKeys([string[]]$Segments, [bool]$Literal) {
     $found = @(@{ Node = $script:Machine.Registry; Names = @() })
     foreach ($segment in $Segments) {
         $wild = -not $Literal -and [WildcardPattern]::ContainsWildcardCharacters($segment)
-        $pattern = [WildcardPattern]::new($segment, [System.Management.Automation.WildcardOptions]::IgnoreCase)
+        $pattern = if ($wild) { [WildcardPattern]::new($segment, [System.Management.Automation.WildcardOptions]::IgnoreCase) }
         $found = @(foreach ($f in $found) {
             if ($null -ne $f.Node.Failure) { continue }
+            if (-not $wild) {
+                # The children are an ordered dictionary, its keys compared without regard to case.
+                $child = $f.Node.Children[$segment]
+                if ($null -ne $child) { @{ Node = $child; Names = $f.Names + $segment } }
+                continue
+            }
             foreach ($name in $f.Node.Children.Keys) {
-                if ($wild) { if ($pattern.IsMatch($name)) { @{ Node = $f.Node.Children[$name]; Names = $f.Names + $name } } }
-                elseif ($name -eq $segment) { @{ Node = $f.Node.Children[$name]; Names = $f.Names + $segment } }
+                if ($pattern.IsMatch($name)) { @{ Node = $f.Node.Children[$name]; Names = $f.Names + $name } }
             }
         })
     }

@@ -31,13 +31,21 @@ $script:Table = Import-PowerShellDataFile -LiteralPath $ClassesPath
 $script:Classes = $script:Table.Classes
 # The namespaces of the documented classes, and each class's property names.
 $script:Namespaces = [System.Collections.Generic.HashSet[string]]::new([StringComparer]::OrdinalIgnoreCase)
+# Each class's properties in order, their types, and the type names of its objects.
 $script:ClassProperties = @{}
 $script:DocumentedKeys = @{}
+$script:Schemas = @{}
 foreach ($key in $script:Classes.Keys) {
     $script:DocumentedKeys[$key] = $key
     $at = $key.LastIndexOf(':')
     if ($at -gt 0) { $null = $script:Namespaces.Add($key.Substring(0, $at)) }
     $script:ClassProperties[$key] = [string[]]@($script:Classes[$key].Keys)
+    $names = [string[]]@($script:Classes[$key].Keys | Sort-Object)
+    $typeNames = if ($at -lt 0) { [string[]]@("System.Diagnostics.Eventing.Reader.$key") } else {
+        $prefix = 'Microsoft.Management.Infrastructure.CimInstance'
+        [string[]]@("$prefix#$($key.Substring(0, $at))/$($key.Substring($at + 1))", "$prefix#$($key.Substring($at + 1))", $prefix)
+    }
+    $script:Schemas[$key] = @{ Names = $names; Types = [string[]]@(foreach ($n in $names) { $script:Classes[$key][$n] }); TypeNames = $typeNames }
 }
 $script:Machine = @{ Cim = @{}; Namespaces = @{} }
 $script:Calls = [System.Collections.Generic.List[string]]::new()
@@ -208,23 +216,6 @@ function New-CimFailure([string]$Text, [string]$HResult, [string]$Argument) {
 
 # ---- Recordings -------------------------------------------------------------------------------
 
-function ConvertTo-Documented([string]$Type, $Value) {
-    if ($null -eq $Value) { return $null }
-    switch ($Type) {
-        'string' { return [string]$Value }
-        'boolean' { return [bool]$Value }
-        'uint8' { return [byte]$Value }
-        'uint16' { return [uint16]$Value }
-        'uint32' { return [uint32]$Value }
-        'uint64' { return [uint64]$Value }
-        'sint32' { return [int]$Value }
-        'sint64' { return [long]$Value }
-        # Local times, as Windows gives them (an event's TimeCreated, say).
-        'datetime' { return [datetime]::ParseExact($Value, 'yyyy-MM-dd HH:mm:ss', [cultureinfo]::InvariantCulture, [System.Globalization.DateTimeStyles]::AssumeLocal) }
-    }
-    throw "unknown property type $Type"
-}
-
 # The namespace and class of a key of the classes' table ('root/cimv2:Win32_Processor').
 function Split-ClassKey([string]$Key) {
     $at = $Key.LastIndexOf(':')
@@ -232,19 +223,11 @@ function Split-ClassKey([string]$Key) {
 }
 
 # An instance of a documented class: every property of the class, typed, null when not recorded,
-# with the type names of a CimInstance of that class.
+# with the type names of a CimInstance of that class (FakeHelpers.cs).
 function New-Instance([string]$Class, [System.Collections.IDictionary]$Values) {
-    $schema = $script:Classes[$Class]
+    $schema = $script:Schemas[$Class]
     if ($null -eq $schema) { throw "recording: no documented class $Class" }
-    foreach ($name in $Values.Keys) {
-        if (-not $schema.ContainsKey($name)) { throw "recording: $Class has no property $name" }
-    }
-    $properties = [ordered]@{}
-    foreach ($name in ($schema.Keys | Sort-Object)) { $properties[$name] = ConvertTo-Documented $schema[$name] $Values[$name] }
-    if ($Class -eq 'EventLogRecord') { return New-StandIn $properties 'System.Diagnostics.Eventing.Reader.EventLogRecord' }
-    $key = Split-ClassKey $Class
-    $prefix = 'Microsoft.Management.Infrastructure.CimInstance'
-    return New-StandIn $properties "$prefix#$($key.Namespace)/$($key.Class)", "$prefix#$($key.Class)", $prefix
+    return [VelarinFakes.Recorded]::NewInstance($Class, $schema.Names, $schema.Types, $Values, $schema.TypeNames)
 }
 
 function Get-ClassKey([string]$Namespace, [string]$ClassName) {
@@ -260,7 +243,9 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
     foreach ($key in $Recording.Cim.Keys) {
         $answer = $Recording.Cim[$key]
         if (Test-Failure $answer) { $machine.Cim[$key] = $answer; continue }
-        $machine.Cim[$key] = @(foreach ($values in $answer) { New-Instance $key $values })
+        $schema = $script:Schemas[$key]
+        if ($null -eq $schema) { throw "recording: no documented class $key" }
+        $machine.Cim[$key] = @(foreach ($values in $answer) { [VelarinFakes.Recorded]::NewInstance($key, $schema.Names, $schema.Types, $values, $schema.TypeNames) })
     }
     if (Test-Failure $Recording.Events) { $machine.Events = $Recording.Events }
     else { $machine.Events = @(foreach ($values in $Recording.Events) { New-Instance 'EventLogRecord' $values }) }
@@ -280,10 +265,11 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
     # The recorded classes by namespace and name (their keys in the recording).
     $machine.Namespaces = @{}
     foreach ($key in $machine.Cim.Keys) {
-        $split = Split-ClassKey $key
-        $namespace = $split.Namespace.Replace('\', '/').Trim('/')
+        $at = $key.LastIndexOf(':')
+        $namespace = $key.Substring(0, $at).Replace('\', '/').Trim('/')
         if (-not $machine.Namespaces.ContainsKey($namespace)) { $machine.Namespaces[$namespace] = [ordered]@{} }
-        $machine.Namespaces[$namespace][$split.Class] = Get-DocumentedKey $key
+        $documented = $script:DocumentedKeys[$key]
+        $machine.Namespaces[$namespace][$key.Substring($at + 1)] = $(if ($documented) { $documented } else { $key })
     }
     $script:Machine = $machine
     $script:Calls.Clear()
