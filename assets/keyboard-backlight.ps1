@@ -481,15 +481,17 @@ public class HidKbBacklight
         return true;
     }
 
-    // Sends a raw Set Level value: an output report (written to the device, else with the
-    // set-output-report call), else a feature report.
-    public void WriteRaw(int raw)
+    // Sends a level: the raw Set Level value of the output value's range in an output report
+    // (written to the device, else with the set-output-report call), else that of the feature
+    // value's range in a feature report. The two values of a collection can have different ranges.
+    public void WriteLevel(int level)
     {
         Use<bool>(delegate(SafeFileHandle device, IntPtr data)
         {
             bool sent = false;
             if (HasOutput && OutputLength > 0)
             {
+                int raw = RawFor(level, LogicalMin, LogicalMax, MaxLevel);
                 byte[] report = NewReport(OutputLength, OutputReportId);
                 int status = HidP_SetUsageValue(HidpOutput, ConsumerPage, 0, SetLevelUsage, (uint)raw, data, report, report.Length);
                 if (status != HidpSuccess) throw new InvalidOperationException("rapport Set Level refuse (0x" + status.ToString("X") + ")");
@@ -499,6 +501,7 @@ public class HidKbBacklight
             }
             if (!sent && HasFeature && FeatureLength > 0)
             {
+                int raw = RawFor(level, FeatureMin, FeatureMax, MaxLevel);
                 byte[] report = NewReport(FeatureLength, FeatureReportId);
                 int status = HidP_SetUsageValue(HidpFeature, ConsumerPage, 0, SetLevelUsage, (uint)raw, data, report, report.Length);
                 if (status != HidpSuccess) throw new InvalidOperationException("rapport Set Level refuse (0x" + status.ToString("X") + ")");
@@ -530,7 +533,7 @@ try {
                 Add-Error 'niveau hors limites'
             } else {
                 try {
-                    $hid.WriteRaw([HidKbBacklight]::RawFor($Level, $hid.LogicalMin, $hid.LogicalMax, $hid.MaxLevel))
+                    $hid.WriteLevel($Level)
                     $result.applied = $true
                     $back = 0
                     if ($hid.TryReadLevel([ref]$back)) {

@@ -31,10 +31,12 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 
 # Each case: Mode and Level as the client passes them; Framework: the tools in the -FrameworkDir
 # folder (an empty table for an empty folder, absent for no folder); ThinkPad: the driver's state
-# word (Stuck: set calls change nothing); Hid, Hid2: the settings of the fake HID backlight
-# collections, enumerated in that order; Lenovo: the WMI class with one instance at that level
-# (Instances 0: the class without instance; Stuck: set calls change nothing; AfterSet: the level a
-# set call leaves whatever it asked; Fail: the message with which every method call fails).
+# word (Stuck: set calls change nothing); Hid: the recorded machine of the HID devices
+# (fake_machines.c; without Hid, one whose devices have no backlight) and the starting state of
+# its backlights (value, stuck, refuse, refuse-output: see fake_devices.h); Lenovo: the WMI class
+# with one instance at that level (Instances 0: the class without instance; Stuck: set calls change
+# nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the message with which
+# every method call fails).
 $keyboardCases = @(
     @{ Name = 'no-interface'; Mode = 'read' }
     @{ Name = 'framework-folder-empty'; Mode = 'read'; Framework = @{} }
@@ -60,23 +62,32 @@ $keyboardCases = @(
     @{ Name = 'thinkpad-write-read-back-above-max'; Mode = 'write'; Level = 1; ThinkPad = 0x0005020F; Stuck = $true }
     @{ Name = 'thinkpad-write-above-max'; Mode = 'write'; Level = 2; ThinkPad = 0x00050101 }
     @{ Name = 'thinkpad-write-below-zero'; Mode = 'write'; Level = -1; ThinkPad = 0x00050201 }
-    @{ Name = 'hid-read'; Mode = 'read'; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 67 } }
-    @{ Name = 'hid-write'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100 } }
-    @{ Name = 'hid-write-feature-only'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 1; output = -1; feature = 5; value = 0 } }
-    @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = -1; value = 0 } }
-    @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 50; stuck = 1 } }
-    @{ Name = 'hid-write-refused'; Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100; refuse = 1 } }
+    @{ Name = 'hid-read'; Mode = 'read'; Hid = @{ machine = 'usb-keyboard-laptop'; value = 67 } }
+    @{ Name = 'hid-write'; Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100 } }
+    @{ Name = 'hid-write-feature-only'; Mode = 'write'; Level = 1; Hid = @{ machine = 'feature-only-keyboard'; value = 0 } }
+    @{ Name = 'hid-write-unconfirmed'; Mode = 'write'; Level = 2; Hid = @{ machine = 'output-only-keyboard' } }
+    @{ Name = 'hid-write-not-taken'; Mode = 'write'; Level = 2; Hid = @{ machine = 'usb-keyboard-laptop'; value = 50; stuck = 1 } }
+    @{ Name = 'hid-write-refused'; Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100; refuse = 1 } }
     # Two backlight collections (another keyboard's after the laptop's): the first one enumerated.
-    @{ Name = 'hid-two-collections'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 0 }
-        Hid2 = @{ min = 0; max = 1; output = 4; feature = 4; value = 1 } }
+    @{ Name = 'hid-two-collections'; Mode = 'write'; Level = 2; Hid = @{ machine = 'two-keyboards'; value = 0 } }
+    # Devices as laptops describe them: reports of their own lengths with the level after other
+    # fields, the values as a usage range, a Bluetooth keyboard's long interface path, output and
+    # feature values of different ranges (with the output report refused, the feature report
+    # carries the level in its own range).
+    @{ Name = 'hid-long-reports'; Mode = 'write'; Level = 2; Hid = @{ machine = 'long-report-keyboard'; value = 3 } }
+    @{ Name = 'hid-usage-range'; Mode = 'write'; Level = 1; Hid = @{ machine = 'usage-range-keyboard'; value = 200 } }
+    @{ Name = 'hid-bluetooth'; Mode = 'write'; Level = 2; Hid = @{ machine = 'bluetooth-keyboard'; value = 1 } }
+    @{ Name = 'hid-split-ranges'; Mode = 'write'; Level = 1; Hid = @{ machine = 'split-range-keyboard'; value = 100 } }
+    @{ Name = 'hid-split-ranges-output-refused'; Mode = 'write'; Level = 2
+        Hid = @{ machine = 'split-range-keyboard'; value = 0; 'refuse-output' = 1 } }
     # The back-ends' failures beyond their own steps: a driver that fails its control calls, a C#
     # compilation that Add-Type refuses, the CIM commands' module that cannot load.
     @{ Name = 'thinkpad-control-fails'; Mode = 'read'; ThinkPad = 'unreadable' }
-    @{ Name = 'hid-compilation-refused'; Mode = 'read'; Hid = @{ min = 0; max = 100; output = 0; feature = 0; value = 67 }
+    @{ Name = 'hid-compilation-refused'; Mode = 'read'; Hid = @{ machine = 'usb-keyboard-laptop'; value = 67 }
         Fails = @{ Command = 'Add-Type'; When = 'HidKbBacklight'; Message = 'Cannot add type. Compilation errors occurred.' } }
     @{ Name = 'lenovo-wmi-commands-missing'; Mode = 'read'; Lenovo = @{ Level = 2 }
         Fails = @{ Command = 'Get-CimClass'; When = ''; Message = "The 'Get-CimClass' command was found in the module 'CimCmdlets', but the module could not be loaded." } }
-    @{ Name = 'hid-write-above-max'; Mode = 'write'; Level = 2; Hid = @{ min = 0; max = 1; output = 0; feature = 0; value = 1 } }
+    @{ Name = 'hid-write-above-max'; Mode = 'write'; Level = 2; Hid = @{ machine = 'feature-only-keyboard'; value = 1 } }
     @{ Name = 'lenovo-wmi-no-instance'; Mode = 'read'; Lenovo = @{ Instances = 0 } }
     @{ Name = 'lenovo-wmi-write'; Mode = 'write'; Level = 1; Lenovo = @{ Level = 3 } }
     @{ Name = 'lenovo-wmi-write-not-taken'; Mode = 'write'; Level = 0; Lenovo = @{ Level = 2; Stuck = $true } }
@@ -122,10 +133,8 @@ function Set-KeyboardDevices([hashtable]$Case, [string]$Devices, [string]$Work) 
         Write-Text (Join-Path $Devices 'ibmpmdrv') ('{0:x}' -f $Case.ThinkPad)
         if ($Case.Stuck) { Write-Text (Join-Path $Devices 'ibmpmdrv.stuck') '' }
     }
-    foreach ($name in 'Hid', 'Hid2') {
-        $hid = $Case[$name]
-        if ($null -ne $hid) { Write-Text (Join-Path $Devices $name.ToLowerInvariant()) (($hid.Keys | Sort-Object | ForEach-Object { "$_ $($hid[$_])`n" }) -join '') }
-    }
+    $hid = $Case.Hid
+    if ($null -ne $hid) { Write-Text (Join-Path $Devices 'machine') (($hid.Keys | Sort-Object | ForEach-Object { "$_ $($hid[$_])`n" }) -join '') }
     if ($null -eq $Case.Framework) { return '' }
     $folder = Join-Path $Work 'framework'
     if ([System.IO.Directory]::Exists($folder)) { [System.IO.Directory]::Delete($folder, $true) }

@@ -1,10 +1,18 @@
 /* Stand-in for kernel32.dll: the calls of the keyboard script's C# code that open and drive the
- * fake devices of fake_devices.h. */
+ * devices of fake_devices.h. */
+#include <stdio.h>
+#include <string.h>
+#include <strings.h>
+
 #include "fake_devices.h"
 
 enum {
     GENERIC_READ = (int)0x80000000u,
     GENERIC_WRITE = 0x40000000,
+    GENERIC_ALL = 0x10000000,
+    FILE_READ_DATA = 1,
+    FILE_WRITE_DATA = 2,
+    FILE_APPEND_DATA = 4,
     FILE_SHARE_READ = 1,
     FILE_SHARE_WRITE = 2,
     OPEN_EXISTING = 3,
@@ -30,46 +38,39 @@ static void write_thinkpad_state(uint32_t state) {
     }
 }
 
-/* UTF-16 (ASCII only) to a C string. */
-static void narrow(const uint16_t* wide, char* out, size_t size) {
+/* UTF-16 (ASCII only) to a C string; 0 when it does not fit. */
+static int narrow(const uint16_t* wide, char* out, size_t size) {
     size_t i = 0;
-    for (; wide[i] && i + 1 < size; ++i) out[i] = wide[i] < 0x80 ? (char)wide[i] : '?';
-    out[i] = 0;
-}
-
-/* The handle is a descriptor of the device's file, opened for writing only when GENERIC_WRITE was
- * asked for, so that a write through a handle without it fails with ERROR_ACCESS_DENIED. */
-static intptr_t open_device(int device, uint32_t access) {
-    char path[4096];
-    if (kDeviceFiles[device])
-        device_file(path, sizeof path, kDeviceFiles[device]);
-    else
-        snprintf(path, sizeof path, "/dev/null");
-    const int fd = open(path, ((access & (uint32_t)GENERIC_WRITE) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
-        errno = ERROR_FILE_NOT_FOUND;
-        return -1;
+    for (; wide[i]; ++i) {
+        if (i + 1 >= size) return 0;
+        out[i] = wide[i] < 0x80 ? (char)wide[i] : '?';
     }
-    return fd;
+    out[i] = 0;
+    return 1;
 }
 
-/* Devices must be opened with OPEN_EXISTING; a backlight collection only when sharing reading and
- * writing with the program that already holds it. */
+/* Devices must be opened with OPEN_EXISTING. Names are compared as Windows compares them, without
+ * regard to letter case. A collection Windows holds cannot be opened for reading or writing; any
+ * other one only when sharing reading and writing with the program that holds it. A handle that
+ * asks for neither can be opened on any collection, and only asks about the device. */
 EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
                             uint32_t flags, void* template_file) {
     (void)security, (void)flags, (void)template_file;
-    if (!name) {
+    char path[kMaxPath];
+    if (!name || !narrow(name, path, sizeof path)) {
         errno = ERROR_PATH_NOT_FOUND;
         return -1;
     }
-    char path[1024];
-    narrow(name, path, sizeof path);
-    int device = kNoDevice;
-    if (!strcmp(path, kThinkPad) && file_exists("ibmpmdrv")) device = kThinkPadDevice;
-    for (int d = 0; d < kHidDevices; ++d) {
-        if (!strcmp(path, kDevicePaths[d]) && hid_present(d)) device = d;
+    const int read = (access & (uint32_t)(GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
+    const int write = (access & (uint32_t)(GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
+    const int thinkpad = !strcasecmp(path, "\\\\.\\IBMPmDrv") && file_exists("ibmpmdrv");
+    struct Machine m;
+    load_machine(&m);
+    int index = -1;
+    for (int k = 0; k < m.interfaces && !thinkpad; ++k) {
+        if (!strcasecmp(path, m.interface[k].path)) index = k;
     }
-    if (device == kNoDevice) {
+    if (!thinkpad && index < 0) {
         errno = ERROR_FILE_NOT_FOUND;
         return -1;
     }
@@ -77,21 +78,28 @@ EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t shar
         errno = ERROR_INVALID_PARAMETER;
         return -1;
     }
-    if ((device == kBacklight || device == kSecondBacklight) &&
-        (share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) != (FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+    if (thinkpad) return open_thinkpad(write);
+    if ((read || write) && held_by_windows(m.interface[index].collection)) {
+        errno = ERROR_ACCESS_DENIED;
+        return -1;
+    }
+    if ((read || write) && (share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) != (FILE_SHARE_READ | FILE_SHARE_WRITE)) {
         errno = ERROR_SHARING_VIOLATION;
         return -1;
     }
-    return open_device(device, access);
+    return open_interface(index, read, write);
 }
 
 EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input, uint32_t input_size, uint8_t* output,
                            uint32_t output_size, uint32_t* returned, void* overlapped) {
     (void)overlapped;
     int ok = 0;
-    const uint32_t state = device_of(handle) == kThinkPadDevice ? read_thinkpad_state(&ok) : 0;
+    const uint32_t state = other_device_of(handle) == kThinkPad ? read_thinkpad_state(&ok) : 0;
     if (!ok) {
-        errno = ERROR_INVALID_HANDLE;
+        /* A HID collection knows none of the driver's control codes. */
+        struct Machine m;
+        load_machine(&m);
+        errno = interface_of(&m, handle) >= 0 ? ERROR_INVALID_FUNCTION : ERROR_INVALID_HANDLE;
         return 0;
     }
     if ((input_size && !input) || (output_size && !output)) {
@@ -117,18 +125,61 @@ EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input,
     return 1;
 }
 
-/* A write to a HID collection sends one output report. */
-EXPORT int WriteFile(intptr_t handle, const uint8_t* buffer, int length, int* written, void* overlapped) {
-    (void)overlapped;
-    if (device_of(handle) == kNoDevice) {
-        errno = ERROR_INVALID_HANDLE;
-        return 0;
+/* The HID interface of a handle, for a read or a write through it; 0 with errno set otherwise. */
+static const struct Interface* hid_handle(const struct Machine* m, intptr_t handle, int write) {
+    const int index = interface_of(m, handle);
+    if (index < 0) {
+        errno = other_device_of(handle) == kThinkPad ? ERROR_INVALID_FUNCTION : ERROR_INVALID_HANDLE;
+        return NULL;
     }
-    if ((fcntl((int)handle, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    if (write ? !handle_can_write(handle) : !handle_can_read(handle)) {
         errno = ERROR_ACCESS_DENIED;
+        return NULL;
+    }
+    return &m->interface[index];
+}
+
+/* A write to a HID collection sends one output report: a buffer of at least the output report
+ * length (only that many bytes are sent). */
+EXPORT int WriteFile(intptr_t handle, const uint8_t* buffer, uint32_t length, uint32_t* written, void* overlapped) {
+    (void)overlapped;
+    struct Machine m;
+    load_machine(&m);
+    if (written) *written = 0;
+    const struct Interface* i = hid_handle(&m, handle, 1);
+    if (!i || !check_report_buffer(i, HidP_Output, buffer, length) || !send_report(&m, i, HidP_Output, buffer, "write"))
+        return 0;
+    if (written) *written = i->collection->report_length[HidP_Output];
+    return 1;
+}
+
+/* A read from a HID collection takes its next input report, which the devices here send at once:
+ * a buffer shorter than the input report length fails with ERROR_INVALID_USER_BUFFER. */
+EXPORT int ReadFile(intptr_t handle, uint8_t* buffer, uint32_t length, uint32_t* read, void* overlapped) {
+    (void)overlapped;
+    struct Machine m;
+    load_machine(&m);
+    if (read) *read = 0;
+    const struct Interface* i = hid_handle(&m, handle, 0);
+    if (!i) return 0;
+    const struct HidCollection* c = i->collection;
+    if (c->report_length[HidP_Input] == 0) {
+        errno = ERROR_INVALID_FUNCTION;
         return 0;
     }
-    if (!send_report(handle, buffer, length, 0, "write")) return 0;
-    if (written) *written = length;
+    if (length < c->report_length[HidP_Input]) {
+        errno = ERROR_INVALID_USER_BUFFER;
+        return 0;
+    }
+    if (!buffer) {
+        errno = ERROR_NOACCESS;
+        return 0;
+    }
+    int id = 0;
+    while (id < 255 && !c->has_report[HidP_Input][id]) ++id;
+    memset(buffer, 0, c->report_length[HidP_Input]);
+    buffer[0] = (uint8_t)id;
+    fill_report(&m, i, HidP_Input, buffer);
+    if (read) *read = c->report_length[HidP_Input];
     return 1;
 }

@@ -1,4 +1,8 @@
-/* Stand-in for setupapi.dll: the enumeration of the HID device interfaces of fake_devices.h. */
+/* Stand-in for setupapi.dll: the enumeration of the HID device interfaces of the machine of
+ * fake_devices.h, in the order of its devices and of their top-level collections. */
+#include <stdlib.h>
+#include <string.h>
+
 #include "fake_devices.h"
 
 enum {
@@ -73,7 +77,7 @@ static int holds_hid_interfaces(const struct DeviceSet* set) {
 }
 
 /* SP_DEVICE_INTERFACE_DATA: cbSize at 0, class GUID at 4, flags at 20, reserved at 24 (here the
- * device's number, 1-based). */
+ * interface's number, 1-based). */
 EXPORT int SetupDiEnumDeviceInterfaces(intptr_t handle, void* info, const uint8_t* guid, int index, uint8_t* data) {
     (void)info;
     const struct DeviceSet* set = set_of(handle);
@@ -89,20 +93,17 @@ EXPORT int SetupDiEnumDeviceInterfaces(intptr_t handle, void* info, const uint8_
         errno = ERROR_INVALID_USER_BUFFER;
         return 0;
     }
-    int found = -1;
-    if (holds_hid_interfaces(set) && !memcmp(guid, kHidInterfaceGuid, 16)) {
-        for (int device = 0, seen = 0; device < kHidDevices && found < 0; ++device) {
-            if (hid_present(device) && seen++ == index) found = device;
-        }
-    }
-    if (index < 0 || found < 0) {
+    struct Machine m;
+    load_machine(&m);
+    const int found = holds_hid_interfaces(set) && !memcmp(guid, kHidInterfaceGuid, 16) ? m.interfaces : 0;
+    if (index < 0 || index >= found) {
         errno = ERROR_NO_MORE_ITEMS;
         return 0;
     }
     memcpy(data + 4, kHidInterfaceGuid, 16);
     const int32_t active = SPINT_ACTIVE;
     memcpy(data + 20, &active, sizeof active);
-    const intptr_t reserved = found + 1;
+    const intptr_t reserved = index + 1;
     memcpy(data + 24, &reserved, sizeof reserved);
     return 1;
 }
@@ -117,9 +118,11 @@ EXPORT int SetupDiGetDeviceInterfaceDetailW(intptr_t handle, const uint8_t* data
         errno = ERROR_INVALID_HANDLE;
         return 0;
     }
-    intptr_t device = 0;
-    if (data) memcpy(&device, data + 24, sizeof device);
-    if (!data || *(const int32_t*)data != kInterfaceDataSize || device < 1 || device > kHidDevices) {
+    struct Machine m;
+    load_machine(&m);
+    intptr_t interface = 0;
+    if (data) memcpy(&interface, data + 24, sizeof interface);
+    if (!data || *(const int32_t*)data != kInterfaceDataSize || interface < 1 || interface > m.interfaces) {
         errno = ERROR_INVALID_PARAMETER;
         return 0;
     }
@@ -127,7 +130,7 @@ EXPORT int SetupDiGetDeviceInterfaceDetailW(intptr_t handle, const uint8_t* data
         errno = ERROR_INVALID_USER_BUFFER;
         return 0;
     }
-    const char* path = kDevicePaths[device - 1];
+    const char* path = m.interface[interface - 1].path;
     const uint32_t needed = 4 + 2 * ((uint32_t)strlen(path) + 1);
     if (required) *required = needed;
     if (size < needed) {

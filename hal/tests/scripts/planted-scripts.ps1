@@ -54,7 +54,41 @@ $plantedScripts = @(
         Find = '$result.source = ''lenovo-wmi'''
         Fault = '$result.source = ''lenovo-wmi'' | Add-Member -NotePropertyName Namespace -NotePropertyValue ''root/WMI'' -PassThru'
         Variant = '$result[''source''] = ''lenovo-wmi'' | ForEach-Object { $_ }' }
+    # HID devices as laptops describe them (fake_machines.c), each case on the machine of its shape.
+    @{ Rule = 'a collection that Windows holds for itself'; Script = 'keyboard'; Case = 'hid-write'
+        Find = 'using (SafeFileHandle device = Open(path))'
+        Fault = 'using (SafeFileHandle device = Open(path)) if (device.IsInvalid) throw new InvalidOperationException("ouverture HID impossible"); else'
+        Variant = 'using (SafeFileHandle device = CreateFileW(path, 0, FileShareRead | FileShareWrite, IntPtr.Zero, OpenExisting, 0, IntPtr.Zero))' }
+    @{ Rule = 'a report of the device''s length, its value after other fields'; Script = 'keyboard'; Case = 'hid-long-reports'
+        Find = 'int status = HidP_SetUsageValue(HidpOutput, ConsumerPage, 0, SetLevelUsage, (uint)raw, data, report, report.Length);'
+        Fault = 'report[1] = (byte)raw; int status = HidpSuccess;'
+        Variant = 'report = new byte[OutputLength]; int status = HidP_SetUsageValue(HidpOutput, ConsumerPage, 0, SetLevelUsage, (uint)raw, data, report, report.Length);' }
+    @{ Rule = 'a value capability given as a usage range'; Script = 'keyboard'; Case = 'hid-usage-range'
+        Find = 'bool holds = isRange ? (usage <= SetLevelUsage && SetLevelUsage <= usageMax) : usage == SetLevelUsage;'
+        Fault = 'bool holds = usage == SetLevelUsage;'
+        Variant = 'bool holds = usage == SetLevelUsage || (isRange && usage < SetLevelUsage && SetLevelUsage <= usageMax);' }
+    @{ Rule = 'a Bluetooth interface path'; Script = 'keyboard'; Case = 'hid-bluetooth'
+        Find = 'SetupDiGetDeviceInterfaceDetailW(set, ref item, IntPtr.Zero, 0, out required, IntPtr.Zero);'
+        Fault = 'required = 256;'; Variant = 'required = 4 + 2 * 2048;' }
+    @{ Rule = 'output and feature values of different ranges'; Script = 'keyboard'; Case = 'hid-split-ranges'
+        Find = 'level = Normalize(raw, FeatureMin, FeatureMax, MaxLevel);'
+        Fault = 'level = Normalize(raw, LogicalMin, LogicalMax, MaxLevel);'
+        Variant = 'level = Normalize(raw, HasFeature ? FeatureMin : LogicalMin, HasFeature ? FeatureMax : LogicalMax, MaxLevel);' }
 )
+
+# A copy of the keyboard script whose C# code differs from the script's compiles each class it
+# changes under a name of its own: one process holds one type of a name, and the script's own
+# runs compiled them first.
+function Rename-ChangedClasses([string]$Text, [string]$Name) {
+    $original = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
+    foreach ($class in 'TpKbBacklight', 'HidKbBacklight') {
+        $source = "(?s)public (?:static )?class $class\b.*?\n'@"
+        if ([regex]::Match($Text, $source).Value -cne [regex]::Match($original, $source).Value) {
+            $Text = $Text -creplace "\b$class\b", "$class$Name"
+        }
+    }
+    return $Text
+}
 
 # The runs of a row's copies: the control is the script's own run of the case.
 function Get-PlantedRun([hashtable]$Row, [int]$Index, [string]$Kind) {
@@ -89,6 +123,7 @@ function Invoke-PlantedScripts([string]$Batch) {
             if ($run.Batch -ne $Batch) { continue }
             $text = Get-PlantedText $row $kind
             if ($null -eq $text) { continue }
+            if ($row.Script -eq 'keyboard') { $text = Rename-ChangedClasses $text "$i$kind" }
             $null = [System.IO.Directory]::CreateDirectory($run.Work)
             Write-Text $run.Copy (ConvertTo-Windows51Text $text)
             $run.Script = if ($row.Script -eq 'report') { [scriptblock]::Create((ConvertTo-Windows51Text $text)) } else { $run.Copy }

@@ -727,17 +727,35 @@ const std::vector<KeyboardCase>& keyboard_cases() {
         {"thinkpad-write-above-max", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites"},
         {"thinkpad-write-below-zero", "write", Unavailable{"niveau hors limites", true}, "niveau hors limites"},
         {"hid-read", "read", state(true, S::Hid, 2, 2), ""},
-        {"hid-write", "write", state(true, S::Hid, 1, 2), "", true, true, "hid write 03 28\n"},
-        {"hid-write-feature-only", "write", state(true, S::Hid, 1, 1), "", true, true, "hid feature 05 01\n"},
+        {"hid-write", "write", state(true, S::Hid, 1, 2), "", true, true, "hid laptop-controls write 03 28\n"},
+        {"hid-write-feature-only", "write", state(true, S::Hid, 1, 1), "", true, true,
+         "hid feature-only-keyboard feature 05 01\n"},
         {"hid-write-unconfirmed", "write", state(false, S::Hid, 2, 2),
-         "etat HID non lisible (rapport de confirmation absent)", true, false, "hid write 00 64\n"},
+         "etat HID non lisible (rapport de confirmation absent)", true, false,
+         "hid output-only-keyboard write 00 64\n"},
         {"hid-write-not-taken", "write", state(true, S::Hid, 1, 2), "lecture de confirmation differente", true, false,
-         "hid write 00 64\n"},
+         "hid laptop-controls write 03 64\n"},
         // Every report refused: nothing applied, which the client reports with the script's reason;
         // the level read before the write is no longer known.
         {"hid-write-refused", "write", Unavailable{"aucun rapport HID accepte (erreur 31)"},
          "aucun rapport HID accepte (erreur 31)"},
-        {"hid-two-collections", "write", state(true, S::Hid, 2, 2), "", true, true, "hid write 00 64\n"},
+        {"hid-two-collections", "write", state(true, S::Hid, 2, 2), "", true, true,
+         "hid laptop-controls write 03 64\n"},
+        // Set Level 0..10 in the last byte of a 3-byte output report, read back from four bits at
+        // bit 28 of an 8-byte feature report, among feature reports 33 bytes long.
+        {"hid-long-reports", "write", state(true, S::Hid, 2, 2), "", true, true,
+         "hid long-report-controls write 0B 00 0A\n"},
+        // Set Level as the third usage of a range 0x79..0x7E, 0..255: level 1 is 102.
+        {"hid-usage-range", "write", state(true, S::Hid, 1, 2), "", true, true,
+         "hid usage-range-controls write 21 00 00 66 00 00 00\n"},
+        {"hid-bluetooth", "write", state(true, S::Hid, 2, 2), "", true, true, "hid bluetooth-keyboard write 03 02\n"},
+        // Output 0..2, feature 0..100: level 1 is written as 1 and read back as 50.
+        {"hid-split-ranges", "write", state(true, S::Hid, 1, 2), "", true, true,
+         "hid split-range-controls write 07 01\n"},
+        // The output report refused: level 2 goes in the feature report as 100, not as the
+        // output's 2 (which reads back as level 1).
+        {"hid-split-ranges-output-refused", "write", state(true, S::Hid, 2, 2), "", true, true,
+         "hid split-range-controls feature 07 64\n"},
         {"thinkpad-control-fails", "read",
          Unavailable{kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},
          kNoInterface + " (ThinkPad PM : DeviceIoControl 2238080 (erreur 6))"},

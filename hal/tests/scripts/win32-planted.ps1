@@ -5,7 +5,8 @@
 # Calls of the keyboard script's C# code that Windows refuses, each planted into a copy of the
 # script and run on a HID backlight in write mode: the stand-ins of fake_*.c must refuse it as
 # Windows does, so that the copy prints or sends something else than the same copy without the
-# fault. Each copy's HID class gets a name of its own (one process holds one type of a name).
+# fault. Each planted copy's HID class gets a name of its own (one process holds one type of a
+# name).
 $win32Planted = @(
     @{ Rule = 'a function imported from another DLL than its own'
         Find = '[DllImport("hid.dll")] static extern void HidD_GetHidGuid'; Planted = '[DllImport("setupapi.dll")] static extern void HidD_GetHidGuid' }
@@ -31,7 +32,7 @@ $win32Planted = @(
 
 # Runs the copy without fault, then each planted copy; a line per rule.
 function Test-Win32Planted {
-    $case = @{ Mode = 'write'; Level = 1; Hid = @{ min = 0; max = 100; output = 3; feature = 3; value = 100 } }
+    $case = @{ Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100 } }
     $work = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/win32-planted')).FullName
     $text = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
     $control = $null
@@ -41,7 +42,8 @@ function Test-Win32Planted {
         if ($row.Rule -and -not $text.Contains($row.Find)) { "$($row.Rule): the text to plant is not in the script`n"; continue }
         $copy = Join-Path $work "planted-$i.ps1"
         $planted = if ($row.Rule) { $text.Replace($row.Find, $row.Planted) } else { $text }
-        Write-Text $copy ($planted -creplace '\bHidKbBacklight\b', "HidKbBacklight$i")
+        # The copy without fault is the script's own C# code, which this process has compiled.
+        Write-Text $copy $(if ($row.Rule) { $planted -creplace '\bHidKbBacklight\b', "HidKbBacklight$i" } else { $planted })
         $null = Set-KeyboardDevices $case $env:VELARIN_FAKE_DEVICES $work
         Use-Machine @{ Cim = @{} } (Join-Path $work 'calls.log')
         $reply = Invoke-Captured { & { & $copy -Mode write -Level 1 } }
