@@ -53,11 +53,11 @@ function Find-Requires($Tokens, [string]$Parameter) {
 # table's Modules: their versions in 5.1).
 function Get-UnmetModules($Ast) {
     if ($null -eq $Ast.ScriptRequirements) { return }
-    foreach ($spec in $Ast.ScriptRequirements.RequiredModules) {
-        $have = $windowsCommands.Modules[$spec.Name]
-        if ($null -eq $have -or ($null -ne $spec.Version -and [version]$have -lt $spec.Version) -or
-            ($null -ne $spec.RequiredVersion -and [version]$have -ne $spec.RequiredVersion) -or
-            ($null -ne $spec.MaximumVersion -and [version]$have -gt [version]$spec.MaximumVersion)) { $spec.Name }
+    foreach ($required in $Ast.ScriptRequirements.RequiredModules) {
+        $have = $windowsCommands.Modules[$required.Name]
+        if ($null -eq $have -or ($null -ne $required.Version -and [version]$have -lt $required.Version) -or
+            ($null -ne $required.RequiredVersion -and [version]$have -ne $required.RequiredVersion) -or
+            ($null -ne $required.MaximumVersion -and [version]$have -gt [version]$required.MaximumVersion)) { $required.Name }
     }
 }
 # The number literals of 5.1: decimal or hexadecimal, an exponent, the suffix l or d, a multiplier.

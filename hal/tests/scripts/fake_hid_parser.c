@@ -1,5 +1,5 @@
 /* The stand-ins' HID report descriptor parser (fake_hid_parser.h). It follows the item encoding
- * of the HID specification (short items: a prefix byte with the data size in bits 1:0, 0/1/2/4
+ * of HID report descriptors (short items: a prefix byte with the data size in bits 1:0, 0/1/2/4
  * bytes, the type in bits 3:2 and the tag in bits 7:4, then the data, little-endian; Logical and
  * Physical Minimum and Maximum sign-extended from their size) and builds what Windows builds:
  *  - every report starts with its identifier byte, also when the device uses none (identifier 0),
