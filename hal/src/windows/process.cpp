@@ -108,6 +108,9 @@ public:
     bool reading() const override { return out_.open() || err_.open(); }
     void end() override;
     void end_now() override {
+        // A child that had ended on its own by then keeps its answer (its exit code cannot tell);
+        // what it left running is ended all the same.
+        if (WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) exited_before_end_ = true;
         if (job_) TerminateJobObject(job_.get(), 1);
         TerminateProcess(process_.get(), 1);
     }
@@ -127,6 +130,7 @@ private:
     bool registered_ = false;
     bool exited_ = false;
     bool ended_by_program_ = false;
+    std::atomic<bool> exited_before_end_{false};  // set by end_now, from the end's thread
 };
 
 std::optional<ProcessError> WindowsChild::spawn(std::string_view program, std::span<const std::string> arguments) {
@@ -286,11 +290,12 @@ void WindowsChild::end() {
     }
 }
 
-// The child has ended; when the end of the program had come by then, it was what ended it.
+// The child has ended; when the end of the program had come by then and found it still running,
+// it was what ended it. This run may see the end only after the program's end has come.
 void WindowsChild::seen_ended() {
     exited_ = true;
     in_.close();  // nobody is left to read it
-    ended_by_program_ = running_children().ending();
+    ended_by_program_ = running_children().ending() && !exited_before_end_;
 }
 
 // The end of the program no longer knows it, then the job's last handle is closed, which ends
