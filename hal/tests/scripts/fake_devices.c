@@ -37,21 +37,22 @@ static const struct HidDescriptor* parsed_device(int device) {
     return g_parsed_ok[device] ? &g_parsed[device] : NULL;
 }
 
-void device_file(char* out, size_t size, const char* name) {
+int device_file(char* out, size_t size, const char* name) {
     const char* dir = getenv("VELARIN_FAKE_DEVICES");
-    snprintf(out, size, "%s/%s", dir ? dir : ".", name);
+    if (!dir || !*dir) return 0;
+    snprintf(out, size, "%s/%s", dir, name);
+    return 1;
 }
 
 int file_exists(const char* name) {
     char path[4096];
     struct stat st;
-    device_file(path, sizeof path, name);
-    return stat(path, &st) == 0;
+    return device_file(path, sizeof path, name) && stat(path, &st) == 0;
 }
 
 void append_log(const char* name, const char* line) {
     char path[4096];
-    device_file(path, sizeof path, name);
+    if (!device_file(path, sizeof path, name)) return;
     FILE* f = fopen(path, "a");
     if (f) {
         fprintf(f, "%s\n", line);
@@ -69,7 +70,7 @@ static int device_index(const char* name) {
 /* "key value" lines of a file of the devices folder; calls take(key, value, user) for each. */
 static void read_settings(const char* name, void (*take)(const char*, const char*, void*), void* user) {
     char path[4096], line[512], key[64], value[256];
-    device_file(path, sizeof path, name);
+    if (!device_file(path, sizeof path, name)) return;
     FILE* f = fopen(path, "r");
     if (!f) return;
     while (fgets(line, sizeof line, f)) {
@@ -108,7 +109,9 @@ static void add_interfaces(struct Machine* m, int device) {
 
 void load_machine(struct Machine* m) {
     struct MachineSettings s = {.machine = m};
+    char folder[8];
     memset(m, 0, sizeof *m);
+    if (!device_file(folder, sizeof folder, "")) return; /* no devices folder: no device */
     snprintf(s.name, sizeof s.name, "%s", kFakeMachines[0].name);
     read_settings("machine", take_machine_setting, &s);
     for (int k = 0; k < kFakeMachineCount; ++k) {
@@ -127,8 +130,8 @@ static int same_file(intptr_t handle, const char* name) {
     struct stat have, want;
     char path[4096];
     if (handle < 0 || handle > 0x7fffffff || fstat((int)handle, &have) != 0) return 0;
-    device_file(path, sizeof path, name);
-    return stat(path, &want) == 0 && want.st_dev == have.st_dev && want.st_ino == have.st_ino;
+    return device_file(path, sizeof path, name) && stat(path, &want) == 0 && want.st_dev == have.st_dev &&
+           want.st_ino == have.st_ino;
 }
 
 static void interface_file(char* out, size_t size, int index) { snprintf(out, size, "if%d", index); }
@@ -152,7 +155,10 @@ int held_by_windows(const struct HidCollection* c) {
 
 static intptr_t open_file(const char* name, int read, int write) {
     char path[4096];
-    device_file(path, sizeof path, name);
+    if (!device_file(path, sizeof path, name)) {
+        errno = ERROR_FILE_NOT_FOUND;
+        return -1;
+    }
     const int mode = write ? (read ? O_RDWR : O_WRONLY) : (read ? O_RDONLY : O_PATH);
     const int fd = open(path, mode | O_CLOEXEC);
     if (fd < 0) {
@@ -165,7 +171,10 @@ static intptr_t open_file(const char* name, int read, int write) {
 intptr_t open_interface(int index, int read, int write) {
     char name[32], path[4096];
     interface_file(name, sizeof name, index);
-    device_file(path, sizeof path, name);
+    if (!device_file(path, sizeof path, name)) {
+        errno = ERROR_FILE_NOT_FOUND;
+        return -1;
+    }
     const int created = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (created >= 0) close(created);
     return open_file(name, read, write);
@@ -229,7 +238,7 @@ static struct State read_state(const struct Machine* m, int device) {
 static void write_state(int device, struct State s) {
     char name[300], path[4096];
     state_file(name, sizeof name, device);
-    device_file(path, sizeof path, name);
+    if (!device_file(path, sizeof path, name)) return;
     FILE* f = fopen(path, "w");
     if (f) {
         fprintf(f, "value %d\n", s.value);

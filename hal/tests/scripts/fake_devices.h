@@ -5,7 +5,7 @@
  * (EntryPointNotFoundException in .NET). The libraries share no state: a device handle is a
  * descriptor of a file of its own in the devices folder, which each of them recognises.
  *
- * The devices live in the folder named by VELARIN_FAKE_DEVICES:
+ * The devices live in the folder named by VELARIN_FAKE_DEVICES (without it, there is none):
  *  - ibmpmdrv: the ThinkPad power-management driver's state word in hexadecimal. When the file is
  *    missing, opening \\.\IBMPmDrv fails with ERROR_FILE_NOT_FOUND. Each set-level call appends
  *    its input word to ibmpmdrv.log and takes the level into bits 3:0, unless ibmpmdrv.stuck
@@ -144,7 +144,9 @@ void fill_report(const struct Machine* machine, const struct Interface* interfac
 
 /* ---- Files of the devices folder ---- */
 
-void device_file(char* out, size_t size, const char* name);
+/* The path of a file of the devices folder in out; 0 without the folder (VELARIN_FAKE_DEVICES unset
+ * or empty): the stand-ins then have no device, and write nothing anywhere. */
+int device_file(char* out, size_t size, const char* name);
 int file_exists(const char* name);
 void append_log(const char* name, const char* line);
 

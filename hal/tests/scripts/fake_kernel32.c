@@ -20,8 +20,7 @@ enum {
 
 static uint32_t read_thinkpad_state(int* ok) {
     char path[4096];
-    device_file(path, sizeof path, "ibmpmdrv");
-    FILE* f = fopen(path, "r");
+    FILE* f = device_file(path, sizeof path, "ibmpmdrv") ? fopen(path, "r") : NULL;
     unsigned value = 0;
     *ok = f && fscanf(f, "%x", &value) == 1;
     if (f) fclose(f);
@@ -30,8 +29,7 @@ static uint32_t read_thinkpad_state(int* ok) {
 
 static void write_thinkpad_state(uint32_t state) {
     char path[4096];
-    device_file(path, sizeof path, "ibmpmdrv");
-    FILE* f = fopen(path, "w");
+    FILE* f = device_file(path, sizeof path, "ibmpmdrv") ? fopen(path, "w") : NULL;
     if (f) {
         fprintf(f, "%x\n", state);
         fclose(f);
