@@ -7,6 +7,9 @@
  *  - the fields of a main item follow one another; with several usages each takes one field and
  *    the last one the rest, and Windows lists their capabilities last usage first;
  *  - a usage range is one capability (IsRange) whose usages take the fields in order;
+ *  - a Usage, Usage Minimum or Usage Maximum of one or two bytes names a usage of the Usage Page in
+ *    effect when its main item is reached (Usage Page is a global item, which may come after the
+ *    usage), and one of four bytes carries its own page in its high half (HID 1.11, 6.2.2.8);
  *  - a field of one bit, or an array, is a button; a main item without a usage is padding.
  * It refuses what Windows' parser refuses (an item running past the end, a collection left open or
  * closed twice, a main item outside any collection, report identifier 0, one report identifier in
@@ -32,7 +35,8 @@ struct Locals {
     int count;
     uint16_t page[kMaxUsages], min[kMaxUsages], max[kMaxUsages];
     uint8_t is_range[kMaxUsages];
-    int range_open; /* a Usage Minimum waits for its Maximum */
+    uint8_t own_page[kMaxUsages]; /* a four-byte usage: its page is its own, not the Usage Page's */
+    int range_open;               /* a Usage Minimum waits for its Maximum */
     uint16_t string_min, string_max, designator_min, designator_max;
     uint8_t is_string_range, is_designator_range;
 };
@@ -62,25 +66,41 @@ static int refuse(struct Parser* p, const char* format, ...) {
 
 static struct HidCollection* current(struct Parser* p) { return &p->out->collection[p->out->collections - 1]; }
 
+/* A usage of the local items: its page is known now only when the item carries it (four bytes);
+ * the others take theirs when the main item is reached (take_usage_page). */
 static int add_usage(struct Parser* p, uint32_t data, size_t size, int kind) {
     struct Locals* l = &p->locals;
-    const uint16_t page = size == 4 ? (uint16_t)(data >> 16) : p->globals.usage_page;
+    const int own_page = size == 4;
+    const uint16_t page = (uint16_t)(data >> 16);
     const uint16_t usage = (uint16_t)data;
     if (kind == 2) { /* Usage Maximum */
+        const int at = l->count - 1;
         if (!l->range_open) return refuse(p, "Usage Maximum without Usage Minimum");
-        if (usage < l->min[l->count - 1]) return refuse(p, "Usage Maximum below its Minimum");
-        l->max[l->count - 1] = usage;
+        if (own_page && l->own_page[at] && page != l->page[at])
+            return refuse(p, "Usage Minimum and Maximum on different pages");
+        if (usage < l->min[at]) return refuse(p, "Usage Maximum below its Minimum");
+        if (own_page) l->page[at] = page, l->own_page[at] = 1;
+        l->max[at] = usage;
         l->range_open = 0;
         return 1;
     }
     if (l->range_open) return refuse(p, "Usage Minimum without Usage Maximum");
     if (l->count == kMaxUsages) return refuse(p, "more than %d usages before a main item", kMaxUsages);
-    l->page[l->count] = page;
+    l->page[l->count] = own_page ? page : 0;
+    l->own_page[l->count] = (uint8_t)own_page;
     l->min[l->count] = l->max[l->count] = usage;
     l->is_range[l->count] = kind == 1;
     l->range_open = kind == 1;
     l->count++;
     return 1;
+}
+
+/* At a main item: each usage without a page of its own takes the Usage Page in effect there. */
+static void take_usage_page(struct Parser* p) {
+    struct Locals* l = &p->locals;
+    for (int i = 0; i < l->count; ++i) {
+        if (!l->own_page[i]) l->page[i] = p->globals.usage_page;
+    }
 }
 
 static int local_item(struct Parser* p, int tag, uint32_t data, size_t size) {
@@ -277,6 +297,7 @@ static int main_item(struct Parser* p, int type, uint32_t flags) {
 static int item(struct Parser* p, int type, int tag, uint32_t data, int32_t value, size_t size) {
     if (type == 1) return global_item(p, tag, data, value);
     if (type == 2) return local_item(p, tag, data, size);
+    take_usage_page(p);
     int ok;
     switch (tag) {
         case 8:

@@ -111,6 +111,65 @@ TEST(FakeHidParser, ReportLengthsPerCollectionAndUsageRanges) {
     EXPECT_EQ(range.data_index_max - range.data_index_min, 5);
 }
 
+// A usage of one or two bytes takes the Usage Page in effect when its main item is reached, which
+// may be declared after it, or restored by a Pop; a usage of four bytes keeps the page it carries.
+// A Collection is a main item too.
+TEST(FakeHidParser, UsagePagesApplyAtTheMainItem) {
+    struct Case {
+        const char* name;
+        Bytes items;  // inside a vendor collection whose Usage Page is 0xFF00 when they begin
+        uint16_t page, usage_min, usage_max;
+    };
+    const std::vector<Case> cases = {
+        {"page after the usage", {0x09, 0x7B, 0x05, 0x0C, 0xB1, 0x02}, 0x0C, 0x7B, 0x7B},
+        {"page after a range", {0x19, 0x79, 0x29, 0x7E, 0x05, 0x0C, 0xB1, 0x02}, 0x0C, 0x79, 0x7E},
+        {"four-byte usage keeps its page", {0x0B, 0x7B, 0x00, 0x0C, 0x00, 0x05, 0x08, 0xB1, 0x02}, 0x0C, 0x7B, 0x7B},
+        {"four-byte range keeps its page",
+         {0x1B, 0x79, 0x00, 0x0C, 0x00, 0x2B, 0x7E, 0x00, 0x0C, 0x00, 0xB1, 0x02},
+         0x0C,
+         0x79,
+         0x7E},
+        {"page changed and popped before the main item",
+         {0x05, 0x0C, 0xA4, 0x06, 0x01, 0xFF, 0x09, 0x7B, 0xB4, 0xB1, 0x02},
+         0x0C,
+         0x7B,
+         0x7B},
+        {"page kept for the next main item",
+         {0x05, 0x0C, 0x09, 0x01, 0xB1, 0x02, 0x09, 0x7B, 0xB1, 0x02},
+         0x0C,
+         0x7B,
+         0x7B},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x25, 0x64, 0x75, 0x08, 0x95, 0x01};
+        bytes.insert(bytes.end(), c.items.begin(), c.items.end());
+        bytes.push_back(0xC0);
+        const Parsed p = parse(bytes);
+        ASSERT_TRUE(p.ok) << c.name << ": " << p.why;
+        const HidCollection& collection = p.descriptor->collection[0];
+        ASSERT_GT(collection.cap_count[HidP_Feature], 0) << c.name;
+        const HidCap& cap = collection.caps[HidP_Feature][collection.cap_count[HidP_Feature] - 1];
+        EXPECT_EQ(cap.usage_page, c.page) << c.name;
+        EXPECT_EQ(cap.usage_min, c.usage_min) << c.name;
+        EXPECT_EQ(cap.usage_max, c.usage_max) << c.name;
+    }
+
+    // Two usages of one main item, the page declared after both: each takes it.
+    const Parsed two = parse({0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x30, 0x09, 0x31, 0x05, 0x02,
+                              0x15, 0x00, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0});
+    ASSERT_TRUE(two.ok) << two.why;
+    for (int k = 0; k < two.descriptor->collection[0].cap_count[HidP_Input]; ++k) {
+        EXPECT_EQ(two.descriptor->collection[0].caps[HidP_Input][k].usage_page, 0x02);
+    }
+
+    // The top-level collection's usage, its page declared after it.
+    const Parsed late =
+        parse({0x09, 0x07, 0x05, 0x0C, 0xA1, 0x01, 0x09, 0x7B, 0x75, 0x08, 0x95, 0x01, 0xB1, 0x02, 0xC0});
+    ASSERT_TRUE(late.ok) << late.why;
+    EXPECT_EQ(late.descriptor->collection[0].usage_page, 0x0C);
+    EXPECT_EQ(late.descriptor->collection[0].usage, 0x07);
+}
+
 struct Refused {
     const char* name;
     Bytes bytes;
@@ -141,6 +200,8 @@ TEST(FakeHidParser, RefusesWhatWindowsRefusesAndWhatNoDeviceOfTheTableNeeds) {
         {"minimum without maximum", with({0x19, 0x01, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0}),
          "without Usage Maximum"},
         {"maximum below minimum", with({0x19, 0x05, 0x29, 0x01, 0xC0}), "below its Minimum"},
+        {"minimum and maximum on two pages", with({0x1B, 0x01, 0x00, 0x0C, 0x00, 0x2B, 0x05, 0x00, 0x01, 0x00, 0xC0}),
+         "on different pages"},
         {"pop without push", with({0xB4, 0xC0}), "Pop without Push"},
         {"field over 32 bits", with({0x75, 0x21, 0xC0}), "over 32 bits"},
         {"more usages than fields", with({0x09, 0x01, 0x09, 0x02, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0}),
@@ -268,6 +329,11 @@ TEST_F(RecordedMachines, EachShapeOfRealDevicesIsThere) {
     const Interface* bluetooth = backlight("bluetooth-keyboard");
     ASSERT_NE(bluetooth, nullptr);
     EXPECT_GT(std::strlen(bluetooth->path), 150u);
+
+    const Interface* late = backlight("late-page-keyboard");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(find_cap(*late->collection, HidP_Feature, 0x0C, 0x7B)->logical_max, 3);
+    EXPECT_EQ(find_cap(*late->collection, HidP_Feature, 0xFF00, 0x7B)->logical_max, 255);
 
     const Interface* split = backlight("split-range-keyboard");
     ASSERT_NE(split, nullptr);

@@ -210,6 +210,21 @@ static const uint8_t kSplitRangeControls[] = {
     0xC0,
 };
 
+/* A Usage Page given after its usage, as some keyboards' descriptors give it: the page in effect
+ * at the main item applies. Feature report 4 holds a vendor value of usage 0x7B (0..255) before
+ * Set Level (0..3), which the output report 4 holds alone. */
+static const uint8_t kLatePageControls[] = {
+    CONTROL_COLLECTIONS,
+    BACKLIGHT,
+    0x85, 0x04, 0x06, 0x00, 0xFF, 0x09, 0x7B,  /*   Report ID 4, Vendor page, usage 0x7B */
+    0x15, 0x00, 0x26, 0xFF, 0x00,              /*   Logical 0..255 */
+    0x75, 0x08, 0x95, 0x01, 0xB1, 0x02,        /*   Report Size 8, Count 1, Feature */
+    0x09, 0x7B, 0x05, 0x0C, 0x25, 0x03,        /*   usage 0x7B, then Consumer page, Logical Max 3 */
+    0xB1, 0x02,                                /*   Feature: Consumer Set Level */
+    0x09, 0x7B, 0x91, 0x02,                    /*   Set Level, Output */
+    0xC0,
+};
+
 // clang-format on
 
 const struct FakeDevice kFakeDevices[] = {
@@ -223,6 +238,7 @@ const struct FakeDevice kFakeDevices[] = {
     {"bluetooth-keyboard", "{00001812-0000-1000-8000-00805f9b34fb}&dev&vid_17ef&pid_60e1&rev_0106&e0d4e8a5c3f2",
      "9&1f3a7b2c&0", DESCRIPTOR(kBluetoothKeyboard)},
     {"split-range-controls", "vid_04f2&pid_b71a&mi_01", "7&4b5c6d7e&0", DESCRIPTOR(kSplitRangeControls)},
+    {"late-page-controls", "vid_0461&pid_4e6f&mi_01", "7&5c6d7e8f&0", DESCRIPTOR(kLatePageControls)},
 };
 const int kFakeDeviceCount = sizeof kFakeDevices / sizeof kFakeDevices[0];
 
@@ -238,5 +254,6 @@ const struct FakeMachine kFakeMachines[] = {
     {"usage-range-keyboard", {"i2c-touchpad", "usb-keyboard", "usage-range-controls"}},
     {"bluetooth-keyboard", {"i2c-touchpad", "bluetooth-keyboard"}},
     {"split-range-keyboard", {"i2c-touchpad", "usb-keyboard", "split-range-controls"}},
+    {"late-page-keyboard", {"i2c-touchpad", "usb-keyboard", "late-page-controls"}},
 };
 const int kFakeMachineCount = sizeof kFakeMachines / sizeof kFakeMachines[0];
