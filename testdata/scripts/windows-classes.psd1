@@ -6,6 +6,12 @@
 # what the caller passes, converted to that type as CimCmdlets converts it; Out: what the method
 # result carries).
 #
+# Superclasses: each class's direct superclass, as its documentation gives it (Get-CimClass's
+# CimSuperClassName). A query of a class gives the instances of every class below it too, unless
+# -Shallow. A superclass has no instance of its own here; its row lists those of its properties
+# that every class below it has here, with the same type (the fakes check it when they load), and
+# it has no Keys row (an instance is read with the keys of its own class).
+#
 # MSFT_PhysicalDisk: the Storage module's type data turns MediaType, BusType, HealthStatus and Usage
 # into their names ("SSD", "NVMe", "Healthy", "Auto-Select"), which is what Get-PhysicalDisk gives
 # to scripts.
@@ -51,13 +57,14 @@
             Present = 'boolean'; ConfigManagerErrorCode = 'uint32'
         }
         'root/cimv2:Win32_PhysicalMemory' = @{
-            CreationClassName = 'string'; Tag = 'string'; BankLabel = 'string'; DeviceLocator = 'string'; Manufacturer = 'string'; PartNumber = 'string'
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Version = 'string'; BankLabel = 'string'
+            DeviceLocator = 'string'; Manufacturer = 'string'; PartNumber = 'string'
             SerialNumber = 'string'; Capacity = 'uint64'; Speed = 'uint32'; ConfiguredClockSpeed = 'uint32'
             ConfiguredVoltage = 'uint32'; SMBIOSMemoryType = 'uint32'; MemoryType = 'uint16'; FormFactor = 'uint16'
         }
         'root/cimv2:Win32_BaseBoard' = @{
             CreationClassName = 'string'; Manufacturer = 'string'; Product = 'string'; SerialNumber = 'string'
-            Version = 'string'; Tag = 'string'
+            Version = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'
         }
         'root/Microsoft/Windows/Storage:MSFT_PhysicalDisk' = @{
             ObjectId = 'string'; DeviceId = 'string'; FriendlyName = 'string'; SerialNumber = 'string'; Model = 'string'
@@ -71,6 +78,45 @@
         'root/WMI:LENOVO_LIGHTING_METHOD' = @{
             InstanceName = 'string'; Active = 'boolean'
         }
+        # The superclasses of the classes above.
+        'root/cimv2:CIM_ManagedSystemElement' = @{ Name = 'string'; Status = 'string' }
+        'root/cimv2:CIM_LogicalElement' = @{ Name = 'string'; Status = 'string' }
+        'root/cimv2:CIM_LogicalDevice' = @{ DeviceID = 'string'; Name = 'string'; Status = 'string' }
+        'root/cimv2:CIM_Processor' = @{
+            DeviceID = 'string'; Name = 'string'; Status = 'string'; AddressWidth = 'uint16'; CurrentClockSpeed = 'uint32'
+            LoadPercentage = 'uint16'; MaxClockSpeed = 'uint32'
+        }
+        'root/cimv2:CIM_PhysicalElement' = @{
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Manufacturer = 'string'
+            SerialNumber = 'string'; Version = 'string'
+        }
+        'root/cimv2:CIM_PhysicalComponent' = @{
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Manufacturer = 'string'
+            SerialNumber = 'string'; Version = 'string'
+        }
+        'root/cimv2:CIM_Chip' = @{
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Manufacturer = 'string'
+            SerialNumber = 'string'; Version = 'string'; FormFactor = 'uint16'
+        }
+        'root/cimv2:CIM_PhysicalMemory' = @{
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Manufacturer = 'string'
+            SerialNumber = 'string'; Version = 'string'; FormFactor = 'uint16'; PartNumber = 'string'; BankLabel = 'string'
+            Capacity = 'uint64'; Speed = 'uint32'; MemoryType = 'uint16'
+        }
+        'root/cimv2:CIM_PhysicalPackage' = @{
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Manufacturer = 'string'
+            SerialNumber = 'string'; Version = 'string'
+        }
+        'root/cimv2:CIM_Card' = @{
+            CreationClassName = 'string'; Tag = 'string'; Name = 'string'; Status = 'string'; Manufacturer = 'string'
+            SerialNumber = 'string'; Version = 'string'
+        }
+        'root/cimv2:CIM_StatisticalInformation' = @{ Name = 'string' }
+        'root/cimv2:Win32_Perf' = @{ Name = 'string' }
+        'root/cimv2:Win32_PerfFormattedData' = @{ Name = 'string' }
+        'root/cimv2/power:CIM_ManagedElement' = @{ ElementName = 'string'; Description = 'string' }
+        'root/cimv2/power:CIM_SettingData' = @{ InstanceID = 'string'; ElementName = 'string'; Description = 'string' }
+        'root/wmi:MSBatteryClass' = @{ InstanceName = 'string'; Active = 'boolean' }
         # System.Diagnostics.Eventing.Reader.EventLogRecord, as Get-WinEvent gives it.
         'EventLogRecord' = @{
             Id = 'sint32'; ProviderName = 'string'; LogName = 'string'; Level = 'uint8'; LevelDisplayName = 'string'
@@ -92,6 +138,30 @@
         'root/Microsoft/Windows/Storage:MSFT_PhysicalDisk' = @('ObjectId')
         'root/Microsoft/Windows/Storage:MSFT_StorageReliabilityCounter' = @('ObjectId')
         'root/WMI:LENOVO_LIGHTING_METHOD' = @('InstanceName')
+    }
+    Superclasses = @{
+        'root/cimv2:CIM_LogicalElement' = 'CIM_ManagedSystemElement'
+        'root/cimv2:CIM_LogicalDevice' = 'CIM_LogicalElement'
+        'root/cimv2:CIM_Processor' = 'CIM_LogicalDevice'
+        'root/cimv2:Win32_Processor' = 'CIM_Processor'
+        'root/cimv2:Win32_PnPEntity' = 'CIM_LogicalDevice'
+        'root/cimv2:CIM_PhysicalElement' = 'CIM_ManagedSystemElement'
+        'root/cimv2:CIM_PhysicalComponent' = 'CIM_PhysicalElement'
+        'root/cimv2:CIM_Chip' = 'CIM_PhysicalComponent'
+        'root/cimv2:CIM_PhysicalMemory' = 'CIM_Chip'
+        'root/cimv2:Win32_PhysicalMemory' = 'CIM_PhysicalMemory'
+        'root/cimv2:CIM_PhysicalPackage' = 'CIM_PhysicalElement'
+        'root/cimv2:CIM_Card' = 'CIM_PhysicalPackage'
+        'root/cimv2:Win32_BaseBoard' = 'CIM_Card'
+        'root/cimv2:Win32_Perf' = 'CIM_StatisticalInformation'
+        'root/cimv2:Win32_PerfFormattedData' = 'Win32_Perf'
+        'root/cimv2:Win32_PerfFormattedData_Counters_ProcessorInformation' = 'Win32_PerfFormattedData'
+        'root/cimv2/power:CIM_SettingData' = 'CIM_ManagedElement'
+        'root/cimv2/power:Win32_PowerPlan' = 'CIM_SettingData'
+        'root/wmi:BatteryStaticData' = 'MSBatteryClass'
+        'root/wmi:BatteryFullChargedCapacity' = 'MSBatteryClass'
+        'root/wmi:BatteryCycleCount' = 'MSBatteryClass'
+        'root/wmi:BatteryStatus' = 'MSBatteryClass'
     }
     # Lenovo's lighting class: Lighting_ID 0 is the keyboard; Current_Brightness_Level 1 off, 2 low,
     # 3 high.

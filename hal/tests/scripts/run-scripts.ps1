@@ -73,8 +73,9 @@ $harnessPath = $PSCommandPath
 
 # A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
 # PowerShell starts: until the script changes it, that is what its output goes through, as on
-# Windows. Its assembly also carries the fakes' readers (WindowsFakes/*.cs), so that the processes
-# of the runs have them from the start; the main process compiles it once.
+# Windows; and the C# code the scripts compile finds its DLLs as Windows' loader finds them
+# (WindowsFakes/Names.cs). Its assembly also carries the fakes' readers (WindowsFakes/*.cs), so
+# that the processes of the runs have them from the start; the main process compiles it once.
 $hook = Join-Path $Out 'hook/StartupHook.dll'
 if (-not $TraceMembers -and -not $Batch) {
     $null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
@@ -88,6 +89,7 @@ internal static class StartupHook
     {
         Encoding.RegisterProvider(CodePagesEncodingProvider.Instance);
         Console.OutputEncoding = Encoding.GetEncoding(850);
+        AppDomain.CurrentDomain.AssemblyLoad += (sender, loaded) => VelarinFakes.WindowsNames.FollowLibraryNames(loaded.LoadedAssembly);
     }
 }
 '@

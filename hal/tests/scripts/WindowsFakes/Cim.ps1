@@ -1,86 +1,10 @@
-# The CIM stand-ins (dot-sourced by WindowsFakes.psm1): Get-CimInstance, Get-CimClass and
-# Invoke-CimMethod with the parameter sets of Windows PowerShell 5.1's CimCmdlets. A class is
-# queried with WQL as WMI reads it (Wql.cs); an instance or a class passed to a parameter must be
-# one (a CimInstance, a CimClass: the binder of 5.1 converts nothing else to those types); a
-# method's arguments are converted to the types the method declares, as CimCmdlets converts them.
-
-# The namespaces of the machine: those of the documented classes and of the recording.
-function Test-Namespace([string]$Namespace) {
-    return $script:Namespaces.Contains($Namespace.Replace('\', '/').Trim('/')) -or
-        $script:Machine.Namespaces.Contains($Namespace.Replace('\', '/').Trim('/'))
-}
-
-# The classes of a namespace that the recording answers for (instances or a failure), by name:
-# their keys in the recording.
-function Get-NamespaceClasses([string]$Namespace) {
-    $found = $script:Machine.Namespaces[$Namespace.Replace('\', '/').Trim('/')]
-    if ($null -eq $found) { return @{} }
-    return $found
-}
-
-# The documented key of a recorded class (its spelling in the classes' table).
-function Get-DocumentedKey([string]$Key) {
-    $documented = $script:DocumentedKeys[$Key]
-    if ($null -eq $documented) { return $Key }
-    return $documented
-}
-
-# Only this machine answers: a session to another computer is not recorded.
-function Assert-LocalComputer($Cmdlet, [string[]]$ComputerName) {
-    foreach ($name in $ComputerName) {
-        if ($name -notin '', '.', 'localhost', '127.0.0.1', '::1', [Environment]::MachineName) {
-            Stop-FakeCommand $Cmdlet (Fail (Get-FakeText NotRecorded "computer $name") 'HRESULT 0x80041001') 'ConnectionError' $name
-        }
-    }
-}
-
-# The class key ('root/WMI:LENOVO_LIGHTING_METHOD') of an instance of the fakes.
-function Get-InstanceKey($Instance) {
-    $name = @($Instance.PSObject.TypeNames | Where-Object { $_ -like 'Microsoft.Management.Infrastructure.CimInstance#*/*' })[0]
-    $path = $name.Substring($name.IndexOf('#') + 1)
-    $at = $path.LastIndexOf('/')
-    return Get-DocumentedKey ($path.Substring(0, $at) + ':' + $path.Substring($at + 1))
-}
-
-# A copy of an instance with only some of its properties (the others null), as WMI answers a query
-# that selects them; the class's keys always come along.
-function Select-InstanceProperties($Instance, [string]$Key, [string[]]$Properties) {
-    $keys = @($script:Table.Keys[$Key])
-    $values = [ordered]@{}
-    foreach ($p in $Instance.PSObject.Properties) {
-        $values[$p.Name] = if ($p.Name -in $Properties -or $p.Name -in $keys) { $p.Value } else { $null }
-    }
-    return New-StandIn $values @($Instance.PSObject.TypeNames | Where-Object { $_ -like 'Microsoft.Management.Infrastructure.*' })
-}
-
-# The instances a WQL query gives in a namespace, written to the pipeline; errors as WMI gives them.
-function Invoke-WqlQuery($Cmdlet, [string]$Namespace, [string]$Query, [string[]]$KeyOnly) {
-    if (-not (Test-Namespace $Namespace)) {
-        Write-FakeError $Cmdlet (New-CimFailure InvalidNamespace '8004100e') $null $Namespace
-        return
-    }
-    $classes = Get-NamespaceClasses $Namespace
-    $properties = @{}
-    foreach ($name in $classes.Keys) { $properties[$name] = $script:ClassProperties[$classes[$name]] }
-    $read = [VelarinFakes.WqlQuery]::Parse($Query, $properties)
-    if ($null -eq $read) {
-        Write-FakeError $Cmdlet (New-CimFailure InvalidQuery '80041017') $null $Query
-        return
-    }
-    if ($read.UnknownClass) {
-        Write-FakeError $Cmdlet (New-CimFailure InvalidClass '80041010') $null $read.ClassName
-        return
-    }
-    $key = $classes[$read.ClassName]
-    $answer = $script:Machine.Cim[$key]
-    if (Test-Failure $answer) { Write-FakeError $Cmdlet $answer; return }
-    foreach ($instance in $answer) {
-        if (-not $read.Test($instance)) { continue }
-        if ($KeyOnly) { Select-InstanceProperties $instance (Get-DocumentedKey $key) @() }
-        elseif ($read.Properties.Count -gt 0) { Select-InstanceProperties $instance (Get-DocumentedKey $key) $read.Properties }
-        else { $instance }
-    }
-}
+# The CIM stand-ins (dot-sourced by WindowsFakes.psm1, after CimModel.ps1): Get-CimInstance,
+# Get-CimClass and Invoke-CimMethod with the parameter sets of Windows PowerShell 5.1's CimCmdlets.
+# A class is queried with WQL as WMI reads it (Wql.cs), on the model of CimModel.ps1; an instance
+# or a class passed to a parameter must be one (a CimInstance, a CimClass: the binder of 5.1
+# converts nothing else to those types); a method and its arguments are found by their names as
+# WMI finds them, and the arguments converted to the types the method declares, as CimCmdlets
+# converts them.
 
 function Get-CimInstance {
     [CmdletBinding(DefaultParameterSetName = 'ClassNameComputerSet', PositionalBinding = $false)]
@@ -151,14 +75,14 @@ function Get-CimInstance {
     process {
         $traced = Suspend-MemberTrace
         try {
-            Assert-LocalComputer $PSCmdlet $ComputerName
+            if (-not (Test-LocalSession $PSCmdlet $ComputerName)) { return }
             if ($ResourceUri) { Stop-FakeCommand $PSCmdlet (New-CimFailure NotSupported '8004100c') $null $ResourceUri }
             if ($QueryDialect -ne 'WQL') { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NotSupported) 'HRESULT 0x8004100c') $null $QueryDialect }
             if ($PSCmdlet.ParameterSetName -like 'CimInstance*') {
                 # The instance read again: the recording's instance of that class with its keys.
                 $key = Get-InstanceKey $InputObject
                 Add-Call "Get-CimInstance $key (instance)"
-                $keys = @($script:Table.Keys[$key])
+                $keys = $script:Shapes[$key].Keys
                 foreach ($instance in @($script:Machine.Cim[$key])) {
                     if (@($keys | Where-Object { $instance.$_ -ne $InputObject.$_ }).Count -eq 0) { return $instance }
                 }
@@ -170,26 +94,10 @@ function Get-CimInstance {
                 $selected = if ($Property) { $Property -join ',' } else { '*' }
                 $text = "SELECT $selected FROM $ClassName" + $(if ($Filter) { " WHERE $Filter" })
             }
-            Add-Call "Get-CimInstance $($Namespace.Replace('\', '/')): $text"
-            Invoke-WqlQuery $PSCmdlet $Namespace $text $(if ($KeyOnly) { 'keys' })
+            Add-Call "Get-CimInstance $($Namespace.Replace('\', '/')): $text$(if ($Shallow) { ' (shallow)' })"
+            Invoke-WqlQuery $PSCmdlet $Namespace $text $KeyOnly $Shallow
         } finally { if ($traced) { Resume-MemberTrace } }
     }
-}
-
-# A class as Get-CimClass gives it: its name, properties and methods.
-function New-CimClass([string]$Key) {
-    $split = Split-ClassKey $Key
-    $documented = Get-DocumentedKey $Key
-    $methods = $script:Table.Methods[$documented]
-    $class = New-StandIn ([ordered]@{
-            CimClassName = $split.Class
-            CimSuperClassName = $null
-            CimClassProperties = @(if ($script:Classes[$documented]) { $script:Classes[$documented].Keys | Sort-Object })
-            CimClassMethods = @(if ($methods) { $methods.Keys | Sort-Object })
-            CimSystemProperties = [pscustomobject]@{ Namespace = $split.Namespace; ServerName = [Environment]::MachineName; ClassName = $split.Class }
-        }) 'Microsoft.Management.Infrastructure.CimClass'
-    $class | Add-Member -MemberType ScriptMethod -Name ToString -Value { "$($this.CimSystemProperties.Namespace):$($this.CimClassName)" } -Force
-    return $class
 }
 
 function Get-CimClass {
@@ -207,7 +115,7 @@ function Get-CimClass {
     $traced = Suspend-MemberTrace
     try {
         Add-Call ("Get-CimClass $(Get-ClassKey $Namespace $ClassName)")
-        Assert-LocalComputer $PSCmdlet $ComputerName
+        if (-not (Test-LocalSession $PSCmdlet $ComputerName)) { return }
         if ($QualifierName) { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NotRecorded 'class qualifiers') 'HRESULT 0x80041001') }
         if (-not (Test-Namespace $Namespace)) {
             Write-FakeError $PSCmdlet (New-CimFailure InvalidNamespace '8004100e') $null $Namespace
@@ -218,9 +126,9 @@ function Get-CimClass {
         $classes = Get-NamespaceClasses $Namespace
         foreach ($name in $classes.Keys) {
             if ($name -notlike $pattern) { continue }
-            $class = New-CimClass $classes[$name]
-            if ($MethodName -and @($class.CimClassMethods -like $MethodName).Count -eq 0) { continue }
-            if ($PropertyName -and @($class.CimClassProperties -like $PropertyName).Count -eq 0) { continue }
+            $class = $script:Shapes[$classes[$name]].CimClass
+            if ($MethodName -and @($class.CimClassMethods.Name -like $MethodName).Count -eq 0) { continue }
+            if ($PropertyName -and @($class.CimClassProperties.Name -like $PropertyName).Count -eq 0) { continue }
             $found = $true
             $class
         }
@@ -234,8 +142,9 @@ function Get-CimClass {
 # System.Convert and the invariant culture); an argument it does not declare is refused.
 function ConvertTo-MethodArguments($Cmdlet, [System.Collections.IDictionary]$Arguments, $Declaration, [string]$Method, [string]$Class) {
     $converted = [ordered]@{}
-    foreach ($name in @($Arguments.Keys | Sort-Object)) {
-        $declared = @($Declaration.In.Keys | Where-Object { $_ -eq $name })
+    foreach ($name in @($Arguments.Keys | Sort-Object { [VelarinFakes.WindowsNames]::Find($Declaration.In.Keys, $_) }, { $_ })) {
+        # The parameter as the method declares it.
+        $declared = @([VelarinFakes.WindowsNames]::Find($Declaration.In.Keys, $name) | Where-Object { $_ })
         if ($declared.Count -eq 0) {
             $failure = [System.ArgumentException]::new("Invalid method parameter '$name' of method '$Method' of class '$Class'.")
             $Cmdlet.ThrowTerminatingError([System.Management.Automation.ErrorRecord]::new($failure, 'InvalidMethodParameter', 'InvalidArgument', $name))
@@ -333,7 +242,7 @@ function Invoke-CimMethod {
     process {
         $traced = Suspend-MemberTrace
         try {
-            Assert-LocalComputer $PSCmdlet $ComputerName
+            if (-not (Test-LocalSession $PSCmdlet $ComputerName)) { return }
             if ($PSCmdlet.ParameterSetName -like 'ResourceUri*') { Stop-FakeCommand $PSCmdlet (New-CimFailure NotSupported '8004100c') $null $ResourceUri }
             $set = $PSCmdlet.ParameterSetName
             $onInstance = $set -like 'CimInstance*' -or $set -like 'Query*'
@@ -342,22 +251,26 @@ function Invoke-CimMethod {
             elseif ($set -like 'ClassName*') { Get-DocumentedKey (Get-ClassKey $Namespace $ClassName) }
             if ($set -like 'Query*') {
                 if ($QueryDialect -ne 'WQL') { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NotSupported) 'HRESULT 0x8004100c') }
-                $targets = @(Invoke-WqlQuery $PSCmdlet $Namespace $Query $null)
+                $targets = @(Invoke-WqlQuery $PSCmdlet $Namespace $Query $false $false)
                 if ($targets.Count -eq 0) { return }
                 $key = Get-InstanceKey $targets[0]
             } else { $targets = @($key) }
-            $declaration = if ($script:Table.Methods[$key]) { $script:Table.Methods[$key][$MethodName] }
+            # The method as WMI names it.
+            $methods = $script:Table.Methods[$key]
+            $method = if ($methods) { [VelarinFakes.WindowsNames]::Find($methods.Keys, $MethodName) }
+            $declaration = if ($method) { $methods[$method] }
+            if (-not $method) { $method = $MethodName }
             if ($null -eq $declaration -and $set -like 'CimClass*') {
                 $failure = [System.ArgumentException]::new("Method '$MethodName' is not found in class '$($CimClass.CimClassName)'.")
                 $PSCmdlet.ThrowTerminatingError([System.Management.Automation.ErrorRecord]::new($failure, 'InvalidMethod', 'InvalidArgument', $MethodName))
             }
             $given = if ($null -eq $Arguments) { @{} } else { $Arguments }
-            $converted = if ($declaration) { ConvertTo-MethodArguments $PSCmdlet $given $declaration $MethodName $key } else { $given }
+            $converted = if ($declaration) { ConvertTo-MethodArguments $PSCmdlet $given $declaration $method $key } else { $given }
             $described = @($converted.Keys | ForEach-Object { '{0}={1}:{2}' -f $_, $converted[$_], $(if ($null -eq $converted[$_]) { 'null' } else { $converted[$_].GetType().Name }) }) -join ' '
             foreach ($target in $targets) {
                 if (-not $PSCmdlet.ShouldProcess("$target", "Invoke-CimMethod: $MethodName")) { continue }
-                Add-Call ("Invoke-CimMethod $MethodName $described")
-                if ($null -eq $declaration -or -not $script:Machine.Cim.ContainsKey($key)) {
+                Add-Call ("Invoke-CimMethod $method $described")
+                if ($null -eq $declaration -or -not $script:Machine.Cim.Contains($key)) {
                     Write-FakeError $PSCmdlet (New-CimFailure MethodNotFound '80041055') $null $MethodName
                     continue
                 }
@@ -366,7 +279,7 @@ function Invoke-CimMethod {
                     Write-FakeError $PSCmdlet (New-CimFailure InvalidMethodParameters '8004102f') $null $MethodName
                     continue
                 }
-                Invoke-LenovoMethod $PSCmdlet $MethodName $converted $declaration
+                Invoke-LenovoMethod $PSCmdlet $method $converted $declaration
             }
         } finally { if ($traced) { Resume-MemberTrace } }
     }

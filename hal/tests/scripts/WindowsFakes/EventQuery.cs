@@ -228,7 +228,7 @@ namespace VelarinFakes
                 foreach (object r in rules)
                 {
                     var rule = (IDictionary)r;
-                    if (!string.Equals((string)rule["Log"], logName, StringComparison.OrdinalIgnoreCase)) continue;
+                    if (!WindowsNames.Same((string)rule["Log"], logName)) continue;
                     if (xml == null)
                     {
                         xml = EventNode.FromRecord(Convert.ToString(Value(e, "ProviderName"), CultureInfo.InvariantCulture), Value(e, "Id"),

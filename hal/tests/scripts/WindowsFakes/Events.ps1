@@ -219,7 +219,11 @@ function Get-WinEvent {
         $traced = Suspend-MemberTrace
         try {
             $set = $PSCmdlet.ParameterSetName
-            Assert-LocalComputer $PSCmdlet $ComputerName
+            # Another computer's logs are read through the event log's own RPC, not WS-Management: a
+            # name of this machine reaches its own logs, any other is not recorded.
+            if ($ComputerName -and $ComputerName -notin '.', 'localhost', '127.0.0.1', '::1', [Environment]::MachineName) {
+                Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NotRecorded "computer $ComputerName") 'NotRecorded') 'ConnectionError' $ComputerName
+            }
             if ($set -in 'ListLogSet', 'ListProviderSet', 'FileSet') { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NotRecorded "Get-WinEvent -$($set -replace 'Set$')") 'NotRecorded') }
             $events = $script:Machine.Events
             if (Test-Failure $events) { Add-Call "Get-WinEvent ($set)"; Write-FakeError $PSCmdlet $events; return }

@@ -28,26 +28,9 @@ param([string]$ClassesPath = $env:VELARIN_FAKE_CLASSES)
 
 $ErrorActionPreference = 'Stop'
 $script:Table = Import-PowerShellDataFile -LiteralPath $ClassesPath
-$script:Classes = $script:Table.Classes
-# The namespaces of the documented classes, and each class's property names.
-$script:Namespaces = [System.Collections.Generic.HashSet[string]]::new([StringComparer]::OrdinalIgnoreCase)
-# Each class's properties in order, their types, and the type names of its objects.
-$script:ClassProperties = @{}
-$script:DocumentedKeys = @{}
-$script:Schemas = @{}
-foreach ($key in $script:Classes.Keys) {
-    $script:DocumentedKeys[$key] = $key
-    $at = $key.LastIndexOf(':')
-    if ($at -gt 0) { $null = $script:Namespaces.Add($key.Substring(0, $at)) }
-    $script:ClassProperties[$key] = [string[]]@($script:Classes[$key].Keys)
-    $names = [string[]]@($script:Classes[$key].Keys | Sort-Object)
-    $typeNames = if ($at -lt 0) { [string[]]@("System.Diagnostics.Eventing.Reader.$key") } else {
-        $prefix = 'Microsoft.Management.Infrastructure.CimInstance'
-        [string[]]@("$prefix#$($key.Substring(0, $at))/$($key.Substring($at + 1))", "$prefix#$($key.Substring($at + 1))", $prefix)
-    }
-    $script:Schemas[$key] = @{ Names = $names; Types = [string[]]@(foreach ($n in $names) { $script:Classes[$key][$n] }); TypeNames = $typeNames }
-}
-$script:Machine = @{ Cim = @{}; Namespaces = @{} }
+# The namespaces of the documented classes (their shapes are CimModel.ps1's).
+$script:Namespaces = [string[]]@($script:Table.Classes.Keys | Where-Object { $_.Contains(':') } | ForEach-Object { $_.Substring(0, $_.LastIndexOf(':')) } | Sort-Object -Unique)
+$script:Machine = @{ Cim = @{}; Namespaces = @{}; Lenovo = $null }
 $script:Calls = [System.Collections.Generic.List[string]]::new()
 $script:CallsFile = $env:VELARIN_FAKE_CALLS
 $script:TraceOn = $false
@@ -82,7 +65,9 @@ function Suspend-MemberTrace {
 # are .NET objects, not custom objects (Windows PowerShell 5.1 gives a custom object no Count).
 $script:StandInTypes = @(
     'Microsoft.Management.Infrastructure.CimInstance', 'Microsoft.Management.Infrastructure.CimClass',
-    'Microsoft.Management.Infrastructure.CimMethodResult', 'Microsoft.Win32.RegistryKey',
+    'Microsoft.Management.Infrastructure.CimMethodResult', 'Microsoft.Management.Infrastructure.CimSystemProperties',
+    'Microsoft.Management.Infrastructure.CimPropertyDeclaration', 'Microsoft.Management.Infrastructure.CimMethodDeclaration',
+    'Microsoft.Management.Infrastructure.CimMethodParameterDeclaration', 'Microsoft.Win32.RegistryKey',
     'System.Diagnostics.Eventing.Reader.EventLogRecord'
 )
 function Test-StandIn($Value) {
@@ -129,6 +114,7 @@ $script:Texts = @{
         NoTransaction = 'Cannot use transaction. No transaction has been started.'
         NoDisk = "No MSFT_PhysicalDisk objects found with property '{0}' equal to '{1}'.  Verify the value of the property and retry."
         NotRecorded = 'The recording holds no answer for {0}.'
+        WinRMUnreachable = 'The client cannot connect to the destination specified in the request. Verify that the service on the destination is running and is accepting requests. Consult the logs and documentation for the WS-Management service running on the destination, most commonly IIS or WinRM. If the destination is the WinRM service, run the following command on the destination to analyze and configure the WinRM service: "winrm quickconfig".'
     }
     fr = @{
         InvalidClass = 'Classe non valide '; InvalidNamespace = 'Espace de noms non valide '; NotFound = 'Introuvable '
@@ -146,6 +132,7 @@ $script:Texts = @{
         NoTransaction = "Impossible d’utiliser la transaction. Aucune transaction n’a été démarrée."
         NoDisk = "Aucun objet MSFT_PhysicalDisk trouvé avec la propriété « {0} » égale à « {1} ». Vérifiez la valeur de la propriété et réessayez."
         NotRecorded = "L’enregistrement ne contient aucune réponse pour {0}."
+        WinRMUnreachable = "Le client ne peut pas se connecter à la destination spécifiée dans la requête. Vérifiez que le service sur la destination est en cours d’exécution et accepte les requêtes. Consultez les journaux et la documentation du service WS-Management exécuté sur la destination, le plus souvent IIS ou WinRM. Si la destination est le service WinRM, exécutez la commande suivante sur la destination pour analyser et configurer le service WinRM : « winrm quickconfig »."
     }
 }
 function Get-FakeText([string]$Name, [string]$Argument, [string]$Second) {
@@ -216,36 +203,20 @@ function New-CimFailure([string]$Text, [string]$HResult, [string]$Argument) {
 
 # ---- Recordings -------------------------------------------------------------------------------
 
-# The namespace and class of a key of the classes' table ('root/cimv2:Win32_Processor').
-function Split-ClassKey([string]$Key) {
-    $at = $Key.LastIndexOf(':')
-    return @{ Namespace = $Key.Substring(0, $at); Class = $Key.Substring($at + 1) }
-}
-
-# An instance of a documented class: every property of the class, typed, null when not recorded,
-# with the type names of a CimInstance of that class (Values.cs).
-function New-Instance([string]$Class, [System.Collections.IDictionary]$Values) {
-    $schema = $script:Schemas[$Class]
-    if ($null -eq $schema) { throw "recording: no documented class $Class" }
-    return [VelarinFakes.Recorded]::NewInstance($Class, $schema.Names, $schema.Types, $Values, $schema.TypeNames)
-}
-
-function Get-ClassKey([string]$Namespace, [string]$ClassName) {
-    return $Namespace.Replace('\', '/') + ':' + $ClassName
-}
-
 # Loads a recording, turning every recorded answer into the objects the commands give, so that a
 # fault in the recording stops the harness here rather than inside the script under test.
 # -CallsFile names the file each call of this run is appended to (a run that shares its process
 # with others).
 function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile) {
-    $machine = @{ Cim = @{}; Events = @(); Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo }
-    foreach ($key in $Recording.Cim.Keys) {
-        $answer = $Recording.Cim[$key]
+    $machine = @{ Cim = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer); Events = @()
+        Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo
+    }
+    # The recorded classes by their documented keys.
+    foreach ($recorded in $Recording.Cim.Keys) {
+        $key = Get-DocumentedKey $recorded
+        $answer = $Recording.Cim[$recorded]
         if (Test-Failure $answer) { $machine.Cim[$key] = $answer; continue }
-        $schema = $script:Schemas[$key]
-        if ($null -eq $schema) { throw "recording: no documented class $key" }
-        $machine.Cim[$key] = @(foreach ($values in $answer) { [VelarinFakes.Recorded]::NewInstance($key, $schema.Names, $schema.Types, $values, $schema.TypeNames) })
+        $machine.Cim[$key] = @(foreach ($values in $answer) { New-Instance $key $values })
     }
     if (Test-Failure $Recording.Events) { $machine.Events = $Recording.Events }
     else { $machine.Events = @(foreach ($values in $Recording.Events) { New-Instance 'EventLogRecord' $values }) }
@@ -262,24 +233,19 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
             $disk
         })
     }
-    # The recorded classes by namespace and name (their keys in the recording).
-    $machine.Namespaces = @{}
-    foreach ($key in $machine.Cim.Keys) {
-        $at = $key.LastIndexOf(':')
-        $namespace = $key.Substring(0, $at).Replace('\', '/').Trim('/')
-        if (-not $machine.Namespaces.ContainsKey($namespace)) { $machine.Namespaces[$namespace] = [ordered]@{} }
-        $documented = $script:DocumentedKeys[$key]
-        $machine.Namespaces[$namespace][$key.Substring($at + 1)] = $(if ($documented) { $documented } else { $key })
-    }
+    $machine.Namespaces = Get-MachineClasses $machine.Cim
     $script:Machine = $machine
     $script:Calls.Clear()
     $script:CallsFile = $CallsFile
 }
 
-# The readers of WQL and of the event log's XPath, the recorded instances and the check of
-# ConvertTo-Json's input (the .cs files here): in the harness's start-up hook assembly when the
-# process has it, else compiled here.
-if (-not ('VelarinFakes.WqlQuery' -as [type])) { Add-Type -Path ([System.IO.Directory]::GetFiles($PSScriptRoot, '*.cs')) }
+# The readers of WQL and of the event log's XPath, the recorded instances, Windows' rule for names
+# and the check of ConvertTo-Json's input (the .cs files here): in the harness's start-up hook
+# assembly when the process has it, else compiled here.
+if (-not ('VelarinFakes.WqlQuery' -as [type])) {
+    Add-Type -Path ([System.IO.Directory]::GetFiles($PSScriptRoot, '*.cs'))
+}
+. "$PSScriptRoot/CimModel.ps1"
 . "$PSScriptRoot/Cim.ps1"
 . "$PSScriptRoot/Events.ps1"
 . "$PSScriptRoot/Registry.ps1"

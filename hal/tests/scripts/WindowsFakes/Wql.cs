@@ -53,7 +53,7 @@ namespace VelarinFakes
                 string[] known = null;
                 foreach (DictionaryEntry entry in classProperties)
                 {
-                    if (string.Equals((string)entry.Key, query.ClassName, StringComparison.OrdinalIgnoreCase))
+                    if (WindowsNames.Same((string)entry.Key, query.ClassName))
                     {
                         query.ClassName = (string)entry.Key;
                         known = ToStrings(entry.Value);
@@ -92,7 +92,7 @@ namespace VelarinFakes
         {
             if (Array.IndexOf(Keywords, name.ToUpperInvariant()) >= 0) throw new InvalidQueryException();
             foreach (string k in known)
-                if (string.Equals(k, name, StringComparison.OrdinalIgnoreCase)) return k;
+                if (WindowsNames.Same(k, name)) return k;
             throw new InvalidQueryException();
         }
 

@@ -1,5 +1,5 @@
-// The recorded instances of the fakes, and what Windows PowerShell 5.1's ConvertTo-Json writes
-// otherwise than PowerShell 7 (see Tokens.cs for how these files are compiled).
+// What Windows PowerShell 5.1's ConvertTo-Json writes otherwise than PowerShell 7 (see Tokens.cs
+// for how these files are compiled).
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -10,56 +10,6 @@ using System.Text.RegularExpressions;
 
 namespace VelarinFakes
 {
-    public static class Recorded
-    {
-        // An object of a documented class: every property of the class in the order of its names
-        // (sorted), converted to the type the table gives it, null when not recorded; with the type
-        // names of the object it stands for first. A recorded property the class lacks is a fault of
-        // the recording.
-        public static PSObject NewInstance(string className, string[] names, string[] types, IDictionary values, string[] typeNames)
-        {
-            foreach (object key in values.Keys)
-            {
-                if (Array.FindIndex(names, n => string.Equals(n, (string)key, StringComparison.OrdinalIgnoreCase)) < 0)
-                    throw new ArgumentException("recording: " + className + " has no property " + key);
-            }
-            var instance = new PSObject();
-            for (int i = 0; i < names.Length; i++)
-            {
-                object value = null;
-                foreach (DictionaryEntry entry in values)
-                {
-                    if (string.Equals((string)entry.Key, names[i], StringComparison.OrdinalIgnoreCase)) value = entry.Value;
-                }
-                instance.Properties.Add(new PSNoteProperty(names[i], Convert(types[i], value)));
-            }
-            for (int i = typeNames.Length - 1; i >= 0; i--) instance.TypeNames.Insert(0, typeNames[i]);
-            return instance;
-        }
-
-        private static object Convert(string type, object value)
-        {
-            if (value is PSObject) value = ((PSObject)value).BaseObject;
-            if (value == null) return null;
-            var invariant = CultureInfo.InvariantCulture;
-            switch (type)
-            {
-                case "string": return System.Convert.ToString(value, invariant);
-                case "boolean": return LanguagePrimitives.IsTrue(value);
-                case "uint8": return System.Convert.ToByte(value, invariant);
-                case "uint16": return System.Convert.ToUInt16(value, invariant);
-                case "uint32": return System.Convert.ToUInt32(value, invariant);
-                case "uint64": return System.Convert.ToUInt64(value, invariant);
-                case "sint32": return System.Convert.ToInt32(value, invariant);
-                case "sint64": return System.Convert.ToInt64(value, invariant);
-                // Local times, as Windows gives them (an event's TimeCreated, say).
-                case "datetime":
-                    return DateTime.ParseExact((string)value, "yyyy-MM-dd HH:mm:ss", invariant, DateTimeStyles.AssumeLocal);
-            }
-            throw new ArgumentException("unknown property type " + type);
-        }
-    }
-
     // What reaches ConvertTo-Json that Windows PowerShell 5.1 writes otherwise than PowerShell 7:
     // a wrapped .NET object (a string, a number, an array...) with members beyond its own, note
     // properties or the extended members of its type, which 5.1 writes as an object {"value":...}

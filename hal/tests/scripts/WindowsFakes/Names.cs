@@ -1,0 +1,100 @@
+// Names as Windows compares them, for every stand-in (see Tokens.cs for how these files are
+// compiled): one rule, so that no stand-in is stricter or looser than Windows about the case of a
+// name.
+//
+// Windows matches without regard to case (each letter compared in upper case, whatever the
+// culture) the names of files, folders and devices, DLLs, registry keys and values, WMI
+// namespaces, classes, properties, methods and their parameters, event logs and providers,
+// environment variables, and PowerShell's commands and parameters (which PowerShell itself
+// compares so here too). It matches exactly what the stand-ins here leave to exact comparison:
+// the names of an event's XML in an XPath query, a DLL's exported functions (GetProcAddress), and
+// the .NET names of C# code.
+using System;
+using System.Collections;
+using System.IO;
+using System.Reflection;
+using System.Runtime.InteropServices;
+
+namespace VelarinFakes
+{
+    public static class WindowsNames
+    {
+        public static readonly StringComparer Comparer = StringComparer.OrdinalIgnoreCase;
+
+        public static bool Same(string a, string b)
+        {
+            return string.Equals(a, b, StringComparison.OrdinalIgnoreCase);
+        }
+
+        // The name of a list that is the same as name, spelt as the list spells it (as Windows
+        // gives a name back in its own spelling); null when none is.
+        public static string Find(IEnumerable names, string name)
+        {
+            if (names == null || name == null) return null;
+            foreach (object n in names)
+            {
+                string s = n as string;
+                if (s != null && Same(s, name)) return s;
+            }
+            return null;
+        }
+
+        // A path of the file system here as Windows finds it: each name of the path matched without
+        // regard to case, in the folder that holds it. The path as written when it exists so, or when
+        // a name matches nothing (the caller then fails as Windows would).
+        public static string ResolveFile(string path)
+        {
+            if (string.IsNullOrEmpty(path) || File.Exists(path) || Directory.Exists(path) || !Path.IsPathRooted(path)) return path;
+            string[] names = path.Split('/');
+            string found = names[0].Length == 0 ? "/" : names[0];
+            for (int i = 1; i < names.Length; i++)
+            {
+                if (names[i].Length == 0) continue;
+                string exact = Path.Combine(found, names[i]);
+                if (File.Exists(exact) || Directory.Exists(exact)) { found = exact; continue; }
+                string match = null;
+                try
+                {
+                    foreach (string entry in Directory.EnumerateFileSystemEntries(found))
+                    {
+                        if (Same(Path.GetFileName(entry), names[i])) { match = entry; break; }
+                    }
+                }
+                catch (IOException) { }
+                catch (UnauthorizedAccessException) { }
+                if (match == null) return path;
+                found = match;
+            }
+            return found;
+        }
+
+        // The C# code that a script compiles (Add-Type loads it from memory) imports its functions from
+        // the stand-in libraries here as Windows' loader finds a DLL: a name without an extension gets
+        // ".dll" (unless it ends with a dot, which Windows then removes), and the file is matched
+        // without regard to case, in the folders of LD_LIBRARY_PATH. A name found nowhere is left to
+        // .NET, which fails to load it as Windows fails.
+        public static void FollowLibraryNames(Assembly assembly)
+        {
+            if (assembly.IsDynamic || assembly.Location.Length != 0) return;
+            try { NativeLibrary.SetDllImportResolver(assembly, ResolveLibrary); }
+            catch (InvalidOperationException) { }
+        }
+
+        private static IntPtr ResolveLibrary(string name, Assembly assembly, DllImportSearchPath? searchPath)
+        {
+            if (name.IndexOfAny(new[] { '/', '\\' }) >= 0) return IntPtr.Zero;
+            string file = name.EndsWith(".", StringComparison.Ordinal) ? name.TrimEnd('.')
+                        : Path.GetExtension(name).Length == 0 ? name + ".dll" : name;
+            string folders = Environment.GetEnvironmentVariable("LD_LIBRARY_PATH") ?? "";
+            foreach (string folder in folders.Split(':'))
+            {
+                if (folder.Length == 0 || !Directory.Exists(folder)) continue;
+                foreach (string entry in Directory.EnumerateFiles(folder))
+                {
+                    if (Same(Path.GetFileName(entry), file)) return NativeLibrary.Load(entry);
+                }
+            }
+            return IntPtr.Zero;
+        }
+    }
+}
