@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,20 @@ static void parse_table(void) {
 static const struct HidDescriptor* parsed_device(int device) {
     pthread_once(&g_parse_once, parse_table);
     return g_parsed_ok[device] ? &g_parsed[device] : NULL;
+}
+
+int same_windows_name(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+static int is_separator(char c) { return c == '\\' || c == '/'; }
+
+int device_name(const char* path, char* out, size_t size) {
+    const size_t length = strlen(path);
+    if (length < 5 || !is_separator(path[0]) || !is_separator(path[1]) || (path[2] != '.' && path[2] != '?') ||
+        !is_separator(path[3]) || length - 4 >= size)
+        return 0;
+    const int literal = !strncmp(path, "\\\\?\\", 4);
+    for (size_t i = 4; i <= length; ++i) out[i - 4] = !literal && path[i] == '/' ? '\\' : path[i];
+    return 1;
 }
 
 int device_file(char* out, size_t size, const char* name) {

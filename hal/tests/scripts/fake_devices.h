@@ -142,6 +142,18 @@ int send_report(const struct Machine* machine, const struct Interface* interface
  * identifiers): the report's own bytes, with the Set Level value where it has one. */
 void fill_report(const struct Machine* machine, const struct Interface* interface, int type, uint8_t* report);
 
+/* ---- Names ---- */
+
+/* Windows compares the names of devices and files without regard to case (each letter in upper
+ * case); the stand-ins' names are ASCII. The one rule of the three stand-ins. */
+int same_windows_name(const char* a, const char* b);
+
+/* The device a Win32 path reaches, as its name below the object manager's \??\ folder, in out:
+ * the rest of a path "\\.\..." (which Win32 normalises: '/' becomes '\', and the prefix may be
+ * written with '/'), or of "\\?\..." (taken as it is written). Both reach the same device. 0 for
+ * a path that names no device (a file's path, a relative path). */
+int device_name(const char* path, char* out, size_t size);
+
 /* ---- Files of the devices folder ---- */
 
 /* The path of a file of the devices folder in out; 0 without the folder (VELARIN_FAKE_DEVICES unset

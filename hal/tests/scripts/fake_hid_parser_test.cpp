@@ -260,6 +260,39 @@ TEST(FakeHidParser, ChangedDescriptorsStayInsideTheirReports) {
     EXPECT_GT(accepted, 1000);
 }
 
+// ---- Device paths ---------------------------------------------------------------------------------
+
+// "\\.\" and "\\?\" reach the same device, whose name is compared without regard to case; the
+// first form is normalised by Win32 ('/' for '\'), the second taken as written; anything else names
+// no device.
+TEST(FakeDevices, PathsReachDevicesAsWin32Does) {
+    struct Case {
+        const char* path;
+        const char* device;  // nullptr: no device
+    };
+    const std::vector<Case> cases = {
+        {R"(\\.\IBMPmDrv)", "IBMPmDrv"},
+        {R"(\\?\IBMPmDrv)", "IBMPmDrv"},
+        {R"(//./IBMPmDrv)", "IBMPmDrv"},
+        {R"(\\.\hid#vid_1/x)", R"(hid#vid_1\x)"},
+        {R"(\\?\hid#vid_1/x)", R"(hid#vid_1/x)"},
+        {R"(\.\IBMPmDrv)", nullptr},
+        {R"(\\.IBMPmDrv)", nullptr},
+        {R"(C:\IBMPmDrv)", nullptr},
+        {"IBMPmDrv", nullptr},
+    };
+    for (const auto& c : cases) {
+        char device[64];
+        const bool found = device_name(c.path, device, sizeof device) != 0;
+        EXPECT_EQ(found, c.device != nullptr) << c.path;
+        if (found && c.device) {
+            EXPECT_STREQ(device, c.device) << c.path;
+        }
+    }
+    EXPECT_TRUE(same_windows_name("IBMPmDrv", "ibmpmdrv"));
+    EXPECT_FALSE(same_windows_name("IBMPmDrv", "IBMPmDrv2"));
+}
+
 // ---- The recorded machines ----------------------------------------------------------------------
 
 class RecordedMachines : public testing::Test {

@@ -2,7 +2,6 @@
  * devices of fake_devices.h. */
 #include <stdio.h>
 #include <string.h>
-#include <strings.h>
 
 #include "fake_devices.h"
 
@@ -47,26 +46,28 @@ static int narrow(const uint16_t* wide, char* out, size_t size) {
     return 1;
 }
 
-/* Devices must be opened with OPEN_EXISTING. Names are compared as Windows compares them, without
- * regard to letter case. A collection Windows holds cannot be opened for reading or writing; any
- * other one only when sharing reading and writing with the program that holds it. A handle that
- * asks for neither can be opened on any collection, and only asks about the device. */
+/* Devices must be opened with OPEN_EXISTING, by a path that reaches them ("\\.\" or "\\?\"),
+ * their names compared as Windows compares them (fake_devices.h). A collection Windows holds cannot
+ * be opened for reading or writing; any other one only when sharing reading and writing with the
+ * program that holds it. A handle that asks for neither can be opened on any collection, and only
+ * asks about the device. */
 EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
                             uint32_t flags, void* template_file) {
     (void)security, (void)flags, (void)template_file;
-    char path[kMaxPath];
+    char path[kMaxPath], device[kMaxPath], other[kMaxPath];
     if (!name || !narrow(name, path, sizeof path)) {
         errno = ERROR_PATH_NOT_FOUND;
         return -1;
     }
     const int read = (access & (uint32_t)(GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
     const int write = (access & (uint32_t)(GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
-    const int thinkpad = !strcasecmp(path, "\\\\.\\IBMPmDrv") && file_exists("ibmpmdrv");
+    const int is_device = device_name(path, device, sizeof device);
+    const int thinkpad = is_device && same_windows_name(device, "IBMPmDrv") && file_exists("ibmpmdrv");
     struct Machine m;
     load_machine(&m);
     int index = -1;
-    for (int k = 0; k < m.interfaces && !thinkpad; ++k) {
-        if (!strcasecmp(path, m.interface[k].path)) index = k;
+    for (int k = 0; k < m.interfaces && is_device && !thinkpad; ++k) {
+        if (device_name(m.interface[k].path, other, sizeof other) && same_windows_name(device, other)) index = k;
     }
     if (!thinkpad && index < 0) {
         errno = ERROR_FILE_NOT_FOUND;

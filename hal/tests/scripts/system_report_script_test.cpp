@@ -125,10 +125,10 @@ SystemReport odd_values() {
     r.memory = std::vector<MemoryModule>{{"", "", 0, std::nullopt, std::nullopt, std::nullopt},
                                          {"Micron Technology", "8ATF1G64HZ-2G3E1", 8589934592u, 2400, 2133, "DDR5"}};
     r.gpus = std::vector<GpuInfo>{
-        {"Intel(R) HD Graphics 620", 2147483648u},  {"Microsoft Basic Display Adapter", std::nullopt},
-        {"NVIDIA GeForce 940MX", std::nullopt},     {"DisplayLink USB Device", std::nullopt},
-        {"Virtual Display", 18446744073709551614u}, {"AMD Radeon(TM) RX 560", 2147483648u},
-        {"Remote Display Adapter", std::nullopt}};
+        {"Intel(R) HD Graphics 620", 2147483648u},       {"Microsoft Basic Display Adapter", std::nullopt},
+        {"NVIDIA GeForce 940MX", std::nullopt},          {"DisplayLink USB Device", std::nullopt},
+        {"Virtual Display", 18446744073709551614u},      {"AMD Radeon(TM) RX 560", 2147483648u},
+        {"Remote Display Adapter (AMD64)", std::nullopt}};
     const std::string unreadable = "compteurs de fiabilité illisibles : Access denied ";
     r.disks = std::vector<Disk>{
         {"WDC PC SN520 SDAPNUW-256G-1006", 256060514304u, "SSD", 0, std::nullopt, std::nullopt,

@@ -58,8 +58,9 @@
         '0005' = [ordered]@{ DriverDesc = @{ String = 'Virtual Display' }; 'HardwareInformation.qwMemorySize' = @{ QWord = -2 } }
         # Written as a 32-bit value: 2 GiB comes back from the registry as a negative 32-bit number.
         '0006' = [ordered]@{ DriverDesc = @{ String = 'AMD Radeon(TM) RX 560' }; 'HardwareInformation.qwMemorySize' = @{ DWord = -2147483648 } }
-        # A value of no numeric kind at all.
-        '0007' = [ordered]@{ DriverDesc = @{ String = 'Remote Display Adapter' }; 'HardwareInformation.qwMemorySize' = @{ String = 'n/a' } }
+        # A value of no numeric kind at all; a description written as an expandable string, which
+        # the registry provider expands with the machine's environment.
+        '0007' = [ordered]@{ DriverDesc = @{ ExpandString = 'Remote Display Adapter (%Processor_Architecture%)' }; 'HardwareInformation.qwMemorySize' = @{ String = 'n/a' } }
         'Configuration' = [ordered]@{}
     }
     Disks = @(

@@ -68,6 +68,36 @@ namespace VelarinFakes
             return found;
         }
 
+        // A text with each %name% of a variable of the environment replaced by its value, as
+        // ExpandEnvironmentStrings does (and RegistryKey.GetValue with it): the name compared without
+        // regard to case; a name that is no variable left as written, its closing % free to open the
+        // next one.
+        public static string ExpandEnvironment(string text, IDictionary variables)
+        {
+            var expanded = new System.Text.StringBuilder();
+            int at = 0;
+            while (at < text.Length)
+            {
+                int open = text.IndexOf('%', at);
+                int close = open < 0 ? -1 : text.IndexOf('%', open + 1);
+                if (close < 0) { expanded.Append(text, at, text.Length - at); break; }
+                expanded.Append(text, at, open - at);
+                string name = text.Substring(open + 1, close - open - 1);
+                string found = name.Length == 0 ? null : Find(variables.Keys, name);
+                if (found != null)
+                {
+                    expanded.Append(System.Convert.ToString(variables[found], System.Globalization.CultureInfo.InvariantCulture));
+                    at = close + 1;
+                }
+                else
+                {
+                    expanded.Append('%').Append(name);
+                    at = close;
+                }
+            }
+            return expanded.ToString();
+        }
+
         // The C# code that a script compiles (Add-Type loads it from memory) imports its functions from
         // the stand-in libraries here as Windows' loader finds a DLL: a name without an extension gets
         // ".dll" (unless it ends with a dot, which Windows then removes), and the file is matched

@@ -16,7 +16,9 @@ $script:Drives = @{ HKLM = 'HKEY_LOCAL_MACHINE'; HKCU = 'HKEY_CURRENT_USER' }
 $script:ProviderName = 'Microsoft.PowerShell.Core\Registry'
 
 function New-RegistryNode([string]$Name) {
-    return @{ Name = $Name; Values = [ordered]@{}; Children = [System.Collections.Specialized.OrderedDictionary]::new([StringComparer]::OrdinalIgnoreCase); Failure = $null }
+    return @{ Name = $Name; Values = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer)
+        Children = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer); Failure = $null
+    }
 }
 
 function ConvertTo-RegistryValue([System.Collections.IDictionary]$Value) {
@@ -66,7 +68,7 @@ function Split-RegistryPath([string]$Path) {
         $segments = $Path.Substring($Path.IndexOf('::') + 2).Split($separators, $none)
         if ($segments.Count -eq 0) { return , @() }
         foreach ($hive in $script:Hives.Keys) {
-            if ($segments[0] -eq $hive -or $segments[0] -eq $script:Hives[$hive]) { $segments[0] = $hive }
+            if ([VelarinFakes.WindowsNames]::Same($segments[0], $hive) -or [VelarinFakes.WindowsNames]::Same($segments[0], $script:Hives[$hive])) { $segments[0] = $hive }
         }
     } else {
         $drive = $script:Drives[$Path.Substring(0, $colon)]
@@ -163,11 +165,11 @@ function Invoke-RegistryKeyMethod($Key, [string]$Method, [object[]]$Arguments) {
         if (-not $script:KeyNodes.TryGetValue($Key, [ref]$entry)) { throw 'not a registry key of the fakes' }
         $values = $entry.Node.Values
         $found = $null
-        if ($Method -in 'GetValue', 'GetValueKind') { foreach ($n in $values.Keys) { if ($n -eq $Arguments[0]) { $found = $values[$n] } } }
+        if ($Method -in 'GetValue', 'GetValueKind') { $found = $values[[string]$Arguments[0]] }
         switch ($Method) {
             'GetValue' {
                 if ($null -eq $found) { return $Arguments[1] }
-                if ($found.Kind -eq 'ExpandString' -and [string]$Arguments[2] -ne 'DoNotExpandEnvironmentNames') { return [Environment]::ExpandEnvironmentVariables($found.Data) }
+                if ($found.Kind -eq 'ExpandString' -and [string]$Arguments[2] -ne 'DoNotExpandEnvironmentNames') { return Expand-WindowsEnvironment $found.Data }
                 return , $found.Data
             }
             'GetValueKind' {
@@ -195,10 +197,13 @@ function New-RegistryValues($Node, [string[]]$Names, [string[]]$Wanted, $Cmdlet,
     $item = [ordered]@{}
     foreach ($n in $Node.Values.Keys) {
         if ($Wanted -and @($Wanted | Where-Object { $n -like $_ }).Count -eq 0) { continue }
-        $item[$n] = $Node.Values[$n].Data
+        # The provider reads a value as RegistryKey.GetValue does: an expandable string expanded.
+        $value = $Node.Values[$n]
+        $item[$n] = $value.Data
+        if ($value.Kind -eq 'ExpandString') { $item[$n] = Expand-WindowsEnvironment $value.Data }
     }
     foreach ($w in $Wanted) {
-        if ([WildcardPattern]::ContainsWildcardCharacters($w) -or @($Node.Values.Keys | Where-Object { $_ -eq $w }).Count -gt 0) { continue }
+        if ([WildcardPattern]::ContainsWildcardCharacters($w) -or $Node.Values.Contains($w)) { continue }
         Write-FakeError $Cmdlet (Fail (Get-FakeText PropertyNotFound $w ($Names -join '\')) 'System.Management.Automation.PSArgumentException,Microsoft.PowerShell.Commands.GetItemPropertyCommand') 'InvalidArgument' $w
     }
     if ($Wanted -and $item.Count -eq 0) { return }
@@ -217,8 +222,10 @@ function Get-CallerPreference($Cmdlet) {
     return $Cmdlet.SessionState.PSVariable.GetValue('ErrorActionPreference')
 }
 
-# The real command, for a path of another provider, with the parameters it was given.
+# The real command, for a path of another provider, with the parameters it was given; a path of the
+# file system (without wildcards) found as Windows finds it (Names.cs).
 function Invoke-RealCommand($Cmdlet, [string]$Path, [bool]$Literal) {
+    if ($Literal -or -not [WildcardPattern]::ContainsWildcardCharacters($Path)) { $Path = Resolve-WindowsFilePath $Cmdlet $Path }
     $parameters = @{} + $Cmdlet.MyInvocation.BoundParameters
     $parameters.Remove('Path'); $parameters.Remove('LiteralPath')
     $parameters[$(if ($Literal) { 'LiteralPath' } else { 'Path' })] = $Path
@@ -278,13 +285,16 @@ function Get-ChildItem {
                 if ($Filter) { Stop-FakeCommand $PSCmdlet (Fail (Get-FakeText NoFilter) 'NotSupported') 'NotImplemented' }
                 $keys = @(Resolve-RegistryKeys $segments $literal)
                 if ($keys.Count -eq 0) { Write-PathNotFound $PSCmdlet $p 'GetChildItemCommand'; continue }
-                $listed = if (-not $literal -and $segments.Count -gt 0 -and [WildcardPattern]::ContainsWildcardCharacters($segments[-1])) { $keys }
-                else { @(foreach ($k in $keys) { Get-RegistryChildren $PSCmdlet $k $(if ($Recurse -or $PSBoundParameters.ContainsKey('Depth')) { if ($PSBoundParameters.ContainsKey('Depth')) { [int]$Depth } else { [int]::MaxValue } } else { 0 }) }) }
+                $levels = if ($PSBoundParameters.ContainsKey('Depth')) { [int]$Depth } elseif ($Recurse) { [int]::MaxValue } else { 0 }
+                $listed = if (-not $literal -and $segments.Count -gt 0 -and [WildcardPattern]::ContainsWildcardCharacters($segments[-1])) {
+                    foreach ($k in $keys) { @{ Node = $k.Node; Names = $k.Names; Base = $k.Names.Count - 1 } }
+                } else { @(foreach ($k in $keys) { Get-RegistryChildren $PSCmdlet @{ Node = $k.Node; Names = $k.Names; Base = $k.Names.Count } $levels }) }
                 foreach ($k in $listed) {
                     $childName = $k.Names[-1]
                     if ($Include -and @($Include | Where-Object { $childName -like $_ }).Count -eq 0) { continue }
                     if ($Exclude -and @($Exclude | Where-Object { $childName -like $_ }).Count -gt 0) { continue }
-                    if ($Name) { $childName } else { New-RegistryKey $k.Node $k.Names }
+                    # -Name: each key's path from the key listed.
+                    if ($Name) { ($k.Names | Select-Object -Skip $k.Base) -join '\' } else { New-RegistryKey $k.Node $k.Names }
                 }
             }
         } finally { if ($traced) { Resume-MemberTrace } }
@@ -296,7 +306,7 @@ function Get-ChildItem {
 function Get-RegistryChildren($Cmdlet, $Key, [int]$Depth) {
     if ($null -ne $Key.Node.Failure) { Write-FakeError $Cmdlet $Key.Node.Failure 'PermissionDenied' ($Key.Names -join '\'); return }
     foreach ($name in $Key.Node.Children.Keys) {
-        $child = @{ Node = $Key.Node.Children[$name]; Names = $Key.Names + $name }
+        $child = @{ Node = $Key.Node.Children[$name]; Names = $Key.Names + $name; Base = $Key.Base }
         if ($null -ne $child.Node.Failure) { Write-FakeError $Cmdlet $child.Node.Failure 'PermissionDenied' ($child.Names -join '\'); continue }
         $child
         if ($Depth -gt 0) { Get-RegistryChildren $Cmdlet $child ($Depth - 1) }
@@ -364,6 +374,46 @@ function Test-Path {
                 if ($IsValid) { $true; continue }
                 # Keys are containers; the registry has no leaves.
                 $PathType -ne 'Leaf' -and @(Resolve-RegistryKeys $segments $literal).Count -gt 0
+            }
+        } finally { if ($traced) { Resume-MemberTrace } }
+    }
+}
+
+# Join-Path on a registry path joins as the registry provider does: one separator '\' between the
+# path and the child path, whatever separators they end and begin with; -Resolve gives the keys the
+# result names (wildcards allowed), as provider paths under the drive it was written with, or an
+# error when there is none. A path of another provider goes to the real command.
+function Join-Path {
+    [CmdletBinding()]
+    param(
+        [Parameter(Mandatory, Position = 0, ValueFromPipeline, ValueFromPipelineByPropertyName)][Alias('PSPath')][string[]]$Path,
+        [Parameter(Mandatory, Position = 1, ValueFromPipelineByPropertyName)][AllowNull()][AllowEmptyString()][string]$ChildPath,
+        [switch]$Resolve,
+        [System.Management.Automation.Credential()][pscredential]$Credential,
+        [switch]$UseTransaction
+    )
+    process {
+        $traced = Suspend-MemberTrace
+        try {
+            if ($UseTransaction) { Stop-WithoutTransaction $PSCmdlet }
+            foreach ($p in $Path) {
+                if ($null -eq (Split-RegistryPath $p)) {
+                    $parameters = @{} + $PSBoundParameters
+                    $parameters.Path = $p
+                    $ErrorActionPreference = Get-CallerPreference $PSCmdlet
+                    Microsoft.PowerShell.Management\Join-Path @parameters
+                    continue
+                }
+                $joined = if ([string]::IsNullOrEmpty($ChildPath)) { $p } else { $p.TrimEnd('\', '/') + '\' + $ChildPath.TrimStart('\', '/') }
+                if (-not $Resolve) { $joined; continue }
+                $keys = @(Resolve-RegistryKeys (Split-RegistryPath $joined) $false)
+                if ($keys.Count -eq 0) { Write-PathNotFound $PSCmdlet $joined 'JoinPathCommand'; continue }
+                $qualified = $joined.Contains('::')
+                foreach ($k in $keys) {
+                    $drive = $script:Hives[$k.Names[0]]
+                    if ($qualified -or -not $script:Drives.ContainsKey($drive)) { "$script:ProviderName::$($k.Names -join '\')" }
+                    else { "${drive}:\" + (($k.Names | Select-Object -Skip 1) -join '\') }
+                }
             }
         } finally { if ($traced) { Resume-MemberTrace } }
     }

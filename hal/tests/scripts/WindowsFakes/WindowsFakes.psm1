@@ -30,7 +30,7 @@ $ErrorActionPreference = 'Stop'
 $script:Table = Import-PowerShellDataFile -LiteralPath $ClassesPath
 # The namespaces of the documented classes (their shapes are CimModel.ps1's).
 $script:Namespaces = [string[]]@($script:Table.Classes.Keys | Where-Object { $_.Contains(':') } | ForEach-Object { $_.Substring(0, $_.LastIndexOf(':')) } | Sort-Object -Unique)
-$script:Machine = @{ Cim = @{}; Namespaces = @{}; Lenovo = $null }
+$script:Machine = @{ Cim = @{}; Namespaces = @{}; Lenovo = $null; Environment = @{} }
 $script:Calls = [System.Collections.Generic.List[string]]::new()
 $script:CallsFile = $env:VELARIN_FAKE_CALLS
 $script:TraceOn = $false
@@ -210,6 +210,10 @@ function New-CimFailure([string]$Text, [string]$HResult, [string]$Argument) {
 function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile) {
     $machine = @{ Cim = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer); Events = @()
         Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo
+        Environment = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer)
+    }
+    foreach ($variables in $script:WindowsEnvironment, $Recording.Environment) {
+        if ($variables) { foreach ($name in $variables.Keys) { $machine.Environment[$name] = $variables[$name] } }
     }
     # The recorded classes by their documented keys.
     foreach ($recorded in $Recording.Cim.Keys) {
@@ -237,6 +241,54 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
     $script:Machine = $machine
     $script:Calls.Clear()
     $script:CallsFile = $CallsFile
+}
+
+# ---- The machine's environment ----------------------------------------------------------------
+
+# The environment of a user of a French Windows 10 or 11 on a 64-bit laptop, which a recording may
+# change (its Environment): what an expandable string of the registry expands with there.
+$script:WindowsEnvironment = [ordered]@{
+    ALLUSERSPROFILE = 'C:\ProgramData'; APPDATA = 'C:\Users\utilisateur\AppData\Roaming'
+    CommonProgramFiles = 'C:\Program Files\Common Files'; 'CommonProgramFiles(x86)' = 'C:\Program Files (x86)\Common Files'
+    CommonProgramW6432 = 'C:\Program Files\Common Files'; COMPUTERNAME = 'PORTABLE'; ComSpec = 'C:\WINDOWS\system32\cmd.exe'
+    DriverData = 'C:\Windows\System32\Drivers\DriverData'; HOMEDRIVE = 'C:'; HOMEPATH = '\Users\utilisateur'
+    LOCALAPPDATA = 'C:\Users\utilisateur\AppData\Local'; NUMBER_OF_PROCESSORS = '4'; OS = 'Windows_NT'
+    PROCESSOR_ARCHITECTURE = 'AMD64'; ProgramData = 'C:\ProgramData'; ProgramFiles = 'C:\Program Files'
+    'ProgramFiles(x86)' = 'C:\Program Files (x86)'; ProgramW6432 = 'C:\Program Files'; PUBLIC = 'C:\Users\Public'
+    SystemDrive = 'C:'; SystemRoot = 'C:\WINDOWS'; TEMP = 'C:\Users\utilisateur\AppData\Local\Temp'
+    TMP = 'C:\Users\utilisateur\AppData\Local\Temp'; USERDOMAIN = 'PORTABLE'; USERNAME = 'utilisateur'
+    USERPROFILE = 'C:\Users\utilisateur'; windir = 'C:\WINDOWS'
+}
+
+# A text expanded with the environment of the run's machine, as Windows expands it (Names.cs).
+function Expand-WindowsEnvironment([string]$Text) {
+    return [VelarinFakes.WindowsNames]::ExpandEnvironment($Text, $script:Machine.Environment)
+}
+
+# ---- Files ------------------------------------------------------------------------------------
+
+# A path of the file system as Windows finds it, its names matched without regard to case
+# (Names.cs); a relative one from the caller's location. The path as written when nothing else
+# matches.
+function Resolve-WindowsFilePath($Cmdlet, [string]$Path) {
+    if ($Path.Length -eq 0) { return $Path }
+    $full = if ([System.IO.Path]::IsPathRooted($Path)) { $Path } else {
+        [System.IO.Path]::Combine($Cmdlet.SessionState.Path.CurrentFileSystemLocation.ProviderPath, $Path)
+    }
+    $found = [VelarinFakes.WindowsNames]::ResolveFile($full)
+    if ($found -ceq $full) { return $Path }
+    return $found
+}
+
+# A program started by its path finds its file the same way: PowerShell asks here for the commands
+# it cannot find.
+$ExecutionContext.InvokeCommand.CommandNotFoundAction = {
+    param([string]$Name, [System.Management.Automation.CommandLookupEventArgs]$Lookup)
+    if (-not [System.IO.Path]::IsPathRooted($Name)) { return }
+    $found = [VelarinFakes.WindowsNames]::ResolveFile($Name)
+    if ($found -ceq $Name -or -not [System.IO.File]::Exists($found)) { return }
+    $Lookup.Command = Get-Command -Name $found -CommandType Application -ErrorAction Ignore
+    $Lookup.StopSearch = $null -ne $Lookup.Command
 }
 
 # The readers of WQL and of the event log's XPath, the recorded instances, Windows' rule for names
