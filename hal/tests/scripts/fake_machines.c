@@ -211,8 +211,8 @@ static const uint8_t kSplitRangeControls[] = {
 };
 
 /* A Usage Page given after its usage, as some keyboards' descriptors give it: the page in effect
- * at the main item applies. Feature report 4 holds a vendor value of usage 0x7B (0..255) before
- * Set Level (0..3), which the output report 4 holds alone. */
+ * at the main item applies. Feature report 4 holds a vendor value of usage 0x7B (0..255), then
+ * Set Level (0..3); there is no output report. */
 static const uint8_t kLatePageControls[] = {
     CONTROL_COLLECTIONS,
     BACKLIGHT,
@@ -221,7 +221,6 @@ static const uint8_t kLatePageControls[] = {
     0x75, 0x08, 0x95, 0x01, 0xB1, 0x02,        /*   Report Size 8, Count 1, Feature */
     0x09, 0x7B, 0x05, 0x0C, 0x25, 0x03,        /*   usage 0x7B, then Consumer page, Logical Max 3 */
     0xB1, 0x02,                                /*   Feature: Consumer Set Level */
-    0x09, 0x7B, 0x91, 0x02,                    /*   Set Level, Output */
     0xC0,
 };
 

@@ -5,7 +5,9 @@
 # script's own run of it; the main process then checks each copy against the script's own run and
 # the text of those whose rule is a static check's with that check (Write-PlantedScripts): a fault
 # must be found (by the static check, a refusal of the run, or another output), a variant must
-# give the script's own output and be found by nothing. scripts-planted.txt has a line per row: "<rule>: caught, passes".
+# give the script's own output and be found by nothing. scripts-planted.txt has a line per row:
+# "<rule>: caught, passes", or "<rule>: caught, not followed here: <why>" for a variant that uses
+# what the runs cannot follow of Windows (limits.ps1).
 
 $plantedScripts = @(
     # Parameters 5.1 has, and their types.
@@ -74,6 +76,72 @@ $plantedScripts = @(
         Find = 'level = Normalize(raw, FeatureMin, FeatureMax, MaxLevel);'
         Fault = 'level = Normalize(raw, LogicalMin, LogicalMax, MaxLevel);'
         Variant = 'level = Normalize(raw, HasFeature ? FeatureMin : LogicalMin, HasFeature ? FeatureMax : LogicalMax, MaxLevel);' }
+    # Names as Windows compares them: without regard to case, except where Windows is exact (a DLL's
+    # functions, the names of an event's XML); another name is another thing.
+    @{ Rule = 'a file''s name in another case'; Script = 'keyboard'; Case = 'framework-write'
+        Find = "foreach (`$candidate in @(@('framework_tool.exe', @('--kblight')), @('qmk_hid.exe', @('via', '--backlight')))) {"
+        Fault = "foreach (`$candidate in @(@('framework_tool', @('--kblight')), @('qmk_hid', @('via', '--backlight')))) {"
+        Variant = "foreach (`$candidate in @(@('Framework_Tool.EXE', @('--kblight')), @('QMK_HID.exe', @('via', '--backlight')))) {" }
+    @{ Rule = 'a WMI method''s and its parameters'' names in another case'; Script = 'keyboard'; Case = 'lenovo-wmi-write'
+        Find = '$null = Invoke-CimMethod -InputObject $instance -MethodName Set_Lighting_Current_Status -Arguments $arguments'
+        Fault = '$null = Invoke-CimMethod -InputObject $instance -MethodName Set_Lighting_CurrentStatus -Arguments $arguments'
+        Variant = '$null = Invoke-CimMethod -InputObject $instance -MethodName set_lighting_current_status -Arguments @{ current_brightness_level = $arguments.Current_Brightness_Level; CURRENT_STATE_TYPE = [uint32]0; lighting_id = [uint32]0 }' }
+    @{ Rule = 'a DLL''s name in another case, its functions'' names exact'; Script = 'keyboard'; Case = 'hid-write'
+        Find = '[DllImport("hid.dll")] static extern void HidD_GetHidGuid(out Guid guid);'
+        Fault = '[DllImport("hid.dll", EntryPoint = "HidD_GetHIDGuid")] static extern void HidD_GetHidGuid(out Guid guid);'
+        Variant = '[DllImport("HID")] static extern void HidD_GetHidGuid(out Guid guid);' }
+    @{ Rule = 'an event''s XML names exact in a query, a log''s name in another case'; Script = 'report'; Case = 'full-machine'
+        Find = '$found = @(Get-WinEvent -FilterHashtable $filter -ErrorAction Stop)'
+        Fault = '$found = @(Get-WinEvent -LogName System -FilterXPath ''*[system[(level=1 or level=2) and TimeCreated[timediff(@SystemTime) <= 604800000]]]'' -ErrorAction Stop)'
+        Variant = '$found = @(Get-WinEvent -LogName system -FilterXPath ''*[System[(Level=1 or Level=2) and TimeCreated[timediff(@SystemTime) <= 604800000]]]'' -ErrorAction Stop)' }
+    # The CIM model.
+    @{ Rule = 'a query of a class that its subclasses answer'; Script = 'report'; Case = 'full-machine'
+        Find = '$p = Get-First (Get-CimInstance -ClassName Win32_Processor -ErrorAction Stop)'
+        Fault = '$p = Get-First (Get-CimInstance -ClassName CIM_Processor -Shallow -ErrorAction Stop)'
+        Variant = '$p = Get-First (get-ciminstance -classname CIM_Processor -erroraction Stop)' }
+    @{ Rule = 'a CimInstance''s own members'; Script = 'report'; Case = 'two-batteries'
+        Find = '$static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryStaticData -ErrorAction Stop)'
+        Fault = '$static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName MSBatteryClass -ErrorAction Stop | Where-Object { $_.CimClass -eq ''BatteryStaticData'' })'
+        Variant = '$static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName MSBatteryClass -ErrorAction Stop | Where-Object { $_.CimClass.CimClassName -eq ''BatteryStaticData'' })' }
+    @{ Rule = 'a computer name, which means a WS-Management session'; Script = 'report'; Case = 'full-machine'
+        Find = '$b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ErrorAction Stop)'
+        Fault = '$b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ComputerName localhost -ErrorAction Stop)'
+        Variant = '$b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ComputerName $null -ErrorAction Stop)' }
+    # Providers and paths.
+    @{ Rule = 'registry keys listed by name and joined to their key''s path'; Script = 'report'; Case = 'full-machine'
+        Find = "foreach (`$key in @(Get-ChildItem -LiteralPath `$class -ErrorAction SilentlyContinue)) {`n    try {`n      `$values = Get-ItemProperty -LiteralPath `$key.PSPath -ErrorAction Stop"
+        Fault = "foreach (`$name in @(Get-ChildItem -LiteralPath `$class -Name -ErrorAction SilentlyContinue)) {`n    try {`n      `$values = Get-ItemProperty -LiteralPath `$name -ErrorAction Stop"
+        Variant = "foreach (`$name in @(Get-ChildItem -LiteralPath `$class -Name -ErrorAction SilentlyContinue)) {`n    try {`n      `$values = Get-ItemProperty -LiteralPath (Join-Path `$class.ToLowerInvariant() `$name) -ErrorAction Stop" }
+    @{ Rule = 'an expandable string of the registry'; Script = 'report'; Case = 'odd-values'
+        Find = '$desc = [string]$values.DriverDesc'
+        Fault = '$desc = [string]$key.GetValue(''DriverDesc'', $null, ''DoNotExpandEnvironmentNames'')'
+        Variant = '$desc = [string]$key.GetValue(''DriverDesc'')' }
+    @{ Rule = 'a device path of the other form, its name in another case'; Script = 'keyboard'; Case = 'thinkpad-write'
+        Find = 'using (SafeFileHandle device = CreateFileW(@"\\.\IBMPmDrv", GenericRead'
+        Fault = 'using (SafeFileHandle device = CreateFileW("\\.\\IBMPmDrv", GenericRead'
+        Variant = 'using (SafeFileHandle device = CreateFileW(@"\\?\ibmpmdrv", GenericRead' }
+    # Windows PowerShell 5.1's engine: the methods of its table.
+    @{ Rule = 'Where() and ForEach() of one custom object'; Script = 'report'; Case = 'one-of-each'
+        Find = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop)'
+        Fault = '$all = (Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop | Select-Object Name, ConfigManagerErrorCode).ForEach({ $_ })'
+        Variant = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop | Select-Object Name, ConfigManagerErrorCode).Where({ $null -ne $_.Name })' }
+    # A device whose descriptor gives a Usage Page after its usage, which applies at the main item: a
+    # value of the same usage number on the vendor's page comes first.
+    @{ Rule = 'a usage page that applies at the main item'; Script = 'keyboard'; Case = 'hid-late-page'
+        Find = @('[DllImport("hid.dll")] static extern int HidP_GetValueCaps(int type, byte[] caps, ref ushort length, IntPtr data);'
+            'if (HidP_GetValueCaps(type, caps, ref length, data) != HidpSuccess) return false;'
+            'if (U16(caps, at) != ConsumerPage) continue;')
+        Fault = @('[DllImport("hid.dll")] static extern int HidP_GetValueCaps(int type, byte[] caps, ref ushort length, IntPtr data);'
+            'if (HidP_GetValueCaps(type, caps, ref length, data) != HidpSuccess) return false;'
+            'if (U16(caps, at) == 0) continue;')
+        Variant = @('[DllImport("hid.dll")] static extern int HidP_GetSpecificValueCaps(int type, ushort page, ushort collection, ushort usage, byte[] caps, ref ushort length, IntPtr data);'
+            'if (HidP_GetSpecificValueCaps(type, ConsumerPage, 0, SetLevelUsage, caps, ref length, data) != HidpSuccess) return false;'
+            'if (U16(caps, at) != ConsumerPage) continue;') }
+    # What the runs cannot follow: the copy that uses it has it named.
+    @{ Rule = 'a device path read in the character set Auto'; Script = 'keyboard'; Case = 'hid-write'
+        Find = 'string path = Marshal.PtrToStringUni(new IntPtr(detail.ToInt64() + 4));'
+        Fault = 'string path = Marshal.PtrToStringAnsi(new IntPtr(detail.ToInt64() + 4));'
+        Variant = 'string path = Marshal.PtrToStringAuto(new IntPtr(detail.ToInt64() + 4));' }
 )
 
 # A copy of the keyboard script whose C# code differs from the script's compiles each class it
@@ -106,11 +174,16 @@ function Get-PlantedRun([hashtable]$Row, [int]$Index, [string]$Kind) {
     return $run
 }
 
-# The copy of a row's script with its fault or variant.
+# The copy of a row's script with its fault or variant (Find, Fault and Variant may be lists of
+# texts: each found text replaced by the same one of the other list).
 function Get-PlantedText([hashtable]$Row, [string]$Kind) {
     $text = if ($Row.Script -eq 'report') { $reportText } else { [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
-    if (-not $text.Contains($Row.Find)) { return $null }
-    return $text.Replace($Row.Find, $Row[$Kind])
+    $finds = @($Row.Find)
+    for ($i = 0; $i -lt $finds.Count; $i++) {
+        if (-not $text.Contains($finds[$i])) { return $null }
+        $text = $text.Replace($finds[$i], @($Row[$Kind])[$i])
+    }
+    return $text
 }
 
 # In a batch: the copies of the rows whose case runs there.
@@ -154,6 +227,12 @@ function Write-PlantedScripts {
                 $same = [System.IO.File]::ReadAllText("$($run.Output)$suffix") -ceq [System.IO.File]::ReadAllText("$($run.Control)$suffix")
             }
             $refused = [System.IO.File]::Exists("$($run.Output).refused") -and [System.IO.File]::ReadAllText("$($run.Output).refused").Length -gt 0
+            # What the runs cannot follow, which the copy uses and the script does not: named, for the
+            # run says nothing of it.
+            $scriptText = if ($row.Script -eq 'report') { $reportText } else { [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
+            $own = @(Find-Unfollowed $scriptText | ForEach-Object { $_ -replace '^line \d+: ' })
+            $unfollowedHere = @(Find-Unfollowed $text | ForEach-Object { $_ -replace '^line \d+: ' } | Where-Object { $own -notcontains $_ })
+            if ($kind -eq 'Variant' -and $unfollowedHere.Count -gt 0) { "not followed here: $($unfollowedHere[0])"; continue }
             if ($kind -eq 'Fault') { if ($found.Count -gt 0 -or $refused -or -not $same) { 'caught' } else { 'not caught' } }
             elseif ($found.Count -gt 0) { "fails: $($found[0])" }
             elseif ($refused) { "fails: $([System.IO.File]::ReadAllText("$($run.Output).refused").Trim())" }

@@ -32,6 +32,8 @@
 #                                   the cultures (.culture); .calls holds what reached the fake
 #                                   devices, tools and WMI methods
 #   keyboard-rules.txt              level rules that gave another value than expected (empty: none)
+#   limits.txt                      what the scripts use that the runs here cannot follow of Windows
+#                                   (empty: none)
 #   csharp/*.cs                     the C# sources the keyboard script compiles with Add-Type
 # A fault of the harness itself ends it with a non-zero exit code.
 #
@@ -137,6 +139,7 @@ if ($Batch) {
 . "$PSScriptRoot/processes.ps1"
 . "$PSScriptRoot/check-grammar.ps1"
 . "$PSScriptRoot/check-commands.ps1"
+. "$PSScriptRoot/limits.ps1"
 Wait-ScriptRuns
 . "$PSScriptRoot/members-check.ps1"
 Write-PlantedScripts

@@ -111,13 +111,26 @@ TEST(PowerShellScripts, StandInsBindEveryParameterOfWindowsPowerShell) { EXPECT_
 
 // Copies of the scripts, each with a fault planted that Windows PowerShell 5.1 on Windows would show
 // (a parameter's type, a filter, a path, an argument's conversion, an exception's type, a
-// #requires, 5.1's Count and ConvertTo-Json) and with a variant that is correct there: each fault is
-// caught and each variant gives the script's own output (a line each: "caught, passes").
+// #requires, names compared as Windows compares them, the CIM model, 5.1's intrinsic members, a
+// device's report descriptor...) and with a variant that is correct there: each fault is caught and
+// each variant gives the script's own output (a line each: "caught, passes"), or, where the variant
+// uses what the runs here cannot follow of Windows, has that named ("caught, not followed here:").
 TEST(PowerShellScripts, PlantedFaultsAreCaughtAndCorrectVariantsPass) {
     const std::string planted = output("scripts-planted.txt");
     EXPECT_FALSE(planted.empty());
     std::istringstream lines(planted);
-    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(": caught, passes")) << line;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.ends_with(": caught, passes") ||
+                    line.find(": caught, not followed here: ") != std::string::npos)
+            << line;
+    }
+}
+
+// What the runs here cannot follow of Windows (the character set Auto of the keyboard script's C#
+// code, which .NET for Linux reads otherwise than the .NET Framework of Windows): neither script
+// uses it, so that every run says what Windows would do.
+TEST(PowerShellScripts, UseNothingTheRunsCannotFollow) {
+    EXPECT_EQ(output("limits.txt"), "") << "the README's \"What it does not do\" lists these";
 }
 
 // The stand-ins of kernel32, setupapi and hid refuse what Windows refuses: each call that breaks one
