@@ -78,5 +78,5 @@ function Write-BindingPlanted {
             try { $null = & $planted } catch { }
         }
     }
-    Write-Text (Join-Path $Out 'binding-planted.txt') (($refusals | ForEach-Object { "$_`n" }) -join '')
+    Write-Text ([System.IO.Path]::Combine($Out, 'binding-planted.txt')) (($refusals | ForEach-Object { "$_`n" }) -join '')
 }

@@ -2,7 +2,7 @@
 # recordings (testdata/scripts/system-report/*.ps1) and the keyboard script's cases (the table
 # below), with what lays out a case's fake devices, Framework tools and WMI answers.
 
-$reportRecordings = [System.IO.Directory]::GetFiles((Join-Path $Fixtures 'system-report'), '*.ps1') | Sort-Object
+$reportRecordings = [System.IO.Directory]::GetFiles(([System.IO.Path]::Combine($Fixtures, 'system-report')), '*.ps1') | Sort-Object
 
 # A Framework tool: prints its template with {} replaced by the current percent (on its error
 # stream when ErrorStream is set); called with one more argument than a read takes, it sets that
@@ -10,7 +10,7 @@ $reportRecordings = [System.IO.Directory]::GetFiles((Join-Path $Fixtures 'system
 # NotExecutable leaves the file without its execute permission, so that starting it fails.
 function New-FrameworkTool([string]$Folder, [string]$Name, [hashtable]$Tool) {
     $readArguments = if ($Name -eq 'framework_tool.exe') { 1 } else { 2 }
-    $path = Join-Path $Folder $Name
+    $path = [System.IO.Path]::Combine($Folder, $Name)
     Write-Text "$path.out" $Tool.Output
     Write-Text "$path.percent" ([string]$Tool.Percent)
     if ($null -ne $Tool.OutputAfterSet) { Write-Text "$path.after" $Tool.OutputAfterSet }
@@ -40,7 +40,7 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 # change nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the message with
 # which every method call fails); Fails: a command that fails (below); Culture: the run's culture
 # (else the three take turns); Expect: what the client reads (script_run_test.cpp).
-$keyboardCases = @(Get-Content -Raw -LiteralPath (Join-Path $Fixtures 'keyboard-cases.json') | ConvertFrom-Json -AsHashtable)
+$keyboardCases = @(Get-Content -Raw -LiteralPath ([System.IO.Path]::Combine($Fixtures, 'keyboard-cases.json')) | ConvertFrom-Json -AsHashtable)
 
 # A case's failing command (Fails: the command, a text its arguments hold for it to fail, its
 # message), defined in the scope the script runs in: it throws, else runs the command itself.
@@ -71,13 +71,13 @@ function Get-KeyboardRecording([hashtable]$Case) {
 function Set-KeyboardDevices([hashtable]$Case, [string]$Devices, [string]$Work) {
     foreach ($file in [System.IO.Directory]::GetFiles($Devices)) { [System.IO.File]::Delete($file) }
     if ($null -ne $Case.ThinkPad) {
-        Write-Text (Join-Path $Devices 'ibmpmdrv') ($Case.ThinkPad -replace '^0x', '')
-        if ($Case.Stuck) { Write-Text (Join-Path $Devices 'ibmpmdrv.stuck') '' }
+        Write-Text ([System.IO.Path]::Combine($Devices, 'ibmpmdrv')) ($Case.ThinkPad -replace '^0x', '')
+        if ($Case.Stuck) { Write-Text ([System.IO.Path]::Combine($Devices, 'ibmpmdrv.stuck')) '' }
     }
     $hid = $Case.Hid
-    if ($null -ne $hid) { Write-Text (Join-Path $Devices 'machine') (($hid.Keys | Sort-Object | ForEach-Object { "$_ $($hid[$_])`n" }) -join '') }
+    if ($null -ne $hid) { Write-Text ([System.IO.Path]::Combine($Devices, 'machine')) (($hid.Keys | Sort-Object | ForEach-Object { "$_ $($hid[$_])`n" }) -join '') }
     if ($null -eq $Case.Framework) { return '' }
-    $folder = Join-Path $Work 'framework'
+    $folder = [System.IO.Path]::Combine($Work, 'framework')
     if ([System.IO.Directory]::Exists($folder)) { [System.IO.Directory]::Delete($folder, $true) }
     $folder = [System.IO.Directory]::CreateDirectory($folder).FullName
     foreach ($tool in $Case.Framework.Keys) { New-FrameworkTool $folder $tool $Case.Framework[$tool] }

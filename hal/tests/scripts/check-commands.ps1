@@ -67,7 +67,7 @@ function Find-NewTypes($Ast) {
 $commandProblems = [System.Collections.Generic.List[string]]::new()
 foreach ($p in @(Find-NewCommands $reportAst) + @(Find-NewTypes $reportAst)) { $commandProblems.Add("system-report.ps1 $p") }
 foreach ($p in @(Find-NewCommands $keyboardAst) + @(Find-NewTypes $keyboardAst)) { $commandProblems.Add("keyboard-backlight.ps1 $p") }
-Write-Text (Join-Path $Out 'commands.txt') (($commandProblems | ForEach-Object { "$_`n" }) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'commands.txt')) (($commandProblems | ForEach-Object { "$_`n" }) -join '')
 
 # The same check on calls that only PowerShell 7 accepts, beside some that 5.1 takes too.
 $planted = @'
@@ -85,7 +85,7 @@ $lines = [System.Collections.Generic.List[System.Text.Json.JsonElement]]::new()
 '@
 $plantedAst = [System.Management.Automation.Language.Parser]::ParseInput($planted, [ref]$tokens, [ref]$errors)
 $plantedProblems = @(Find-NewCommands $plantedAst) + @(Find-NewTypes $plantedAst)
-Write-Text (Join-Path $Out 'commands-planted.txt') (($plantedProblems | ForEach-Object { "$_`n" }) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'commands-planted.txt')) (($plantedProblems | ForEach-Object { "$_`n" }) -join '')
 
 # Every parameter that 5.1's command has binds on its stand-in, and no other: each fake declares
 # the parameters of its command's row (the common ones come with [CmdletBinding()]).
@@ -96,4 +96,4 @@ $fakeProblems = foreach ($name in $windowsCommands.Commands.Keys | Sort-Object) 
     foreach ($p in $windowsCommands.Commands[$name]) { if ($declared -notcontains $p) { "${name}: the stand-in lacks -$p`n" } }
     foreach ($p in $declared) { if ($windowsCommands.Commands[$name] -notcontains $p) { "${name}: the stand-in has -$p, which 5.1's command has not`n" } }
 }
-Write-Text (Join-Path $Out 'fakes.txt') (@($fakeProblems) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'fakes.txt')) (@($fakeProblems) -join '')

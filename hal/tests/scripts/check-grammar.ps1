@@ -179,7 +179,7 @@ foreach ($p in Find-NewSyntax $reportAst $tokens) { $parseProblems.Add("system-r
 $keyboardAst = [System.Management.Automation.Language.Parser]::ParseFile($keyboardPath, [ref]$tokens, [ref]$errors)
 foreach ($e in $errors) { $parseProblems.Add("keyboard-backlight.ps1 line $($e.Extent.StartLineNumber): $($e.Message)") }
 foreach ($p in Find-NewSyntax $keyboardAst $tokens) { $parseProblems.Add("keyboard-backlight.ps1 $p") }
-Write-Text (Join-Path $Out 'parse.txt') (($parseProblems | ForEach-Object { "$_`n" }) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'parse.txt')) (($parseProblems | ForEach-Object { "$_`n" }) -join '')
 
 # Each row on its own planted case: found there, and in a script block of a string's
 # subexpression (unless Nested is false: a #requires there is a comment for both versions, and
@@ -197,4 +197,4 @@ $grammarPlanted = foreach ($row in $grammar) {
     }
     "$($row.Construct): $result`n"
 }
-Write-Text (Join-Path $Out 'grammar-planted.txt') (@($grammarPlanted) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'grammar-planted.txt')) (@($grammarPlanted) -join '')

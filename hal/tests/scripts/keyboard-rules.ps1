@@ -9,12 +9,12 @@ foreach ($f in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automatio
     if ($f.Name -in 'Get-Percent', 'Get-FrameworkLevel', 'Get-FrameworkPercent') { . ([scriptblock]::Create($f.Extent.Text)) }
 }
 # The C# sources are also written out for a compilation as Windows PowerShell 5.1 makes it.
-$null = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'csharp'))
+$null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'csharp')))
 foreach ($a in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
     if ([string]$a.Left -in '$thinkPadSource', '$hidSource') {
         $source = $a.Right.Expression.Value
         Add-Type -TypeDefinition $source -Language CSharp
-        Write-Text (Join-Path $Out "csharp/$(([string]$a.Left).TrimStart('$')).cs") $source
+        Write-Text ([System.IO.Path]::Combine($Out, "csharp/$(([string]$a.Left).TrimStart('$')).cs")) $source
     }
 }
 
@@ -55,4 +55,4 @@ $wrong = foreach ($r in $rules) {
     $same = if ($null -eq $r.Expected) { $null -eq $got } else { $null -ne $got -and "$got" -ceq "$($r.Expected)" }
     if (-not $same) { "$($r.Rule.ToString().Trim()): got '$got', expected '$($r.Expected)'`n" }
 }
-Write-Text (Join-Path $Out 'keyboard-rules.txt') (@($wrong) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'keyboard-rules.txt')) (@($wrong) -join '')

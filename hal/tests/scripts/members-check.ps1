@@ -3,7 +3,7 @@
 # and every call site reached, written to members.txt, and the same on the planted calls, written
 # to members-planted.txt.
 
-$members = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'dotnet-framework-members.psd1')
+$members = Read-Table ([System.IO.Path]::Combine($Fixtures, 'dotnet-framework-members.psd1'))
 $knownOverloads = [System.Collections.Generic.HashSet[string]]::new([StringComparer]::Ordinal)
 foreach ($type in $members.Keys) { foreach ($overload in $members[$type]) { $null = $knownOverloads.Add($overload) } }
 
@@ -36,7 +36,7 @@ function Find-NewOverloads($Overloads, $OwnMethods) {
 $scriptOverloads = [System.Collections.Generic.List[string]]::new()
 $plantedOverloads = [System.Collections.Generic.List[object]]::new()
 $state = 'harness'
-foreach ($line in [System.IO.File]::ReadAllLines((Join-Path $Out 'members.trace'))) {
+foreach ($line in [System.IO.File]::ReadAllLines(([System.IO.Path]::Combine($Out, 'members.trace')))) {
     $at = $line.IndexOf('Invoking method: ')
     if ($at -lt 0) { continue }
     $overload = $line.Substring($at + 'Invoking method: '.Length)
@@ -57,7 +57,7 @@ $ownMethods = @(foreach ($source in $csharp) {
 $memberProblems = [System.Collections.Generic.List[string]]::new()
 foreach ($p in Find-NewOverloads $scriptOverloads $ownMethods) { $memberProblems.Add($p) }
 # Every call site ran under some recording, each by itself.
-$reached = [System.Collections.Generic.HashSet[string]]::new([string[]][System.IO.File]::ReadAllLines((Join-Path $Out 'reached-sites.txt')))
+$reached = [System.Collections.Generic.HashSet[string]]::new([string[]][System.IO.File]::ReadAllLines(([System.IO.Path]::Combine($Out, 'reached-sites.txt'))))
 function Find-UnreachedSites([string]$Name, $Ast) {
     foreach ($call in Get-CallSites $Ast) {
         if ($call.Static -and $call.Expression.TypeName.Name -in $ownTypes) { continue }
@@ -66,7 +66,7 @@ function Find-UnreachedSites([string]$Name, $Ast) {
     }
 }
 foreach ($p in @(Find-UnreachedSites 'system-report.ps1' $reportAst) + @(Find-UnreachedSites 'keyboard-backlight.ps1' $keyboardAst)) { $memberProblems.Add($p) }
-Write-Text (Join-Path $Out 'members.txt') (($memberProblems | ForEach-Object { "$_`n" }) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'members.txt')) (($memberProblems | ForEach-Object { "$_`n" }) -join '')
 
 $plantedProblems = for ($i = 0; $i -lt $plantedMembers.Count; $i++) {
     $found = if ($i -lt $plantedOverloads.Count) { @(Find-NewOverloads $plantedOverloads[$i] @()) } else { @('not traced') }
@@ -74,4 +74,4 @@ $plantedProblems = for ($i = 0; $i -lt $plantedMembers.Count; $i++) {
 }
 $plantedSiteAst = [System.Management.Automation.Language.Parser]::ParseInput($plantedSites, [ref]$null, [ref]$null)
 $plantedProblems = @($plantedProblems) + @(Find-UnreachedSites 'planted-sites.ps1' $plantedSiteAst | ForEach-Object { "$_`n" })
-Write-Text (Join-Path $Out 'members-planted.txt') (@($plantedProblems) -join '')
+Write-Text ([System.IO.Path]::Combine($Out, 'members-planted.txt')) (@($plantedProblems) -join '')

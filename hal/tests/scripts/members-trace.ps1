@@ -40,8 +40,8 @@ $plantedSites = "`$upper = 'a'.ToUpper()`nif (`$upper -eq 'b') { `$upper = 'b'.T
 function Invoke-MemberTrace {
     Enable-MemberTraceMarks
     $devices = $env:VELARIN_FAKE_DEVICES
-    $reportTraced = Join-Path $Out 'work/traced/system-report.ps1'
-    $plantedTraced = Join-Path $Out 'work/traced/planted-sites.ps1'
+    $reportTraced = [System.IO.Path]::Combine($Out, 'work/traced/system-report.ps1')
+    $plantedTraced = [System.IO.Path]::Combine($Out, 'work/traced/planted-sites.ps1')
     Write-Text $reportTraced $reportText
     Write-Text $plantedTraced $plantedSites
     $reachedSites = @{}
@@ -75,11 +75,11 @@ function Invoke-MemberTrace {
                 }
                 $bytes = [Console]::OutputEncoding.GetBytes($text)
             } finally { [Console]::OutputEncoding = $before }
-            if ($strict) { [System.IO.File]::WriteAllBytes((Join-Path $Out "system-report/$case.strict.json"), $bytes) }
+            if ($strict) { [System.IO.File]::WriteAllBytes(([System.IO.Path]::Combine($Out, "system-report/$case.strict.json")), $bytes) }
         }
     }
     foreach ($case in $keyboardCases) {
-        $frameworkDir = Set-KeyboardDevices $case $devices (Join-Path $Out "work/traced/$($case.Name)")
+        $frameworkDir = Set-KeyboardDevices $case $devices ([System.IO.Path]::Combine($Out, "work/traced/$($case.Name)"))
         Use-Machine (& ([scriptblock]::Create((Get-KeyboardRecording $case))))
         $arguments = @{ Mode = $case.Mode; Level = [int]$case.Level; FrameworkDir = $frameworkDir }
         $failing = Get-FailingCommand $case
@@ -97,6 +97,6 @@ function Invoke-MemberTrace {
     }
     & $plantedTraced
     Set-TraceSource -Name MethodInvocation -Option None
-    Set-TraceSource -Name MethodInvocation -RemoveFileListener (Join-Path $Out 'members.trace')
-    Write-Text (Join-Path $Out 'reached-sites.txt') (($reachedSites.Keys | Sort-Object | ForEach-Object { "$_`n" }) -join '')
+    Set-TraceSource -Name MethodInvocation -RemoveFileListener ([System.IO.Path]::Combine($Out, 'members.trace'))
+    Write-Text ([System.IO.Path]::Combine($Out, 'reached-sites.txt')) (($reachedSites.Keys | Sort-Object | ForEach-Object { "$_`n" }) -join '')
 }

@@ -167,10 +167,10 @@ function Get-PlantedRun([hashtable]$Row, [int]$Index, [string]$Kind) {
         $control = @($runs | Where-Object { $_.Case.Name -eq $Row.Case })[0]
     }
     $run = @{} + $control
-    $run.Output = Join-Path $Out "planted/$name"
-    $run.Work = Join-Path $Out "work/planted/$name"
+    $run.Output = [System.IO.Path]::Combine($Out, "planted/$name")
+    $run.Work = [System.IO.Path]::Combine($Out, "work/planted/$name")
     $run.Control = $control.Output
-    $run.Copy = Join-Path $Out "work/planted/$name.ps1"
+    $run.Copy = [System.IO.Path]::Combine($Out, "work/planted/$name.ps1")
     return $run
 }
 
@@ -188,7 +188,7 @@ function Get-PlantedText([hashtable]$Row, [string]$Kind) {
 
 # In a batch: the copies of the rows whose case runs there.
 function Invoke-PlantedScripts([string]$Batch) {
-    $null = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'planted'))
+    $null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'planted')))
     for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
         $row = $plantedScripts[$i]
         foreach ($kind in 'Fault', 'Variant') {
@@ -241,5 +241,5 @@ function Write-PlantedScripts {
         }
         "$($row.Rule): $($verdicts -join ', ')`n"
     }
-    Write-Text (Join-Path $Out 'scripts-planted.txt') (@($lines) -join '')
+    Write-Text ([System.IO.Path]::Combine($Out, 'scripts-planted.txt')) (@($lines) -join '')
 }

@@ -1,23 +1,23 @@
 # The processes, for run-scripts.ps1 (dot-sourced in its main process, which it leaves to go on
-# while they run): the member trace, one batch per culture and time zone and the report started
-# with the desktop program's command line, a few at a time, each with the environment of a French
-# Windows and the fakes' module.
+# while they run): the member trace, the two processes of the batches (runs.ps1) and the report
+# started with the desktop program's command line, a few at a time, each with the environment of a
+# French Windows and the fakes' module.
 
 # The fakes come in through PowerShell's module auto-loading in a run started with a program's
 # command line (the folder of WindowsFakes first in PSModulePath). After them, in a folder of their
 # own (windows-modules, which the test of the keyboard script's own process takes too), an empty
 # module of each of 5.1's that PowerShell 7 here lacks, in 5.1's version, for a #requires -Modules
 # to find as on Windows.
-$modules = Join-Path $Out 'modules'
-$null = [System.IO.Directory]::CreateDirectory((Join-Path $modules 'WindowsFakes'))
-foreach ($file in [System.IO.Directory]::GetFiles((Join-Path $PSScriptRoot 'WindowsFakes'))) {
-    [System.IO.File]::Copy($file, (Join-Path $modules "WindowsFakes/$([System.IO.Path]::GetFileName($file))"), $true)
+$modules = [System.IO.Path]::Combine($Out, 'modules')
+$null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($modules, 'WindowsFakes')))
+foreach ($file in [System.IO.Directory]::GetFiles(([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes')))) {
+    [System.IO.File]::Copy($file, ([System.IO.Path]::Combine($modules, "WindowsFakes/$([System.IO.Path]::GetFileName($file))")), $true)
 }
-$windowsModules = Join-Path $Out 'windows-modules'
+$windowsModules = [System.IO.Path]::Combine($Out, 'windows-modules')
 foreach ($name in $windowsCommands.Modules.Keys) {
-    if ([System.IO.Directory]::Exists((Join-Path $PSHOME "Modules/$name"))) { continue }
-    $null = [System.IO.Directory]::CreateDirectory((Join-Path $windowsModules $name))
-    Write-Text (Join-Path $windowsModules "$name/$name.psd1") "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
+    if ([System.IO.Directory]::Exists(([System.IO.Path]::Combine($PSHOME, "Modules/$name")))) { continue }
+    $null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($windowsModules, $name)))
+    Write-Text ([System.IO.Path]::Combine($windowsModules, "$name/$name.psd1")) "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
 }
 
 Write-Text $reportRun (ConvertTo-Windows51Text $reportText)
@@ -38,10 +38,12 @@ function Start-ScriptRun([hashtable]$Run) {
     $environment['LANG'] = $Run.Locale
     $environment['TZ'] = $Run.Zone
     $environment['DOTNET_STARTUP_HOOKS'] = $hook
+    # Processes of a few seconds: .NET's profile-guided optimisation costs them more than it gives.
+    $environment['DOTNET_TieredPGO'] = '0'
     $environment['PSModulePath'] = $modules + [System.IO.Path]::PathSeparator + $windowsModules
     $environment['VELARIN_FAKE_CLASSES'] = $classesPath
     $environment['VELARIN_FAKE_RECORDING'] = $Run.Recording
-    $environment['VELARIN_FAKE_CALLS'] = Join-Path $Run.Work 'calls.log'
+    $environment['VELARIN_FAKE_CALLS'] = [System.IO.Path]::Combine($Run.Work, 'calls.log')
     if ($Run.Devices) { $environment['VELARIN_FAKE_DEVICES'] = $Run.Devices }
     $process = [System.Diagnostics.Process]::Start($start)
     $process.StandardInput.Close()
@@ -66,7 +68,7 @@ function Complete-ScriptRun([hashtable]$Started) {
     [System.IO.File]::WriteAllBytes("$($run.Output).json", $Started.Stdout.ToArray())
     Write-Text "$($run.Output).exit" $exit
     Write-Text "$($run.Output).stderr" $Started.Stderr.Result
-    $log = Join-Path $run.Work 'calls.log'
+    $log = [System.IO.Path]::Combine($run.Work, 'calls.log')
     Write-Calls $run $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }) '' ''
 }
 
@@ -74,19 +76,18 @@ $harnessArguments = @('-NoProfile', '-NonInteractive', '-File', $harnessPath, '-
     '-Out', $Out, '-PowerShell', $PowerShell)
 $processes = [System.Collections.Generic.List[hashtable]]::new()
 # The member trace's own process (see ".NET Framework members"), first: the longest.
-$processes.Add(@{ Name = 'the member trace'; Work = Join-Path $Out 'work/traced'; Locale = 'C'; Zone = 'UTC'; Recording = ''
-        Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/traced-devices')).FullName
+$processes.Add(@{ Name = 'the member trace'; Work = [System.IO.Path]::Combine($Out, 'work/traced'); Locale = 'C'; Zone = 'UTC'; Recording = ''
+        Devices = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'work/traced-devices'))).FullName
         Arguments = $harnessArguments + '-TraceMembers' })
-foreach ($name in $batches.Keys) {
-    if ($batches[$name].Process -ne $name) { continue }
-    $processes.Add(@{ Name = "the $name batch"; Work = Join-Path $Out "work/batch-$name"; Locale = $batches[$name].Locale
-            Zone = $batches[$name].Zone; Recording = ''
-            Devices = [System.IO.Directory]::CreateDirectory((Join-Path $Out "work/devices-$name")).FullName
+foreach ($name in $batchProcesses.Keys) {
+    $processes.Add(@{ Name = "the $name batches"; Work = [System.IO.Path]::Combine($Out, "work/batch-$name"); Locale = $batchProcesses[$name]
+            Zone = 'UTC'; Recording = ''
+            Devices = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, "work/devices-$name"))).FullName
             Arguments = $harnessArguments + @('-Batch', $name) })
 }
 # The report started the way the desktop program starts it: -Command with the script's text.
 $fullMachine = @($reportRecordings | Where-Object { [System.IO.Path]::GetFileNameWithoutExtension($_) -eq 'full-machine' })[0]
-$processes.Add(@{ Output = Join-Path $Out 'system-report/full-machine.process'; Work = Join-Path $Out 'work/report/full-machine.process'
+$processes.Add(@{ Output = [System.IO.Path]::Combine($Out, 'system-report/full-machine.process'); Work = [System.IO.Path]::Combine($Out, 'work/report/full-machine.process')
         Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $fullMachine
         Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText) })
 

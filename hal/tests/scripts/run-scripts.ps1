@@ -54,34 +54,39 @@ param(
 # PowerShell decides whether a method call is traced when it first binds the call, once for the
 # whole process: the trace is on from the very start of the process that writes it.
 if ($TraceMembers) {
-    Set-TraceSource -Name MethodInvocation -Option All -FilePath (Join-Path $Out 'members.trace')
+    Set-TraceSource -Name MethodInvocation -Option All -FilePath ([System.IO.Path]::Combine($Out, 'members.trace'))
     Add-Type -TypeDefinition 'public static class VelarinTraceMark { public static void Script() { } public static void Harness() { } public static void Planted() { } }'
 }
 $ErrorActionPreference = 'Stop'
 $utf8 = [System.Text.UTF8Encoding]::new($false)
-foreach ($folder in 'system-report', 'keyboard') { $null = [System.IO.Directory]::CreateDirectory((Join-Path $Out $folder)) }
-$reportPath = Join-Path $Assets 'system-report.ps1'
-$keyboardPath = Join-Path $Assets 'keyboard-backlight.ps1'
+foreach ($folder in 'system-report', 'keyboard') { $null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, $folder))) }
+$reportPath = [System.IO.Path]::Combine($Assets, 'system-report.ps1')
+$keyboardPath = [System.IO.Path]::Combine($Assets, 'keyboard-backlight.ps1')
 
 function Write-Text([string]$Path, [string]$Text) { [System.IO.File]::WriteAllText($Path, $Text, $utf8) }
 # The report is run as -Command text, the keyboard script with -File.
 $reportText = [System.IO.File]::ReadAllText($reportPath, $utf8)
 
-$windowsCommands = Import-PowerShellDataFile -LiteralPath (Join-Path $Fixtures 'windows-powershell-commands.psd1')
+# A table of testdata/scripts (a data file of this project's own) read as PowerShell runs a script:
+# several times faster than Import-PowerShellDataFile's checked reading, in every process.
+function Read-Table([string]$Path) { return & ([scriptblock]::Create([System.IO.File]::ReadAllText($Path))) }
+$windowsCommands = Read-Table ([System.IO.Path]::Combine($Fixtures, 'windows-powershell-commands.psd1'))
 
 # The parts, each in a file of its own beside this one (README.md maps them), dot-sourced here in
-# the order they run. The batches and the trace are this script again, with -Batch or -TraceMembers.
+# the order they run. The batches and the trace are this script again, with -Batch or -TraceMembers;
+# the main process starts them as soon as what they read is written, then does its own work.
 $harnessPath = $PSCommandPath
+$main = -not $TraceMembers -and -not $Batch
 
 # A start-up hook of .NET puts the console in the OEM code page 850 of a French Windows before
 # PowerShell starts: until the script changes it, that is what its output goes through, as on
 # Windows; and the C# code the scripts compile finds its DLLs as Windows' loader finds them
 # (WindowsFakes/Names.cs). Its assembly also carries the fakes' readers (WindowsFakes/*.cs), so
 # that the processes of the runs have them from the start; the main process compiles it once.
-$hook = Join-Path $Out 'hook/StartupHook.dll'
-if (-not $TraceMembers -and -not $Batch) {
+$hook = [System.IO.Path]::Combine($Out, 'hook/StartupHook.dll')
+if ($main) {
     $null = [System.IO.Directory]::CreateDirectory((Split-Path $hook))
-    $hookSource = Join-Path $Out 'hook/StartupHook.cs'
+    $hookSource = [System.IO.Path]::Combine($Out, 'hook/StartupHook.cs')
     Write-Text $hookSource @'
 using System;
 using System.Text;
@@ -95,13 +100,9 @@ internal static class StartupHook
     }
 }
 '@
-    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles((Join-Path $PSScriptRoot 'WindowsFakes'), '*.cs'))
+    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles(([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes')), '*.cs'))
     Add-Type -Path $hook
 }
-
-# The fakes of the Windows-only commands, in every process.
-$classesPath = Join-Path $Fixtures 'windows-classes.psd1'
-Import-Module (Join-Path $PSScriptRoot 'WindowsFakes/WindowsFakes.psd1') -ArgumentList $classesPath
 
 # Runs a script block with the console's output captured; returns what was written there.
 function Invoke-Captured([scriptblock]$Action) {
@@ -113,34 +114,41 @@ function Invoke-Captured([scriptblock]$Action) {
 }
 
 . "$PSScriptRoot/cases.ps1"
+if (-not $TraceMembers) {
+    . "$PSScriptRoot/windows-engine.ps1"
+    . "$PSScriptRoot/runs.ps1"
+}
+if ($main) { . "$PSScriptRoot/processes.ps1" }
+
+# The fakes of the Windows-only commands, in every process.
+$classesPath = [System.IO.Path]::Combine($Fixtures, 'windows-classes.psd1')
+Import-Module ([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes/WindowsFakes.psd1')) -ArgumentList $classesPath
+
 . "$PSScriptRoot/members-trace.ps1"
 if ($TraceMembers) {
     Invoke-MemberTrace
     exit 0
 }
 
-. "$PSScriptRoot/windows-engine.ps1"
-. "$PSScriptRoot/runs.ps1"
 . "$PSScriptRoot/binding.ps1"
 . "$PSScriptRoot/win32-planted.ps1"
 . "$PSScriptRoot/planted-scripts.ps1"
 if ($Batch) {
     Invoke-Batches $Batch
-    if ($Batch -eq 'fi-FI') { . "$PSScriptRoot/keyboard-rules.ps1" }
-    if ($Batch -eq 'invariant') {
+    # Then the stand-ins' own tests and the keyboard script's rules, in the Finnish culture.
+    if ($Batch -eq $batches['fi-FI'].Process) {
+        . "$PSScriptRoot/keyboard-rules.ps1"
         Write-BindingPlanted
-        Write-Text (Join-Path $Out 'win32-planted.txt') (@(Test-Win32Planted) -join '')
+        Write-Text ([System.IO.Path]::Combine($Out, 'win32-planted.txt')) (@(Test-Win32Planted) -join '')
     }
     exit 0
 }
 
-# The main process: the other processes, its own checks while they run, then what reads their
-# outputs.
-. "$PSScriptRoot/processes.ps1"
+# The main process: its own checks while the others run, then what reads their outputs.
 . "$PSScriptRoot/check-grammar.ps1"
 . "$PSScriptRoot/check-commands.ps1"
 . "$PSScriptRoot/limits.ps1"
 Wait-ScriptRuns
 . "$PSScriptRoot/members-check.ps1"
 Write-PlantedScripts
-Write-Text (Join-Path $Out 'done') ''
+Write-Text ([System.IO.Path]::Combine($Out, 'done')) ''

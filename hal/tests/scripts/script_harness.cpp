@@ -79,6 +79,8 @@ const HarnessRun& harness() {
                  (std::string(VELARIN_FAKE_WIN32) + (libraries.empty() ? "" : ":" + libraries)).c_str(), 1);
         ::setenv("POWERSHELL_TELEMETRY_OPTOUT", "1", 1);
         ::setenv("POWERSHELL_UPDATECHECK", "Off", 1);
+        // A process of a minute: .NET's profile-guided optimisation costs it more than it gives.
+        ::setenv("DOTNET_TieredPGO", "0", 1);
         const std::string pwsh = find_pwsh()->string();
         const std::vector<std::string> arguments = {"-NoLogo",
                                                     "-NoProfile",

@@ -268,6 +268,7 @@ TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoT
     SCOPED_TRACE("script output: " + text + "\nqueries made:\n" + output(base + ".calls") + "errors:\n" +
                  output(base + ".stderr"));
     EXPECT_EQ(output(base + ".exit"), "0") << "powershell.exe -Command reports a failed last statement as 1";
+    EXPECT_EQ(output(base + ".culture"), culture.substr(0, culture.find('.'))) << "the culture the script saw";
     EXPECT_EQ(output(base + ".refused"), "") << "calls that Windows PowerShell 5.1 refuses at binding";
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line of compact JSON";

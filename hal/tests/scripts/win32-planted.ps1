@@ -33,21 +33,21 @@ $win32Planted = @(
 # Runs the copy without fault, then each planted copy; a line per rule.
 function Test-Win32Planted {
     $case = @{ Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100 } }
-    $work = [System.IO.Directory]::CreateDirectory((Join-Path $Out 'work/win32-planted')).FullName
+    $work = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'work/win32-planted'))).FullName
     $text = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
     $control = $null
     $rows = @(@{ Rule = ''; Find = ''; Planted = '' }) + $win32Planted
     for ($i = 0; $i -lt $rows.Count; $i++) {
         $row = $rows[$i]
         if ($row.Rule -and -not $text.Contains($row.Find)) { "$($row.Rule): the text to plant is not in the script`n"; continue }
-        $copy = Join-Path $work "planted-$i.ps1"
+        $copy = [System.IO.Path]::Combine($work, "planted-$i.ps1")
         $planted = if ($row.Rule) { $text.Replace($row.Find, $row.Planted) } else { $text }
         # The copy without fault is the script's own C# code, which this process has compiled.
         Write-Text $copy $(if ($row.Rule) { $planted -creplace '\bHidKbBacklight\b', "HidKbBacklight$i" } else { $planted })
         $null = Set-KeyboardDevices $case $env:VELARIN_FAKE_DEVICES $work
-        Use-Machine @{ Cim = @{} } (Join-Path $work 'calls.log')
+        Use-Machine @{ Cim = @{} } ([System.IO.Path]::Combine($work, 'calls.log'))
         $reply = Invoke-Captured { & { & $copy -Mode write -Level 1 } }
-        $log = Join-Path $env:VELARIN_FAKE_DEVICES 'hid.log'
+        $log = [System.IO.Path]::Combine($env:VELARIN_FAKE_DEVICES, 'hid.log')
         $outcome = $reply.Trim() + ' ' + $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllText($log).Trim() })
         if (-not $row.Rule) { $control = $outcome; if ($outcome -notlike '*"applied":true,"verified":true*') { "the copy without fault fails: $outcome`n" }; continue }
         if ($reply -like '*Cannot add type*') { "$($row.Rule): the planted copy does not compile: $($reply.Trim())`n" }

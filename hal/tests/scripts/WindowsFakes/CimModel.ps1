@@ -27,48 +27,13 @@ function Get-DocumentedKey([string]$Key) {
     return $documented
 }
 
-# A stand-in of a CimClass: its name, superclass, the declarations of its properties and methods,
-# and its system properties; shown as Windows shows it ("root/cimv2:Win32_Processor").
-function New-CimClass([string]$Key, $Superclass) {
-    $split = Split-ClassKey $Key
-    $properties = $script:Table.Classes[$Key]
-    $declarations = @(foreach ($name in @($properties.Keys | Sort-Object)) {
-            $flags = [Microsoft.Management.Infrastructure.CimFlags]::Property
-            if ([VelarinFakes.WindowsNames]::Find([string[]]@($script:Table.Keys[$Key]), $name)) { $flags = $flags -bor [Microsoft.Management.Infrastructure.CimFlags]::Key }
-            New-Declaration ([ordered]@{ Name = $name; Value = $null; CimType = [VelarinFakes.Recorded]::CimTypeOf($properties[$name]); Flags = $flags
-                    Qualifiers = @(); ReferenceClassName = $null }) 'Microsoft.Management.Infrastructure.CimPropertyDeclaration'
-        })
-    $methods = $script:Table.Methods[$Key]
-    $methodDeclarations = @(foreach ($name in @(if ($methods) { $methods.Keys | Sort-Object })) {
-            $parameters = @(foreach ($direction in 'In', 'Out') {
-                    foreach ($p in @($methods[$name][$direction].Keys | Sort-Object)) {
-                        New-Declaration ([ordered]@{ Name = $p; CimType = [VelarinFakes.Recorded]::CimTypeOf($methods[$name][$direction][$p]); Qualifiers = @($direction)
-                                ReferenceClassName = $null }) 'Microsoft.Management.Infrastructure.CimMethodParameterDeclaration'
-                    }
-                })
-            New-Declaration ([ordered]@{ Name = $name; ReturnType = [Microsoft.Management.Infrastructure.CimType]::UInt32; Parameters = $parameters
-                    Qualifiers = @() }) 'Microsoft.Management.Infrastructure.CimMethodDeclaration'
-        })
-    $system = New-StandIn ([ordered]@{ Namespace = $split.Namespace; ServerName = [Environment]::MachineName; ClassName = $split.Class; Path = $null }) 'Microsoft.Management.Infrastructure.CimSystemProperties'
-    $system | Add-Member -MemberType ScriptMethod -Name ToString -Value { 'Microsoft.Management.Infrastructure.CimSystemProperties' } -Force
-    $class = New-StandIn ([ordered]@{
-            CimSuperClassName = $(if ($Superclass) { $Superclass.CimClassName })
-            CimSuperClass = $Superclass
-            CimClassProperties = $declarations
-            CimClassQualifiers = @()
-            CimClassMethods = $methodDeclarations
-            CimSystemProperties = $system
-            CimClassName = $split.Class
-        }) 'Microsoft.Management.Infrastructure.CimClass'
-    $class | Add-Member -MemberType ScriptMethod -Name ToString -Value { "$($this.CimSystemProperties.Namespace):$($this.CimClassName)" } -Force
-    return $class
+# How the stand-ins of CimClass and its parts show (Instances.cs makes them): a class as
+# "root/cimv2:Win32_Processor", a declaration by its name, the system properties by their type.
+Update-TypeData -TypeName Microsoft.Management.Infrastructure.CimClass -MemberType ScriptMethod -MemberName ToString -Value { "$($this.CimSystemProperties.Namespace):$($this.CimClassName)" } -Force
+foreach ($declaration in 'CimPropertyDeclaration', 'CimMethodDeclaration', 'CimMethodParameterDeclaration') {
+    Update-TypeData -TypeName "Microsoft.Management.Infrastructure.$declaration" -MemberType ScriptMethod -MemberName ToString -Value { $this.Name } -Force
 }
-
-function New-Declaration([System.Collections.IDictionary]$Members, [string]$TypeName) {
-    $declaration = New-StandIn $Members $TypeName
-    $declaration | Add-Member -MemberType ScriptMethod -Name ToString -Value { $this.Name } -Force
-    return $declaration
-}
+Update-TypeData -TypeName Microsoft.Management.Infrastructure.CimSystemProperties -MemberType ScriptMethod -MemberName ToString -Value { 'Microsoft.Management.Infrastructure.CimSystemProperties' } -Force
 
 # The shapes of the documented classes (VelarinFakes.ClassShape): their properties, keys, type
 # names and stand-in CimClass; each class's superclass key, and the classes below each one.
@@ -107,7 +72,7 @@ function Add-ClassShape([string]$Key) {
     $shape.Keys = [string[]]@($script:Table.Keys[$Key])
     $prefix = 'Microsoft.Management.Infrastructure.CimInstance'
     $shape.TypeNames = [string[]]@("$prefix#$($split.Namespace)/$($split.Class)", "$prefix#$($split.Class)", $prefix)
-    $shape.CimClass = New-CimClass $Key $(if ($super) { $super.CimClass })
+    $shape.CimClass = [VelarinFakes.CimClasses]::Create($shape, $split.Namespace, $split.Class, $script:Table.Methods[$Key], $(if ($super) { $super.CimClass }), [Environment]::MachineName)
     $shape.CimSystemProperties = $shape.CimClass.CimSystemProperties
     $script:Shapes[$Key] = $shape
     return $shape

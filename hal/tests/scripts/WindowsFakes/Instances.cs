@@ -125,6 +125,62 @@ namespace VelarinFakes
         }
     }
 
+    // The stand-in of a CimClass: its name, superclass, the declarations of its properties and
+    // methods, and its system properties (the module gives each stand-in type its ToString).
+    public static class CimClasses
+    {
+        public static PSObject Create(ClassShape shape, string nameSpace, string className, IDictionary methods, PSObject superclass,
+                                   string serverName)
+        {
+            var properties = new List<PSObject>();
+            for (int i = 0; i < shape.Names.Length; i++)
+            {
+                string flags = WindowsNames.Find(shape.Keys, shape.Names[i]) != null ? "Property, Key" : "Property";
+                properties.Add(StandIn("CimPropertyDeclaration", "Name", shape.Names[i], "Value", null, "CimType", Recorded.CimTypeOf(shape.Types[i]),
+                                       "Flags", Enum.Parse(Cim.Type("CimFlags"), flags), "Qualifiers", new object[0], "ReferenceClassName", null));
+            }
+            var declared = new List<PSObject>();
+            if (methods != null)
+            {
+                var names = new List<string>();
+                foreach (object n in methods.Keys) names.Add((string)n);
+                names.Sort(StringComparer.OrdinalIgnoreCase);
+                foreach (string name in names)
+                {
+                    var method = (IDictionary)methods[name];
+                    var parameters = new List<PSObject>();
+                    foreach (string direction in new[] { "In", "Out" })
+                    {
+                        var given = (IDictionary)method[direction];
+                        var parameterNames = new List<string>();
+                        foreach (object n in given.Keys) parameterNames.Add((string)n);
+                        parameterNames.Sort(StringComparer.OrdinalIgnoreCase);
+                        foreach (string p in parameterNames)
+                        {
+                            parameters.Add(StandIn("CimMethodParameterDeclaration", "Name", p, "CimType", Recorded.CimTypeOf((string)given[p]),
+                                                   "Qualifiers", new object[] { direction }, "ReferenceClassName", null));
+                        }
+                    }
+                    declared.Add(StandIn("CimMethodDeclaration", "Name", name, "ReturnType", Recorded.CimTypeOf("uint32"), "Parameters",
+                                         parameters.ToArray(), "Qualifiers", new object[0]));
+                }
+            }
+            PSObject system = StandIn("CimSystemProperties", "Namespace", nameSpace, "ServerName", serverName, "ClassName", className, "Path", null);
+            return StandIn("CimClass", "CimSuperClassName", superclass == null ? null : superclass.Properties["CimClassName"].Value,
+                           "CimSuperClass", superclass, "CimClassProperties", properties.ToArray(), "CimClassQualifiers", new object[0],
+                           "CimClassMethods", declared.ToArray(), "CimSystemProperties", system, "CimClassName", className);
+        }
+
+        // A custom object standing in for an object of Microsoft.Management.Infrastructure's type.
+        private static PSObject StandIn(string type, params object[] members)
+        {
+            var o = new PSObject();
+            for (int i = 0; i < members.Length; i += 2) o.Properties.Add(new PSNoteProperty((string)members[i], members[i + 1]));
+            o.TypeNames.Insert(0, "Microsoft.Management.Infrastructure." + type);
+            return o;
+        }
+    }
+
     // The types of Microsoft.Management.Infrastructure, by name.
     internal static class Cim
     {

@@ -27,7 +27,9 @@
 param([string]$ClassesPath = $env:VELARIN_FAKE_CLASSES)
 
 $ErrorActionPreference = 'Stop'
-$script:Table = Import-PowerShellDataFile -LiteralPath $ClassesPath
+# The table is a data file of this project's own: read as PowerShell runs a script, several times
+# faster than Import-PowerShellDataFile's checked reading.
+$script:Table = & ([scriptblock]::Create([System.IO.File]::ReadAllText($ClassesPath)))
 # The namespaces of the documented classes (their shapes are CimModel.ps1's).
 $script:Namespaces = [string[]]@($script:Table.Classes.Keys | Where-Object { $_.Contains(':') } | ForEach-Object { $_.Substring(0, $_.LastIndexOf(':')) } | Sort-Object -Unique)
 $script:Machine = @{ Cim = @{}; Namespaces = @{}; Lenovo = $null; Environment = @{} }
