@@ -170,17 +170,18 @@ function Invoke-WqlQuery($Cmdlet, [string]$Namespace, [string]$Query, [bool]$Key
     }
 }
 
-# What is local is decided by the absence of a session: a command given no computer name (or only
-# empty ones) reaches the machine itself; any other name, this machine's own and "localhost"
-# included, makes CimCmdlets open a WS-Management session to it. WinRM does not run on a user's
-# laptop by default, so the recorded machines refuse that connection as Windows does (a
-# CimException of HRESULT 0x80338012, category ConnectionError), an error per computer name.
-# Returns whether the command may go on with the machine itself.
+# What is local is decided by the absence of a session: CimCmdlets reaches the machine itself (over
+# DCOM) for no computer name and for each empty one; any other name, this machine's own and
+# "localhost" included, makes it open a WS-Management session to that computer. WinRM does not run
+# on a user's laptop by default, so the recorded machines refuse that connection as Windows does
+# (a CimException of HRESULT 0x80338012, category ConnectionError), an error per such name.
+# Returns whether the command goes on with the machine itself.
 function Test-LocalSession($Cmdlet, [string[]]$ComputerName) {
-    $remote = @($ComputerName | Where-Object { -not [string]::IsNullOrEmpty($_) })
-    foreach ($name in $remote) {
-        $failure = Fail (Get-FakeText WinRMUnreachable) 'HRESULT 0x80338012'
-        Write-FakeError $Cmdlet $failure 'ConnectionError' $null
+    if ($null -eq $ComputerName) { return $true }
+    $local = $false
+    foreach ($name in $ComputerName) {
+        if ([string]::IsNullOrEmpty($name)) { $local = $true; continue }
+        Write-FakeError $Cmdlet (Fail (Get-FakeText WinRMUnreachable) 'HRESULT 0x80338012') 'ConnectionError' $null
     }
-    return $remote.Count -eq 0
+    return $local
 }
