@@ -1,11 +1,12 @@
 # Stand-ins for the Windows-only commands that the two scripts call, answering from a recorded
-# machine: the CIM commands (Cim.ps1), Get-WinEvent (Events.ps1), the
-# registry provider's Get-ChildItem, Get-ItemProperty and Test-Path (Registry.ps1), and the
-# Storage module's Get-PhysicalDisk and Get-StorageReliabilityCounter (Storage.ps1). Each declares
-# every parameter that Windows PowerShell 5.1's command has, with its type and parameter sets,
-# and does with them what Windows does: a filter or a query is read as Windows reads it, a path
-# resolved as the provider resolves it, and what Windows refuses is refused with the exception
-# type Windows raises.
+# machine: the CIM commands (Cim.ps1, on the model of CimModel.ps1), Get-WinEvent (Events.ps1), the
+# registry provider's Get-ChildItem, Get-ItemProperty, Test-Path and Join-Path (Registry.ps1), and
+# the Storage module's Get-PhysicalDisk and Get-StorageReliabilityCounter (Storage.ps1). Each
+# declares every parameter that Windows PowerShell 5.1's command has, with its type and parameter
+# sets, and does with them what Windows does: a filter or a query is read as Windows reads it, a
+# path resolved as the provider resolves it, a name compared as Windows compares it (Names.cs),
+# and what Windows refuses is refused with the exception type Windows raises. A path of the file
+# system, given to them or run as a program, is found as Windows finds it (below).
 # A module, so that its state and its own error preference stay apart from the scripts under test,
 # which see its commands in place of the real ones. Use-Machine loads a recording before each run.
 #
