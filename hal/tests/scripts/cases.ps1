@@ -2,7 +2,7 @@
 # recordings (testdata/scripts/system-report/*.ps1) and the keyboard script's cases (the table
 # below), with what lays out a case's fake devices, Framework tools and WMI answers.
 
-$reportRecordings = [System.IO.Directory]::GetFiles(([System.IO.Path]::Combine($Fixtures, 'system-report')), '*.ps1') | Sort-Object
+$reportRecordings = [System.IO.Directory]::GetFiles([System.IO.Path]::Combine($Fixtures, 'system-report'), '*.ps1') | Sort-Object
 
 # A Framework tool: prints its template with {} replaced by the current percent (on its error
 # stream when ErrorStream is set); called with one more argument than a read takes, it sets that

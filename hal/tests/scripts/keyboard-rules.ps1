@@ -9,7 +9,7 @@ foreach ($f in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automatio
     if ($f.Name -in 'Get-Percent', 'Get-FrameworkLevel', 'Get-FrameworkPercent') { . ([scriptblock]::Create($f.Extent.Text)) }
 }
 # The C# sources are also written out for a compilation as Windows PowerShell 5.1 makes it.
-$null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'csharp')))
+$null = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'csharp'))
 foreach ($a in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
     if ([string]$a.Left -in '$thinkPadSource', '$hidSource') {
         $source = $a.Right.Expression.Value

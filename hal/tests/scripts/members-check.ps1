@@ -36,7 +36,7 @@ function Find-NewOverloads($Overloads, $OwnMethods) {
 $scriptOverloads = [System.Collections.Generic.List[string]]::new()
 $plantedOverloads = [System.Collections.Generic.List[object]]::new()
 $state = 'harness'
-foreach ($line in [System.IO.File]::ReadAllLines(([System.IO.Path]::Combine($Out, 'members.trace')))) {
+foreach ($line in [System.IO.File]::ReadAllLines([System.IO.Path]::Combine($Out, 'members.trace'))) {
     $at = $line.IndexOf('Invoking method: ')
     if ($at -lt 0) { continue }
     $overload = $line.Substring($at + 'Invoking method: '.Length)
@@ -57,7 +57,7 @@ $ownMethods = @(foreach ($source in $csharp) {
 $memberProblems = [System.Collections.Generic.List[string]]::new()
 foreach ($p in Find-NewOverloads $scriptOverloads $ownMethods) { $memberProblems.Add($p) }
 # Every call site ran under some recording, each by itself.
-$reached = [System.Collections.Generic.HashSet[string]]::new([string[]][System.IO.File]::ReadAllLines(([System.IO.Path]::Combine($Out, 'reached-sites.txt'))))
+$reached = [System.Collections.Generic.HashSet[string]]::new([string[]][System.IO.File]::ReadAllLines([System.IO.Path]::Combine($Out, 'reached-sites.txt')))
 function Find-UnreachedSites([string]$Name, $Ast) {
     foreach ($call in Get-CallSites $Ast) {
         if ($call.Static -and $call.Expression.TypeName.Name -in $ownTypes) { continue }

@@ -75,7 +75,7 @@ function Invoke-MemberTrace {
                 }
                 $bytes = [Console]::OutputEncoding.GetBytes($text)
             } finally { [Console]::OutputEncoding = $before }
-            if ($strict) { [System.IO.File]::WriteAllBytes(([System.IO.Path]::Combine($Out, "system-report/$case.strict.json")), $bytes) }
+            if ($strict) { [System.IO.File]::WriteAllBytes([System.IO.Path]::Combine($Out, "system-report/$case.strict.json"), $bytes) }
         }
     }
     foreach ($case in $keyboardCases) {

@@ -188,7 +188,7 @@ function Get-PlantedText([hashtable]$Row, [string]$Kind) {
 
 # In a batch: the copies of the rows whose case runs there.
 function Invoke-PlantedScripts([string]$Batch) {
-    $null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'planted')))
+    $null = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'planted'))
     for ($i = 0; $i -lt $plantedScripts.Count; $i++) {
         $row = $plantedScripts[$i]
         foreach ($kind in 'Fault', 'Variant') {

@@ -9,14 +9,14 @@
 # module of each of 5.1's that PowerShell 7 here lacks, in 5.1's version, for a #requires -Modules
 # to find as on Windows.
 $modules = [System.IO.Path]::Combine($Out, 'modules')
-$null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($modules, 'WindowsFakes')))
-foreach ($file in [System.IO.Directory]::GetFiles(([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes')))) {
+$null = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($modules, 'WindowsFakes'))
+foreach ($file in [System.IO.Directory]::GetFiles([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes'))) {
     [System.IO.File]::Copy($file, ([System.IO.Path]::Combine($modules, "WindowsFakes/$([System.IO.Path]::GetFileName($file))")), $true)
 }
 $windowsModules = [System.IO.Path]::Combine($Out, 'windows-modules')
 foreach ($name in $windowsCommands.Modules.Keys) {
-    if ([System.IO.Directory]::Exists(([System.IO.Path]::Combine($PSHOME, "Modules/$name")))) { continue }
-    $null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($windowsModules, $name)))
+    if ([System.IO.Directory]::Exists([System.IO.Path]::Combine($PSHOME, "Modules/$name"))) { continue }
+    $null = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($windowsModules, $name))
     Write-Text ([System.IO.Path]::Combine($windowsModules, "$name/$name.psd1")) "@{ ModuleVersion = '$($windowsCommands.Modules[$name])'; GUID = '$([guid]::NewGuid())' }"
 }
 
@@ -77,12 +77,12 @@ $harnessArguments = @('-NoProfile', '-NonInteractive', '-File', $harnessPath, '-
 $processes = [System.Collections.Generic.List[hashtable]]::new()
 # The member trace's own process (see ".NET Framework members"), first: the longest.
 $processes.Add(@{ Name = 'the member trace'; Work = [System.IO.Path]::Combine($Out, 'work/traced'); Locale = 'C'; Zone = 'UTC'; Recording = ''
-        Devices = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'work/traced-devices'))).FullName
+        Devices = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'work/traced-devices')).FullName
         Arguments = $harnessArguments + '-TraceMembers' })
 foreach ($name in $batchProcesses.Keys) {
     $processes.Add(@{ Name = "the $name batches"; Work = [System.IO.Path]::Combine($Out, "work/batch-$name"); Locale = $batchProcesses[$name]
             Zone = 'UTC'; Recording = ''
-            Devices = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, "work/devices-$name"))).FullName
+            Devices = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, "work/devices-$name")).FullName
             Arguments = $harnessArguments + @('-Batch', $name) })
 }
 # The report started the way the desktop program starts it: -Command with the script's text.

@@ -59,7 +59,7 @@ if ($TraceMembers) {
 }
 $ErrorActionPreference = 'Stop'
 $utf8 = [System.Text.UTF8Encoding]::new($false)
-foreach ($folder in 'system-report', 'keyboard') { $null = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, $folder))) }
+foreach ($folder in 'system-report', 'keyboard') { $null = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, $folder)) }
 $reportPath = [System.IO.Path]::Combine($Assets, 'system-report.ps1')
 $keyboardPath = [System.IO.Path]::Combine($Assets, 'keyboard-backlight.ps1')
 
@@ -100,7 +100,7 @@ internal static class StartupHook
     }
 }
 '@
-    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles(([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes')), '*.cs'))
+    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes'), '*.cs'))
     Add-Type -Path $hook
 }
 

@@ -76,8 +76,8 @@ function Write-Calls([hashtable]$Run, [string[]]$FakeCalls, [string]$Devices, [s
             $path = [System.IO.Path]::Combine($Devices, $name)
             if ([System.IO.File]::Exists($path)) { foreach ($l in [System.IO.File]::ReadAllLines($path)) { $calls.Add("$($name.Split('.')[0]) $l") } }
         }
-        if ($FrameworkDir -and [System.IO.File]::Exists(([System.IO.Path]::Combine($FrameworkDir, 'calls.log')))) {
-            foreach ($l in [System.IO.File]::ReadAllLines(([System.IO.Path]::Combine($FrameworkDir, 'calls.log')))) { $calls.Add($l) }
+        if ($FrameworkDir -and [System.IO.File]::Exists([System.IO.Path]::Combine($FrameworkDir, 'calls.log'))) {
+            foreach ($l in [System.IO.File]::ReadAllLines([System.IO.Path]::Combine($FrameworkDir, 'calls.log'))) { $calls.Add($l) }
         }
         foreach ($c in $FakeCalls) { if ($c -like 'Invoke-CimMethod*') { $calls.Add($c) } }
     } else {

@@ -33,7 +33,7 @@ $win32Planted = @(
 # Runs the copy without fault, then each planted copy; a line per rule.
 function Test-Win32Planted {
     $case = @{ Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100 } }
-    $work = [System.IO.Directory]::CreateDirectory(([System.IO.Path]::Combine($Out, 'work/win32-planted'))).FullName
+    $work = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'work/win32-planted')).FullName
     $text = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
     $control = $null
     $rows = @(@{ Rule = ''; Find = ''; Planted = '' }) + $win32Planted
