@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
+#include <initializer_list>
 #include <utility>
 
 namespace velarin::ui {
@@ -59,9 +62,10 @@ std::expected<void, QString> MainWindowMaker::load(const std::function<bool()>& 
     return root_->load(kMainWindowParts, stop);
 }
 
-std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const std::function<bool()>& stop) {
+std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const std::function<bool()>& stop,
+                                                                          const QVariantMap& initial) {
     if (!root_) return std::unexpected(QStringLiteral("the main window's maker is spent"));
-    auto created = root_->create(stop);
+    auto created = root_->create(stop, initial);
     root_.reset();  // its component, while the engine exists
     if (!created) return std::unexpected(created.error());
     std::unique_ptr<MainWindow> self = std::move(made_);
@@ -70,7 +74,7 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const 
     prepare_surface(*window);
     // The single card record starts blank: every field of the card, empty.
     window->setProperty("power_card", rows::to_map(rows::StatCard{}));
-    window->setIcon(QIcon(QString::fromLatin1(kLogoResource)));
+    window->setIcon(logo_icon());
 
     auto filter = std::make_unique<CloseFilter>();
     window->installEventFilter(filter.get());
@@ -83,6 +87,28 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create(const std
     if (auto loaded = maker.load(stop); !loaded) return std::unexpected(loaded.error());
     return maker.make(stop);
 }
+
+namespace {
+
+// The logo decoded as the PNG it is: no image format plugin is asked whether it reads it (each
+// one asked is a library loaded for good).
+QImage logo_image() { return QImage(QString::fromLatin1(kLogoResource), "PNG"); }
+
+// The logo at each of `sides`, scaled smoothly from the whole of it, which then goes.
+QIcon logo_at(std::initializer_list<int> sides) {
+    const QImage logo = logo_image();
+    QIcon icon;
+    for (const int side : sides) {
+        icon.addPixmap(QPixmap::fromImage(logo.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    return icon;
+}
+
+}  // namespace
+
+QIcon logo_icon() { return logo_at({16, 20, 24, 32, 40, 48, 64, 96, 128, 256}); }
+
+QIcon small_logo_icon() { return logo_at({16, 20, 24, 32, 40, 48, 64}); }
 
 MainWindow::~MainWindow() {
     // The window and its pages first, while the engine that made them still exists.

@@ -8,6 +8,7 @@
 #include "velarin/ui/components/record_model.hpp"
 #include "velarin/ui/components/window_globals.hpp"
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QThread>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <expected>
 #include <functional>
@@ -105,9 +107,14 @@ public:
     MainWindowMaker(const MainWindowMaker&) = delete;
     MainWindowMaker& operator=(const MainWindowMaker&) = delete;
 
+    // The globals of the window to come, to fill before it is made: its bindings then read
+    // their values from the start.
+    WindowGlobals globals() const { return made_->globals_; }
     std::expected<void, QString> load(const std::function<bool()>& stop = {});
-    // Once loaded; the maker is spent.
-    std::expected<std::unique_ptr<MainWindow>, QString> make(const std::function<bool()>& stop = {});
+    // Once loaded, with the window's properties named in `initial` set before its bindings run
+    // (the page it opens on is then the only page it makes); the maker is spent.
+    std::expected<std::unique_ptr<MainWindow>, QString> make(const std::function<bool()>& stop = {},
+                                                             const QVariantMap& initial = {});
 
 private:
     std::unique_ptr<MainWindow> made_;  // its engine and globals; its window once made
@@ -116,5 +123,12 @@ private:
 
 // The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.
 inline constexpr const char* kLogoResource = ":/velarin/logo.png";
+// The logo at the sizes a window's icon is shown at, up to 256 x 256 (the largest a system asks
+// for: some 350 kilobytes as pixels, where the whole logo takes a megabyte). Needs a
+// QGuiApplication.
+QIcon logo_icon();
+// The logo at the sizes a notification area shows it, up to 64 x 64 (some forty kilobytes as
+// pixels): the icon's, which lives as long as the program.
+QIcon small_logo_icon();
 
 }  // namespace velarin::ui
