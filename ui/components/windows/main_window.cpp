@@ -37,14 +37,10 @@ protected:
     }
 };
 
-// The components that the window's QML uses directly, loaded one at a time before the window's
-// own (its largest pages first hold most of the kit). A part left out only makes the window's own
-// load longer.
-constexpr const char* kMainWindowParts[] = {
-    "TitleBar",        "Sidebar",         "StatusBar",    "NoticeDialog", "SystemPage",
-    "SupervisionPage", "PerformancePage", "BatteryPage",  "DevicesPage",  "ThermalPage",
-    "PlaceholderPage", "DiagnosticsPage", "SettingsPage", "AboutPage",
-};
+// The components of the window's frame, loaded one at a time before the window's own. A part left
+// out only makes the window's own load longer. Each page's QML is loaded when its place first
+// holds it (MainWindow.qml): a page that is never shown costs nothing.
+constexpr const char* kMainWindowParts[] = {"TitleBar", "Sidebar", "StatusBar", "NoticeDialog"};
 
 }  // namespace
 

@@ -98,8 +98,9 @@ private:
 
 // MainWindow::create in three stages, for a start-up that looks for an end request between them:
 // the engine of the window's own and its globals (the constructor), the window's QML loaded
-// (load: each of its pages and other parts in turn, then the window's own), then its objects
-// made (make). With `stop`, asked between the parts of a stage: true fails with an empty text.
+// (load: the parts of its frame in turn, then the window's own; a page's own is loaded when it is
+// first shown), then its objects made (make). With `stop`, asked between the parts of a stage:
+// true fails with an empty text.
 class MainWindowMaker {
 public:
     MainWindowMaker();
