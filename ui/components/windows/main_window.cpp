@@ -7,10 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 
-#include <initializer_list>
 #include <utility>
 
 namespace velarin::ui {
@@ -83,28 +80,6 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindow::create(const std
     if (auto loaded = maker.load(stop); !loaded) return std::unexpected(loaded.error());
     return maker.make(stop);
 }
-
-namespace {
-
-// The logo decoded as the PNG it is: no image format plugin is asked whether it reads it (each
-// one asked is a library loaded for good).
-QImage logo_image() { return QImage(QString::fromLatin1(kLogoResource), "PNG"); }
-
-// The logo at each of `sides`, scaled smoothly from the whole of it, which then goes.
-QIcon logo_at(std::initializer_list<int> sides) {
-    const QImage logo = logo_image();
-    QIcon icon;
-    for (const int side : sides) {
-        icon.addPixmap(QPixmap::fromImage(logo.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    }
-    return icon;
-}
-
-}  // namespace
-
-QIcon logo_icon() { return logo_at({16, 20, 24, 32, 40, 48, 64, 96, 128, 256}); }
-
-QIcon small_logo_icon() { return logo_at({16, 20, 24, 32, 40, 48, 64}); }
 
 MainWindow::~MainWindow() {
     // The window and its pages first, while the engine that made them still exists.

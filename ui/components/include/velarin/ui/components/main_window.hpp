@@ -5,10 +5,10 @@
 // typed keys of the window contract (the shell's QtMainWindowSink and install_callback); set()
 // and get() by name serve the tests and the screenshot programs.
 
+#include "velarin/ui/components/logo.hpp"
 #include "velarin/ui/components/record_model.hpp"
 #include "velarin/ui/components/window_globals.hpp"
 
-#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -121,15 +121,5 @@ private:
     std::unique_ptr<MainWindow> made_;  // its engine and globals; its window once made
     std::unique_ptr<RootWindowMaker> root_;
 };
-
-// The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.
-inline constexpr const char* kLogoResource = ":/velarin/logo.png";
-// The logo at the sizes a window's icon is shown at, up to 256 x 256 (the largest a system asks
-// for: some 350 kilobytes as pixels, where the whole logo takes a megabyte). Needs a
-// QGuiApplication.
-QIcon logo_icon();
-// The logo at the sizes a notification area shows it, up to 64 x 64 (some forty kilobytes as
-// pixels): the icon's, which lives as long as the program.
-QIcon small_logo_icon();
 
 }  // namespace velarin::ui
