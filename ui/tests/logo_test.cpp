@@ -37,10 +37,10 @@ TEST_F(LogoTest, EachIconHoldsTheSizesASystemShows) {
         std::sort(found.begin(), found.end());
         return found;
     };
-    EXPECT_EQ(sides(logo_icon()), QList<int>({16, 32, 64, 128, 256}));
+    EXPECT_EQ(sides(logo_icon()), QList<int>({16, 32, 64, 128}));
     EXPECT_EQ(sides(small_logo_icon()), QList<int>({16, 32, 64}));
     // The logo itself: transparent at its corner, opaque at its centre, at every size.
-    for (const int side : {16, 256}) {
+    for (const int side : {16, 128}) {
         const QImage image = logo_icon().pixmap(side, side).toImage();
         ASSERT_EQ(image.size(), QSize(side, side));
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << side;

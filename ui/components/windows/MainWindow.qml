@@ -8,8 +8,8 @@ import Velarin.Components
 // time), the status bar and, over everything while `notice_acknowledged` is false, the first-run
 // notice.
 //
-// A page's QML is loaded when its place first holds it (setSource, with the window as the page's
-// `window`), so that the pages never shown cost nothing.
+// A page's QML (and the notice's) is loaded when its place first holds it (setSource, with the
+// window as the page's `window`), so that the pages never shown cost nothing.
 //
 // Its properties, models and callbacks are those of MainWindowSurface, the contract with the rest
 // of the program. Pages get the window through their required `window` property (typed as that
@@ -171,7 +171,7 @@ MainWindowSurface {
         objectName: "notice_place"
         anchors.fill: parent
         active: !root.notice_acknowledged
-        sourceComponent: Component { NoticeDialog { main_window: root } }
+        Component.onCompleted: setSource("NoticeDialog.qml", { main_window: root })
     }
 
     // The frameless window is still resized from its edges.

@@ -32,7 +32,7 @@ QIcon logo_at(std::initializer_list<int> sides) {
 
 }  // namespace
 
-QIcon logo_icon() { return logo_at({256, 128, 64, 32, 16}); }
+QIcon logo_icon() { return logo_at({128, 64, 32, 16}); }
 
 QIcon small_logo_icon() { return logo_at({64, 32, 16}); }
 

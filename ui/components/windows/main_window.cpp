@@ -35,9 +35,9 @@ protected:
 };
 
 // The components of the window's frame, loaded one at a time before the window's own. A part left
-// out only makes the window's own load longer. Each page's QML is loaded when its place first
-// holds it (MainWindow.qml): a page that is never shown costs nothing.
-constexpr const char* kMainWindowParts[] = {"TitleBar", "Sidebar", "StatusBar", "NoticeDialog"};
+// out only makes the window's own load longer. Each page's QML (and the first-run notice's) is
+// loaded when its place first holds it (MainWindow.qml): a page that is never shown costs nothing.
+constexpr const char* kMainWindowParts[] = {"TitleBar", "Sidebar", "StatusBar"};
 
 }  // namespace
 

@@ -13,8 +13,8 @@ namespace velarin::ui {
 // The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.
 inline constexpr const char* kLogoResource = ":/velarin/logo.png";
 
-// The logo at 256, 128, 64, 32 and 16 px (some 350 kilobytes as pixels), a window's icon: the
-// largest a system shows.
+// The logo at 128, 64, 32 and 16 px (some 90 kilobytes as pixels), a window's icon: a system
+// shows it at 16 to 64 px (128 on the largest screens).
 QIcon logo_icon();
 // The logo at 64, 32 and 16 px (some 20 kilobytes as pixels), the notification area's, which
 // lives as long as the program.
