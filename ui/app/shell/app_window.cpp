@@ -17,7 +17,7 @@
 #include <chrono>
 #include <cstdio>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -214,6 +214,8 @@ void App::follow_main_window() {
 void App::give_back_free_memory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#elif defined(_WIN32)
+    _heapmin();
 #endif
 }
 
