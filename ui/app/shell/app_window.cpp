@@ -160,8 +160,9 @@ void App::create_window_surface() {
     if (view_.geometry) window->setGeometry(*view_.geometry);
     if (view_.maximized) window->setWindowStates(Qt::WindowMaximized);
     window->create();
-    title_watch_.reset();
-    title_holder_.reset();
+    // Later: the holder's own showing may be what is being handled.
+    if (title_watch_) title_watch_.release()->deleteLater();
+    if (title_holder_) title_holder_.release()->deleteLater();
 }
 
 App::StepResult App::make_main_window() {
