@@ -7,6 +7,10 @@
 // A window's background, which the server paints when it maps a window that has one, does not
 // count: the first drawing counted is the first after which the window shows more than one colour.
 //
+// A program that ends with status 0 before any drawing (a later start that handed its request to
+// the running copy) is waited for no more, but its window still is: the running copy's, drawn
+// when it shows it. The memory bench times a later start's showing so.
+//
 // Usage: velarin-bench-first-pixels TITLE TIMEOUT_MS LINGER_MS PROGRAM [ARGUMENT...]
 // Prints the milliseconds on standard output and exits 0; exits 1 (with a line on standard error)
 // when no such window was drawn within TIMEOUT_MS. The program runs on for LINGER_MS after its
@@ -16,6 +20,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+
+#include "x_title.hpp"
 
 #include <poll.h>
 #include <signal.h>
@@ -33,30 +39,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The window's title: _NET_WM_NAME (UTF-8) when set, else WM_NAME.
-std::optional<std::string> title_of(Display* display, Window window) {
-    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr) {
-        std::string title(reinterpret_cast<char*>(data), count);
-        XFree(data);
-        if (type == utf8) return title;
-    }
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        std::string title(name);
-        XFree(name);
-        return title;
-    }
-    return std::nullopt;
-}
 
 // Whether the window shows more than one colour. The server itself fills a window that has a
 // background colour when it maps it: that drawing is the window's background, not yet the
@@ -151,9 +133,10 @@ int main(int argc, char** argv) {
         if (drawn) break;
         const auto left = timeout - (Clock::now() - started);
         if (left <= Clock::duration::zero()) break;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        int status = 0;
+        if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
             exited = true;
-            break;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
         }
         pollfd wait{fd, POLLIN, 0};
         poll(&wait, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);

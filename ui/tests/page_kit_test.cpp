@@ -529,6 +529,56 @@ TEST_F(PageKitTest, TheBarShowsExactlyWhileTheContentIsTallerThanThePage) {
     }
 }
 
+// The bar's handle stands for the part of the content in view; dragging it scrolls the content as
+// far, a press on the bar beside it brings its near edge there, and it lightens under the pointer
+// and darkens while held.
+TEST_F(PageKitTest, TheBarsHandleFollowsTheContentAndScrollsIt) {
+    AnimationClock clock;  // the entrance ends at once: the page in its place
+    QuickHarness h(1000, 800);
+    ASSERT_TRUE(h.load(frame_scene(400, 1200)));
+    clock.advance(1000);
+    h.settle();
+    QQuickItem* bar = h.find("vertical_scroll_bar");
+    QQuickItem* handle = h.find("scroll_handle");
+    QObject* flickable = h.find("scroll_view")->property("contentItem").value<QObject*>();
+    ASSERT_TRUE(bar && handle && flickable);
+    const double room = 400 - 8;
+    const auto scrolled = [&] { return flickable->property("contentY").toDouble(); };
+    EXPECT_EQ(rect_in(handle, bar), QRectF(4, 4, 6, room / 3));
+    flickable->setProperty("contentY", 400.0);
+    h.settle();
+    EXPECT_DOUBLE_EQ(rect_in(handle, bar).y(), 4 + room / 3);
+
+    const QPoint away(100, 100);
+    const QPoint grip = handle->mapToScene(QPointF(3, 20)).toPoint();
+    QTest::mouseMove(&h.window(), away);
+    const std::string idle = argb_of(handle, "color");
+    QTest::mouseMove(&h.window(), grip);
+    const std::string hovered = argb_of(handle, "color");
+    QTest::mousePress(&h.window(), Qt::LeftButton, {}, grip);
+    const std::string held = argb_of(handle, "color");
+    EXPECT_NE(idle, hovered);
+    EXPECT_NE(hovered, held);
+    EXPECT_NE(idle, held);
+    // Dragged a quarter of the room down: a quarter of the content further.
+    QTest::mouseMove(&h.window(), grip + QPoint(0, 98));
+    QTest::mouseRelease(&h.window(), Qt::LeftButton, {}, grip + QPoint(0, 98));
+    EXPECT_NEAR(scrolled(), 400 + 300, 1);
+
+    // A press above the handle brings its top edge there; one below, its bottom edge.
+    const auto press_bar_at = [&](double y) {
+        const QPoint at = bar->mapToScene(QPointF(7, y)).toPoint();
+        QTest::mouseClick(&h.window(), Qt::LeftButton, {}, at);
+    };
+    press_bar_at(54);
+    EXPECT_NEAR(scrolled(), (54 - 4) / room * 1200, 1);
+    press_bar_at(300);
+    EXPECT_NEAR(rect_in(handle, bar).bottom(), 300, 1);
+    // Never past the content's end.
+    press_bar_at(398);
+    EXPECT_DOUBLE_EQ(scrolled(), 1200 - 400);
+}
+
 TEST_F(PageKitTest, TheWheelScrollsVerticallyOnlyAndTabScrollsAFocusedButtonIntoView) {
     AnimationClock clock;  // the wheel's scrolling is animated
     QuickHarness h(1000, 800);
@@ -546,6 +596,16 @@ TEST_F(PageKitTest, TheWheelScrollsVerticallyOnlyAndTabScrollsAFocusedButtonInto
     h.settle();
     EXPECT_GT(flickable->property("contentY").toDouble(), 0);
     EXPECT_EQ(flickable->property("contentX").toDouble(), 0);
+    // The wheel over the bar scrolls the content too.
+    const double before = flickable->property("contentY").toDouble();
+    const QPoint over_bar = h.find("vertical_scroll_bar")->mapToScene(QPointF(7, 200)).toPoint();
+    QWheelEvent on_bar(over_bar, h.window().mapToGlobal(over_bar), QPoint(), QPoint(0, -240), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    on_bar.setTimestamp(wheel.timestamp() + 1000);  // a wheel turned a second later
+    QCoreApplication::sendEvent(&h.window(), &on_bar);
+    clock.advance(1000);
+    h.settle();
+    EXPECT_GT(flickable->property("contentY").toDouble(), before);
 
     flickable->setProperty("contentY", 0);
     h.click(h.find("top_button"));

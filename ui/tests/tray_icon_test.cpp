@@ -88,6 +88,11 @@ TEST_F(TrayIconTest, TooltipVisibilityAndMenuFollowTheProperties) {
     EXPECT_EQ(tray.item().toolTip(), "Velarin");
     EXPECT_TRUE(tray.tray_visible());
     EXPECT_FALSE(tray.item().icon().isNull());
+    // The logo at the notification area's sizes: the program holds no larger copy for it.
+    const QList<QSize> sizes = tray.item().icon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    for (const QSize& size : sizes) EXPECT_LE(size.width(), 64) << size.width();
     EXPECT_EQ(tray.item().contextMenu(), &tray.menu());
 
     tray.set_tray_text(QStringLiteral("Velarin · 12 %"));

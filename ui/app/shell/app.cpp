@@ -8,6 +8,7 @@
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/process.hpp"
+#include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/storage/files.hpp"
@@ -99,12 +100,14 @@ std::span<const App::StartStep> App::first_page_steps() {
         {"options", &App::read_options},
         {"machine", &App::gather_machine},
         {"sections", &App::build_page_sections},
+        // What the window shows first, kept before it is made: it is made with it.
+        {"preferences", &App::apply_preferences},
+        {"main window: filled", &App::fill_main_window},
+        // None made when the start is in the notification area.
         {"main window: engine", &App::begin_main_window},
         {"main window: QML", &App::load_main_window},
         {"main window: components", &App::create_main_window},
         {"main window: native window", &App::create_native_window},
-        {"main window: filled", &App::fill_main_window},
-        {"preferences", &App::apply_preferences},
         {"monitoring", &App::start_monitoring},
         {"page on screen", &App::follow_page_on_screen},
         // Before the window is first shown: a click that comes as soon as it is on screen is handled.
@@ -145,7 +148,10 @@ std::expected<void, QString> App::finish_start() {
     if (stage_ != Stage::FirstPage) return {};
     stage_ = Stage::LastSteps;
     auto finished = run_steps(last_steps());
-    if (finished && stage_ == Stage::LastSteps) stage_ = Stage::Started;
+    if (finished && stage_ == Stage::LastSteps) {
+        stage_ = Stage::Started;
+        give_back_free_memory();  // what the start-up alone needed
+    }
     return finished;
 }
 
@@ -216,38 +222,10 @@ App::StepResult App::build_page_sections() {
     return {};
 }
 
-// The main window's engine and its globals.
-App::StepResult App::begin_main_window() {
-    main_window_maker_ = std::make_unique<MainWindowMaker>();
-    return {};
-}
-
-// Its QML, page by page: a request that comes meanwhile stops the load at the next page.
-App::StepResult App::load_main_window() {
-    return main_window_maker_->load([this] { return end_requested(); });
-}
-
-// Its many objects take a while: they are made a few at a time, a request that comes meanwhile
-// stopping the making at once.
-App::StepResult App::create_main_window() {
-    auto created = main_window_maker_->make([this] { return end_requested(); });
-    main_window_maker_.reset();
-    if (!created) return std::unexpected(created.error());
-    main_window_ = std::move(*created);
-    return {};
-}
-
-App::StepResult App::create_native_window() {
-    window_sink_ = std::make_unique<QtMainWindowSink>(*main_window_->window());
-    // The native window exists from now on, shown or not: a later start finds it by its title.
-    main_window_->window()->create();
-    return {};
-}
-
 App::StepResult App::fill_main_window() {
-    const QStringList missing = apply_texts(*main_window_, *table_);
+    const QStringList missing = apply_texts(kept_.window(), kept_.texts(), *table_);
     if (!missing.isEmpty()) qFatal("texts without a property: %s", qPrintable(missing.join(QStringLiteral(", "))));
-    MainWindowSink& window = *window_sink_;
+    MainWindowSink& window = kept_.window();
     window.set(main_window::read_only, options_.read_only);
     window.set(main_window::compatibility_status, texts()[TextEntry::DetectingInterfaces]);
     show_page_sections(window, *page_sections.borrow());
@@ -267,8 +245,8 @@ App::StepResult App::apply_preferences() {
     loaded.start_with_windows = autostart_enabled();
     preferences.set(loaded);
 
-    set_theme_dark(main_window_->globals().theme, loaded.dark_mode);
-    MainWindowSink& window = *window_sink_;
+    kept_.theme().set(theme_global::dark, loaded.dark_mode);
+    MainWindowSink& window = kept_.window();
     window.set(main_window::run_in_background, loaded.run_in_background);
     window.set(main_window::undervolt_title, texts()[TextEntry::UndervoltTitle]);
     window.set(main_window::undervolt_note, texts()[TextEntry::UndervoltReadOnlyNote]);
@@ -302,7 +280,7 @@ App::StepResult App::start_monitoring() {
     status_inputs_.english = options_.english;
     status_inputs_.table = table_;
     status_inputs_.battery_health = startup_report_.battery;
-    status_pass(*window_sink_, status_inputs_, *thermal_history.borrow(), true, *services_.probe);
+    status_pass(kept_.window(), status_inputs_, *thermal_history.borrow(), true, *services_.probe);
 
     {
         const auto state = monitor_state_.borrow();
@@ -310,7 +288,7 @@ App::StepResult App::start_monitoring() {
         state->subtitles = monitor_card_subtitles(*table_, startup_report_);
     }
     // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
-    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
+    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, &kept_.window(), LiveParts::all());
 
     // The beat takes each second's sample at the runtime's intake, half a second into the second:
     // no hand-over of the samples wakes this thread besides.
@@ -322,32 +300,17 @@ App::StepResult App::start_monitoring() {
     });
     schedule_beat();
 
-    MainWindowSink& window = *window_sink_;
+    MainWindowSink& window = kept_.window();
     window.set(main_window::export_profile_label, texts()[TextEntry::ExportProfileLabel]);
     window.set(main_window::health_report_label, texts()[TextEntry::HealthReportLabel]);
     window.set(main_window::copy_diagnostics_label, texts()[TextEntry::CopyDiagnosticsLabel]);
     return {};
 }
 
-// The page on screen changes when the window is shown, hidden, minimised or restored and when
-// page_index moves (the sidebar, or the program); the page that comes on screen is brought up to
-// date at once.
-App::StepResult App::follow_page_on_screen() {
-    QQuickWindow* window = main_window_->window();
-    QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this] { page_on_screen_changed(); });
-    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
-    on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
-    install_callback(*window, main_window::core_rows_in_view,
-                     std::function<void(std::int32_t, std::int32_t)>(
-                         [this](std::int32_t first, std::int32_t count) { core_rows_in_view_changed(first, count); }));
-    return {};
-}
-
-// The main window's callbacks; the icon's come with the icon.
+// The handlers of the main window's callbacks, connected to the main window when it is made (now,
+// or when it is first shown); the icon's come with the icon.
 App::StepResult App::wire_handlers() {
-    wire_title_bar_drag(*main_window_);
     tray_target_ = std::make_unique<HandlersTray>(*this);
-    wire_window_handlers({*main_window_, *window_sink_, *tray_target_, services_.config_folder});
 
     const PageSections sections = page_sections.get();
     DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
@@ -363,8 +326,7 @@ App::StepResult App::wire_handlers() {
         .config_folder = services_.config_folder,
         .executable = services_.executable,
         .warn = services_.warn,
-        .main_window = *main_window_,
-        .main_sink = *window_sink_,
+        .main_window = kept_,
         .tray = *tray_target_,
         .overlay = *overlay_target_,
         .preferences = preferences,
@@ -379,21 +341,30 @@ App::StepResult App::wire_handlers() {
         .startup_report = startup_report_,
         .detection = std::move(detection),
     });
-    handlers_->install();
+    if (main_window_) wire_main_window();
     return {};
+}
+
+// The callbacks of the window made: the title bar's drag, the notice, hide_now and the close hook,
+// and the handlers of the rest. The icon's come with the icon.
+void App::wire_main_window() {
+    wire_title_bar_drag(*main_window_);
+    wire_window_handlers(
+        {*main_window_, [this] { return kept_.window().live(); }, *tray_target_, services_.config_folder});
+    handlers_->install(*main_window_->window());
 }
 
 // The page the window opens on gets the work of its opening, as a click on it would: the page
 // that VELARIN_OPEN_PAGE names, say (the System and Supervision pages have none).
 App::StepResult App::open_first_page() {
-    handlers_->page_selected(window_sink_->get(main_window::page_index));
+    handlers_->page_selected(kept_.window().get(main_window::page_index));
     return {};
 }
 
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
 // 15 seconds from now).
 App::StepResult App::start_quiet_mode() {
-    refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
+    refresh_power_plan(kept_.window(), *table_, *services_.system, active_plan_label);
     low_battery_timer_.setInterval(kLowBatteryTick);
     QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (handlers_) handlers_->quiet_mode_tick();
@@ -407,7 +378,7 @@ App::StepResult App::create_tray() {
     tray_sink_ = std::make_unique<QtTraySink>(*tray_);
     apply_tray_texts(*tray_, *table_);
     tray_sink_->set(tray_icon::tray_text, texts()[TextEntry::ProductName]);
-    wire_tray_handlers(*tray_, *tray_sink_, *main_window_);
+    wire_tray_handlers(*tray_, *tray_sink_, [this] { show_main_window(); });
     handlers_->install_tray(*tray_);
     tray_sink_->set(tray_icon::tray_visible, true);
     return {};
@@ -416,7 +387,7 @@ App::StepResult App::create_tray() {
 // The overlay's switches; the overlay itself, its window, only when its preference is on.
 App::StepResult App::create_overlay() {
     const Preferences current = preferences.get();
-    MainWindowSink& window = *window_sink_;
+    MainWindowSink& window = kept_.window();
     window.set(main_window::overlay_enabled, current.overlay);
     window.set(main_window::overlay_top, current.overlay_top);
     window.set(main_window::overlay_left, current.overlay_left);
@@ -432,8 +403,10 @@ App::StepResult App::start_overlay_feed() {
     return {};
 }
 
-// A later start asks, through the single-instance hold, for the main window.
+// A later start asks, through the single-instance hold, for the main window; where it looks for the
+// running program's window by its title instead, the title stands while no main window exists.
 App::StepResult App::listen_for_later_starts() {
+    if (!main_window_) hold_title();
     if (!guard_ || guard_->request_socket() < 0) return {};
     later_starts_ = std::make_unique<QSocketNotifier>(guard_->request_socket(), QSocketNotifier::Read);
     QObject::connect(later_starts_.get(), &QSocketNotifier::activated, &timers_owner_, [this] {
@@ -445,6 +418,7 @@ App::StepResult App::listen_for_later_starts() {
 // The overlay window with its appearance and texts, shown in its corner; the beat updates it.
 std::expected<void, QString> App::open_overlay() {
     if (overlay_) return {};
+    register_fonts();
     auto created = OverlayWindow::create();
     if (!created) return std::unexpected(created.error());
     overlay_ = std::move(*created);
@@ -473,110 +447,6 @@ LiveParts App::live_parts_on_screen() const {
     return parts;
 }
 
-// The rows that scroll into view get their curves at once, not at the next second.
-void App::core_rows_in_view_changed(std::int32_t first, std::int32_t count) {
-    const CoreRowsInView rows{static_cast<std::size_t>(std::max(first, 0)),
-                              static_cast<std::size_t>(std::max(count, 0))};
-    if (rows == core_rows_in_view_) return;
-    core_rows_in_view_ = rows;
-    LiveParts parts = live_parts_on_screen();
-    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
-    if (window == nullptr || !parts.core_rows) return;
-    parts = LiveParts{.core_rows = true, .core_rows_in_view = rows};
-    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
-}
-
-void App::page_on_screen_changed() {
-    const std::optional<std::int32_t> page = page_on_screen();
-    if (page == last_page_on_screen_) return;
-    last_page_on_screen_ = page;
-    LiveParts parts = live_parts_of(page);
-    // Every per-core row whole as the page comes on screen, before it has told which are in view;
-    // then each second the rows it tells.
-    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
-    if (window == nullptr || !parts.any()) return;
-    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
-}
-
-std::optional<std::int32_t> App::page_on_screen() const {
-    MainWindowSink* window = window_sink_ ? window_sink_->live() : nullptr;
-    if (window == nullptr || !main_window_) return std::nullopt;
-    const QQuickWindow* shown = main_window_->window();
-    if (!shown->isVisible() || (shown->windowStates() & Qt::WindowMinimized)) return std::nullopt;
-    return window->get(main_window::page_index);
-}
-
-namespace {
-
-// With VELARIN_FIRST_FRAME set in the environment, the moment the main window's first frame is on
-// screen, in microseconds since 1970 (UTC), is written on standard error ("premier rendu : …"):
-// bench/desktop.sh measures the start-up from it. It is also the last step of the start-up times.
-void report_first_frame(QQuickWindow& window) {
-    const bool moment = !qEnvironmentVariableIsEmpty("VELARIN_FIRST_FRAME");
-    if (!moment && qEnvironmentVariableIsEmpty("VELARIN_START_TIMES")) return;
-    // Once: with a render thread, a second frame can be swapped before the first call arrives.
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [moment] {
-            start_times_step("first frame");
-            if (!moment) return;
-            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::system_clock::now().time_since_epoch());
-            std::fprintf(stderr, "premier rendu : %lld\n", static_cast<long long>(now.count()));
-        },
-        Qt::SingleShotConnection);
-}
-
-}  // namespace
-
-std::expected<void, QString> App::run() {
-    // Asked to end while starting: no window is shown, and the end is the orderly one.
-    if (stage_ == Stage::Stopped || end_requested()) {
-        shutdown();
-        return {};
-    }
-    QQuickWindow* window = main_window_->window();
-    report_first_frame(*window);
-    if (start_hidden_) {
-        // Without a window on screen the icon is the program's presence: all of it at once.
-        if (auto finished = finish_start(); !finished) return finished;
-        if (stage_ == Stage::Stopped) {
-            shutdown();
-            return {};
-        }
-        window->hide();
-        QCoreApplication::exec();
-    } else {
-        finish_after_first_frame();
-        main_window_->run();
-    }
-    shutdown();
-    if (late_failure_) return std::unexpected(*late_failure_);
-    return {};
-}
-
-// The rest of the start-up once the main window's first frame is on screen, or first_frame_wait
-// after it was shown should no frame come. A failure ends the event loop; run() then reports it.
-void App::finish_after_first_frame() {
-    if (stage_ != Stage::FirstPage) return;
-    const auto finish = [this] {
-        if (stage_ != Stage::FirstPage) return;
-        if (auto finished = finish_start(); !finished) {
-            late_failure_ = finished.error();
-            QCoreApplication::exit(1);
-        } else if (stage_ == Stage::Stopped) {
-            QCoreApplication::quit();  // asked to end while finishing: the end is Quit's
-        }
-    };
-    QObject::connect(main_window_->window(), &QQuickWindow::frameSwapped, &timers_owner_, finish,
-                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(first_frame_wait, &timers_owner_, finish);
-}
-
-void App::show_main_window() {
-    if (main_window_) show_and_raise(*main_window_->window());
-}
-
 void App::show_overlay(bool on) {
     if (!on) {
         close_overlay();
@@ -600,14 +470,13 @@ void App::monitor_tick() {
     // The sampler's reading of this second's step, when one is waiting: the pass reads the
     // processor counters again only without one (the stand-in beat, the first second).
     ui::monitor_tick(
-        monitor_state_, *services_.probe, latest_readings, *table_, window_sink_ ? window_sink_->live() : nullptr,
-        live_parts_on_screen(),
+        monitor_state_, *services_.probe, latest_readings, *table_, kept_.window().live(), live_parts_on_screen(),
         runtime_ && services_.sampler_reads_the_same_counters ? runtime_->take_processor_counters() : std::nullopt);
 }
 
 void App::status_tick() {
-    ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
-                    window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
+    ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe, kept_.window().live(),
+                    live_parts_on_screen());
 }
 
 // The next beat, at the runtime's next intake.

@@ -4,22 +4,32 @@
 // handlers share, the timers and the single-instance hold, and runs the event loop until Quit.
 //
 // Start-up, in order: options and language; the machine's identity and profile, one system report,
-// the BIOS catalogue and its comparison, the twelve page sections; the main window with its texts,
-// sections, hardware rows, identity and preferences (the appearance among them, before anything is
-// shown); the thermal history and the monitoring threads, the first status and monitoring passes
-// and their one-second beat; the main window's handlers and close hook, and the work of opening the
-// page it opens on. Then the main window is shown, and once its first frame is on screen the rest
-// follows: the active plan and the low-battery check; the icon and its handlers; the overlay, shown
-// and placed when its preference is on; the frame counter and the overlay feed; the later starts.
-// With --background (and the background preference on) the program starts in the notification area
-// on the Supervision page, the rest at once. The start-up's parts are the steps of two lists
-// (app.cpp), run by one loop that looks for an end request before each step and times each.
+// the BIOS catalogue and its comparison, the twelve page sections; the preferences (the appearance
+// among them) and the main window's texts, sections, hardware rows and identity; the main window,
+// made with all of them; the thermal history and the monitoring threads, the first status and
+// monitoring passes and their one-second beat; the main window's handlers and close hook, and the
+// work of opening the page it opens on. Then the main window is shown, and once its first frame is
+// on screen the rest follows: the active plan and the low-battery check; the icon and its handlers;
+// the overlay, shown and placed when its preference is on; the frame counter and the overlay feed;
+// the later starts. With --background (and the background preference on) the program starts in
+// the notification area on the Supervision page, the rest at once, and no main window is made.
+// The start-up's parts are the steps of two lists (app.cpp), run by one loop that looks for an end
+// request before each step and times each.
+//
+// The main window exists only while it is on screen (shown, or minimised): what the program
+// writes to it is kept (KeptMainWindow) whether or not it exists. It is made when it is first
+// shown, and released once it is hidden in the notification area, with its engine, its pages and
+// its drawing, the memory they held given back to the system; shown again, it is made anew with
+// everything kept and comes back as the user left it: its page, its place and size, its scroll
+// position, the settings and the curves. While it does not exist, a plain hidden window bears its
+// title, where a later start looks for the running program's window.
 //
 // The end (shutdown(), app_end.cpp) is a list of steps too: the windows leave the screen first,
 // then the replaced plan is put back and the threads are stopped with short bounded waits, and the
 // single-instance hold is released; the windows' objects go with the App.
 
 #include "desktop_handlers.hpp"
+#include "kept_main_window.hpp"
 #include "qt_scheduler.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
@@ -49,9 +59,11 @@
 #include "velarin/ui/single_instance.hpp"
 #include "velarin/ui/window/timer_ticks.hpp"
 
+#include <QRect>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <expected>
@@ -137,8 +149,8 @@ public:
     // ends); the event loop is asked to end too. Doing it again does nothing.
     void end_now();
 
-    // The program's reaction to "Open Velarin" and to a later start: the main window restored
-    // when minimised, shown and raised.
+    // The program's reaction to "Open Velarin" and to a later start: the main window made when it
+    // does not exist, restored when minimised, shown and raised.
     void show_main_window();
     // Shows the overlay in the corner of the preferences, or hides it. The overlay's window
     // exists only while it is shown: hiding it releases it, showing it makes it
@@ -165,11 +177,18 @@ public:
     const StartOptions& options() const { return options_; }
     const TextTable& texts() const { return *table_; }
     bool start_hidden() const { return start_hidden_; }
+    // The main window while it exists (shown or minimised, and from start-up until it is first
+    // hidden); main_window() only then.
+    bool main_window_exists() const { return main_window_ != nullptr; }
     MainWindow& main_window() const { return *main_window_; }
+    // The hidden window that bears the main window's title while the main window does not exist;
+    // null otherwise.
+    QWindow* title_holder() const { return title_holder_.get(); }
     TrayIcon& tray() const { return *tray_; }
     // The overlay window while it is shown; null otherwise.
     OverlayWindow* overlay() const { return overlay_.get(); }
-    QtMainWindowSink& window_sink() const { return *window_sink_; }
+    // The main window as the program writes it, whether or not it exists.
+    KeptMainWindowSink& window_sink() { return kept_.window(); }
     Scheduler& scheduler() { return scheduler_; }
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
@@ -207,6 +226,24 @@ private:
     StepResult create_main_window();
     StepResult create_native_window();
     StepResult fill_main_window();
+    // The main window's making, its steps shared by the start-up and a later showing.
+    void begin_window();
+    StepResult load_window();
+    StepResult make_window();
+    void create_window_surface();
+    // Made anew for a showing (with its handlers and watches), as it was when it was released.
+    StepResult make_main_window();
+    // Its watches (the page on screen, its release once hidden) and its handlers.
+    void follow_main_window();
+    void wire_main_window();
+    // Released once hidden in the notification area (not when minimised): its place and scroll
+    // position kept, what it changed itself kept, then the window, its pages and engine gone and
+    // the memory they held given back.
+    void release_main_window();
+    static void give_back_free_memory();
+    void keep_view(QQuickWindow& window);
+    void restore_view(QQuickWindow& window);
+    void hold_title();
     StepResult apply_preferences();
     StepResult start_monitoring();
     StepResult follow_page_on_screen();
@@ -273,9 +310,20 @@ private:
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
 
+    KeptMainWindow kept_;
     std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
-    std::unique_ptr<MainWindow> main_window_;
-    std::unique_ptr<QtMainWindowSink> window_sink_;
+    std::unique_ptr<MainWindow> main_window_;             // null while it does not exist
+    // What a main window made anew finds as the user left it: its place and size (the size of
+    // its normal state when it was maximised), maximised or not, and the page's scroll position.
+    struct WindowView {
+        std::optional<QRect> geometry;
+        bool maximized = false;
+        std::optional<std::int32_t> page;
+        double scroll = 0.0;
+    };
+    WindowView view_;
+    std::unique_ptr<QWindow> title_holder_;
+    std::unique_ptr<QObject> title_watch_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<QtTraySink> tray_sink_;
     std::unique_ptr<OverlayWindow> overlay_;

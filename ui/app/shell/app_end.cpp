@@ -92,9 +92,11 @@ void App::release_windows() {
     close_overlay();
     tray_sink_.reset();
     tray_.reset();
-    window_sink_.reset();
+    kept_.detach();
     main_window_.reset();
     main_window_maker_.reset();
+    title_watch_.reset();
+    title_holder_.reset();
 }
 
 }  // namespace velarin::ui

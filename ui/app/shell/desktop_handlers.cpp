@@ -1,6 +1,5 @@
 #include "desktop_handlers.hpp"
 
-#include "velarin/ui/components/main_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/unix_time.hpp"
 
@@ -8,35 +7,31 @@ namespace velarin::ui {
 
 class DesktopHandlers::QtMain final : public MainWindowTarget {
 public:
-    QtMain(MainWindow& window, QtMainWindowSink& sink)
-        : sink_(sink), backlight_(*window.globals().backlight), theme_(window.globals().theme) {}
+    explicit QtMain(KeptMainWindow& window) : window_(window) {}
 
-    MainWindowSink* live() override { return sink_.live(); }
-    WindowSink<BacklightSurface>* backlight() override { return sink_.live() ? backlight_.live() : nullptr; }
+    MainWindowSink* live() override { return window_.window().live(); }
+    WindowSink<BacklightSurface>* backlight() override { return window_.backlight().live(); }
     // The models, through the typed sink like every other write.
     void set_source_rows(const std::vector<PageSection>& sections) override {
-        if (MainWindowSink* window = sink_.live()) window->set(main_window::source_rows, sections);
+        if (MainWindowSink* window = live()) window->set(main_window::source_rows, sections);
     }
     void set_compatibility_rows(const std::vector<GaugeRow>& rows) override {
-        if (MainWindowSink* window = sink_.live()) window->set(main_window::compatibility_rows, rows);
+        if (MainWindowSink* window = live()) window->set(main_window::compatibility_rows, rows);
     }
     void clear_thermal_cards() override {
-        if (MainWindowSink* window = sink_.live()) window->set(main_window::thermal_cards, {});
+        if (MainWindowSink* window = live()) window->set(main_window::thermal_cards, {});
     }
     void set_dark(bool dark) override {
-        if (sink_.live()) set_theme_dark(theme_, dark);
+        if (auto* theme = window_.theme().live()) theme->set(theme_global::dark, dark);
     }
 
 private:
-    QtMainWindowSink& sink_;
-    QtBacklightSink backlight_;
-    QPointer<QObject> theme_;
+    KeptMainWindow& window_;
 };
 
 DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
-    : main_window_(setup.main_window),
-      scheduler_(setup.scheduler),
-      main_target_(std::make_unique<QtMain>(setup.main_window, setup.main_sink)),
+    : scheduler_(setup.scheduler),
+      main_target_(std::make_unique<QtMain>(setup.main_window)),
       context_{.table = setup.table,
                .english = setup.english,
                .read_only = setup.read_only,
@@ -62,8 +57,7 @@ DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
 
 DesktopHandlers::~DesktopHandlers() = default;
 
-void DesktopHandlers::install() {
-    QObject& window = *main_window_.window();
+void DesktopHandlers::install(QObject& window) {
     using None = std::function<void()>;
     using Flag = std::function<void(bool)>;
     using Number = std::function<void(std::int32_t)>;

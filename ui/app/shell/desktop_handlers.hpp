@@ -4,6 +4,7 @@
 // handlers/) over the real windows. Nothing here decides anything; it reaches the windows, their
 // models and globals, and connects the callbacks.
 
+#include "kept_main_window.hpp"
 #include "window_binding.hpp"
 
 #include "velarin/hal/probe.hpp"
@@ -34,7 +35,6 @@
 
 namespace velarin::ui {
 
-class MainWindow;
 class TrayIcon;
 
 // What the handlers are built from.
@@ -49,8 +49,9 @@ struct DesktopHandlerSetup {
     std::optional<std::filesystem::path> executable;
     std::function<void(std::string_view)> warn;
 
-    MainWindow& main_window;
-    QtMainWindowSink& main_sink;
+    // The main window and its globals as the program writes them, whether or not the window
+    // exists at the moment.
+    KeptMainWindow& main_window;
     TrayTarget& tray;        // the icon, once the application has made it
     OverlayTarget& overlay;  // made and released by the application as it is shown and hidden
 
@@ -72,9 +73,9 @@ public:
     DesktopHandlers(const DesktopHandlers&) = delete;
     DesktopHandlers& operator=(const DesktopHandlers&) = delete;
 
-    // Connects the main window's callbacks: before the window is first shown, so that nothing
-    // raised from it is lost.
-    void install();
+    // Connects the callbacks of `main_window`, a main window made: before it is first shown,
+    // so that nothing raised from it is lost.
+    void install(QObject& main_window);
     // Connects the icon's profile entries, once the icon exists.
     void install_tray(TrayIcon& tray);
     // The work of opening page `index`, for a page that the program opens rather than the sidebar.
@@ -111,7 +112,6 @@ private:
 
     class QtMain;
 
-    MainWindow& main_window_;
     OwnScheduler scheduler_;
     std::unique_ptr<QtMain> main_target_;
     HandlerContext context_;

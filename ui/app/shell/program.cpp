@@ -97,7 +97,8 @@ int run_desktop_program(int argc, char** argv) {
     redraw_without_idle_time();
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    register_fonts();
+    // The faces themselves are registered with the first window or menu that shows.
+    name_fonts();
     start_times_step("toolkit and fonts");
     // Multisampled windows where a graphics processor draws, the software scene graph where the
     // processor draws every pixel anyway; chosen before the first window is made.

@@ -24,6 +24,12 @@ StartClock& start_clock() {
     return state;
 }
 
+// The same for each later showing of the main window, from its request.
+StartClock& show_clock() {
+    static StartClock state;
+    return state;
+}
+
 using Steady = std::chrono::steady_clock;
 
 // Used on the user-interface thread only.
@@ -49,6 +55,14 @@ void print_step(const char* prefix, const char* step, std::int64_t since_ns, std
                  static_cast<double>(took_ns) / 1e6);
 }
 
+// One step's line on `state`'s clock, when its lines are asked for.
+void clock_step(StartClock& state, const char* prefix, const char* step) {
+    if (!state.on) return;
+    const qint64 now = state.clock.nsecsElapsed();
+    print_step(prefix, step, now, now - state.previous_ns);
+    state.previous_ns = now;
+}
+
 }  // namespace
 
 void start_times_begin() {
@@ -63,13 +77,16 @@ void start_times_begin() {
     std::fprintf(stderr, "démarrage : entrée à %lld\n", static_cast<long long>(now.count()));
 }
 
-void start_times_step(const char* step) {
-    StartClock& state = start_clock();
-    if (!state.on) return;
-    const qint64 now = state.clock.nsecsElapsed();
-    print_step("démarrage", step, now, now - state.previous_ns);
-    state.previous_ns = now;
+void start_times_step(const char* step) { clock_step(start_clock(), "démarrage", step); }
+
+void show_times_begin() {
+    StartClock& state = show_clock();
+    state.on = start_clock().on;
+    state.clock.start();
+    state.previous_ns = 0;
 }
+
+void show_times_step(const char* step) { clock_step(show_clock(), "affichage", step); }
 
 void end_times_request_moment(std::function<std::optional<Steady::time_point>()> moment) {
     end_clock().request_moment = std::move(moment);

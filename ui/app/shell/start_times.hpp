@@ -8,6 +8,10 @@
 //   "démarrage : entrée à <µs>"
 // and nothing otherwise. bench/desktop.sh prints them beside its first-frame figure.
 //
+// With VELARIN_START_TIMES set, a later showing of the main window that makes it anew (it is
+// released while hidden) does the same from the moment it was asked for:
+//   "affichage : <step> <ms since the request> ms (+<ms of the step> ms)"
+//
 // With VELARIN_END_TIMES set, each step of the end does the same, counted from the end request
 // (a signal, the end of the session, as soon as the program saw it), or, after Quit or a close of
 // the main window, from the moment the end began:
@@ -25,6 +29,11 @@ namespace velarin::ui {
 void start_times_begin();
 // The step of the start-up that has just ended (a plain ASCII name).
 void start_times_step(const char* step);
+
+// A showing of the main window that makes it anew begins: its clock starts here.
+void show_times_begin();
+// The step of that showing that has just ended (a plain ASCII name).
+void show_times_step(const char* step);
 
 // Where the end's clock finds the moment of a request from outside (nothing when none came);
 // asked at the end's first step.

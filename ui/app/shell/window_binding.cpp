@@ -91,6 +91,27 @@ bool declared_in(const QMetaObject* level, int index, bool method) {
 
 }  // namespace
 
+QVariant window_variant(const WindowValue& value) {
+    return std::visit(
+        [](const auto& v) -> QVariant {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+            } else {
+                return QVariant::fromValue(v);
+            }
+        },
+        value);
+}
+
+QVariantMap window_variants(std::span<const std::pair<std::string_view, WindowValue>> values) {
+    QVariantMap map;
+    for (const auto& [name, value] : values) {
+        map.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), window_variant(value));
+    }
+    return map;
+}
+
 QStringList contract_mismatches(const QObject& object, std::span<const PropertySpec> properties,
                                 std::span<const CallbackSpec> callbacks) {
     QStringList problems;
@@ -177,16 +198,7 @@ void ObjectSink::write_value(std::string_view name, const WindowValue& value) {
     const QMetaProperty property = target->metaObject()->property(index);
     Written* memory = property.hasNotifySignal() ? &written(index, property) : nullptr;
     if (memory && memory->held && memory->value == value) return;
-    const QVariant variant = std::visit(
-        [](const auto& v) -> QVariant {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
-            } else {
-                return QVariant::fromValue(v);
-            }
-        },
-        value);
+    const QVariant variant = window_variant(value);
     writing_ = index;
     notices_ = 0;
     const bool written = property.write(target, variant);

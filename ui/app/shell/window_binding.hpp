@@ -15,12 +15,14 @@
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 namespace velarin::ui {
@@ -40,6 +42,11 @@ QStringList contract_mismatches(const QObject& object) {
 // contract_lists_of gives them): the lists, the disagreements, and the command that writes the
 // QML side from the lists.
 QString contract_fault(std::string_view lists, const QStringList& problems);
+
+// A value as the window's property takes it (a text becomes the toolkit's string).
+QVariant window_variant(const WindowValue& value);
+// Values by property name, as a window made with them takes its initial properties.
+QVariantMap window_variants(std::span<const std::pair<std::string_view, WindowValue>> values);
 
 // The part of the sink that does not depend on the window's kind.
 class ObjectSink {

@@ -15,13 +15,14 @@ void show_and_raise(QQuickWindow& window) {
     if (window.windowStates() & Qt::WindowMinimized) {
         window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
     }
-    window.show();
+    // Not show(): it shows the window in its normal state, a maximised one no longer maximised.
+    window.setVisible(true);
     window.raise();
     window.requestActivate();
 }
 
 void wire_window_handlers(const WindowHandlerTargets& targets) {
-    QtMainWindowSink* main_sink = &targets.window_sink;
+    const std::function<MainWindowSink*()> main_sink = targets.window_sink;
     TrayTarget* tray = &targets.tray;
     const WeakWindow weak = targets.window.as_weak();
     QObject& window = *targets.window.window();
@@ -32,7 +33,7 @@ void wire_window_handlers(const WindowHandlerTargets& targets) {
             if (!written) {
                 std::fprintf(stderr, "avertissement : acquittement non enregistré : %s\n", written.error().c_str());
             }
-            if (auto* sink = main_sink->live()) sink->set(main_window::notice_acknowledged, true);
+            if (MainWindowSink* sink = main_sink()) sink->set(main_window::notice_acknowledged, true);
         }));
 
     install_callback(window, main_window::hide_now, std::function<void()>([weak] {
@@ -40,8 +41,8 @@ void wire_window_handlers(const WindowHandlerTargets& targets) {
                      }));
 
     targets.window.set_close_hook([weak, main_sink, tray] {
-        if (QQuickWindow* w = weak.upgrade();
-            w && main_sink->live() && main_sink->get(main_window::run_in_background)) {
+        MainWindowSink* sink = main_sink();
+        if (QQuickWindow* w = weak.upgrade(); w && sink && sink->get(main_window::run_in_background)) {
             w->hide();
             return CloseAnswer::keep_shown;
         }
@@ -51,11 +52,8 @@ void wire_window_handlers(const WindowHandlerTargets& targets) {
     });
 }
 
-void wire_tray_handlers(TrayIcon& tray, QtTraySink& tray_sink, MainWindow& window) {
-    const WeakWindow weak = window.as_weak();
-    install_callback(tray, tray_icon::show_main_window, std::function<void()>([weak] {
-                         if (QQuickWindow* w = weak.upgrade()) show_and_raise(*w);
-                     }));
+void wire_tray_handlers(TrayIcon& tray, QtTraySink& tray_sink, std::function<void()> show_main_window) {
+    install_callback(tray, tray_icon::show_main_window, std::move(show_main_window));
     install_callback(tray, tray_icon::quit, std::function<void()>([tray_sink = &tray_sink] {
                          if (auto* icon = tray_sink->live()) icon->set(tray_icon::tray_visible, false);
                          QCoreApplication::quit();

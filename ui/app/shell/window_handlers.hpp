@@ -9,7 +9,8 @@
 // - the close hook hides the main window while run_in_background is on; otherwise it takes the
 //   icon away, ends the event loop and lets the window hide;
 // - the icon's "Open Velarin" (and a click on the icon) shows the main window, restored and
-//   raised; its "Quit" takes the icon away and ends the event loop.
+//   raised (the program makes it anew when it was released); its "Quit" takes the icon away and
+//   ends the event loop.
 // The main window's are installed before it is first shown, the icon's once the icon exists.
 
 #include "window_binding.hpp"
@@ -33,14 +34,16 @@ void show_and_raise(QQuickWindow& window);
 
 struct WindowHandlerTargets {
     MainWindow& window;
-    QtMainWindowSink& window_sink;
+    // What the handlers write and read of the window: null when it cannot be reached (gone, or
+    // another thread).
+    std::function<MainWindowSink*()> window_sink;
     TrayTarget& tray;  // the icon, once it exists; it outlives the main window
     std::optional<std::filesystem::path> config_folder;
 };
 
-// The notice, hide_now and the close hook.
+// The notice, hide_now and the close hook of one main window: each window made has them.
 void wire_window_handlers(const WindowHandlerTargets& targets);
-// The icon menu's Open and Quit.
-void wire_tray_handlers(TrayIcon& tray, QtTraySink& tray_sink, MainWindow& window);
+// The icon menu's Open and Quit; Open (and a click on the icon) runs `show_main_window`.
+void wire_tray_handlers(TrayIcon& tray, QtTraySink& tray_sink, std::function<void()> show_main_window);
 
 }  // namespace velarin::ui

@@ -19,9 +19,8 @@ namespace {
 QString qstring(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Writes the values meant for a Texts global; answers the names it lacks.
-QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& values) {
+QStringList fill_texts_global(WindowSink<TextsSurface>& sink, const std::vector<TextValue>& values) {
     QStringList missing;
-    QtTextsSink sink(texts);
     for (const TextValue& value : values) {
         if (value.target != TextTarget::Texts) continue;
         if (const auto key = texts_global_key(value.property)) {
@@ -36,9 +35,14 @@ QStringList fill_texts_global(QObject& texts, const std::vector<TextValue>& valu
 }  // namespace
 
 QStringList apply_texts(MainWindow& window, const TextTable& table) {
-    const std::vector<TextValue> values = main_window_text_values(table);
-    QStringList missing = fill_texts_global(*window.globals().texts, values);
     QtMainWindowSink sink(*window.window());
+    QtTextsSink texts(*window.globals().texts);
+    return apply_texts(sink, texts, table);
+}
+
+QStringList apply_texts(MainWindowSink& sink, WindowSink<TextsSurface>& texts, const TextTable& table) {
+    const std::vector<TextValue> values = main_window_text_values(table);
+    QStringList missing = fill_texts_global(texts, values);
     for (const TextValue& value : values) {
         if (value.target != TextTarget::Window) continue;
         if (const auto key = main_window_text_key(value.property)) {
@@ -52,7 +56,8 @@ QStringList apply_texts(MainWindow& window, const TextTable& table) {
 }
 
 QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table) {
-    return fill_texts_global(*overlay.globals().texts, overlay_text_values(table));
+    QtTextsSink texts(*overlay.globals().texts);
+    return fill_texts_global(texts, overlay_text_values(table));
 }
 
 void apply_tray_texts(TrayIcon& tray, const TextTable& table) {

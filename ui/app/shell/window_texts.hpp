@@ -4,6 +4,7 @@
 // power-plan entries of the notification-area menu.
 
 #include "velarin/ui/texts/language.hpp"
+#include "velarin/ui/window/window_sink.hpp"
 
 #include <QStringList>
 
@@ -18,6 +19,9 @@ class TrayIcon;
 // of the properties that the window or its Texts global lacks (none when the two agree); those
 // texts are skipped.
 QStringList apply_texts(MainWindow& window, const TextTable& table);
+// The same through the window's sink and its Texts global's (the kept ones while the window
+// comes and goes).
+QStringList apply_texts(MainWindowSink& window, WindowSink<TextsSurface>& texts, const TextTable& table);
 
 // The seven labels of the overlay's own Texts global. Answers the names it lacks.
 QStringList fill_overlay_texts(OverlayWindow& overlay, const TextTable& table);

@@ -19,6 +19,19 @@ extern const std::string_view font_mono_semibold;
 
 namespace velarin::ui {
 
+void name_fonts() {
+    static bool named = false;
+    if (named) {
+        return;
+    }
+    QFont::insertSubstitution(QStringLiteral("SF Pro Text"), QStringLiteral("Inter"));
+    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("JetBrains Mono"));
+    QFont base = QGuiApplication::font();
+    base.setFamilies({QStringLiteral("SF Pro Text")});
+    QGuiApplication::setFont(base);
+    named = true;
+}
+
 void register_fonts() {
     static bool registered = false;
     if (registered) {
@@ -34,11 +47,7 @@ void register_fonts() {
             qFatal("cannot register an embedded font");
         }
     }
-    QFont::insertSubstitution(QStringLiteral("SF Pro Text"), QStringLiteral("Inter"));
-    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("JetBrains Mono"));
-    QFont base = QGuiApplication::font();
-    base.setFamilies({QStringLiteral("SF Pro Text")});
-    QGuiApplication::setFont(base);
+    name_fonts();
     registered = true;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -56,17 +57,19 @@ std::expected<void, QString> RootWindowMaker::load(std::span<const char* const> 
     return {};
 }
 
-std::expected<QQuickWindow*, QString> RootWindowMaker::create(const std::function<bool()>& stop) {
+std::expected<QQuickWindow*, QString> RootWindowMaker::create(const std::function<bool()>& stop,
+                                                              const QVariantMap& initial) {
     if (!component_) return std::unexpected(QStringLiteral("%1 is not loaded").arg(QString::fromLatin1(type_)));
     QQmlComponent& component = *component_;
     QObject* object = nullptr;
     if (!stop) {
-        object = component.create();
+        object = component.createWithInitialProperties(initial);
     } else {
         // Slices of a few milliseconds, the stop asked for between them.
         QQmlIncubationController controller;
         engine_.setIncubationController(&controller);
         QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+        incubator.setInitialProperties(initial);
         component.create(incubator);
         bool stopped = false;
         while (incubator.isLoading() && !(stopped = stop())) controller.incubateFor(kCreationSliceMs);

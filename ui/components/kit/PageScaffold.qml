@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Velarin.Components
 
 // The frame every page of the main window is built in. The window creates a page while its entry
@@ -10,11 +9,14 @@ import Velarin.Components
 //   1)) right after the page is created; the page's opacity is `reveal` and it is drawn
 //   (1 - reveal) x 16 px to the right, so it fades in while sliding into place. Nothing but x
 //   and opacity moves.
-// - Scrolling: the content sits in the toolkit's standard scroll view, vertically only. It is
-//   `content_width` (the window's page area) wide and as tall as the larger of the page's height
-//   and `content_height`. A 14 px bar, drawn over the content's right edge,
-//   shows exactly while the content is taller than the page. Wheel and bar scroll; keyboard focus
-//   moving to an item out of view scrolls it into view.
+// - Scrolling: the content sits in a clipping flickable (`scroll_view.contentItem`), which scrolls
+//   vertically only. It is `content_width` (the window's page area) wide and as tall as the
+//   larger of the page's height and `content_height`. A 14 px bar, drawn over the content's right
+//   edge, shows exactly while the content is taller than the page: its 6 px handle, 4 px in from
+//   the bar's edges, follows the content's place; dragging it scrolls, and a press on the bar
+//   beside it brings the handle's near edge there. Wheel (over the bar too) and bar scroll;
+//   keyboard focus moving to an item out of view scrolls it into view. Plain Qt Quick items: the
+//   toolkit's controls library and its style are a few megabytes that a page needs only this of.
 //
 // A page declares its content as children (placed in the scrolled area, which starts at 0, 0).
 // Most pages are one column (`body`), which the frame places 30 px in from the page's edges and
@@ -57,7 +59,7 @@ Item {
     property real content_height: body ? body.implicitHeight + 2 * Theme.page_margin : 0
 
     // The page's content: children of the scrolled area.
-    default property alias content: scroll_view.contentData
+    default property alias content: flickable.flickableData
     readonly property alias scroll_view: scroll_view
     readonly property alias entrance: entrance
 
@@ -95,34 +97,78 @@ Item {
         value: page.column_width
     }
 
-    ScrollView {
+    Item {
         id: scroll_view
         objectName: "scroll_view"
         width: page.width
         height: page.height
-        padding: 0
-        contentWidth: page.content_width
-        contentHeight: Math.max(height, page.content_height)
 
-        readonly property bool overflows: contentHeight > height
+        // The flickable that scrolls the content, as the pages reach it.
+        readonly property alias contentItem: flickable
+        readonly property bool overflows: flickable.contentHeight > height
 
-        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-        ScrollBar.vertical: ScrollBar {
+        Flickable {
+            id: flickable
+            anchors.fill: parent
+            clip: true
+            pixelAligned: true
+            contentWidth: page.content_width
+            contentHeight: Math.max(height, page.content_height)
+        }
+
+        // Over the content's right edge; the wheel over it still scrolls the content.
+        Item {
             id: bar
             objectName: "vertical_scroll_bar"
-            parent: scroll_view
-            x: scroll_view.width - width
+            x: flickable.width - width
             y: 0
             width: 14
-            height: scroll_view.height
-            padding: 4
-            policy: scroll_view.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            height: flickable.height
             visible: scroll_view.overflows
-            background: Item {}
-            contentItem: Rectangle {
-                implicitWidth: 6
+            Accessible.role: Accessible.ScrollBar
+
+            // The handle's room (the bar less its 4 px padding above and below), its length and
+            // its place in it, as shares of the content's height.
+            readonly property real room: height - 8
+            readonly property real size: flickable.visibleArea.heightRatio
+            readonly property real position: flickable.visibleArea.yPosition
+            readonly property bool pressed: handling.pressed
+            readonly property bool hovered: handling.containsMouse
+
+            Rectangle {
+                objectName: "scroll_handle"
+                x: 4
+                y: 4 + bar.position * bar.room
+                width: 6
+                height: bar.size * bar.room
                 radius: 3
                 color: bar.pressed ? Theme.text_muted : bar.hovered ? Theme.text_faint : Theme.border_strong
+            }
+
+            MouseArea {
+                id: handling
+                anchors.fill: parent
+                hoverEnabled: true
+                // Where in the handle the pointer holds it, as a share of the content's height.
+                property real hold: 0
+
+                function share_at(y) {
+                    return (y - 4) / bar.room;
+                }
+                function scroll_to(share) {
+                    const limit = Math.max(0, flickable.contentHeight - flickable.height);
+                    flickable.contentY = Math.max(0, Math.min(limit, share * flickable.contentHeight));
+                }
+
+                onPressed: mouse => {
+                    const at = share_at(mouse.y);
+                    hold = Math.max(0, Math.min(bar.size, at - bar.position));
+                    scroll_to(at - hold);
+                }
+                onPositionChanged: mouse => {
+                    if (pressed)
+                        scroll_to(share_at(mouse.y) - hold);
+                }
             }
         }
     }

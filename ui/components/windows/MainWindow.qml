@@ -8,6 +8,9 @@ import Velarin.Components
 // time), the status bar and, over everything while `notice_acknowledged` is false, the first-run
 // notice.
 //
+// A page's QML (and the notice's) is loaded when its place first holds it (setSource, with the
+// window as the page's `window`), so that the pages never shown cost nothing.
+//
 // Its properties, models and callbacks are those of MainWindowSurface, the contract with the rest
 // of the program. Pages get the window through their required `window` property (typed as that
 // surface) and size themselves to the page area (`content_width` x `content_height`). The close
@@ -92,37 +95,37 @@ MainWindowSurface {
                     objectName: "system_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.System
-                    sourceComponent: Component { SystemPage { window: root } }
+                    Component.onCompleted: setSource("SystemPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "supervision_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Supervision
-                    sourceComponent: Component { SupervisionPage { window: root } }
+                    Component.onCompleted: setSource("SupervisionPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "performance_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Performance
-                    sourceComponent: Component { PerformancePage { window: root } }
+                    Component.onCompleted: setSource("PerformancePage.qml", { window: root })
                 }
                 Loader {
                     objectName: "battery_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Battery
-                    sourceComponent: Component { BatteryPage { window: root } }
+                    Component.onCompleted: setSource("BatteryPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "devices_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Devices
-                    sourceComponent: Component { DevicesPage { window: root } }
+                    Component.onCompleted: setSource("DevicesPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "thermal_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Thermal
-                    sourceComponent: Component { ThermalPage { window: root } }
+                    Component.onCompleted: setSource("ThermalPage.qml", { window: root })
                 }
                 // BIOS, Profiles and Stability share one page, which follows page_index itself.
                 Loader {
@@ -130,25 +133,25 @@ MainWindowSurface {
                     anchors.fill: parent
                     active: root.page_index === Pages.Bios || root.page_index === Pages.Profiles
                             || root.page_index === Pages.Stability
-                    sourceComponent: Component { PlaceholderPage { window: root } }
+                    Component.onCompleted: setSource("PlaceholderPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "diagnostics_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Diagnostics
-                    sourceComponent: Component { DiagnosticsPage { window: root } }
+                    Component.onCompleted: setSource("DiagnosticsPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "settings_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.Settings
-                    sourceComponent: Component { SettingsPage { window: root } }
+                    Component.onCompleted: setSource("SettingsPage.qml", { window: root })
                 }
                 Loader {
                     objectName: "about_page_place"
                     anchors.fill: parent
                     active: root.page_index === Pages.About
-                    sourceComponent: Component { AboutPage { window: root } }
+                    Component.onCompleted: setSource("AboutPage.qml", { window: root })
                 }
             }
         }
@@ -168,7 +171,7 @@ MainWindowSurface {
         objectName: "notice_place"
         anchors.fill: parent
         active: !root.notice_acknowledged
-        sourceComponent: Component { NoticeDialog { main_window: root } }
+        Component.onCompleted: setSource("NoticeDialog.qml", { main_window: root })
     }
 
     // The frameless window is still resized from its edges.

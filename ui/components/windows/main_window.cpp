@@ -34,14 +34,10 @@ protected:
     }
 };
 
-// The components that the window's QML uses directly, loaded one at a time before the window's
-// own (its largest pages first hold most of the kit). A part left out only makes the window's own
-// load longer.
-constexpr const char* kMainWindowParts[] = {
-    "TitleBar",        "Sidebar",         "StatusBar",    "NoticeDialog", "SystemPage",
-    "SupervisionPage", "PerformancePage", "BatteryPage",  "DevicesPage",  "ThermalPage",
-    "PlaceholderPage", "DiagnosticsPage", "SettingsPage", "AboutPage",
-};
+// The components of the window's frame, loaded one at a time before the window's own. A part left
+// out only makes the window's own load longer. Each page's QML (and the first-run notice's) is
+// loaded when its place first holds it (MainWindow.qml): a page that is never shown costs nothing.
+constexpr const char* kMainWindowParts[] = {"TitleBar", "Sidebar", "StatusBar"};
 
 }  // namespace
 
@@ -59,9 +55,10 @@ std::expected<void, QString> MainWindowMaker::load(const std::function<bool()>& 
     return root_->load(kMainWindowParts, stop);
 }
 
-std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const std::function<bool()>& stop) {
+std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const std::function<bool()>& stop,
+                                                                          const QVariantMap& initial) {
     if (!root_) return std::unexpected(QStringLiteral("the main window's maker is spent"));
-    auto created = root_->create(stop);
+    auto created = root_->create(stop, initial);
     root_.reset();  // its component, while the engine exists
     if (!created) return std::unexpected(created.error());
     std::unique_ptr<MainWindow> self = std::move(made_);
@@ -70,7 +67,7 @@ std::expected<std::unique_ptr<MainWindow>, QString> MainWindowMaker::make(const 
     prepare_surface(*window);
     // The single card record starts blank: every field of the card, empty.
     window->setProperty("power_card", rows::to_map(rows::StatCard{}));
-    window->setIcon(QIcon(QString::fromLatin1(kLogoResource)));
+    window->setIcon(logo_icon());
 
     auto filter = std::make_unique<CloseFilter>();
     window->installEventFilter(filter.get());

@@ -1,5 +1,6 @@
 #include "velarin/ui/components/tray_icon.hpp"
 
+#include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/main_window.hpp"
 
 #include <QAction>
@@ -14,12 +15,9 @@
 namespace velarin::ui {
 
 TrayIcon::TrayIcon()
-    : engine_(std::make_unique<QQmlEngine>()),
-      menu_(std::make_unique<QMenu>()),
+    : menu_(std::make_unique<QMenu>()),
       item_(std::make_unique<QSystemTrayIcon>()),
       tooltip_(QStringLiteral("Velarin")) {
-    globals_ = window_globals(*engine_);
-
     // The menu reaches the icon only through a weak reference: an entry chosen after the icon
     // is gone does nothing.
     const QPointer<TrayIcon> self(this);
@@ -37,7 +35,9 @@ TrayIcon::TrayIcon()
     add(QStringLiteral("Open Velarin"), [](TrayIcon& icon) { emit icon.show_main_window(); });
     add(QStringLiteral("Quit"), [](TrayIcon& icon) { emit icon.quit(); });
 
-    item_->setIcon(QIcon(QString::fromLatin1(kLogoResource)));
+    // The menu is drawn in the program's fonts, registered when it first opens.
+    connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [] { register_fonts(); });
+    item_->setIcon(small_logo_icon());
     item_->setToolTip(tooltip_);
     item_->setContextMenu(menu_.get());
     connect(item_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -49,6 +49,17 @@ TrayIcon::TrayIcon()
 }
 
 TrayIcon::~TrayIcon() { item_->setVisible(false); }
+
+// Nothing in the icon reads its globals: the engine that holds them (a QML engine of its own,
+// with its script heap) is made only when they are asked for, not for every program that shows
+// the icon.
+WindowGlobals TrayIcon::globals() const {
+    if (!engine_) {
+        engine_ = std::make_unique<QQmlEngine>();
+        globals_ = window_globals(*engine_);
+    }
+    return globals_;
+}
 
 QAction& TrayIcon::entry(Entry which) const { return *menu_->actions().at(static_cast<int>(which)); }
 

@@ -20,8 +20,8 @@ protected:
         window_sink = std::make_unique<QtMainWindowSink>(*window());
         tray_sink = std::make_unique<QtTraySink>(tray);
         icon.sink = tray_sink.get();
-        wire_window_handlers({main(), *window_sink, icon, std::move(config)});
-        wire_tray_handlers(tray, *tray_sink, main());
+        wire_window_handlers({main(), [this] { return window_sink->live(); }, icon, std::move(config)});
+        wire_tray_handlers(tray, *tray_sink, [this] { show_and_raise(*window()); });
     }
     // The icon as the close hook reaches it.
     struct IconTarget final : TrayTarget {
@@ -112,6 +112,18 @@ TEST_F(WindowHandlersTest, OpenRestoresAMinimisedWindowAndQuitEnds) {
     settle();
     EXPECT_TRUE(window()->isVisible());
     EXPECT_FALSE(window()->windowStates() & Qt::WindowMinimized);
+
+    // A maximised window stays maximised, shown from the icon, and so does one minimised from it.
+    window()->showMaximized();
+    settle();
+    tray.entry(TrayIcon::open_entry).trigger();
+    settle();
+    EXPECT_EQ(window()->windowStates(), Qt::WindowMaximized);
+    window()->setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
+    settle();
+    tray.entry(TrayIcon::open_entry).trigger();
+    settle();
+    EXPECT_EQ(window()->windowStates(), Qt::WindowMaximized);
 
     window()->hide();
     EXPECT_TRUE(ends_event_loop([&] { tray.entry(TrayIcon::quit_entry).trigger(); })) << "also while hidden";

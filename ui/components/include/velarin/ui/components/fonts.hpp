@@ -9,4 +9,10 @@ namespace velarin::ui {
 // stops the program.
 void register_fonts();
 
+// The substitutions and the default family alone, without the faces: a program that lives in the
+// notification area calls this at start, and register_fonts() when its first window or menu is
+// about to show (registering reads the whole of every face, a megabyte and a half). Later calls
+// do nothing.
+void name_fonts();
+
 }  // namespace velarin::ui

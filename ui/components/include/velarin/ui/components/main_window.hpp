@@ -5,6 +5,7 @@
 // typed keys of the window contract (the shell's QtMainWindowSink and install_callback); set()
 // and get() by name serve the tests and the screenshot programs.
 
+#include "velarin/ui/components/logo.hpp"
 #include "velarin/ui/components/record_model.hpp"
 #include "velarin/ui/components/window_globals.hpp"
 
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QThread>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <expected>
 #include <functional>
@@ -96,8 +98,9 @@ private:
 
 // MainWindow::create in three stages, for a start-up that looks for an end request between them:
 // the engine of the window's own and its globals (the constructor), the window's QML loaded
-// (load: each of its pages and other parts in turn, then the window's own), then its objects
-// made (make). With `stop`, asked between the parts of a stage: true fails with an empty text.
+// (load: the parts of its frame in turn, then the window's own; a page's own is loaded when it is
+// first shown), then its objects made (make). With `stop`, asked between the parts of a stage:
+// true fails with an empty text.
 class MainWindowMaker {
 public:
     MainWindowMaker();
@@ -105,16 +108,18 @@ public:
     MainWindowMaker(const MainWindowMaker&) = delete;
     MainWindowMaker& operator=(const MainWindowMaker&) = delete;
 
+    // The globals of the window to come, to fill before it is made: its bindings then read
+    // their values from the start.
+    WindowGlobals globals() const { return made_->globals_; }
     std::expected<void, QString> load(const std::function<bool()>& stop = {});
-    // Once loaded; the maker is spent.
-    std::expected<std::unique_ptr<MainWindow>, QString> make(const std::function<bool()>& stop = {});
+    // Once loaded, with the window's properties named in `initial` set before its bindings run
+    // (the page it opens on is then the only page it makes); the maker is spent.
+    std::expected<std::unique_ptr<MainWindow>, QString> make(const std::function<bool()>& stop = {},
+                                                             const QVariantMap& initial = {});
 
 private:
     std::unique_ptr<MainWindow> made_;  // its engine and globals; its window once made
     std::unique_ptr<RootWindowMaker> root_;
 };
-
-// The program's logo (512 x 512 PNG with alpha), also the window and notification-area icon.
-inline constexpr const char* kLogoResource = ":/velarin/logo.png";
 
 }  // namespace velarin::ui

@@ -49,7 +49,8 @@ public:
     void set_power_saver_entry_text(const QString& text);
     void set_tray_text(const QString& text);
 
-    WindowGlobals globals() const { return globals_; }
+    // Its own globals, made on first use.
+    WindowGlobals globals() const;
     QSystemTrayIcon& item() const { return *item_; }
     QMenu& menu() const { return *menu_; }
     QAction& entry(Entry which) const;
@@ -69,8 +70,8 @@ private:
     QString entry_text(Entry which) const;
     bool set_entry_text(Entry which, const QString& text);
 
-    std::unique_ptr<QQmlEngine> engine_;
-    WindowGlobals globals_;
+    mutable std::unique_ptr<QQmlEngine> engine_;
+    mutable WindowGlobals globals_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> item_;
     bool visible_ = true;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <QByteArray>
+#include <QVariantMap>
 
 #include <expected>
 #include <functional>
@@ -49,8 +50,10 @@ public:
     // window uses, compiled once per engine: the window's own load then finds them ready), then
     // the window's own. A part left out of the list is loaded with the window.
     std::expected<void, QString> load(std::span<const char* const> parts = {}, const std::function<bool()>& stop = {});
-    // Creates the loaded window, a few objects at a time with `stop`; the caller owns it.
-    std::expected<QQuickWindow*, QString> create(const std::function<bool()>& stop = {});
+    // Creates the loaded window, a few objects at a time with `stop`, its properties named in
+    // `initial` set before any of its bindings runs; the caller owns it.
+    std::expected<QQuickWindow*, QString> create(const std::function<bool()>& stop = {},
+                                                 const QVariantMap& initial = {});
 
 private:
     QQmlEngine& engine_;

@@ -67,6 +67,9 @@ concept WindowValueFor = std::same_as<std::remove_cvref_t<V>, T> ||
     (std::same_as<T, std::string>&& std::convertible_to<V, std::string_view>);
 
 template <class Surface>
+class KeptWindowSink;
+
+template <class Surface>
 class WindowSink {
 public:
     virtual ~WindowSink() = default;
@@ -95,6 +98,9 @@ public:
     }
 
 protected:
+    // A kept sink passes what it keeps on to the window it stands for (kept_window.hpp).
+    friend class KeptWindowSink<Surface>;
+
     // `name` comes from a key of the window's table; `value` has the table's type.
     virtual void write(std::string_view name, WindowValue value) = 0;
     virtual WindowValue read(std::string_view name) const = 0;
