@@ -132,6 +132,21 @@ std::uint32_t exit_code_of(int code, int status) {
     return 255u;
 }
 
+// Where the child of a run stands, as its keeper has told.
+struct ChildState {
+    enum Stage : std::uint8_t {
+        Starting,     // the keeper has told nothing yet
+        StartFailed,  // the keeper could not start it: `error`
+        Running,
+        Exited,  // `code` and `status` say how it ended; `left`: something it started still runs below the keeper
+        Lost,    // the keeper ended before telling how the child ended
+    };
+    Stage stage = Starting;
+    int error = 0;
+    int code = 0, status = 0;
+    bool left = false;
+};
+
 // The child of a run, started by a keeper of its own in a process group of its own; ended with
 // everything it started by that keeper, which is what the program knows and waits for.
 class PosixChild final : public ChildProcess {
@@ -140,36 +155,32 @@ public:
     ~PosixChild() override {
         if (keeper_ > 0) {  // left early: nothing of it may stay
             end();
-            release(true);
+            release();
         }
     }
 
     std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) override;
     void wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
-    bool exited() const override { return exited_; }
+    bool exited() const override { return state_.stage == ChildState::Exited; }
     bool reading() const override { return out_read_ || err_read_; }
     void end() override { tell(socket_.get(), kKeeperEnd); }
     void end_now() override { tell(socket_.get(), kKeeperEnd); }
-    void release(bool run_failed) override;
-    bool ended_by_program() const override { return ended_by_program_ && code_ == CLD_KILLED && status_ == SIGKILL; }
-    std::expected<std::uint32_t, ProcessError> exit_code() override { return exit_code_of(code_, status_); }
+    void release() override;
+    // The keeper ends everything with SIGKILL.
+    bool ended_on_its_own() const override { return state_.code != CLD_KILLED || state_.status != SIGKILL; }
+    std::expected<std::uint32_t, ProcessError> exit_code() override { return exit_code_of(state_.code, state_.status); }
 
 private:
     std::optional<ProcessError> start_keeper_for(const std::string& program, char* const* argv);
     void take_report(bool wait);
+    void keeper_ended();
     void handle(int fd, ChildRun& run);
 
     const ProcessOptions& options_;
     Fd out_read_, err_read_, in_write_;
     Fd socket_;         // to its keeper
     pid_t keeper_ = 0;  // until the child is released
-    bool keeper_gone_ = false;
-    bool started_ = false;
-    std::optional<int> start_error_;
-    bool exited_ = false;
-    int code_ = 0, status_ = 0;  // how it ended
-    bool left_ = false;          // something it started still ran below the keeper when it ended
-    bool ended_by_program_ = false;
+    ChildState state_;
 };
 
 std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::span<const std::string> arguments) {
@@ -190,15 +201,15 @@ std::optional<ProcessError> PosixChild::spawn(std::string_view program, std::spa
     // Known to the end of the program from now on; ended at once when the end came while it was
     // starting.
     running_children().add(*this);
-    while (!started_ && !start_error_ && !keeper_gone_) take_report(true);
-    if (started_) {
+    while (state_.stage == ChildState::Starting) take_report(true);
+    if (state_.stage == ChildState::Running) {
         if (in_write_) ::fcntl(in_write_.get(), F_SETFL, ::fcntl(in_write_.get(), F_GETFL) | O_NONBLOCK);
         return std::nullopt;
     }
     running_children().remove(*this);
     reap(keeper_);
     keeper_ = 0;
-    const int error = start_error_.value_or(ECHILD);
+    const int error = state_.stage == ChildState::StartFailed ? state_.error : ECHILD;
     return ProcessError{ProcessError::StartFailed, errno_text(error), error == ENOENT};
 }
 
@@ -268,27 +279,31 @@ void PosixChild::take_report(bool wait) {
     KeeperReport report;
     const ssize_t got = ::recv(socket_.get(), &report, sizeof report, wait ? 0 : MSG_DONTWAIT);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got != static_cast<ssize_t>(sizeof report)) {
-        keeper_gone_ = true;
-        return;
-    }
+    if (got != static_cast<ssize_t>(sizeof report)) return keeper_ended();
     switch (report.kind) {
         case KeeperReport::Started:
-            started_ = true;
+            state_.stage = ChildState::Running;
             break;
         case KeeperReport::StartFailed:
-            start_error_ = report.error;
+            state_ = {.stage = ChildState::StartFailed, .error = report.error};
             break;
         case KeeperReport::Exited:
-            exited_ = true;
-            code_ = report.code;
-            status_ = report.status;
-            left_ = report.left != 0;
+            state_ = {
+                .stage = ChildState::Exited, .code = report.code, .status = report.status, .left = report.left != 0};
             in_write_.reset();  // nobody is left to read it
-            ended_by_program_ = running_children().ending();
             break;
         default:
-            keeper_gone_ = true;  // not one of ours
+            keeper_ended();  // not one of ours
+    }
+}
+
+// The keeper has ended: once the child's end was told, nothing is left below it; before, the
+// child is lost.
+void PosixChild::keeper_ended() {
+    if (state_.stage == ChildState::Exited) {
+        state_.left = false;
+    } else if (state_.stage == ChildState::Starting || state_.stage == ChildState::Running) {
+        state_.stage = ChildState::Lost;
     }
 }
 
@@ -304,7 +319,7 @@ void PosixChild::wait_round(std::optional<Clock::time_point> until, ChildRun& ru
     add(out_read_, POLLIN);
     add(err_read_, POLLIN);
     add(in_write_, POLLOUT);
-    if (!exited_ && !keeper_gone_) add(socket_, POLLIN);
+    if (state_.stage == ChildState::Running) add(socket_, POLLIN);
     const auto timeout = wait_timeout(until, Clock::now());
     const int ready = ::poll(fds, count, timeout ? static_cast<int>(timeout->count()) : -1);
     if (ready < 0) {
@@ -336,7 +351,7 @@ void PosixChild::handle(int fd, ChildRun& run) {
     } else if (fd == socket_.get()) {
         take_report(false);
         // Its keeper was killed: the child is no longer below this process.
-        if (keeper_gone_ && !exited_) run.fail(ProcessError{ProcessError::IoFailed, errno_text(ECHILD)});
+        if (state_.stage == ChildState::Lost) run.fail(ProcessError{ProcessError::IoFailed, errno_text(ECHILD)});
     }
 }
 
@@ -344,14 +359,14 @@ void PosixChild::handle(int fd, ChildRun& run) {
 // still runs there when the child's output was captured is left to the end of the program, which
 // ends it; when it was not captured, what runs there (a clipboard's server) is meant to outlive
 // the program: the keeper lets it go. Keepers left by earlier runs that have ended are reaped.
-void PosixChild::release(bool) {
+void PosixChild::release() {
     if (keeper_ == 0) return;
     out_read_.reset();
     err_read_.reset();
     in_write_.reset();
-    while (!exited_ && !keeper_gone_) take_report(true);  // it was told to end: it cannot take long
-    if (left_ && !keeper_gone_) take_report(false);       // what was left may have ended since
-    bool ending = keeper_gone_ || !left_;
+    while (state_.stage == ChildState::Running) take_report(true);  // it was told to end: it cannot take long
+    if (state_.left) take_report(false);                            // what was left may have ended since
+    bool ending = !state_.left;
     if (!ending && !options_.capture_output) {
         tell(socket_.get(), kKeeperLetGo);
         ending = true;
