@@ -32,7 +32,7 @@ scratch=$(mktemp -d)
 trap 'umount /etc /home /var/log 2>/dev/null || true; rm -rf -- "$scratch"' EXIT
 cp -a /etc "$scratch/etc"
 cp -a /var/log "$scratch/log"
-mkdir "$scratch/home" "$scratch/state"
+mkdir "$scratch/home"
 mount --bind "$scratch/etc" /etc
 mount --bind "$scratch/home" /home
 mount --bind "$scratch/log" /var/log
@@ -47,9 +47,35 @@ fail() {
 }
 check() { "$@" || fail "$*"; }
 refused() { ! "$@" 2>/dev/null || fail "not refused: $*"; }
-fingerprint() { cat /etc/passwd /etc/shadow /etc/group /etc/gshadow; ls -la /etc/sudoers.d "$ci_state/users" 2>/dev/null; }
+fingerprint() {
+    {
+        cat /etc/passwd /etc/shadow /etc/group /etc/gshadow
+        ls -la /etc/sudoers.d
+        ls -laR "$ci_state" 2>/dev/null || echo "no state of CI's"
+    } | md5sum
+}
 home_mode() { stat -c %a -- "$1"; }
 locked() { [ "$(passwd --status -- "$1" | cut -d' ' -f2)" = L ]; }
+
+row="a user CI did not make"
+useradd --create-home --shell /bin/bash ci-plain
+echo kept >/home/ci-plain/file
+before=$(fingerprint)
+refused ci_user_ready ci-plain
+refused ci_user_remove ci-plain
+check test "$(fingerprint)" = "$before"
+check test ! -e "$ci_state"
+check test "$(cat /home/ci-plain/file)" = kept
+# Nor a user whose mark holds another's number, or is not root's.
+useradd ci-copied
+mkdir -p "$ci_state/users"
+id -u ci-plain >"$ci_state/users/ci-copied"
+refused ci_user_ready ci-copied
+id -u ci-copied >"$ci_state/users/ci-copied"
+chown ci-copied "$ci_state/users/ci-copied"
+refused ci_user_ready ci-copied
+check test ! -e /etc/sudoers.d/ci-copied
+rm -rf -- "$ci_state"
 
 row="a new user"
 home=$(ci_user_ready ci-new)
@@ -60,24 +86,6 @@ check ci_user_is_ours ci-new
 check test "$(stat -c '%u %a' /etc/sudoers.d/ci-new)" = "0 440"
 check visudo -cq
 check ci_user_rights_hold ci-new
-
-row="a user CI did not make"
-useradd --create-home --shell /bin/bash ci-plain
-echo kept >/home/ci-plain/file
-before=$(fingerprint)
-refused ci_user_ready ci-plain
-refused ci_user_remove ci-plain
-check test "$(fingerprint)" = "$before"
-check test "$(cat /home/ci-plain/file)" = kept
-# Nor a user whose mark is another's, or not root's.
-useradd ci-copied
-id -u ci-new >"$ci_state/users/ci-copied"
-refused ci_user_ready ci-copied
-id -u ci-copied >"$ci_state/users/ci-copied"
-chown ci-copied "$ci_state/users/ci-copied"
-refused ci_user_ready ci-copied
-check test ! -e /etc/sudoers.d/ci-copied
-rm -f -- "$ci_state/users/ci-copied"
 
 row="a dotted name"
 home=$(ci_user_ready ci.dotted)

@@ -50,13 +50,23 @@ ci_sudoers_is_ours() {
     [ -f "$2" ] && [ ! -L "$2" ] && [ "$(head -n 1 -- "$2")" = "$(ci_sudoers_mark "$1")" ]
 }
 
-# Runs "$@" under CI's lock: one run at a time makes, changes or removes its user.
+# Runs "$@" under CI's lock: one run at a time makes, changes or removes its user. Without a user
+# of CI's left, nothing of CI's state is left either (the lock included: a run that was waiting for
+# a lock removed meanwhile takes a new one).
 ci_locked() {
     local lock status=0
-    mkdir -p -m 755 "$ci_state/users"
-    exec {lock}>>"$ci_state/lock"
-    flock "$lock"
+    while :; do
+        mkdir -p -m 755 "$ci_state/users"
+        exec {lock}>>"$ci_state/lock"
+        flock "$lock"
+        [ "$(stat -L -c %i "/dev/fd/$lock")" = "$(stat -c %i "$ci_state/lock" 2>/dev/null)" ] && break
+        exec {lock}>&-
+    done
     "$@" || status=$?
+    if rmdir -- "$ci_state/users" 2>/dev/null; then
+        rm -f -- "$ci_state/lock" "$ci_state/setup.lock"
+        rmdir -- "$ci_state" 2>/dev/null || true
+    fi
     exec {lock}>&-
     return "$status"
 }
@@ -172,11 +182,6 @@ ci_user_remove_locked() {
     fi
     if [ -e "$rules" ] && ci_sudoers_is_ours "$name" "$rules"; then rm -f -- "$rules"; fi
     rm -f -- "$ci_state/users/$name"
-    if rmdir -- "$ci_state/users" 2>/dev/null; then
-        rm -f -- "$ci_state/lock" "$ci_state/setup.lock"
-        rmdir -- "$ci_state" 2>/dev/null || true
-    fi
-    return 0
 }
 
 # A clone of COMMIT of the checkout SRC, whoever owns it, in a folder made for this run in the home
