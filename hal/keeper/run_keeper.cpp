@@ -172,8 +172,7 @@ void let_go_of_children(int let_go) {
 // leaves at once when handing over or letting go).
 bool told_to_end(int socket, int let_go) {
     char order = 0;
-    int none[1];
-    const ssize_t got = receive_message(socket, &order, 1, std::span<int>(none, 0), false);
+    const ssize_t got = receive_message(socket, &order, 1, {}, false);
     if (got < 0) return errno != EAGAIN && errno != EINTR;
     if (got == 1 && order == kLetGo) let_go_of_children(let_go);
     if (got == 1 && (order == kHandOver || order == kLetGo)) ::_exit(0);
