@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/pidfd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "below.hpp"
-#include "linux/exec_reset.hpp"
+#include "linux/program_start.hpp"
 
 extern char** environ;
 
@@ -52,87 +53,71 @@ std::optional<RunRequest> read_request(int fd) {
     return decode_request(bytes);
 }
 
-// In the child, forked from the run keeper: held until the run keeper lets it go (the program knows
-// it by then), then its program, with its standard streams from the run's descriptors and nothing
-// else, in a process group of its own (a terminal's signals go to the program, which decides),
-// default signal handling and no blocked signals, in the program's working folder. When its
-// program cannot be started, the error goes to `failure`.
-[[noreturn]] void become_program(const int (&descriptors)[kRunDescriptors], RunRequest& request,
-                                 std::vector<char*>& argv, int go, int failure) {
+// What the child needs, prepared by the run keeper: the child shares its memory until its program
+// starts (the run keeper waits meanwhile), so it only makes system calls on what is ready here.
+struct ChildStart {
+    const int* descriptors;  // as they came with kStartRun
+    const char* path;        // the program found
+    char* const* argv;
+    char* const* envp;
+};
+
+// In the child, sharing the run keeper's memory until exec: its program, with its standard streams
+// from the run's descriptors and nothing else, in a process group of its own (a terminal's signals
+// go to the program, which decides), default signal handling and no blocked signals, in the
+// program's working folder. Before its program starts, the child itself reports
+// RunReport::Started with its run keeper's pidfd and its own, so that a program that stops or kills
+// its run keeper at once is known to the program all the same; when its program cannot be started,
+// it reports StartFailed.
+int become_program(void* argument) {
+    const ChildStart& start = *static_cast<const ChildStart*>(argument);
+    const int* descriptors = start.descriptors;
+    const int socket = descriptors[kRunSocket];
     ::setpgid(0, 0);
     hal::reset_signals_for_exec();
-    char let_go = 0;
-    while (::read(go, &let_go, 1) < 0 && errno == EINTR) {
-    }
-    if (let_go != 1) ::_exit(127);  // the run was given up
     int error = 0;
     if (::dup2(descriptors[kRunInput], 0) < 0 || ::dup2(descriptors[kRunOutput], 1) < 0 ||
         ::dup2(descriptors[kRunError], 2) < 0 ||
         (descriptors[kRunFolder] >= 0 && ::fchdir(descriptors[kRunFolder]) != 0)) {
         error = errno;
     } else {
+        const int watched[2] = {::pidfd_open(::getppid(), 0), ::pidfd_open(::getpid(), 0)};
+        const int count = watched[0] >= 0 && watched[1] >= 0 ? 2 : 0;
+        report(socket, {.kind = RunReport::Started, .child = ::getpid()}, std::span<const int>(watched, count));
+        // A run given up meanwhile: its program never starts.
+        pollfd given_up{socket, 0, 0};
+        if (::poll(&given_up, 1, 0) == 1) ::_exit(127);
         ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-        const char* program = request.program.c_str();
-        if (request.search_path) {
-            ::execvpe(program, argv.data(), environ);
-        } else {
-            ::execve(program, argv.data(), environ);
-        }
+        ::execve(start.path, start.argv, start.envp);
         error = errno;
     }
-    [[maybe_unused]] const auto written = ::write(failure, &error, sizeof error);
+    report(socket, {.kind = RunReport::StartFailed, .error = error});
     ::_exit(127);
 }
 
-// The child, forked and held until the program has its pidfd and the run keeper's (reported as
-// RunReport::Started), then let go to start its program. Its process number; it ends the run
-// keeper, reporting StartFailed, when it cannot be forked or its program cannot be started.
+// The child, started without copying the run keeper's memory (clone, as vfork: the run keeper
+// waits until the child's program has started, or the child has ended): its process number. The
+// run keeper ends, reporting StartFailed, when the program is not found or the child cannot be
+// started.
 pid_t start_child(const int (&descriptors)[kRunDescriptors], RunRequest& request) {
     const int socket = descriptors[kRunSocket];
     std::vector<char*> argv{request.program.data()};
     for (auto& argument : request.arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (auto& entry : request.environment) envp.push_back(entry.data());
+    const char* path_variable = nullptr;
+    for (auto& entry : request.environment) {
+        envp.push_back(entry.data());
+        if (entry.starts_with("PATH=")) path_variable = entry.c_str() + 5;
+    }
     envp.push_back(nullptr);
-    environ = envp.data();  // the child's, and where execvpe looks for PATH
-
-    int go[2], failure[2];
-    if (::pipe2(go, O_CLOEXEC) != 0 || ::pipe2(failure, O_CLOEXEC) != 0) start_failed(socket, errno);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(go[1]);
-        ::close(failure[0]);
-        become_program(descriptors, request, argv, go[0], failure[1]);
-    }
-    ::close(go[0]);
-    ::close(failure[1]);
+    const auto path = request.search_path ? hal::find_program(request.program, path_variable) : request.program;
+    if (!path) start_failed(socket, ENOENT);
+    ChildStart start{descriptors, path->c_str(), argv.data(), envp.data()};
+    alignas(16) static char stack[64 * 1024];
+    const pid_t child = ::clone(become_program, stack + sizeof stack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
     if (child < 0) start_failed(socket, errno);
-    ::setpgid(child, child);  // before the program can know it, whichever of the two runs first
-
-    // The program watches this run keeper and the child through these: it ends the child's process
-    // group itself when this run keeper is gone or does not answer.
-    const int watched[2] = {::pidfd_open(::getpid(), 0), ::pidfd_open(child, 0)};
-    const int count = watched[0] >= 0 && watched[1] >= 0 ? 2 : 0;
-    report(socket, {.kind = RunReport::Started, .child = child}, std::span<const int>(watched, count));
-    for (const int fd : watched) {
-        if (fd >= 0) ::close(fd);
-    }
-    // A run given up meanwhile: the child never starts its program.
-    pollfd given_up{socket, 0, 0};
-    if (::poll(&given_up, 1, 0) == 1) ::_exit(0);
-    const char let_go = 1;
-    [[maybe_unused]] const auto written = ::write(go[1], &let_go, 1);
-    ::close(go[1]);
-    int error = 0;
-    ssize_t got;
-    while ((got = ::read(failure[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    ::close(failure[0]);
-    if (got == static_cast<ssize_t>(sizeof error)) {
-        ::waitpid(child, nullptr, 0);
-        start_failed(socket, error);
-    }
+    ::setpgid(child, child);  // done already, unless the child has ended
     return child;
 }
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "linux/exec_reset.hpp"
+#include "linux/program_start.hpp"
 #include "linux/fd.hpp"
 #include "velarin/hal/process.hpp"
 
@@ -29,24 +29,6 @@ std::string errno_text(int error) { return std::strerror(error); }
 }  // namespace
 
 namespace {
-
-// Where a bare program name is found along PATH (as execvp would look), before any fork: the
-// child of a fork in a threaded program may only make async-signal-safe calls.
-std::optional<std::string> find_program(const std::string& program) {
-    if (program.find('/') != std::string::npos) return program;
-    const char* path = std::getenv("PATH");
-    const std::string_view folders = path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t start = 0; start <= folders.size();) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string folder(folders.substr(start, end - start));
-        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
 
 // In the started program, before exec: default handling and no blocked signal, whatever the
 // caller had set; every descriptor past the standard three closed by the exec.
@@ -66,7 +48,9 @@ std::expected<void, ProcessError> start_detached_process(std::string_view progra
         if (argument.find('\0') != std::string::npos)
             return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(EINVAL)});
     }
-    const auto path = find_program(program_text);
+    // Found before any fork: the child of a fork in a threaded program may only make
+    // async-signal-safe calls.
+    const auto path = find_program(program_text, std::getenv("PATH"));
     if (!path) return std::unexpected(ProcessError{ProcessError::StartFailed, errno_text(ENOENT), true});
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program_text.c_str()));

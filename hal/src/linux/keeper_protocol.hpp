@@ -53,10 +53,11 @@ inline constexpr char kEnd = 'E';       // end everything below it, report the c
 inline constexpr char kHandOver = 'H';  // leave: what runs below it goes to the program's keeper
 inline constexpr char kLetGo = 'L';     // the same, and the program's keeper never ends it
 
-// A run keeper to the program. Started comes once the child exists, before its program starts
-// (so that a program that stops or kills its run keeper at once is known to the program all the
-// same), with two descriptors: the run keeper's pidfd, then the child's. StartFailed comes when the
-// child's program could not be started, before Started or after it. Exited comes once the child
+// A run keeper and its child to the program. The child itself reports Started, before its program
+// starts (so that a program that stops or kills its run keeper at once is known to the program all
+// the same), with two descriptors: the run keeper's pidfd, then its own. StartFailed comes when
+// the child could not be forked, or its program could not be started (then after Started; what
+// the run keeper reports of that child afterwards is of no account). Exited comes once the child
 // has ended and, when the program ordered the end, once everything below the run keeper has ended.
 struct RunReport {
     enum Kind : std::int32_t { Started, StartFailed, Exited };

@@ -242,10 +242,15 @@ void PosixChild::take_report(bool wait) {
     int watches[2];
     const ssize_t got = keeper::receive_message(socket_.get(), &report, sizeof report, watches, wait);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got != static_cast<ssize_t>(sizeof report) || (report.kind == RunReport::Started && watches[1] < 0)) {
+    const auto drop_watches = [&] {
         for (const int fd : watches) {
             if (fd >= 0) ::close(fd);
         }
+    };
+    // Once the child's program could not be started, nothing more is of account.
+    if (state_.stage == ChildState::StartFailed && got > 0) return drop_watches();
+    if (got != static_cast<ssize_t>(sizeof report) || (report.kind == RunReport::Started && watches[1] < 0)) {
+        drop_watches();
         return keeper_ended();  // gone, or not one of ours
     }
     switch (report.kind) {
