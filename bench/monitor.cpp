@@ -1,6 +1,6 @@
 // The live monitoring's recurring work: one monitoring tick on the sample ThinkPad and on a
 // generated 256-processor machine (read the counters, advance the histories, build the cards,
-// the per-core rows with the curves of those in view and the power card), the sampler's
+// the per-core rows with the curves of those in view and the power card), the reading thread's
 // readings of one second, the thermal chart and the CSV of a full eight-hour history, and one
 // run of the Linux stand-in of the periodic system report. How often the whole program wakes,
 // every thread counted, is bench/wake-ups.sh's.
@@ -17,7 +17,7 @@
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 
 using namespace velarin;
@@ -148,7 +148,7 @@ BENCHMARK(MonitoringTickWork256)->Unit(benchmark::kMicrosecond);
 // What the reading thread reads each second on the sample machine, the package power included
 // (its counter does not move in the sample, so the reading is a refusal, made all the same),
 // without the 400 ms wait of the power measurement: the work alone.
-void SamplerStep(benchmark::State& state) {
+void ReadingStep(benchmark::State& state) {
     struct NoWait final : hal::MeasureClock {
         std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
         void sleep_for(std::chrono::nanoseconds) override {}
@@ -161,7 +161,7 @@ void SamplerStep(benchmark::State& state) {
         benchmark::DoNotOptimize(probe.per_core_counters());
     }
 }
-BENCHMARK(SamplerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadingStep)->Unit(benchmark::kMicrosecond);
 
 ThermalHistory full_history() {
     ThermalHistory history;

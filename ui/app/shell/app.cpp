@@ -68,7 +68,7 @@ AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
     services.monitor = platform_monitor_sources();
-    services.sampler_reads_the_same_counters = true;
+    services.readers_read_the_same_counters = true;
     services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
     services.config_folder = config_dir();
     services.executable = QCoreApplication::applicationFilePath().toStdString();
@@ -295,7 +295,7 @@ App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    if (auto started = runtime_->start_report_and_sampler(); !started) {
+    if (auto started = runtime_->start_report_and_readings(); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
 
@@ -597,12 +597,12 @@ void App::place_overlay(bool top, bool left) {
 }
 
 void App::monitor_tick() {
-    // The sampler's reading of this second's step, when one is waiting: the pass reads the
+    // The reading thread's counters of this second's step, when one is waiting: the pass reads the
     // processor counters again only without one (the stand-in beat, the first second).
     ui::monitor_tick(
         monitor_state_, *services_.probe, latest_readings, *table_, window_sink_ ? window_sink_->live() : nullptr,
         live_parts_on_screen(),
-        runtime_ && services_.sampler_reads_the_same_counters ? runtime_->take_processor_counters() : std::nullopt);
+        runtime_ && services_.readers_read_the_same_counters ? runtime_->take_processor_counters() : std::nullopt);
 }
 
 void App::status_tick() {

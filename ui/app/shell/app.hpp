@@ -39,7 +39,7 @@
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/storage/preferences.hpp"
@@ -84,9 +84,9 @@ struct AppServices {
     // Told the name of each step of the start-up as it begins (the name of its line in the
     // start-up times), before the step runs; the tests raise end requests from here.
     std::function<void(std::string_view step)> start_step_begins;
-    // The sampler's probe reads the same machine as `probe`: the monitoring pass then takes the
-    // processor counters the sampler read in the same second instead of reading them again.
-    bool sampler_reads_the_same_counters = false;
+    // The reading threads' probe reads the same machine as `probe`: the monitoring pass then takes the
+    // processor counters the reading thread read in the same second instead of reading them again.
+    bool readers_read_the_same_counters = false;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,

@@ -29,7 +29,7 @@ std::function<void()> guarded(const char* what, F body) {
 MonitorSources platform_monitor_sources() {
     MonitorSources sources;
     sources.report_probe = std::make_shared<hal::PlatformProbe>();
-    sources.sampler_probe = std::make_shared<hal::PlatformProbe>();
+    sources.readings_probe = std::make_shared<hal::PlatformProbe>();
     sources.sensors = platform_processor_sensors();
     sources.frame_source = [] { return platform_frame_source(); };
     sources.clock = std::make_shared<SteadyWorkerClock>();
@@ -43,13 +43,13 @@ MonitorRuntime::MonitorRuntime(MonitorSources sources, MonitorTimePoint history_
       stop_(std::make_shared<StopSignal>(sources_.clock ? sources_.clock : std::make_shared<SteadyWorkerClock>())) {
     // An exception from one run is that run's failure: the thread goes on to its next period.
     sources_.report_probe = guarded_probe(std::move(sources_.report_probe));
-    sources_.sampler_probe = guarded_probe(std::move(sources_.sampler_probe));
+    sources_.readings_probe = guarded_probe(std::move(sources_.readings_probe));
     sources_.sensors = guarded_sensors(std::move(sources_.sensors));
 }
 
 MonitorRuntime::~MonitorRuntime() { stop(); }
 
-std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
+std::expected<void, std::string> MonitorRuntime::start_report_and_readings() {
     if (threads_started_ || stopped_) return {};
     threads_started_ = true;
     std::string error;
@@ -67,7 +67,7 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
     auto [sender, receiver] = make_channel<ThermalSample>();
     samples_ = std::move(receiver);
     ReadingContext& readings = *readings_;
-    readings.probe = sources_.sampler_probe;
+    readings.probe = sources_.readings_probe;
     readings.sensors = sources_.sensors;
     readings.snapshot = snapshot_;
     readings.stop = stop_;
@@ -80,12 +80,12 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
         return WorkerThread::start(
             role, guarded("fil de mesure", [readings = readings_, number] { run_reader(*readings, number); }), &error);
     };
-    auto sampler = reader(ThreadRole::Readings, 0);
-    if (!sampler) return std::unexpected("fil de mesure impossible à démarrer : " + error);
-    sampler_thread_ = std::move(*sampler);
-    auto backup = reader(ThreadRole::ReadingsBackup, 1);
+    auto first = reader(ThreadRole::Reader, 0);
+    if (!first) return std::unexpected("fil de mesure impossible à démarrer : " + error);
+    reader_thread_ = std::move(*first);
+    auto backup = reader(ThreadRole::StandByReader, 1);
     if (!backup) return std::unexpected("fil de mesure de secours impossible à démarrer : " + error);
-    backup_thread_ = std::move(*backup);
+    standby_thread_ = std::move(*backup);
     return {};
 }
 
@@ -118,8 +118,11 @@ std::optional<ProcessorCounters> MonitorRuntime::take_processor_counters() {
     return take_step_counters(readings_->counters);
 }
 
+bool MonitorRuntime::check_stuck_reads() {
+    return readings_->turns.hand_over_if_stuck(stop_->now(), timing_.stuck_read);
+}
+
 bool MonitorRuntime::drain_samples(ThermalHistory& history) {
-    readings_->turns.hand_over_if_stuck(stop_->now(), timing_.stuck_read);
     bool arrived = false;
     while (auto sample = samples_.try_receive()) {
         append_thermal_sample(history, *sample);
@@ -150,7 +153,7 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     if (stopped_) return outcome;
     stopped_ = true;
     request_stop();
-    // Released first, so that a sampler blocked nowhere but in its send ends there too.
+    // Released first, so that a reading thread blocked nowhere but in its send ends there too.
     samples_.release();
     frame_rates_.release();
     // Each thread has its own limit, so that one stuck thread does not take the time of a
@@ -161,8 +164,8 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         return thread.join_for(std::clamp(left, std::chrono::milliseconds(0), timing_.join_limit));
     };
-    outcome.sampler_joined = join(sampler_thread_);
-    outcome.backup_joined = join(backup_thread_);
+    outcome.reader_joined = join(reader_thread_);
+    outcome.standby_joined = join(standby_thread_);
     outcome.report_joined = join(report_thread_);
     outcome.frames_joined = join(frame_thread_);
     return outcome;

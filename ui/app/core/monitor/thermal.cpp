@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 

@@ -61,6 +61,7 @@ struct ScriptedFeed final : MonitorFeed {
     FailureTexts failures;
     std::optional<std::uint32_t> frames;
 
+    bool check_stuck_reads() override { return false; }
     bool drain_samples(ThermalHistory& history) override {
         const bool any = !samples.empty();
         for (const ThermalSample& sample : samples) append_thermal_sample(history, sample);
@@ -312,7 +313,7 @@ TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
     EXPECT_EQ(window.written(main_window::thermal_cards)->at(0).value, "96.0 °C");
 }
 
-// The sampler's step stalls after second 3 (a reading that hangs) while the seconds go on: its
+// The reading thread's step stalls after second 3 (a reading that hangs) while the seconds go on: its
 // figures stay current for two seconds, then the cards, the power readings, the overlay and the
 // tooltip show none, their notes say how long no reading came (not that the machine lacks a
 // source), the temperature alert (the System page's Thermal row) says so too rather than give the

@@ -32,6 +32,7 @@ void status_pass(MainWindowSink& window, const StatusInputs& inputs, const Therm
 void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const StatusInputs& inputs,
                  hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen) {
     const auto thermal = history.borrow();
+    feed.check_stuck_reads();
     const bool arrived = feed.drain_samples(*thermal);
     const bool missing = record_missing_seconds(*thermal, feed.present_second(), *inputs.table);
     const bool moved = feed.take_failures(*thermal, *inputs.table);

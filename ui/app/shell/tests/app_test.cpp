@@ -168,7 +168,7 @@ protected:
             return identity ? *identity : hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine));
         };
         services.config_folder = config;
-        services.sampler_reads_the_same_counters = sampler_reads_the_same_counters;
+        services.readers_read_the_same_counters = readers_read_the_same_counters;
         services.end_requested = end_requested;
         services.start_step_begins = start_step_begins;
         services.warn = [this](std::string_view line) { warnings.emplace_back(line); };
@@ -238,7 +238,7 @@ protected:
     std::shared_ptr<velarin::ui::testing::ScriptedSensors> sensors =
         std::make_shared<velarin::ui::testing::ScriptedSensors>();
     std::vector<std::string> warnings;
-    bool sampler_reads_the_same_counters = false;
+    bool readers_read_the_same_counters = false;
     std::function<bool()> end_requested;
     std::function<void(std::string_view)> start_step_begins;
 };
@@ -610,7 +610,7 @@ TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
     EXPECT_EQ(app->overlay()->window()->property("power_text").toString(), QStringLiteral("—"));
 }
 
-// The sampler's seconds arrive as the clock moves; the status and monitoring passes then show
+// The reading thread's seconds arrive as the clock moves; the status and monitoring passes then show
 // them: thermal cards, processor power, alerts and machine health, cards, core rows, battery. The
 // cards and rows of a page follow while it is on screen, and are up to date as soon as it shows.
 TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
@@ -740,10 +740,10 @@ TEST_F(AppTest, TheBeatTakesEachSecondsSample) {
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
 }
 
-// Where the sampler reads the machine the pass would, the pass takes the processor counters the
-// sampler read in its second rather than reading them again; a pass with no step since reads them.
-TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
-    sampler_reads_the_same_counters = true;
+// Where the reading thread reads the machine the pass would, the pass takes the processor counters the
+// reading thread read in its second rather than reading them again; a pass with no step since reads them.
+TEST_F(AppTest, ThePassTakesTheProcessorCountersTheReadingThreadReadInItsSecond) {
+    readers_read_the_same_counters = true;
     sensors->temperatures = {55.0, 93.5};
     auto app = started_on_the_beat();
     const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
@@ -752,7 +752,7 @@ TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
     ASSERT_TRUE(clock->await_waits(2));
     clock->advance(1s);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
-    EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the sampler's counters";
+    EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the reading thread's counters";
     EXPECT_EQ(app->main_window().get("logical_core_count").toInt(), 4);
     app->monitor_tick();
     EXPECT_EQ(probe->counter_reads, reads + 2) << "no step since: the pass reads them";
@@ -892,8 +892,8 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     const auto outcome = app->stop_monitoring();
     app.reset();
     EXPECT_FALSE(outcome.report_joined);
-    EXPECT_FALSE(outcome.sampler_joined);
-    EXPECT_FALSE(outcome.backup_joined);
+    EXPECT_FALSE(outcome.reader_joined);
+    EXPECT_FALSE(outcome.standby_joined);
     EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     release->open();  // the left threads end on their own
 }

@@ -17,7 +17,7 @@
 
 #include "velarin/hal/probe.hpp"
 #include "velarin/ui/monitor/frame_counter.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 
 namespace velarin::ui::testing {

@@ -69,7 +69,7 @@ TEST(UpdateHistories, FirstCallHasNoProcessorLoadAndTheSecondHasOne) {
     EXPECT_EQ(h.cores[0].mhz, 2600u);
 }
 
-// Counters handed over (the sampler's of the same second) are used as read: the probe is asked
+// Counters handed over (the reading thread's of the same second) are used as read: the probe is asked
 // for the rest alone; without them the probe gives them again.
 TEST(UpdateHistories, HandedCountersReplaceTheProbesProcessorReadings) {
     ScriptedProbe probe;

@@ -26,11 +26,11 @@ using testing::ScriptedSensors;
 struct Machine {
     std::shared_ptr<DrivenClock> clock = std::make_shared<DrivenClock>();
     std::shared_ptr<ScriptedProbe> report_probe = std::make_shared<ScriptedProbe>();
-    std::shared_ptr<ScriptedProbe> sampler_probe = std::make_shared<ScriptedProbe>();
+    std::shared_ptr<ScriptedProbe> readings_probe = std::make_shared<ScriptedProbe>();
     std::shared_ptr<ScriptedSensors> sensors = std::make_shared<ScriptedSensors>();
     std::function<std::unique_ptr<FrameSource>()> frames;
 
-    MonitorSources sources() const { return {report_probe, sampler_probe, sensors, frames, clock}; }
+    MonitorSources sources() const { return {report_probe, readings_probe, sensors, frames, clock}; }
 };
 
 hal::SystemReport report_at(double celsius) {
@@ -66,14 +66,14 @@ TEST(Channel, CarriesValuesInOrderAcrossThreadsAndTellsWhenTheSenderIsGone) {
 TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInterface) {
     Machine m;
     m.report_probe->reports = {report_at(61.0)};
-    m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+    m.readings_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
     m.sensors->temperatures = {
         std::unexpected(hal::HalError::access_denied("PawnIO exige des droits administrateur (erreur 5)"))};
     m.sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur d'énergie absent"))};
     ThermalHistory history;
     history.start = m.clock->now();
     MonitorRuntime runtime(m.sources(), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(runtime.start_report_and_readings());
 
     // The first report and sample are done (the measurement failed at once: no wait for it).
     ASSERT_TRUE(m.clock->await_waits(2));
@@ -86,7 +86,7 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     ASSERT_EQ(history.samples.size(), 4u);
     for (std::uint64_t i = 0; i < 4; ++i) EXPECT_EQ(history.samples[i].elapsed_s, i);
     EXPECT_EQ(history.samples[3].sample.frequency_mhz, 2400.0);
-    // The report reached the sampler: its temperature stands in for the refused driver reading.
+    // The report reached the reading thread: its temperature stands in for the refused driver reading.
     EXPECT_EQ(history.samples[3].sample.temperature_c, 61.0);
     EXPECT_EQ(history.samples[3].sample.load_percent, 20.0);
     EXPECT_FALSE(runtime.drain_samples(history));
@@ -97,8 +97,8 @@ TEST(MonitorRuntime, SamplesKeepTheSecondsOfTheirMeasurementThroughAStalledInter
     EXPECT_FALSE(runtime.take_failures(history, english_texts()));  // taken: nothing new until the next step
 
     const auto outcome = runtime.stop();
-    EXPECT_TRUE(outcome.sampler_joined);
-    EXPECT_TRUE(outcome.backup_joined);
+    EXPECT_TRUE(outcome.reader_joined);
+    EXPECT_TRUE(outcome.standby_joined);
     EXPECT_TRUE(outcome.report_joined);
     EXPECT_TRUE(outcome.frames_joined);
     EXPECT_GE(m.report_probe->report_runs.load(), 1);
@@ -120,6 +120,7 @@ struct Stall {
 // Takes the samples as the status tick does, until the one of `second` has come (bounded).
 bool intake_until(MonitorRuntime& runtime, ThermalHistory& history, std::uint64_t second) {
     return testing::eventually([&] {
+        runtime.check_stuck_reads();
         runtime.drain_samples(history);
         return !history.samples.empty() && history.samples.back().elapsed_s >= second;
     });
@@ -149,7 +150,7 @@ TEST(MonitorRuntime, EachStalledSourceBlanksOnlyItself) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Machine m;
-        m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+        m.readings_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
         m.sensors->temperatures = {55.0};
         m.sensors->powers = {8.0};
         auto stall = std::make_shared<Stall>();
@@ -161,13 +162,13 @@ TEST(MonitorRuntime, EachStalledSourceBlanksOnlyItself) {
                 m.sensors->on_power = stall->hook();
                 break;
             case ReadingSource::CoreCounters:
-                m.sampler_probe->on_cores = stall->hook();
+                m.readings_probe->on_cores = stall->hook();
                 break;
         }
         ThermalHistory history;
         history.start = m.clock->now();
         MonitorRuntime runtime(m.sources(), history.start);
-        ASSERT_TRUE(runtime.start_report_and_sampler());
+        ASSERT_TRUE(runtime.start_report_and_readings());
         ASSERT_TRUE(m.clock->await_waits(2));  // the report's, and the measurement's of second 0
         ASSERT_TRUE(intake_until(runtime, history, 0));
 
@@ -203,8 +204,8 @@ TEST(MonitorRuntime, EachStalledSourceBlanksOnlyItself) {
 
         stall->release.open();
         const auto outcome = runtime.stop();
-        EXPECT_TRUE(outcome.sampler_joined);
-        EXPECT_TRUE(outcome.backup_joined);
+        EXPECT_TRUE(outcome.reader_joined);
+        EXPECT_TRUE(outcome.standby_joined);
     }
 }
 
@@ -217,7 +218,7 @@ TEST(MonitorRuntime, EachStalledSourceBlanksOnlyItself) {
 TEST(MonitorRuntime, AStalledReadThatNobodyNoticesLeavesItsSecondsWithoutReadings) {
     Machine m;
     m.report_probe->reports = {report_at(61.0)};
-    m.sampler_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
+    m.readings_probe->cores = {std::vector{hal::CoreCounters{2400, 0, 0, 0}}};
     m.sensors->temperatures = {55.0};
     m.sensors->powers = {8.0};
     auto stall = std::make_shared<Stall>();
@@ -225,7 +226,7 @@ TEST(MonitorRuntime, AStalledReadThatNobodyNoticesLeavesItsSecondsWithoutReading
     ThermalHistory history;
     history.start = m.clock->now();
     MonitorRuntime runtime(m.sources(), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(runtime.start_report_and_readings());
     ASSERT_TRUE(m.clock->await_waits(2));
     ASSERT_TRUE(intake_until(runtime, history, 0));
     stall->armed = true;
@@ -249,7 +250,7 @@ TEST(MonitorRuntime, AStalledReadThatNobodyNoticesLeavesItsSecondsWithoutReading
     EXPECT_EQ(present.package_power_w, std::nullopt) << "measured 9 s before";
     stall->release.open();
     const auto outcome = runtime.stop();
-    EXPECT_TRUE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.reader_joined);
     runtime.drain_samples(history);
     EXPECT_EQ(history.samples.back().elapsed_s, 10u) << "nothing came of the stalled step";
 }
@@ -269,7 +270,7 @@ TEST(MonitorRuntime, TheReportRunsEveryFiveSeconds) {
     Machine m;
     m.report_probe->reports = {report_at(50.0)};
     MonitorRuntime runtime(m.sources(), m.clock->now());
-    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(runtime.start_report_and_readings());
     ASSERT_TRUE(m.clock->await_waits(2));
     EXPECT_EQ(m.report_probe->report_runs.load(), 1);
     for (int second = 1; second <= 5; ++second) {
@@ -299,7 +300,7 @@ TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
     ThermalHistory history;
     history.start = m.clock->now();
     MonitorRuntime runtime(m.sources(), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(runtime.start_report_and_readings());
 
     // The threads finished their first run and wait (the failed measurement without its wait).
     ASSERT_TRUE(m.clock->await_waits(2));
@@ -324,7 +325,7 @@ TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
     EXPECT_EQ(history.samples.back().sample.package_power_w, 7.5);
     const auto outcome = runtime.stop();
     EXPECT_TRUE(outcome.report_joined);
-    EXPECT_TRUE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.reader_joined);
 }
 
 TEST(MonitorRuntime, StopLeavesAReportRunInProgressToFinishOnItsOwn) {
@@ -339,25 +340,25 @@ TEST(MonitorRuntime, StopLeavesAReportRunInProgressToFinishOnItsOwn) {
     MonitorTiming timing;
     timing.join_limit = 50ms;
     auto runtime = std::make_unique<MonitorRuntime>(m.sources(), m.clock->now(), timing);
-    ASSERT_TRUE(runtime->start_report_and_sampler());
+    ASSERT_TRUE(runtime->start_report_and_readings());
     ASSERT_TRUE(running->wait());
     const auto outcome = runtime->stop();
     EXPECT_FALSE(outcome.report_joined);
-    EXPECT_TRUE(outcome.sampler_joined);
+    EXPECT_TRUE(outcome.reader_joined);
     runtime.reset();  // the runtime is gone; the report thread still owns what it uses
     finish->open();
 }
 
 TEST(MonitorStop, EachThreadHasItsOwnWait) {
     Machine m;
-    // The sampler is stuck in its first reading for the whole stop.
+    // The reading thread is stuck in its first reading for the whole stop.
     auto sampling = std::make_shared<Gate>();
     auto unstick = std::make_shared<Gate>();
     m.sensors->on_temperature = [sampling, unstick] {
         sampling->open();
         unstick->wait(60s);
     };
-    // The report run in progress ends a while after the sampler's own wait has run out.
+    // The report run in progress ends a while after the reading thread's own wait has run out.
     auto reporting = std::make_shared<Gate>();
     auto report_done = std::make_shared<Gate>();
     m.report_probe->on_report = [reporting, report_done] {
@@ -369,7 +370,7 @@ TEST(MonitorStop, EachThreadHasItsOwnWait) {
     timing.join_limit = 2s;
     timing.stop_limit = 20s;
     auto runtime = std::make_unique<MonitorRuntime>(m.sources(), m.clock->now(), timing);
-    ASSERT_TRUE(runtime->start_report_and_sampler());
+    ASSERT_TRUE(runtime->start_report_and_readings());
     ASSERT_TRUE(sampling->wait());
     ASSERT_TRUE(reporting->wait());
 
@@ -379,8 +380,8 @@ TEST(MonitorStop, EachThreadHasItsOwnWait) {
     });
     const auto outcome = runtime->stop();
     slow_report.join();
-    EXPECT_FALSE(outcome.sampler_joined);
-    EXPECT_TRUE(outcome.backup_joined);
+    EXPECT_FALSE(outcome.reader_joined);
+    EXPECT_TRUE(outcome.standby_joined);
     EXPECT_TRUE(outcome.report_joined);  // joined within its own two seconds
     EXPECT_TRUE(outcome.frames_joined);
     runtime.reset();
@@ -439,10 +440,10 @@ TEST(MonitorRuntime, StoppingTwiceOrWithoutStartingIsHarmless) {
     Machine m;
     MonitorRuntime idle(m.sources(), m.clock->now());
     EXPECT_TRUE(idle.stop().report_joined);
-    EXPECT_TRUE(idle.stop().sampler_joined);
+    EXPECT_TRUE(idle.stop().reader_joined);
     ThermalHistory history;
     EXPECT_FALSE(idle.drain_samples(history));
-    EXPECT_TRUE(idle.start_report_and_sampler());  // after a stop nothing starts
+    EXPECT_TRUE(idle.start_report_and_readings());  // after a stop nothing starts
     EXPECT_EQ(m.report_probe->report_runs.load(), 0);
 }
 

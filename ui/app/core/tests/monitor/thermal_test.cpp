@@ -1,5 +1,5 @@
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -215,7 +215,7 @@ TEST(ThermalCards, ValuesMaximaAndLevelsComeFromTheNewestAndTheWholeHistory) {
     EXPECT_FLOAT_EQ(cards[2].reading, 0.5F);
 }
 
-// A reading missing in the newest sample: why, when the sampler said; without a reason, the text
+// A reading missing in the newest sample: why, when the reading thread said; without a reason, the text
 // kept for a machine without that source, once the reading is due (a sample came; for the power,
 // a measurement could have); before, a plain "—".
 TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {

@@ -1,5 +1,5 @@
 // Monitoring records: what the reading threads send once a second and how the status timer
-// keeps it. The sampler, the channel and the history's behaviour live in velarin/ui/monitor/;
+// keeps it. The reading threads, the channel and the history's behaviour live in velarin/ui/monitor/;
 // these are the shared records that the alerts, the thermal history and the overlay read.
 #pragma once
 
@@ -27,9 +27,9 @@ struct MonitorSample {
     friend bool operator==(const MonitorSample&, const MonitorSample&) = default;
 };
 
-// A sample as the sampler sends it and the thermal history keeps it: the readings and the whole
-// seconds elapsed since the history's start instant when the sampler took them. The time is the
-// sampler's, so samples that wait in the channel while the interface thread is busy keep their
+// A sample as the reading thread sends it and the thermal history keeps it: the readings and the whole
+// seconds elapsed since the history's start instant when the reading thread took them. The time is the
+// reading thread's, so samples that wait in the channel while the interface thread is busy keep their
 // own seconds.
 struct ThermalSample {
     MonitorSample sample;

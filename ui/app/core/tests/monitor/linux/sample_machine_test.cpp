@@ -37,7 +37,7 @@ struct SampleSensors final : ProcessorSensors {
     }
 };
 
-TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
+TEST(SampleMachine, TheReadingThreadReadsTheSensorsCoresAndReport) {
     auto clock = std::make_shared<testing::DrivenClock>();
     MonitorSources sources{std::make_shared<hal::LinuxProbe>(kSample),
                            std::make_shared<hal::LinuxProbe>(kSample),
@@ -47,7 +47,7 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     ThermalHistory history;
     history.start = clock->now();
     MonitorRuntime runtime(std::move(sources), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(runtime.start_report_and_readings());
     // Meanwhile the interface thread reads the same kind of counters through its own probe.
     hal::LinuxProbe interface_probe(kSample);
     MonitorHistories histories;

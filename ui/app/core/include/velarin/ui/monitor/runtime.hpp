@@ -1,13 +1,14 @@
-// The monitoring runtime that the desktop program owns: the report thread, the two reading threads
-// and the frame counter, what they share (the snapshot, the readings' power, failure and counter
+// The monitoring runtime that the desktop program owns: the report thread, the reading thread and
+// its stand-by, and the frame counter, what they share (the snapshot, the readings' power, failure and counter
 // slots and turns) and the two channels they feed, and a stop that joins the four threads with a
 // bounded wait.
 //
 // Use, on the user-interface thread:
 //   MonitorRuntime runtime(platform_monitor_sources(), history.start);
-//   runtime.start_report_and_sampler();   // once, after the thermal history exists
+//   runtime.start_report_and_readings();   // once, after the thermal history exists
 //   runtime.start_frame_counter();        // once, after the overlay window exists
-//   status tick, at runtime.next_intake(): runtime.drain_samples(history);
+//   status tick, at runtime.next_intake(): runtime.check_stuck_reads();
+//                                          runtime.drain_samples(history);
 //                                          runtime.take_failures(history, table);
 //   overlay tick: runtime.latest_frame_rate();
 //   after the event loop: runtime.stop();  (the destructor stops too)
@@ -25,7 +26,7 @@
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/channel.hpp"
 #include "velarin/ui/monitor/frame_counter.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 #include "velarin/ui/texts/language.hpp"
 
@@ -35,7 +36,7 @@ namespace velarin::ui {
 struct MonitorSources {
     std::shared_ptr<hal::SystemProbe> report_probe;  // run_system_report, on the report thread
     // per_core_counters (and cpu_times), on the reading thread that has the turn
-    std::shared_ptr<hal::SystemProbe> sampler_probe;
+    std::shared_ptr<hal::SystemProbe> readings_probe;
     // The temperature and the package power, on the reading thread that has the turn.
     std::shared_ptr<ProcessorSensors> sensors;
     // Makes the frame source, on the frame counter thread.
@@ -61,7 +62,7 @@ struct MonitorTiming {
     // its power measurement, so that the tick finds the second's sample and what a stuck read
     // left undone, with time to spare on a busy machine.
     std::chrono::milliseconds intake_delay = std::chrono::milliseconds(500);
-    // A read under way for longer than this at an intake is stuck: the other reading thread takes
+    // A read under way for longer than this at an intake is stuck: the stand-by reading thread takes
     // the turn. Far beyond what a read takes (the energy counter's are refused past 20 ms), short
     // enough that a read stuck at the power measurement's second wake is noticed at the next intake.
     std::chrono::milliseconds stuck_read = std::chrono::milliseconds(50);
@@ -71,8 +72,10 @@ struct MonitorTiming {
 class MonitorFeed {
 public:
     virtual ~MonitorFeed() = default;
-    // Moves every waiting sample into the history; true when at least one arrived. The look that
-    // also notices a reading stuck in a read, and has the other reading thread take over.
+    // Has the stand-by reading thread take the turn when the reading thread that has it is stuck
+    // in a read (MonitorTiming::stuck_read); true when it did.
+    virtual bool check_stuck_reads() = 0;
+    // Moves every waiting sample into the history; true when at least one arrived.
     virtual bool drain_samples(ThermalHistory& history) = 0;
     // Moves why the readings are missing into the history (note_failures, in the table's
     // language) and empties the slot; true when something moved.
@@ -87,17 +90,17 @@ public:
 class MonitorRuntime final : public MonitorFeed {
 public:
     // `history_start` is the thermal history's start instant, on the sources' clock: the
-    // sampler stamps every sample with the whole seconds elapsed since it.
+    // reading threads stamp every sample with the whole seconds elapsed since it.
     MonitorRuntime(MonitorSources sources, MonitorTimePoint history_start, MonitorTiming timing = {});
     ~MonitorRuntime();
     MonitorRuntime(const MonitorRuntime&) = delete;
     MonitorRuntime& operator=(const MonitorRuntime&) = delete;
 
-    // Starts the report thread, then the two reading threads (the first with the turn). An error
+    // Starts the report thread, then the reading thread (with the turn) and its stand-by. An error
     // (the system refused a thread) is fatal to the program: the caller writes it and stops.
     // Calling it again does nothing. Nothing wakes the caller's thread: its status tick collects
     // the samples, at next_intake().
-    std::expected<void, std::string> start_report_and_sampler();
+    std::expected<void, std::string> start_report_and_readings();
 
     // The first moment after `now` at which the status tick should take the samples: each
     // second of the history, MonitorTiming::intake_delay after its step starts.
@@ -110,18 +113,19 @@ public:
     void start_frame_counter();
 
     // Status tick.
+    bool check_stuck_reads() override;
     bool drain_samples(ThermalHistory& history) override;
     bool take_failures(ThermalHistory& history, const TextTable& table) override;
     // Overlay tick.
     std::optional<std::uint32_t> latest_frame_rate() override;
     std::uint64_t present_second() override;
-    // Monitoring pass: the processor counters the sampler read in its newest step, taken once
+    // Monitoring pass: the processor counters the reading thread read in its newest step, taken once
     // (nothing before the first step, or when the pass already took that step's).
     std::optional<ProcessorCounters> take_processor_counters();
 
     struct StopOutcome {
-        bool sampler_joined = true;  // the first reading thread; false: stuck in a read
-        bool backup_joined = true;   // the second reading thread; false: stuck in a read
+        bool reader_joined = true;   // the reading thread; false: stuck in a read
+        bool standby_joined = true;  // the stand-by reading thread; false: stuck in a read
         bool report_joined = true;   // false: a report run was still going; it ends in its time limit
         bool frames_joined = true;
     };
@@ -147,8 +151,8 @@ private:
     Receiver<ThermalSample> samples_;
     Receiver<std::uint32_t> frame_rates_;
     WorkerThread report_thread_;
-    WorkerThread sampler_thread_;
-    WorkerThread backup_thread_;
+    WorkerThread reader_thread_;
+    WorkerThread standby_thread_;
     WorkerThread frame_thread_;
     bool threads_started_ = false;
     bool frames_started_ = false;

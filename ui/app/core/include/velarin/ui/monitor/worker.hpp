@@ -76,8 +76,8 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 
 // Every thread the program names, so that the names are held in one place to the 15 bytes that
 // Linux keeps of a thread's name (thread_name).
-enum class ThreadRole : std::uint8_t { Report, Readings, ReadingsBackup, Frames, Tool };
-inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report, ThreadRole::Readings, ThreadRole::ReadingsBackup,
+enum class ThreadRole : std::uint8_t { Report, Reader, StandByReader, Frames, Tool };
+inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report, ThreadRole::Reader, ThreadRole::StandByReader,
                                               ThreadRole::Frames, ThreadRole::Tool};
 // "velarin-rapport", "velarin-mesures", "velarin-secours", "velarin-images", "velarin-outil".
 std::string_view thread_name(ThreadRole role);

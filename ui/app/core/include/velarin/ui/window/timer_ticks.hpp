@@ -41,7 +41,7 @@ struct MonitorTimerState {
 };
 
 // `on_screen`: the parts of the page on screen (LiveParts::all() for start-up's first pass).
-// `counters`: the processor counters the sampler read in this second's step, when it did (the
+// `counters`: the processor counters the reading thread read in this second's step, when it did (the
 // probe is asked for them otherwise).
 void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
                   const TextTable& table, MainWindowSink* window, LiveParts on_screen,

@@ -2,10 +2,11 @@
 // report in the shared ReportSnapshot every five seconds. The reading threads take one
 // MonitorSample a second, on the whole seconds of the thermal history, from the processor
 // temperature, the package power (power.hpp), the per-core counters and a copy of the report,
-// send it on a channel and leave why a reading is missing in ReadingFailures. One of the two has
-// the turn and reads everything at the power measurement's two wakes; the other takes the turn
-// when the first is stuck in a read (turns.hpp), so that a stalled source leaves only its own
-// figure missing. The loops are kept apart from their steps (compose_sample, store_report) so
+// send it on a channel and leave why a reading is missing in ReadingFailures: the reading thread
+// ("velarin-mesures"), which has the turn at the start and reads everything at the power
+// measurement's two wakes, and the stand-by reading thread ("velarin-secours"), which takes the
+// turn when the one that has it is stuck in a read (turns.hpp), so that a stalled source leaves
+// only its own figure missing. The loops are kept apart from their steps (compose_sample, store_report) so
 // that the steps are tested alone.
 #pragma once
 
@@ -30,7 +31,7 @@
 
 namespace velarin::ui {
 
-// The latest successful system report of the report thread, shared whole: the sampler copies
+// The latest successful system report of the report thread, shared whole: the reading threads copy
 // the pointer under the lock, never the report.
 using SharedReport = std::shared_ptr<const hal::SystemReport>;
 using ReportSnapshot = LockedSlot<SharedReport>;
@@ -73,7 +74,7 @@ void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSign
 
 // What one step read, in its fixed order. A source whose read was not taken (under way on the
 // other reading thread) is absent, with the seconds since it last answered.
-struct SamplerReadings {
+struct StepReadings {
     SharedReport report;  // the snapshot's copy, null when there is none
     std::optional<hal::HalResult<double>> temperature;
     std::optional<std::uint64_t> temperature_overdue_s;
@@ -97,7 +98,7 @@ struct ComposedSample {
 //    measurement failed; when none is current, no power and its overdue seconds instead, or
 //    nothing at all while the first could not have come (the power not due yet);
 //  - discharge rate and discharging: the report's battery status.
-ComposedSample compose_sample(const SamplerReadings& readings);
+ComposedSample compose_sample(const StepReadings& readings);
 
 // Overwrites the failure texts (unless the slot is broken).
 void leave_failures(ReadingFailures& failures, FailureTexts texts);

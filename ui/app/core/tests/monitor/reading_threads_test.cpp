@@ -1,4 +1,4 @@
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ SharedReport report_with(std::optional<std::vector<hal::ProcessorTemperature>> t
     return report;
 }
 
-SamplerReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::HalResult<double> power,
-                         hal::HalResult<std::vector<hal::CoreCounters>> cores = std::vector<hal::CoreCounters>{}) {
-    SamplerReadings read;
+StepReadings readings(SharedReport report, hal::HalResult<double> temperature, hal::HalResult<double> power,
+                      hal::HalResult<std::vector<hal::CoreCounters>> cores = std::vector<hal::CoreCounters>{}) {
+    StepReadings read;
     read.report = std::move(report);
     read.temperature = std::move(temperature);
     read.power.measured = std::move(power);
@@ -90,7 +90,7 @@ TEST(ComposeSample, TemperatureFallsBackToTheHottestFiniteReportSensor) {
     // A read not taken (stuck on the other reading thread): the report's figure when it has one,
     // else how long the temperature has been overdue.
     for (const bool with_report : {false, true}) {
-        SamplerReadings stuck =
+        StepReadings stuck =
             readings(report_with(with_report ? std::optional(std::vector<hal::ProcessorTemperature>{{"a", 41.0}})
                                              : std::nullopt),
                      0.0, 1.0);
@@ -125,7 +125,7 @@ TEST(ComposeSample, PowerMustBeFiniteAndNotBelowZero) {
     }
     // No measurement current for the step: no power, and the seconds instead; none could have
     // come yet: no power and nothing to say, the power not being due.
-    SamplerReadings overdue = readings(nullptr, 50.0, 9.0);
+    StepReadings overdue = readings(nullptr, 50.0, 9.0);
     overdue.power = StepPower{std::nullopt, 4};
     auto composed = compose_sample(overdue);
     EXPECT_EQ(composed.sample.package_power_w, std::nullopt);

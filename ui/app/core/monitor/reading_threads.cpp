@@ -1,4 +1,4 @@
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +89,7 @@ void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSign
     }
 }
 
-ComposedSample compose_sample(const SamplerReadings& readings) {
+ComposedSample compose_sample(const StepReadings& readings) {
     ComposedSample composed;
     MonitorSample& sample = composed.sample;
     const hal::SystemReport* report = readings.report.get();
@@ -147,18 +147,12 @@ FailureTexts take_failures(ReadingFailures& failures) {
 
 namespace {
 
-// The processor counters of a step: its times (for the monitoring pass) and per-core counters.
-struct StepCounts {
-    hal::HalResult<hal::CpuTimes> times;
-    hal::HalResult<std::vector<hal::CoreCounters>> cores;
-};
-
 // The readings of one step by `reader`, in their fixed order (report copy, temperature, per-core
 // counters, power); nothing when the turn went to the other reader during a read.
-std::optional<SamplerReadings> read_step(ReadingContext& c, int reader, MonitorTimePoint started,
-                                         std::optional<StepCounts>& counts) {
+std::optional<StepReadings> read_step(ReadingContext& c, int reader, MonitorTimePoint started,
+                                      std::optional<ProcessorCounters>& counts) {
     StopSignal& stop = *c.stop;
-    SamplerReadings readings;
+    StepReadings readings;
     readings.report = copy_report(*c.snapshot);
     auto temperature = read_in_turn(c.turns, reader, ReadingSource::Temperature, stop,
                                     [&] { return c.sensors->read_cpu_temperature(); });
@@ -169,7 +163,7 @@ std::optional<SamplerReadings> read_step(ReadingContext& c, int reader, MonitorT
             overdue_seconds(c.turns.answered_at(ReadingSource::Temperature).value_or(c.waiting_since), started);
     }
     auto counted = read_in_turn(c.turns, reader, ReadingSource::CoreCounters, stop, [&] {
-        StepCounts step;
+        ProcessorCounters step;
         if (c.with_counters) step.times = c.probe->cpu_times();
         step.cores = c.probe->per_core_counters();
         return step;
@@ -187,7 +181,7 @@ std::optional<SamplerReadings> read_step(ReadingContext& c, int reader, MonitorT
 // failure texts, the counters and the sample, then the power measurement. False when the receiver
 // is gone.
 bool reading_step(ReadingContext& c, int reader, MonitorTimePoint started) {
-    std::optional<StepCounts> counts;
+    std::optional<ProcessorCounters> counts;
     auto readings = read_step(c, reader, started, counts);
     if (!readings) return true;
     ComposedSample composed = compose_sample(*readings);
@@ -195,9 +189,7 @@ bool reading_step(ReadingContext& c, int reader, MonitorTimePoint started) {
     bool delivered = true;
     const bool sent = c.turns.send_once(reader, elapsed_whole_seconds(c.history_start, started), [&] {
         if (c.with_counters && counts) {
-            c.counters.with([&](std::optional<ProcessorCounters>& slot) {
-                slot = ProcessorCounters{std::move(counts->times), std::move(counts->cores)};
-            });
+            c.counters.with([&](std::optional<ProcessorCounters>& slot) { slot = std::move(counts); });
         }
         leave_failures(c.failures, std::move(composed.failures));
         delivered = c.samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(c.history_start, started)});
