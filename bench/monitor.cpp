@@ -120,14 +120,16 @@ const std::filesystem::path& many_processors() {
 // row beyond each edge): their curves are drawn, the others' not.
 constexpr CoreRowsInView kRowsInView{0, 24};
 
-// One monitoring timer tick, on histories that are already full, the Performance page on screen.
+// One second of the monitoring, on histories that are already full, the Performance page on
+// screen: the counters read (on the reading thread) and taken into the histories and cards (on
+// the interface thread).
 void monitoring_tick(benchmark::State& state, bool read_files, const std::filesystem::path& root = kSample) {
     MovingSample probe(read_files, root);
     const auto& table = english_texts();
     MonitorHistories histories;
-    for (int i = 0; i < 60; ++i) update_histories(histories, probe);
+    for (int i = 0; i < 60; ++i) update_histories(histories, read_counters(probe), ReadingNotes{}, table);
     for (auto _ : state) {
-        update_histories(histories, probe);
+        update_histories(histories, read_counters(probe), ReadingNotes{}, table);
         benchmark::DoNotOptimize(build_usage_cards(histories, table, kSubtitles));
         benchmark::DoNotOptimize(core_load_rows(histories, table, kRowsInView));
         benchmark::DoNotOptimize(build_power_card(histories, table));
@@ -147,7 +149,8 @@ BENCHMARK(MonitoringTickWork256)->Unit(benchmark::kMicrosecond);
 
 // What the reading thread reads each second on the sample machine, the package power included
 // (its counter does not move in the sample, so the reading is a refusal, made all the same),
-// without the 400 ms wait of the power measurement: the work alone.
+// without the 400 ms wait of the power measurement: the work alone. The counters of the one-second
+// histories are read there too.
 void ReadingStep(benchmark::State& state) {
     struct NoWait final : hal::MeasureClock {
         std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
@@ -158,7 +161,7 @@ void ReadingStep(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensors.read_cpu_temperature());
         benchmark::DoNotOptimize(sensors.read_package_power());
-        benchmark::DoNotOptimize(probe.per_core_counters());
+        benchmark::DoNotOptimize(read_counters(probe));
     }
 }
 BENCHMARK(ReadingStep)->Unit(benchmark::kMicrosecond);
@@ -182,7 +185,7 @@ void ThermalChartFullHistory(benchmark::State& state) {
 }
 BENCHMARK(ThermalChartFullHistory)->Unit(benchmark::kMicrosecond);
 
-// The three cards of the Thermal page, as the status timer rebuilds them each second.
+// The three cards of the Thermal page, as the beat rebuilds them each second.
 void ThermalCardsFullHistory(benchmark::State& state) {
     const ThermalHistory history = full_history();
     const auto& table = english_texts();

@@ -34,7 +34,6 @@ namespace velarin::ui {
 
 namespace {
 
-constexpr std::chrono::seconds kTick{1};
 constexpr std::chrono::seconds kLowBatteryTick{15};
 
 }  // namespace
@@ -68,7 +67,6 @@ AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
     services.monitor = platform_monitor_sources();
-    services.readers_read_the_same_counters = true;
     services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
     services.config_folder = config_dir();
     services.executable = QCoreApplication::applicationFilePath().toStdString();
@@ -289,37 +287,43 @@ App::StepResult App::apply_preferences() {
 }
 
 // The thermal history and the monitoring threads; the first status and monitoring passes, so that
-// the window is filled when it first appears, then the one-second beat that runs both again, at
-// the samples' intake.
+// the window is filled when it first appears. From then on each second's readings, once the
+// reading thread has sent them, wake this thread for the beat that shows them: the figures reach the
+// screen at the first redraw after they were read, and no timer wakes this thread besides. When a
+// second does not come (a read stuck, the machine too busy), the beat comes at its intake instead,
+// the stuck reads handed over first.
 App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    if (auto started = runtime_->start_report_and_readings(); !started) {
+    second_poster_ = std::make_shared<SecondPoster>();
+    second_poster_->context = &timers_owner_;
+    const auto arrived = [poster = second_poster_, this] {
+        std::lock_guard lock(poster->mutex);
+        if (poster->context == nullptr || poster->pending) return;
+        poster->pending = true;
+        QMetaObject::invokeMethod(
+            poster->context, [this] { beat(); }, Qt::QueuedConnection);
+    };
+    if (auto started = runtime_->start_report_and_readings(arrived); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
 
     status_inputs_.english = options_.english;
     status_inputs_.table = table_;
     status_inputs_.battery_health = startup_report_.battery;
-    status_pass(*window_sink_, status_inputs_, *thermal_history.borrow(), true, *services_.probe);
-
     {
         const auto state = monitor_state_.borrow();
         state->histories = make_monitor_histories(startup_report_);
         state->subtitles = monitor_card_subtitles(*table_, startup_report_);
+        // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
+        status_pass(*window_sink_, status_inputs_, *thermal_history.borrow(), true, state->histories);
+        monitor_pass(*window_sink_, *state, *table_, LiveParts::all());
     }
-    // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
-    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, window_sink_.get(), LiveParts::all());
 
-    // The beat takes each second's sample at the runtime's intake, half a second into the second:
-    // no hand-over of the samples wakes this thread besides.
     heartbeat_timer_.setSingleShot(true);
     heartbeat_timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
-        beat();
-        schedule_beat();
-    });
+    QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] { late_beat(); });
     schedule_beat();
 
     MainWindowSink& window = *window_sink_;
@@ -596,32 +600,29 @@ void App::place_overlay(bool top, bool left) {
     if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
 }
 
-void App::monitor_tick() {
-    // The reading thread's counters of this second's step, when one is waiting: the pass reads the
-    // processor counters again only without one (the stand-in beat, the first second).
-    ui::monitor_tick(
-        monitor_state_, *services_.probe, latest_readings, *table_, window_sink_ ? window_sink_->live() : nullptr,
-        live_parts_on_screen(),
-        runtime_ && services_.readers_read_the_same_counters ? runtime_->take_processor_counters() : std::nullopt);
-}
-
-void App::status_tick() {
-    ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe,
-                    window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
-}
-
-// The next beat, at the runtime's next intake.
+// When to look for a second that did not come: the runtime's next intake.
 void App::schedule_beat() {
     const MonitorTimePoint now = runtime_->now();
     heartbeat_timer_.start(std::chrono::ceil<std::chrono::milliseconds>(runtime_->next_intake(now) - now));
 }
 
 // The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
-// that the monitoring pass of the same second stored, beside that second's temperature and power.
+// that the same beat stored, beside that second's temperature and power.
 void App::beat() {
-    status_tick();
-    monitor_tick();
+    if (second_poster_) {
+        std::lock_guard lock(second_poster_->mutex);
+        second_poster_->pending = false;
+    }
+    if (!runtime_) return;
+    ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_,
+             window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
     overlay_tick();
+    if (stage_ != Stage::ShutDown) schedule_beat();
+}
+
+void App::late_beat() {
+    if (runtime_) runtime_->check_stuck_reads();
+    beat();
 }
 
 void App::overlay_tick() {

@@ -84,9 +84,6 @@ struct AppServices {
     // Told the name of each step of the start-up as it begins (the name of its line in the
     // start-up times), before the step runs; the tests raise end requests from here.
     std::function<void(std::string_view step)> start_step_begins;
-    // The reading threads' probe reads the same machine as `probe`: the monitoring pass then takes the
-    // processor counters the reading thread read in the same second instead of reading them again.
-    bool readers_read_the_same_counters = false;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -149,13 +146,14 @@ public:
     // Moves the shown overlay to its corner of the monitor that holds it.
     void place_overlay(bool top, bool left);
 
-    // One pass of each beat's work (once a second; the overlay's while it is shown). The cards,
-    // curves and rows are rebuilt for the page on screen only.
-    void monitor_tick();
-    void status_tick();
-    void overlay_tick();
-    // The one-second beat: the status pass, the monitoring pass, then the overlay pass.
+    // The one-second beat: what the reading threads sent taken in, the monitoring and status
+    // passes for the page on screen, then the overlay's. The cards, curves and rows are rebuilt
+    // for the page on screen only.
     void beat();
+    // The beat at a second's intake when its readings did not come: the stuck reads handed over
+    // first (a stand-by reading thread takes the turn), then the beat.
+    void late_beat();
+    void overlay_tick();
 
     // The main window's page on screen: page_index while the window is shown and not minimised;
     // none while it is hidden (in the notification area), minimised or gone.
@@ -288,7 +286,15 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    QTimer heartbeat_timer_;  // the beat, once a second at the samples' intake
+    // What a reading thread reaches to wake this thread for the beat: cleared, under the lock,
+    // when the end begins; one wake waiting at most.
+    struct SecondPoster {
+        std::mutex mutex;
+        QObject* context = nullptr;
+        bool pending = false;
+    };
+    std::shared_ptr<SecondPoster> second_poster_;
+    QTimer heartbeat_timer_;  // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "velarin/ui/monitor/thermal.hpp"
+#include "velarin/ui/monitor/power.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -55,11 +55,11 @@ ReportMeans report_means(const hal::SystemReport& report) {
     return means;
 }
 
-std::optional<double> per_core_frequency(const hal::HalResult<std::vector<hal::CoreCounters>>& cores) {
-    if (!cores) return std::nullopt;
+std::optional<double> per_core_frequency(const std::optional<ProcessorCounters>& processor) {
+    if (!processor || !processor->cores) return std::nullopt;
     double sum = 0;
     std::size_t count = 0;
-    for (const auto& core : *cores) {
+    for (const auto& core : *processor->cores) {
         if (!core.mhz) continue;
         sum += *core.mhz;
         ++count;
@@ -67,135 +67,209 @@ std::optional<double> per_core_frequency(const hal::HalResult<std::vector<hal::C
     return mean(sum, count);
 }
 
+std::uint64_t whole_seconds(MonitorTimePoint::duration age) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::max(age, MonitorTimePoint::duration::zero())).count());
+}
+
 }  // namespace
 
-bool store_report(ReportSnapshot& snapshot, hal::HalResult<hal::SystemReport> run) {
-    if (!run) return false;
-    // Built outside the lock; the old report is released outside it too.
-    SharedReport fresh = std::make_shared<const hal::SystemReport>(std::move(*run));
-    return snapshot.with([&](SharedReport& slot) { slot.swap(fresh); }).has_value();
-}
+SecondReadings compose_second(const StepReadings& readings, std::uint64_t second) {
+    SecondReadings composed;
+    composed.thermal.elapsed_s = second;
+    composed.counters = readings.counters;
+    composed.notes.late = readings.late;
+    MonitorSample& sample = composed.thermal.sample;
+    ReadingNotes& notes = composed.notes;
 
-SharedReport copy_report(ReportSnapshot& snapshot) {
-    return snapshot.with([](SharedReport& slot) { return slot; }).value_or(nullptr);
-}
-
-void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
-                     std::chrono::nanoseconds period) {
-    while (!stop.stop_requested()) {
-        const MonitorTimePoint started = stop.now();
-        store_report(snapshot, probe.run_system_report());
-        if (!stop.sleep_until(started + period)) return;
-    }
-}
-
-ComposedSample compose_sample(const StepReadings& readings) {
-    ComposedSample composed;
-    MonitorSample& sample = composed.sample;
-    const hal::SystemReport* report = readings.report.get();
-    const ReportMeans means = report ? report_means(*report) : ReportMeans{};
+    const hal::SystemReport* report = readings.report.report.get();
+    const auto report_age = readings.at - readings.report.stored;
+    const bool report_current = report != nullptr && report_age <= readings.report_limit;
+    const ReportMeans means = report_current ? report_means(*report) : ReportMeans{};
+    const auto zones = report != nullptr ? report_temperature(*report) : std::nullopt;
 
     const auto& temperature = readings.temperature;
-    if (temperature && *temperature && std::isfinite(**temperature))
+    Lateness& temperature_late = notes.of(ReadingSource::Temperature);
+    if (temperature && *temperature && std::isfinite(**temperature)) {
         sample.temperature_c = **temperature;
-    else if (report)
-        sample.temperature_c = report_temperature(*report);
+        temperature_late = {};
+    } else if (zones && report_current) {
+        sample.temperature_c = zones;
+        sample.temperature_from_report = true;
+        temperature_late = {};
+    } else if (zones) {
+        // The report's thermal zones stood in, but that report is overdue now.
+        const std::uint64_t since_report = overdue_seconds(readings.report.stored, readings.at);
+        temperature_late.slow_ms.reset();
+        temperature_late.overdue_s = std::min(temperature_late.overdue_s.value_or(since_report), since_report);
+    } else if (temperature && !*temperature) {
+        notes.temperature = hal::display_hal_error(temperature->error());
+    }
 
-    const auto core_mhz = readings.cores ? per_core_frequency(*readings.cores) : std::nullopt;
-    if (core_mhz && std::isfinite(*core_mhz) && *core_mhz > 0)
+    const auto core_mhz = per_core_frequency(readings.counters.processor);
+    if (core_mhz && std::isfinite(*core_mhz) && *core_mhz > 0) {
         sample.frequency_mhz = core_mhz;
-    else
+    } else if (means.frequency_mhz) {
         sample.frequency_mhz = means.frequency_mhz;
+        sample.frequency_from_report = true;
+    }
+    if (sample.temperature_from_report || sample.frequency_from_report) {
+        sample.report_age_s =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(whole_seconds(report_age), 0xFFFFFFFFu));
+    }
 
     sample.load_percent = means.utilization_percent;
     sample.performance_percent = means.performance_percent;
-
-    // -0.0 is not below 0 and counts as a reading.
-    const auto& power = readings.power.measured;
-    if (power && *power && std::isfinite(**power) && !(**power < 0.0)) sample.package_power_w = **power;
-
-    if (report && report->battery_status) {
+    if (report_current && report->battery_status) {
         sample.discharge_rate_mw = report->battery_status->discharge_rate_mw;
         sample.discharging = report->battery_status->discharging;
     }
 
-    FailureTexts& failures = composed.failures;
-    if (!sample.temperature_c) {
-        if (!temperature)
-            failures.temperature_overdue_s = readings.temperature_overdue_s;
-        else if (!*temperature)
-            failures.temperature = hal::display_hal_error(temperature->error());
-    }
-    failures.power_due = power || readings.power.overdue_s;
-    if (!sample.package_power_w) {
-        if (!power)
-            failures.power_overdue_s = readings.power.overdue_s;
-        else if (!*power)
-            failures.power = hal::display_hal_error(power->error());
+    // -0.0 is not below 0 and counts as a reading.
+    const auto& power = readings.power;
+    notes.power_due = readings.power_due;
+    if (power && *power && std::isfinite(**power) && !(**power < 0.0)) {
+        sample.package_power_w = **power;
+    } else if (power && !*power) {
+        notes.power = hal::display_hal_error(power->error());
     }
     return composed;
 }
 
-void leave_failures(ReadingFailures& failures, FailureTexts texts) {
-    failures.with([&](FailureTexts& slot) { slot = std::move(texts); });
+namespace {
+
+// Takes source S's answer for a second put together at `at`: the answer not yet taken that is
+// current; else nothing, and why in `late`.
+template <ReadingSource S>
+std::optional<read_t<S>> take_answer(LatestAnswers& answers, const ReadingContext& context, MonitorTimePoint at,
+                                     Lateness& late) {
+    KeptAnswer<read_t<S>>& kept = answers.of<S>();
+    if (kept.outcome && !kept.taken && at - kept.ended <= kCurrentAnswer) {
+        kept.taken = true;
+        return kept.outcome;
+    }
+    const SourceTiming timing = context.turns.timing(S);
+    const bool was_slow = timing.last_read && *timing.last_read >= kSlowRead;
+    // A slow source is late by its own pace while the read under way, or the wait since its last
+    // answer, has not taken much longer than its last read; beyond, it is overdue like any other.
+    const auto waited =
+        timing.under_way_since ? at - *timing.under_way_since : at - timing.answered_at.value_or(context.waiting_since);
+    if (was_slow && waited <= *timing.last_read + kCurrentAnswer) {
+        late.slow_ms =
+            static_cast<std::uint64_t>(std::chrono::ceil<std::chrono::milliseconds>(*timing.last_read).count());
+    } else {
+        late.overdue_s = overdue_seconds(timing.answered_at.value_or(context.waiting_since), at);
+    }
+    return std::nullopt;
 }
 
-FailureTexts take_failures(ReadingFailures& failures) {
-    return failures.with([](FailureTexts& slot) { return std::exchange(slot, FailureTexts{}); })
-        .value_or(FailureTexts{});
+}  // namespace
+
+StepReadings gather_answers(ReadingContext& c, MonitorTimePoint at) {
+    StepReadings readings;
+    readings.at = at;
+    readings.report_limit = c.report_limit;
+    readings.report = copy_report(*c.snapshot);
+    c.answers.with([&](LatestAnswers& answers) {
+        const auto late = [&](ReadingSource source) -> Lateness& { return readings.late[source_index(source)]; };
+        readings.power = take_answer<ReadingSource::EnergyCounter>(answers, c, at, late(ReadingSource::EnergyCounter));
+        readings.temperature =
+            take_answer<ReadingSource::Temperature>(answers, c, at, late(ReadingSource::Temperature));
+        CounterReadings& counters = readings.counters;
+        counters.processor = take_answer<ReadingSource::Processor>(answers, c, at, late(ReadingSource::Processor));
+        counters.memory = take_answer<ReadingSource::Memory>(answers, c, at, late(ReadingSource::Memory));
+        counters.graphics = take_answer<ReadingSource::Graphics>(answers, c, at, late(ReadingSource::Graphics));
+        counters.battery = take_answer<ReadingSource::Battery>(answers, c, at, late(ReadingSource::Battery));
+        counters.power_status =
+            take_answer<ReadingSource::PowerStatus>(answers, c, at, late(ReadingSource::PowerStatus));
+    });
+    return readings;
 }
 
 namespace {
 
-// The readings of one step by `reader`, in their fixed order (report copy, temperature, per-core
-// counters, power); nothing when the turn went to the other reader during a read.
-std::optional<StepReadings> read_step(ReadingContext& c, int reader, MonitorTimePoint started,
-                                      std::optional<ProcessorCounters>& counts) {
-    StopSignal& stop = *c.stop;
-    StepReadings readings;
-    readings.report = copy_report(*c.snapshot);
-    auto temperature = read_in_turn(c.turns, reader, ReadingSource::Temperature, stop,
-                                    [&] { return c.sensors->read_cpu_temperature(); });
-    if (temperature.lost) return std::nullopt;
-    readings.temperature = std::move(temperature.result);
-    if (!readings.temperature) {
-        readings.temperature_overdue_s =
-            overdue_seconds(c.turns.answered_at(ReadingSource::Temperature).value_or(c.waiting_since), started);
-    }
-    auto counted = read_in_turn(c.turns, reader, ReadingSource::CoreCounters, stop, [&] {
-        ProcessorCounters step;
-        if (c.with_counters) step.times = c.probe->cpu_times();
-        step.cores = c.probe->per_core_counters();
-        return step;
-    });
-    if (counted.lost) return std::nullopt;
-    counts = std::move(counted.result);
-    if (counts) readings.cores = counts->cores;
-    readings.power =
-        power_for_step(c.power.with([](PowerMeasurements& slot) { return slot; }).value_or(PowerMeasurements{}),
-                       started, c.waiting_since);
-    return readings;
+// Reads source S on `reader`'s behalf, its answer kept at once.
+template <ReadingSource S, class F>
+TurnRead<read_t<S>> read_source(ReadingContext& c, int reader, F read) {
+    return read_in_turn(c.turns, reader, S, *c.stop, std::move(read),
+                        [&](const read_t<S>& outcome, MonitorTimePoint began, MonitorTimePoint ended) {
+                            c.answers.with([&](LatestAnswers& answers) {
+                                answers.of<S>() = KeptAnswer<read_t<S>>{outcome, began, ended, false};
+                            });
+                        });
 }
 
-// One step: its readings, then (when it still has the turn and the second is not sent yet) the
-// failure texts, the counters and the sample, then the power measurement. False when the receiver
-// is gone.
-bool reading_step(ReadingContext& c, int reader, MonitorTimePoint started) {
-    std::optional<ProcessorCounters> counts;
-    auto readings = read_step(c, reader, started, counts);
-    if (!readings) return true;
-    ComposedSample composed = compose_sample(*readings);
-    readings.reset();  // the step's copy of the report goes now
+TurnRead<hal::HalResult<double>> measure(ReadingContext& c, int reader) {
+    return measure_power(*c.sensors, c.turns, reader, *c.stop,
+                         [&](const hal::HalResult<double>& power, MonitorTimePoint began, MonitorTimePoint ended) {
+                             c.answers.with([&](LatestAnswers& answers) {
+                                 answers.of<ReadingSource::EnergyCounter>() = {power, began, ended, false};
+                             });
+                         });
+}
+
+// Reads `source` once for `reader`: false when the reader lost the turn during the read.
+bool read_once(ReadingContext& c, int reader, ReadingSource source) {
+    hal::SystemProbe& probe = *c.probe;
+    switch (source) {
+        case ReadingSource::EnergyCounter:
+            return !measure(c, reader).lost;
+        case ReadingSource::Temperature:
+            return !read_source<ReadingSource::Temperature>(c, reader, [&] {
+                        return c.sensors->read_cpu_temperature();
+                    }).lost;
+        case ReadingSource::Processor:
+            return !read_source<ReadingSource::Processor>(c, reader, [&] {
+                        // One reading of their source for both, the times first.
+                        ProcessorCounters counters;
+                        counters.times = probe.cpu_times();
+                        counters.cores = probe.per_core_counters();
+                        return counters;
+                    }).lost;
+        case ReadingSource::Memory:
+            return !read_source<ReadingSource::Memory>(c, reader, [&] { return probe.memory_status(); }).lost;
+        case ReadingSource::Graphics:
+            return !read_source<ReadingSource::Graphics>(c, reader, [&] { return probe.gpu_utilisation(); }).lost;
+        case ReadingSource::Battery:
+            return !read_source<ReadingSource::Battery>(c, reader, [&] { return probe.battery_state(); }).lost;
+        case ReadingSource::PowerStatus:
+            return !read_source<ReadingSource::PowerStatus>(c, reader, [&] { return probe.power_status(); }).lost;
+    }
+    return true;
+}
+
+// The sources a step reads after the power measurement, in this order.
+constexpr ReadingSource kAfterMeasurement[] = {ReadingSource::Temperature, ReadingSource::Processor,
+                                               ReadingSource::Memory,      ReadingSource::Graphics,
+                                               ReadingSource::Battery,     ReadingSource::PowerStatus};
+
+// Sends the second's readings (when the reader still has the turn and the second is not sent yet)
+// and tells of it. False when the receiver is gone.
+bool send_second(ReadingContext& c, int reader, std::uint64_t second, bool power_due) {
+    StepReadings gathered = gather_answers(c, c.stop->now());
+    if (!power_due) {
+        gathered.power_due = false;
+        gathered.late[source_index(ReadingSource::EnergyCounter)] = {};
+    }
+    SecondReadings readings = compose_second(gathered, second);
     bool delivered = true;
-    const bool sent = c.turns.send_once(reader, elapsed_whole_seconds(c.history_start, started), [&] {
-        if (c.with_counters && counts) {
-            c.counters.with([&](std::optional<ProcessorCounters>& slot) { slot = std::move(counts); });
-        }
-        leave_failures(c.failures, std::move(composed.failures));
-        delivered = c.samples.send(ThermalSample{composed.sample, elapsed_whole_seconds(c.history_start, started)});
-    });
-    if (!delivered) return false;
-    if (sent) measure_power(c.power, *c.sensors, c.turns, reader, *c.stop);
+    const bool sent = c.turns.send_once(reader, second, [&] { delivered = c.seconds.send(std::move(readings)); });
+    if (sent && delivered && c.arrived) c.arrived();
+    return delivered;
+}
+
+// One step with the turn: the measurement, the other sources, then the second's readings; the
+// very first sends before measuring. False when the receiver is gone.
+bool turn_step(ReadingContext& c, int reader, std::uint64_t second) {
+    const bool first = !c.turns.last_sent();
+    if (!first && !read_once(c, reader, ReadingSource::EnergyCounter)) return true;
+    for (const ReadingSource source : kAfterMeasurement) {
+        if (c.stop->stop_requested()) return true;
+        if (!read_once(c, reader, source)) return true;
+    }
+    if (c.stop->stop_requested()) return true;
+    if (!send_second(c, reader, second, !first)) return false;
+    if (first) read_once(c, reader, ReadingSource::EnergyCounter);
     return true;
 }
 
@@ -203,21 +277,21 @@ bool reading_step(ReadingContext& c, int reader, MonitorTimePoint started) {
 
 void run_reader(ReadingContext& c, int reader) {
     StopSignal& stop = *c.stop;
-    while (!stop.stop_requested() && c.turns.await_turn(reader)) {
+    for (;;) {
+        const ReaderWork work = c.turns.await_work(reader);
+        if (work.kind == ReaderWork::Closed || stop.stop_requested()) return;
         const MonitorTimePoint started = stop.now();
-        const auto last = c.turns.last_sent();
-        if (!last || elapsed_whole_seconds(c.history_start, started) > *last) {
-            if (!reading_step(c, reader, started)) return;
-            if (!c.turns.has_turn(reader)) continue;  // the other reader took over: wait for the turn again
+        if (work.kind == ReaderWork::Source) {
+            // A slow source of its own, read once a period while its reads stay slow.
+            read_once(c, reader, work.source);
+        } else {
+            const std::uint64_t second = elapsed_whole_seconds(c.history_start, started);
+            const auto last = c.turns.last_sent();
+            if ((!last || second > *last) && !turn_step(c, reader, second)) return;
         }
         // On the history's own seconds, so that a late wake-up does not push the next ones back.
         if (!stop.sleep_until(next_step(started, c.history_start, c.period))) return;
     }
-}
-
-std::optional<ProcessorCounters> take_step_counters(StepCounters& counters) {
-    return counters.with([](std::optional<ProcessorCounters>& slot) { return std::exchange(slot, std::nullopt); })
-        .value_or(std::nullopt);
 }
 
 }  // namespace velarin::ui

@@ -274,7 +274,10 @@
     X(HighPerformancePlan, 253)                                            /* High performance */                      \
     X(PowerSaverPlan, 254)                                                 /* Power saver */                           \
     X(TrayNotApplied, 255)                                                 /* Velarin: power profile not applied */ \
-    X(NoReadingFor, 256)                                                   /* no reading for {} s */
+    X(NoReadingFor, 256)                                                   /* no reading for {} s */                   \
+    X(SlowReading, 257)                                                    /* slow reading ({} ms) */                  \
+    X(ThermalZoneReading, 258)                                             /* ACPI thermal zone · {} s ago */          \
+    X(ReportReading, 259)                                                  /* system report · {} s ago */
 // clang-format on
 
 namespace velarin::ui {
