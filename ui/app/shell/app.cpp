@@ -20,6 +20,8 @@
 #include "velarin/ui/window/window_updaters.hpp"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QQuickWindow>
 #include <QStringList>
 
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,55 @@ namespace velarin::ui {
 namespace {
 
 constexpr std::chrono::seconds kLowBatteryTick{15};
+
+// Runs `work` on a thread of its own and waits for its answer while serving the event loop, so that
+// an end request is honoured meanwhile: the start-up's reads of the machine (its identity, its
+// system report, its power status and temperature) never hold the window's thread. Nothing when an
+// end request came first (the work is left to end on its own, owning what it uses). Without a
+// thread (the system refused one) the work runs here.
+template <class F>
+auto answer_off_window(F work, const std::function<bool()>& end_requested) -> std::optional<std::invoke_result_t<F&>> {
+    using Result = std::invoke_result_t<F&>;
+    struct Answer {
+        std::mutex mutex;
+        std::optional<Result> result;
+        QObject* waker = nullptr;  // cleared before it goes
+    };
+    auto answer = std::make_shared<Answer>();
+    auto shared_work = std::make_shared<F>(std::move(work));
+    QObject waker;
+    answer->waker = &waker;
+    auto thread = WorkerThread::start(ThreadRole::Tool, [shared_work, answer] {
+        Result result = (*shared_work)();
+        std::lock_guard lock(answer->mutex);
+        answer->result.emplace(std::move(result));
+        if (answer->waker != nullptr)
+            QMetaObject::invokeMethod(
+                answer->waker, [] {}, Qt::QueuedConnection);
+    });
+    if (!thread) {
+        std::lock_guard lock(answer->mutex);
+        answer->waker = nullptr;
+        return (*shared_work)();
+    }
+    // A request from outside wakes this thread at once (its notifier); this look is for the rest,
+    // a few times a second while the start-up waits.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &waker, [] {});
+    look.start(std::chrono::milliseconds(100));
+    for (;;) {
+        {
+            std::lock_guard lock(answer->mutex);
+            if (answer->result) break;
+        }
+        if (end_requested()) break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::lock_guard lock(answer->mutex);
+    answer->waker = nullptr;
+    thread->join_for(std::chrono::milliseconds(0));  // detached when it runs on
+    return std::move(answer->result);
+}
 
 }  // namespace
 
@@ -177,8 +229,19 @@ App::StepResult App::read_options() {
 
 // Identity and profile, one system report and the catalogue, before any window exists.
 App::StepResult App::gather_machine() {
-    identity_ = build_identity_block(services_.read_identity(), options_.profiles_folder, *table_);
-    if (auto report = services_.probe->run_system_report()) {
+    struct Gathered {
+        IdentityProducts identity;
+        hal::HalResult<hal::SystemReport> report;
+    };
+    auto gathered = answer_off_window(
+        [read_identity = services_.read_identity, probe = services_.probe, folder = options_.profiles_folder,
+         table = table_] {
+            return Gathered{build_identity_block(read_identity(), folder, *table), probe->run_system_report()};
+        },
+        [this] { return end_requested(); });
+    if (!gathered) return {};  // an end request came first: the start-up stops at its next step
+    identity_ = std::move(gathered->identity);
+    if (auto& report = gathered->report) {
         startup_report_ = std::move(*report);
     } else {
         services_.warn("rapport système indisponible : " + hal::display_hal_error(report.error()));
@@ -198,17 +261,26 @@ App::StepResult App::gather_machine() {
 // The twelve page sections, from the start-up report, the profiles folder (loaded again for its
 // own section), the power status and one processor temperature reading.
 App::StepResult App::build_page_sections() {
-    const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
-    const auto power_status = services_.probe->power_status();
+    struct Read {
+        ProfilesLoad profiles;
+        hal::HalResult<hal::PowerStatus> power_status;
+        hal::HalResult<double> temperature;
+    };
+    auto read = answer_off_window(
+        [probe = services_.probe, system = services_.system, folder = options_.profiles_folder] {
+            return Read{hal::load_profiles(folder), probe->power_status(), system->read_cpu_temperature()};
+        },
+        [this] { return end_requested(); });
+    if (!read) return {};
     const StartupSectionInputs inputs{
         .table = *table_,
         .report = startup_report_,
         .catalog = catalog_ ? &*catalog_ : nullptr,
         .identity = identity_.block,
         .summary = identity_.summary,
-        .profiles = profiles,
-        .power_status = power_status ? std::optional(*power_status) : std::nullopt,
-        .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature()),
+        .profiles = read->profiles,
+        .power_status = read->power_status ? std::optional(*read->power_status) : std::nullopt,
+        .cpu_temperature = temperature_reading(read->temperature),
     };
     page_sections.set(ui::build_page_sections(inputs));
     return {};
@@ -361,8 +433,8 @@ App::StepResult App::wire_handlers() {
         .table = *table_,
         .english = options_.english,
         .read_only = options_.read_only,
-        .probe = *services_.probe,
-        .system = *services_.system,
+        .probe = services_.probe,
+        .system = services_.system,
         .scheduler = scheduler_,
         .config_folder = services_.config_folder,
         .executable = services_.executable,
@@ -376,6 +448,8 @@ App::StepResult App::wire_handlers() {
         .active_plan_label = active_plan_label,
         .page_sections = page_sections,
         .quiet_mode = quiet_mode,
+        .power_status = [this] { return monitor_state_.borrow()->histories.power_status; },
+        .plan_to_put_back = *plan_to_put_back_,
         .exports = {.report = startup_report_,
                     .summary = identity_.summary,
                     .serial_number = identity_.serial_number,
@@ -397,7 +471,7 @@ App::StepResult App::open_first_page() {
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
 // 15 seconds from now).
 App::StepResult App::start_quiet_mode() {
-    refresh_power_plan(*window_sink_, *table_, *services_.system, active_plan_label);
+    handlers_->refresh_power_plan();
     low_battery_timer_.setInterval(kLowBatteryTick);
     QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (handlers_) handlers_->quiet_mode_tick();

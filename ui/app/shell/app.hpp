@@ -270,6 +270,8 @@ private:
     StatusInputs status_inputs_;
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
+    // The plan quiet mode replaced, for the end, from whichever thread serves it.
+    std::shared_ptr<PlanToPutBack> plan_to_put_back_ = std::make_shared<PlanToPutBack>();
 
     std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
     std::unique_ptr<MainWindow> main_window_;

@@ -16,6 +16,8 @@ namespace {
 
 // How long the end waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
+// How long it waits for the replaced plan to be put back.
+constexpr std::chrono::milliseconds kPlanPutBackLimit{400};
 
 }  // namespace
 
@@ -69,10 +71,17 @@ void App::ask_threads_to_stop() {
 }
 
 // An end request ended the children at once and refused new ones; putting the replaced plan
-// back may need one (powercfg). The children are ended again next.
+// back may need one (powercfg). The children are ended again next. The switch runs off this
+// thread and is waited for a bounded time: a device that hangs does not hold the end.
 void App::put_plan_back() {
     hal::allow_child_processes();
-    if (handlers_) handlers_->restore_at_exit();
+    if (handlers_) {
+        if (const auto guid = handlers_->plan_to_put_back()) {
+            const auto switched = run_within(
+                kPlanPutBackLimit, [system = services_.system, guid = *guid] { return system->set_power_plan(guid); });
+            handlers_->put_back_done(*guid, switched);
+        }
+    }
     handlers_.reset();
     later_starts_.reset();
 }

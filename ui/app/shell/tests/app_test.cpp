@@ -173,6 +173,41 @@ public:
     std::shared_ptr<Gate> release = std::make_shared<Gate>();
 };
 
+// The system operations beside the probe, each noting whether it ran on the thread that made it
+// (the interface thread's): a machine without plans, temperature or clipboard tool.
+class NotingSystem final : public HandlerSystem {
+public:
+    hal::HalResult<std::string> active_power_plan() override { return none("plan"); }
+    hal::HalResult<void> set_power_plan(std::string_view) override { return none("plan"); }
+    hal::HalResult<double> read_cpu_temperature() override { return none("température"); }
+    bool autostart_enabled() override { return false; }
+    IoResult<void> set_autostart(const std::filesystem::path&, bool) override { return {}; }
+    bool clipboard_tool_present() override {
+        note();
+        return false;
+    }
+    IoResult<void> copy_to_clipboard(std::string_view) override { return {}; }
+    IoResult<std::filesystem::path> write_health_report_file(std::string_view) override {
+        return std::unexpected(std::string("pas de dossier"));
+    }
+    IoResult<void> open_file(const std::filesystem::path&) override { return {}; }
+    int interface_thread_calls() const { return interface_calls_.load(); }
+    int calls() const { return calls_.load(); }
+
+private:
+    std::unexpected<hal::HalError> none(const char* what) {
+        note();
+        return std::unexpected(hal::HalError::unavailable(what));
+    }
+    void note() {
+        ++calls_;
+        if (std::this_thread::get_id() == maker_) ++interface_calls_;
+    }
+    const std::thread::id maker_ = std::this_thread::get_id();
+    std::atomic<int> interface_calls_{0};
+    std::atomic<int> calls_{0};
+};
+
 // The driven clock, telling the test each time the monitoring threads are woken to look at their
 // stop request: the end does so as it asks them to stop and before it waits for them.
 class WatchedClock final : public WorkerClock {
@@ -217,6 +252,7 @@ protected:
             return identity ? *identity : hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine));
         };
         services.config_folder = config;
+        services.system = handler_system;
         services.end_requested = end_requested;
         services.start_step_begins = start_step_begins;
         services.warn = [this](std::string_view line) { warnings.emplace_back(line); };
@@ -309,6 +345,7 @@ protected:
     std::shared_ptr<velarin::ui::testing::ScriptedSensors> sensors =
         std::make_shared<velarin::ui::testing::ScriptedSensors>();
     std::vector<std::string> warnings;
+    std::shared_ptr<HandlerSystem> handler_system;  // the platform's when null
     std::function<bool()> end_requested;
     std::function<void(std::string_view)> start_step_begins;
 };
@@ -817,16 +854,32 @@ TEST_F(AppTest, EachSecondIsShownAsSoonAsItIsSent) {
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "7.5 W");
 }
 
-// Nothing the interface thread does reads the machine: every reading of the monitoring runs on the
-// reading threads.
-TEST_F(AppTest, TheInterfaceThreadReadsNothingOnceStarted) {
+// Nothing the interface thread does reads the machine: the start-up's readings, every second's,
+// and those of the pages' selection and the handlers run on other threads, and reach the window
+// as data.
+TEST_F(AppTest, TheInterfaceThreadReadsNothing) {
+    auto system = std::make_shared<NotingSystem>();
+    handler_system = system;
     auto app = started_on_the_beat();
-    const int at_start = probe->interface_thread_calls();
     ASSERT_TRUE(second_shown(*app, 0));
     for (std::uint64_t second = 1; second <= 3; ++second) ASSERT_TRUE(run_to_second(*app, second));
     app->late_beat();
     app->beat();
-    EXPECT_EQ(probe->interface_thread_calls(), at_start);
+
+    QObject& window = *app->main_window().window();
+    for (const int page : {kPerformancePage, kThermalPage, kDevicesPage, kDiagnosticsPage}) {
+        QMetaObject::invokeMethod(&window, "page_selected", Q_ARG(int, page));
+    }
+    QMetaObject::invokeMethod(&window, "keyboard_backlight_step");
+    QMetaObject::invokeMethod(&window, "apply_usage_mode", Q_ARG(int, 2));
+    QMetaObject::invokeMethod(&window, "reset_everything");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->main_window().compatibility_rows()->count() == 9; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return text(*app, "reset_everything_status").startsWith(QStringLiteral("Reset complete")); }, 20000))
+        << text(*app, "reset_everything_status").toStdString();
+    EXPECT_GT(system->calls(), 5);
+    EXPECT_EQ(system->interface_thread_calls(), 0);
+    EXPECT_EQ(probe->interface_thread_calls(), 0);
 }
 
 // One beat: the overlay and the tooltip show the processor load that the monitoring pass of the
