@@ -134,6 +134,7 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
     if (!services_.system) services_.system = platform_handler_system();
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
+    plan_to_put_back_ = services_.plan_to_put_back ? services_.plan_to_put_back : std::make_shared<PlanToPutBack>();
 }
 
 // The orderly end, then the windows and what they hold.

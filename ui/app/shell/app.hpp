@@ -84,6 +84,14 @@ struct AppServices {
     // Told the name of each step of the start-up as it begins (the name of its line in the
     // start-up times), before the step runs; the tests raise end requests from here.
     std::function<void(std::string_view step)> start_step_begins;
+    // Told as the orderly end begins (whatever asked for it): the program's watchdog then watches
+    // the end's time. Nothing when null.
+    std::function<void()> end_begins;
+    // Whether this end may put the replaced plan back: false when another thread's end has taken
+    // that step (the program's emergency end). Always when null.
+    std::function<bool()> claim_plan_put_back;
+    // Where the plan that quiet mode replaced is kept for every thread; the App's own when null.
+    std::shared_ptr<PlanToPutBack> plan_to_put_back;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -271,7 +279,7 @@ private:
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
     // The plan quiet mode replaced, for the end, from whichever thread serves it.
-    std::shared_ptr<PlanToPutBack> plan_to_put_back_ = std::make_shared<PlanToPutBack>();
+    std::shared_ptr<PlanToPutBack> plan_to_put_back_;
 
     std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
     std::unique_ptr<MainWindow> main_window_;

@@ -17,7 +17,7 @@ namespace {
 // How long the end waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
 // How long it waits for the replaced plan to be put back.
-constexpr std::chrono::milliseconds kPlanPutBackLimit{400};
+constexpr std::chrono::milliseconds kPlanPutBackLimit{300};
 
 }  // namespace
 
@@ -40,6 +40,7 @@ std::span<const App::EndStep> App::end_steps() {
 void App::shutdown() {
     if (stage_ == Stage::ShutDown) return;
     stage_ = Stage::ShutDown;
+    if (services_.end_begins) services_.end_begins();
     for (const EndStep& step : end_steps()) {
         (this->*step.run)();
         end_times_step(step.name);
@@ -75,7 +76,8 @@ void App::ask_threads_to_stop() {
 // thread and is waited for a bounded time: a device that hangs does not hold the end.
 void App::put_plan_back() {
     hal::allow_child_processes();
-    if (handlers_) {
+    const bool ours = !services_.claim_plan_put_back || services_.claim_plan_put_back();
+    if (handlers_ && ours) {
         if (const auto guid = handlers_->plan_to_put_back()) {
             const auto switched = run_within(
                 kPlanPutBackLimit, [system = services_.system, guid = *guid] { return system->set_power_plan(guid); });

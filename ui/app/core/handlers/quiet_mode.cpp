@@ -121,17 +121,23 @@ void QuietMode::restore(const std::string& guid) {
 
 std::optional<std::string> QuietMode::plan_to_put_back() const { return state_.get().remembered_plan; }
 
+void journal_put_back(const ChangeJournal& journal, const std::function<void(std::string_view)>& warn,
+                      std::string_view guid, const std::optional<hal::HalResult<void>>& switched) {
+    if (switched && *switched) {
+        journal.record(JournalActor::Velarin, kSubject, restored_detail(guid), JournalResult::ok());
+        return;
+    }
+    const std::string message = switched ? error_text(switched->error()) : std::string(kNoAnswer);
+    if (warn) warn("plan précédent non restauré : " + message);
+    journal.record(JournalActor::Velarin, kSubject, restore_failed_detail(guid), JournalResult::failed(message));
+}
+
 void QuietMode::put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched) {
     if (switched && *switched) {
         state_.borrow()->remembered_plan.reset();
         publish();
-        context_.journal().record(JournalActor::Velarin, kSubject, restored_detail(guid), JournalResult::ok());
-        return;
     }
-    const std::string message = switched ? error_text(switched->error()) : std::string(kNoAnswer);
-    context_.warn("plan précédent non restauré : " + message);
-    context_.journal().record(JournalActor::Velarin, kSubject, restore_failed_detail(guid),
-                              JournalResult::failed(message));
+    journal_put_back(context_.journal(), context_.warn, guid, switched);
 }
 
 }  // namespace velarin::ui

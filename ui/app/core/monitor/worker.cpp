@@ -58,6 +58,8 @@ std::string_view thread_name(ThreadRole role) {
             return "velarin-images";
         case ThreadRole::Tool:
             return "velarin-outil";
+        case ThreadRole::EndWatch:
+            return "velarin-fin";
     }
     return "velarin";
 }

@@ -41,6 +41,11 @@ struct QuietModeState {
 // Keeps `state`'s remembered plan in `published` (once the state has changed).
 void publish_plan(PlanToPutBack& published, const QuietModeState& state);
 
+// The journal line of the end's putting `guid` back (and, for a failure, a line on standard error):
+// its outcome, or that it did not answer in time (nothing).
+void journal_put_back(const ChangeJournal& journal, const std::function<void(std::string_view)>& warn,
+                      std::string_view guid, const std::optional<hal::HalResult<void>>& switched);
+
 // On battery (an unknown line status is not), the preference on, the charge known and at most
 // the threshold.
 bool battery_low(const hal::PowerStatus& status, bool auto_quiet);
