@@ -394,6 +394,7 @@ App::StepResult App::start_monitoring() {
         monitor_pass(*window_sink_, *state, *table_, LiveParts::all());
     }
 
+    reading_age_ = ReadingAgeReport::from_environment(*main_window_->window());
     heartbeat_timer_.setSingleShot(true);
     heartbeat_timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] { late_beat(); });
@@ -691,6 +692,10 @@ void App::beat() {
     if (!runtime_) return;
     ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_,
              window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());
+    if (reading_age_) {
+        const auto state = monitor_state_.borrow();
+        reading_age_->beat_brought(state->temperature_read_at, state->power_measured_at);
+    }
     overlay_tick();
     if (stage_ != Stage::ShutDown) schedule_beat();
 }

@@ -21,6 +21,7 @@
 
 #include "desktop_handlers.hpp"
 #include "qt_scheduler.hpp"
+#include "reading_age.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 
@@ -304,7 +305,8 @@ private:
         bool pending = false;
     };
     std::shared_ptr<SecondPoster> second_poster_;
-    QTimer heartbeat_timer_;  // the beat when a second's readings did not come, at its intake
+    std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
+    QTimer heartbeat_timer_;                         // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };

@@ -77,6 +77,8 @@ std::uint64_t whole_seconds(MonitorTimePoint::duration age) {
 SecondReadings compose_second(const StepReadings& readings, std::uint64_t second) {
     SecondReadings composed;
     composed.thermal.elapsed_s = second;
+    composed.temperature_read_at = readings.temperature_read_at;
+    composed.power_measured_at = readings.power_measured_at;
     composed.counters = readings.counters;
     composed.notes.late = readings.late;
     MonitorSample& sample = composed.thermal.sample;
@@ -142,10 +144,13 @@ namespace {
 // current; else nothing, and why in `late`.
 template <ReadingSource S>
 std::optional<read_t<S>> take_answer(LatestAnswers& answers, const ReadingContext& context, MonitorTimePoint at,
-                                     Lateness& late) {
+                                     Lateness& late, std::optional<MonitorTimePoint>* read_at = nullptr) {
     KeptAnswer<read_t<S>>& kept = answers.of<S>();
     if (kept.outcome && !kept.taken && at - kept.ended <= kCurrentAnswer) {
         kept.taken = true;
+        // A measurement's moment is its middle; a read's, its end.
+        if (read_at != nullptr)
+            *read_at = S == ReadingSource::EnergyCounter ? kept.began + (kept.ended - kept.began) / 2 : kept.ended;
         return kept.outcome;
     }
     const SourceTiming timing = context.turns.timing(S);
@@ -172,9 +177,10 @@ StepReadings gather_answers(ReadingContext& c, MonitorTimePoint at) {
     readings.report = copy_report(*c.snapshot);
     c.answers.with([&](LatestAnswers& answers) {
         const auto late = [&](ReadingSource source) -> Lateness& { return readings.late[source_index(source)]; };
-        readings.power = take_answer<ReadingSource::EnergyCounter>(answers, c, at, late(ReadingSource::EnergyCounter));
-        readings.temperature =
-            take_answer<ReadingSource::Temperature>(answers, c, at, late(ReadingSource::Temperature));
+        readings.power = take_answer<ReadingSource::EnergyCounter>(answers, c, at, late(ReadingSource::EnergyCounter),
+                                                                   &readings.power_measured_at);
+        readings.temperature = take_answer<ReadingSource::Temperature>(answers, c, at, late(ReadingSource::Temperature),
+                                                                       &readings.temperature_read_at);
         CounterReadings& counters = readings.counters;
         counters.processor = take_answer<ReadingSource::Processor>(answers, c, at, late(ReadingSource::Processor));
         counters.memory = take_answer<ReadingSource::Memory>(answers, c, at, late(ReadingSource::Memory));

@@ -14,10 +14,13 @@ bool intake_seconds(MonitorFeed& feed, ThermalHistory& thermal, MonitorTimerStat
         if (!append_thermal_sample(thermal, second.thermal)) continue;
         note_failures(thermal, second.notes, table);
         update_histories(monitor.histories, second.counters, second.notes, table);
+        monitor.temperature_read_at = second.temperature_read_at;
+        monitor.power_measured_at = second.power_measured_at;
         changed = true;
     }
     const MissingSeconds missing = record_missing_seconds(thermal, feed.present_second(), table);
     record_missing(monitor.histories, missing.count, missing.overdue_s, table);
+    if (missing.count > 0) monitor.temperature_read_at = monitor.power_measured_at = std::nullopt;
     latest.set(latest_readings(monitor.histories));
     return changed || missing.count > 0;
 }

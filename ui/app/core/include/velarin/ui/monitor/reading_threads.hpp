@@ -99,6 +99,10 @@ struct StepReadings {
     // A power measurement could have come: false for the very first second, sent before the first
     // measurement.
     bool power_due = true;
+    // When the temperature read that gave `temperature` ended, and the middle of the measurement
+    // that gave `power`.
+    std::optional<MonitorTimePoint> temperature_read_at;
+    std::optional<MonitorTimePoint> power_measured_at;
 };
 
 // The second `second` (whole seconds since the history's start) of these readings:

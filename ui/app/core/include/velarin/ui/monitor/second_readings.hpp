@@ -13,6 +13,7 @@
 #include "velarin/hal/probe.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/monitor/turns.hpp"
+#include "velarin/ui/monitor/worker.hpp"
 
 namespace velarin::ui {
 
@@ -62,6 +63,10 @@ struct SecondReadings {
     ThermalSample thermal;
     CounterReadings counters;
     ReadingNotes notes;
+    // When the temperature read ended, and the middle of the power measurement (their age on
+    // screen: bench/reading-age.sh); absent with the reading.
+    std::optional<MonitorTimePoint> temperature_read_at;
+    std::optional<MonitorTimePoint> power_measured_at;
 };
 
 }  // namespace velarin::ui

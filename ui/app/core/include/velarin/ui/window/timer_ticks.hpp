@@ -38,6 +38,10 @@ namespace velarin::ui {
 struct MonitorTimerState {
     MonitorHistories histories;
     std::array<std::string, 3> subtitles;  // processor, memory and graphics cards, computed at start
+    // The newest second's moments of its temperature read and its power measurement, while they
+    // are the figures shown.
+    std::optional<MonitorTimePoint> temperature_read_at;
+    std::optional<MonitorTimePoint> power_measured_at;
 };
 
 // What the status pass was given at start.
