@@ -294,6 +294,7 @@ std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const T
                 break;
         }
         card.footnote = shorten_label(note);
+        if (card.footnote != note) card.full_footnote = std::move(note);
         cards.push_back(std::move(card));
     }
     return cards;

@@ -226,6 +226,9 @@ TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
     auto cards = build_thermal_cards(h, english_texts());
     EXPECT_EQ(cards[0].value, kDash);
     EXPECT_EQ(cards[0].footnote, "accès refusé : PawnIO exige des droits…");
+    EXPECT_EQ(cards[0].full_footnote, "accès refusé : PawnIO exige des droits administrateur (erreur 5)")
+        << "whole under the pointer";
+    EXPECT_EQ(cards[1].full_footnote, "") << "a note the card shows whole";
     EXPECT_EQ(cards[0].scale_top, "120.0 °C");  // the range still covers the whole history
     EXPECT_EQ(cards[0].reading, 0.0F);
     EXPECT_EQ(cards[1].footnote, "max 2000 MHz");
