@@ -372,9 +372,9 @@ App::StepResult App::start_monitoring() {
     second_poster_ = std::make_shared<SecondPoster>();
     second_poster_->context = &timers_owner_;
     const auto arrived = [poster = second_poster_, this] {
+        if (poster->pending.exchange(true)) return;
         std::lock_guard lock(poster->mutex);
-        if (poster->context == nullptr || poster->pending) return;
-        poster->pending = true;
+        if (poster->context == nullptr) return;
         QMetaObject::invokeMethod(
             poster->context, [this] { beat(); }, Qt::QueuedConnection);
     };
@@ -685,10 +685,7 @@ void App::schedule_beat() {
 // The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
 // that the same beat stored, beside that second's temperature and power.
 void App::beat() {
-    if (second_poster_) {
-        std::lock_guard lock(second_poster_->mutex);
-        second_poster_->pending = false;
-    }
+    if (second_poster_) second_poster_->pending.store(false);
     if (!runtime_) return;
     ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_,
              window_sink_ ? window_sink_->live() : nullptr, live_parts_on_screen());

@@ -54,6 +54,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <expected>
 #include <filesystem>
@@ -297,12 +298,13 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    // What a reading thread reaches to wake this thread for the beat: cleared, under the lock,
-    // when the end begins; one wake waiting at most.
+    // What a reading thread reaches to wake this thread for the beat: the context is cleared,
+    // under the lock, when the end begins; one wake waiting at most. The beat clears `pending`
+    // without the lock, so that it never waits on the reading thread that woke it.
     struct SecondPoster {
         std::mutex mutex;
         QObject* context = nullptr;
-        bool pending = false;
+        std::atomic<bool> pending = false;
     };
     std::shared_ptr<SecondPoster> second_poster_;
     std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
