@@ -8,6 +8,7 @@
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/process.hpp"
+#include "velarin/hal/system_report_runner.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/storage/files.hpp"
@@ -39,54 +40,117 @@ namespace {
 
 constexpr std::chrono::seconds kLowBatteryTick{15};
 
-// Runs `work` on a thread of its own and waits for its answer while serving the event loop, so that
-// an end request is honoured meanwhile: the start-up's reads of the machine (its identity, its
-// system report, its power status and temperature) never hold the window's thread. Nothing when an
-// end request came first (the work is left to end on its own, owning what it uses). Without a
-// thread (the system refused one) the work runs here.
-template <class F>
-auto answer_off_window(F work, const std::function<bool()>& end_requested) -> std::optional<std::invoke_result_t<F&>> {
-    using Result = std::invoke_result_t<F&>;
-    struct Answer {
+// How long the start-up waits for the reads that fill its page sections (the power status, one
+// temperature, the profiles folder), each a few file reads that answer at once: a read that has
+// not answered by then (a hung driver) leaves its part of the sections as unread, and the
+// monitoring shows its figures, or their absence, from its first second.
+constexpr std::chrono::seconds kStartReadLimit{2};
+// How long it waits for the machine's identity: the firmware table, read at once.
+constexpr std::chrono::seconds kIdentityReadLimit{2};
+// How long it waits for the system report: its run's own limit, and a little more for the answer
+// of a run that the limit ended to come back.
+constexpr std::chrono::seconds kStartReportLimit = hal::kSystemReportTimeLimit + std::chrono::seconds(5);
+
+// Works that the start-up runs off the window's thread, each on a thread of its own, so that the
+// machine's reads (its identity, its system report, its power status and temperature) never hold
+// the window's thread: the start-up waits for their answers while serving the event loop, so
+// that an end request is honoured meanwhile, and for each no longer than its limit. A work that
+// has not answered by then is left to end on its own, owning what it uses. Without a thread (the
+// system refused one) a work runs here.
+class OffWindowWorks {
+    struct Shared {
         std::mutex mutex;
-        std::optional<Result> result;
         QObject* waker = nullptr;  // cleared before it goes
     };
-    auto answer = std::make_shared<Answer>();
-    auto shared_work = std::make_shared<F>(std::move(work));
-    QObject waker;
-    answer->waker = &waker;
-    auto thread = WorkerThread::start(ThreadRole::Tool, [shared_work, answer] {
-        Result result = (*shared_work)();
-        std::lock_guard lock(answer->mutex);
-        answer->result.emplace(std::move(result));
-        if (answer->waker != nullptr)
-            QMetaObject::invokeMethod(
-                answer->waker, [] {}, Qt::QueuedConnection);
-    });
-    if (!thread) {
-        std::lock_guard lock(answer->mutex);
-        answer->waker = nullptr;
-        return (*shared_work)();
-    }
-    // A request from outside wakes this thread at once (its notifier); this look is for the rest,
-    // a few times a second while the start-up waits.
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &waker, [] {});
-    look.start(std::chrono::milliseconds(100));
-    for (;;) {
-        {
-            std::lock_guard lock(answer->mutex);
-            if (answer->result) break;
+
+public:
+    template <class Result>
+    class Answer {
+    public:
+        // The work's answer, when it came in time.
+        std::optional<Result> take() {
+            std::lock_guard lock(shared_->mutex);
+            return std::move(*slot_);
         }
-        if (end_requested()) break;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    private:
+        friend class OffWindowWorks;
+        Answer(std::shared_ptr<std::optional<Result>> slot, std::shared_ptr<Shared> shared)
+            : slot_(std::move(slot)), shared_(std::move(shared)) {}
+        std::shared_ptr<std::optional<Result>> slot_;
+        std::shared_ptr<Shared> shared_;
+    };
+
+    OffWindowWorks() : shared_(std::make_shared<Shared>()) { shared_->waker = &waker_; }
+    ~OffWindowWorks() {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->waker = nullptr;
+        }
+        for (WorkerThread& thread : threads_)
+            thread.join_for(std::chrono::milliseconds(0));  // detached when it runs on
     }
-    std::lock_guard lock(answer->mutex);
-    answer->waker = nullptr;
-    thread->join_for(std::chrono::milliseconds(0));  // detached when it runs on
-    return std::move(answer->result);
-}
+    OffWindowWorks(const OffWindowWorks&) = delete;
+    OffWindowWorks& operator=(const OffWindowWorks&) = delete;
+
+    template <class F>
+    auto start(F work, std::chrono::milliseconds limit) -> Answer<std::invoke_result_t<F&>> {
+        using Result = std::invoke_result_t<F&>;
+        auto slot = std::make_shared<std::optional<Result>>();
+        auto answered = std::make_shared<bool>(false);
+        pending_.push_back({answered, std::chrono::steady_clock::now() + limit});
+        auto shared_work = std::make_shared<F>(std::move(work));
+        auto run = [shared_work, slot, answered, shared = shared_] {
+            Result result = (*shared_work)();
+            std::lock_guard lock(shared->mutex);
+            slot->emplace(std::move(result));
+            *answered = true;
+            if (shared->waker != nullptr)
+                QMetaObject::invokeMethod(
+                    shared->waker, [] {}, Qt::QueuedConnection);
+        };
+        auto thread = WorkerThread::start(ThreadRole::Tool, run);
+        if (thread) {
+            threads_.push_back(std::move(*thread));
+        } else {
+            run();
+        }
+        return Answer<Result>(std::move(slot), shared_);
+    }
+
+    // Waits until each work has answered or is past its limit; false when an end request came
+    // first.
+    bool wait(const std::function<bool()>& end_requested) {
+        // A request from outside wakes this thread at once (its notifier); this look is for the
+        // rest, a few times a second while the start-up waits.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &waker_, [] {});
+        look.start(std::chrono::milliseconds(100));
+        for (;;) {
+            if (waited_for_all()) return true;
+            if (end_requested()) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+private:
+    struct Pending {
+        std::shared_ptr<bool> answered;
+        std::chrono::steady_clock::time_point limit;
+    };
+
+    bool waited_for_all() {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(shared_->mutex);
+        return std::all_of(pending_.begin(), pending_.end(),
+                           [&](const Pending& work) { return *work.answered || now >= work.limit; });
+    }
+
+    std::shared_ptr<Shared> shared_;
+    QObject waker_;
+    std::vector<Pending> pending_;
+    std::vector<WorkerThread> threads_;
+};
 
 }  // namespace
 
@@ -228,24 +292,27 @@ App::StepResult App::read_options() {
     return {};
 }
 
-// Identity and profile, one system report and the catalogue, before any window exists.
+// Identity and profile, one system report and the catalogue, before any window exists. An
+// identity or a report that does not come within its limit is taken as unreadable.
 App::StepResult App::gather_machine() {
-    struct Gathered {
-        IdentityProducts identity;
-        hal::HalResult<hal::SystemReport> report;
-    };
-    auto gathered = answer_off_window(
-        [read_identity = services_.read_identity, probe = services_.probe, folder = options_.profiles_folder,
-         table = table_] {
-            return Gathered{build_identity_block(read_identity(), folder, *table), probe->run_system_report()};
-        },
-        [this] { return end_requested(); });
-    if (!gathered) return {};  // an end request came first: the start-up stops at its next step
-    identity_ = std::move(gathered->identity);
-    if (auto& report = gathered->report) {
-        startup_report_ = std::move(*report);
+    OffWindowWorks works;
+    auto identity = works.start([read_identity = services_.read_identity, folder = options_.profiles_folder,
+                                 table = table_] { return build_identity_block(read_identity(), folder, *table); },
+                                kIdentityReadLimit);
+    auto report = works.start([probe = services_.probe] { return probe->run_system_report(); }, kStartReportLimit);
+    if (!works.wait([this] { return end_requested(); })) return {};  // the start-up stops at its next step
+    if (auto block = identity.take()) {
+        identity_ = std::move(*block);
     } else {
-        services_.warn("rapport système indisponible : " + hal::display_hal_error(report.error()));
+        identity_ = build_identity_block(std::unexpected(hal::HalError::unavailable("délai de lecture dépassé")),
+                                         options_.profiles_folder, *table_);
+        services_.warn("identité de la machine indisponible : délai de lecture dépassé");
+    }
+    if (auto run = report.take(); run && *run) {
+        startup_report_ = std::move(**run);
+    } else {
+        services_.warn("rapport système indisponible : " +
+                       (run ? hal::display_hal_error(run->error()) : std::string("délai dépassé")));
     }
     if (auto catalog = hal::load_catalog(hal::bios_catalog_toml())) {
         catalog_ = std::move(*catalog);
@@ -260,28 +327,29 @@ App::StepResult App::gather_machine() {
 }
 
 // The twelve page sections, from the start-up report, the profiles folder (loaded again for its
-// own section), the power status and one processor temperature reading.
+// own section), the power status and one processor temperature reading; a read that does not come
+// within kStartReadLimit is taken as unread.
 App::StepResult App::build_page_sections() {
-    struct Read {
-        ProfilesLoad profiles;
-        hal::HalResult<hal::PowerStatus> power_status;
-        hal::HalResult<double> temperature;
-    };
-    auto read = answer_off_window(
-        [probe = services_.probe, system = services_.system, folder = options_.profiles_folder] {
-            return Read{hal::load_profiles(folder), probe->power_status(), system->read_cpu_temperature()};
-        },
-        [this] { return end_requested(); });
-    if (!read) return {};
+    OffWindowWorks works;
+    auto profiles =
+        works.start([folder = options_.profiles_folder] { return hal::load_profiles(folder); }, kStartReadLimit);
+    auto power_status = works.start([probe = services_.probe] { return probe->power_status(); }, kStartReadLimit);
+    auto temperature =
+        works.start([system = services_.system] { return system->read_cpu_temperature(); }, kStartReadLimit);
+    if (!works.wait([this] { return end_requested(); })) return {};
+    const auto late = [] { return hal::HalError::unavailable("délai de lecture dépassé"); };
+    const ProfilesLoad loaded = profiles.take().value_or(
+        std::unexpected(hal::ProfileLoadError{hal::ProfileLoadError::Other, "délai de lecture dépassé"}));
+    const auto status = power_status.take().value_or(std::unexpected(late()));
     const StartupSectionInputs inputs{
         .table = *table_,
         .report = startup_report_,
         .catalog = catalog_ ? &*catalog_ : nullptr,
         .identity = identity_.block,
         .summary = identity_.summary,
-        .profiles = read->profiles,
-        .power_status = read->power_status ? std::optional(*read->power_status) : std::nullopt,
-        .cpu_temperature = temperature_reading(read->temperature),
+        .profiles = loaded,
+        .power_status = status ? std::optional(*status) : std::nullopt,
+        .cpu_temperature = temperature_reading(temperature.take().value_or(std::unexpected(late()))),
     };
     page_sections.set(ui::build_page_sections(inputs));
     return {};
