@@ -1,6 +1,7 @@
-// A stalled or slow file without a file system of its own, for the end's tests and
-// bench/end-request.sh: loaded into the desktop program with LD_PRELOAD, it makes every read of
-// one file take a given time, or never return, as a sysfs attribute behind a hung driver does.
+// A stalled or slow file without a file system of its own, for the end's tests, the test of the
+// hung reads' figures and bench/end-request.sh: loaded into the desktop program with LD_PRELOAD,
+// it makes every read of a file take a given time, or never return, as a sysfs attribute behind a
+// hung driver does.
 // The program's other reads are untouched, and the file stays the regular file it is.
 //
 //   VELARIN_STALL_FILE  the end of the file's path (default "intel-rapl:0/energy_uj", the
