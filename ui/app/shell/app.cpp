@@ -41,12 +41,13 @@ namespace {
 constexpr std::chrono::seconds kLowBatteryTick{15};
 
 // How long the start-up waits for the reads that fill its page sections (the power status, one
-// temperature, the profiles folder), each a few file reads that answer at once: a read that has
-// not answered by then (a hung driver) leaves its part of the sections as unread, and the
-// monitoring shows its figures, or their absence, from its first second.
-constexpr std::chrono::seconds kStartReadLimit{2};
+// temperature, the profiles folder), each a few file reads that answer at once, with room for a
+// busy machine: a read that has not answered by then (a hung driver) leaves its part of the
+// sections as unread, and the monitoring shows its figures, or their absence, from its first
+// second.
+constexpr std::chrono::seconds kStartReadLimit{5};
 // How long it waits for the machine's identity: the firmware table, read at once.
-constexpr std::chrono::seconds kIdentityReadLimit{2};
+constexpr std::chrono::seconds kIdentityReadLimit{5};
 // How long it waits for the system report: its run's own limit, and a little more for the answer
 // of a run that the limit ended to come back.
 constexpr std::chrono::seconds kStartReportLimit = hal::kSystemReportTimeLimit + std::chrono::seconds(5);
