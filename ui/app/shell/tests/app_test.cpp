@@ -5,6 +5,7 @@
 
 #include "monitor/fakes.hpp"
 #include "quick_harness.hpp"
+#include "temp_dir.hpp"
 
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
@@ -44,6 +45,12 @@ using velarin::ui::testing::Gate;
 // busy shares (one per logical processor). The reading threads read it; the test scripts it from
 // its own thread. Each call notes whether it ran on the thread that made the probe (the
 // interface thread's).
+// The sample machine copied into `folder`; the copy's root.
+std::filesystem::path copy_of_sample_machine(const std::filesystem::path& folder) {
+    std::filesystem::copy(kSampleMachine, folder / "machine", std::filesystem::copy_options::recursive);
+    return folder / "machine";
+}
+
 class ScriptedProbe final : public hal::SystemProbe {
 public:
     hal::HalResult<hal::MemoryStatus> memory_status() override {
@@ -120,7 +127,9 @@ public:
         return interface_calls_;
     }
 
-    hal::LinuxProbe machine{kSampleMachine};
+    // A copy of the sample machine, which the backlight's writes change.
+    velarin::ui::testing::TempDir copy;
+    hal::LinuxProbe machine{copy_of_sample_machine(copy.path())};
     std::optional<hal::HalResult<hal::SystemReport>> report;  // set before the start
 
 private:
