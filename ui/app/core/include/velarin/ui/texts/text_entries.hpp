@@ -288,12 +288,13 @@ enum class TextEntry : std::uint16_t {
 #undef VELARIN_TEXT_ENTRY_ENUMERATOR
 };
 
-// Every entry, in table order.
-inline constexpr std::array kTextEntries = {
+// Every entry, in table order. (Made by to_array, not deduced from the braces: deducing an array of
+// more than 256 elements exceeds a compiler's limit on a fold expression's arguments.)
+inline constexpr auto kTextEntries = std::to_array<TextEntry>({
 #define VELARIN_TEXT_ENTRY_ELEMENT(name, number, ...) TextEntry::name,
     VELARIN_TEXT_ENTRIES(VELARIN_TEXT_ENTRY_ELEMENT, VELARIN_TEXT_ENTRY_ELEMENT, VELARIN_TEXT_ENTRY_ELEMENT)
 #undef VELARIN_TEXT_ENTRY_ELEMENT
-};
+});
 inline constexpr std::size_t kTextEntryCount = kTextEntries.size();
 
 // The entry's line number in the tables.
