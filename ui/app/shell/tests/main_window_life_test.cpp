@@ -60,9 +60,9 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
         ASSERT_NE(flickable, nullptr);
         flickable->setProperty("contentY", 120.0);
     }
-    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
-    app->monitor_tick();
-    app->monitor_tick();
+    probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
+    ASSERT_TRUE(run_to_second(*app, 1));
+    ASSERT_TRUE(run_to_second(*app, 2));
     const QString curve_when_hidden = app->main_window().monitor_cards()->at(0).line_path;
 
     ASSERT_TRUE(closed_and_released(*app));
@@ -70,9 +70,9 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
     EXPECT_TRUE(app->tray().tray_visible());
     EXPECT_EQ(app->page_on_screen(), std::nullopt);
     // Seconds go by in the notification area.
-    probe->core_loads = {90.0, 90.0, 90.0, 90.0};
-    app->monitor_tick();
-    app->monitor_tick();
+    probe->set_core_loads({90.0, 90.0, 90.0, 90.0});
+    ASSERT_TRUE(run_to_second(*app, 3));
+    ASSERT_TRUE(run_to_second(*app, 4));
     EXPECT_TRUE(app->window_sink().get(main_window::auto_quiet)) << "what the window changed itself is kept";
     EXPECT_EQ(app->window_sink().get(main_window::page_index), static_cast<std::int32_t>(kSupervisionPage));
 
