@@ -14,8 +14,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
@@ -249,7 +251,17 @@ void App::restore_view(QQuickWindow& window) {
     if (!view_.page || *view_.page != kept_.window().get(main_window::page_index)) return;
     QQuickItem* scroll_view = page_scroll_view(window);
     if (scroll_view == nullptr) return;
-    if (QObject* flickable = page_flickable(window)) flickable->setProperty("contentY", view_.scroll);
+    // The flickable keeps its content in bounds as the page is laid out, which would undo a scroll
+    // set now, before the window has a size: it is set once the first frame's layout is done,
+    // before that frame is drawn.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [once, &window, scroll = view_.scroll] {
+        QObject::disconnect(*once);
+        QObject* flickable = page_flickable(window);
+        if (flickable == nullptr) return;
+        const double limit = flickable->property("contentHeight").toDouble() - flickable->property("height").toDouble();
+        flickable->setProperty("contentY", std::clamp(scroll, 0.0, std::max(limit, 0.0)));
+    });
     if (QQuickItem* page = scroll_view->parentItem()) {
         if (auto* entrance = page->property("entrance").value<QObject*>()) {
             QMetaObject::invokeMethod(entrance, "complete");

@@ -26,15 +26,17 @@ protected:
         return views.isEmpty() ? nullptr : views.front();
     }
 
-    // The flickable of the page on screen, once its content is taller than its view.
+    // The flickable of the page on screen, once the page is laid out in its window and its content
+    // is taller than its view.
     static QObject* scrollable_page(QQuickWindow& window) {
         QObject* flickable = nullptr;
         const bool laid_out = QTest::qWaitFor(
             [&] {
                 QQuickItem* view = page_scroll_view(window);
                 flickable = view != nullptr ? view->property("contentItem").value<QObject*>() : nullptr;
-                return flickable != nullptr &&
-                       flickable->property("contentHeight").toDouble() > flickable->property("height").toDouble() + 100;
+                if (flickable == nullptr) return false;
+                const double height = flickable->property("height").toDouble();
+                return height > 0 && flickable->property("contentHeight").toDouble() > height + 150;
             },
             10000);
         return laid_out ? flickable : nullptr;
@@ -79,6 +81,8 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
     app->show_main_window();
     ASSERT_TRUE(app->main_window_exists());
     MainWindow& again = app->main_window();
+    int frames = 0;
+    QObject::connect(again.window(), &QQuickWindow::frameSwapped, again.window(), [&frames] { ++frames; });
     EXPECT_TRUE(again.window()->isVisible());
     EXPECT_EQ(app->title_holder(), nullptr);
     EXPECT_EQ(again.window()->geometry(), QRect(140, 90, 1000, 600));
@@ -94,8 +98,10 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
     QQuickItem* page = page_item(*again.window());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->property("reveal").toDouble(), 1.0);
+    // Scrolled as it was once laid out and drawn.
     QObject* flickable = scrollable_page(*again.window());
     ASSERT_NE(flickable, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 2; }, 10000));
     EXPECT_EQ(flickable->property("contentY").toDouble(), 120.0);
 }
 
