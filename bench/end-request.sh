@@ -74,6 +74,23 @@ catches_term() {
 
 # The end's steps of one trial as "step<TAB>ms" lines, then "rest<TAB>ms" from the last step to
 # the moment the process was gone ($2, µs since 1970).
+# Sends SIGTERM to the program and waits for its end, ten seconds at most: a program that does
+# not end is killed (its exit then says 137). Sets status (its exit), ended (µs) and took (ms from
+# the signal to the end).
+term_and_wait() {  # pid
+  local pid=$1 sent watchdog
+  sent="$(date +%s%6N)"
+  kill -TERM "$pid" 2>/dev/null || true
+  (sleep 10 && kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
+  status=0
+  wait "$pid" || status=$?
+  ended="$(date +%s%6N)"
+  kill "$watchdog" 2>/dev/null || true
+  wait "$watchdog" 2>/dev/null || true
+  took=$(( (ended - sent) / 1000 ))
+}
+
 end_steps() {  # stderr-file ended-µs
   awk -v ended="$2" -F ' : ' '
     /^fin : demande à / { split($2, words, " "); request = words[3] }
@@ -98,7 +115,7 @@ run_counter() {  # counter
   echo "== energy counter: $counter"
   printf '%-6s %12s %12s %6s\n' trial request_ms ended_ms exit
   for trial in $(seq "$trials"); do
-    local home delay pid handlers sent status ended took watchdog log="$work/stderr-$counter-$trial"
+    local home delay pid handlers status ended took log="$work/stderr-$counter-$trial"
     home="$(fresh_user "trial")"
     delay=$(( (RANDOM * 32768 + RANDOM) % (latest_ms + 1) ))
     # shellcheck disable=SC2086  # the counter's assignments, one word each
@@ -108,17 +125,7 @@ run_counter() {  # counter
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     handlers=1
     catches_term "$pid" || handlers=0
-    sent="$(date +%s%6N)"
-    kill -TERM "$pid" 2>/dev/null || true
-    # Ten seconds at most: a program that does not end is killed (its exit then says 137).
-    (sleep 10 && kill -KILL "$pid" 2>/dev/null) &
-    watchdog=$!
-    status=0
-    wait "$pid" || status=$?
-    ended="$(date +%s%6N)"
-    kill "$watchdog" 2>/dev/null || true
-    wait "$watchdog" 2>/dev/null || true
-    took=$(( (ended - sent) / 1000 ))
+    term_and_wait "$pid"
     # Ended by the signal itself, nothing written, and no handler when it was sent: the program
     # was not yet running its own code.
     if (( handlers == 0 && status == 128 + 15 )) && [[ ! -s "$log" ]]; then
@@ -197,7 +204,7 @@ run_row() {  # name file page
   if [[ "$page" == - ]]; then echo "== $name hung (…/$file)"; else echo "== $name hung (…/$file, page $page)"; fi
   printf '%-6s %12s %12s %6s %s\n' trial request_ms ended_ms exit served_by
   for trial in $(seq "$table_trials"); do
-    local home delay pid sent status ended took watchdog served log="$work/stderr-$name-$trial" mark
+    local home delay pid status ended took served log="$work/stderr-$name-$trial" mark
     home="$(fresh_user "row")"
     mark="$home/run/stalled"
     local open_page=()
@@ -212,16 +219,7 @@ run_row() {  # name file page
     done
     delay=$(( (RANDOM * 32768 + RANDOM) % 2001 ))
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-    sent="$(date +%s%6N)"
-    kill -TERM "$pid" 2>/dev/null || true
-    (sleep 10 && kill -KILL "$pid" 2>/dev/null) &
-    watchdog=$!
-    status=0
-    wait "$pid" || status=$?
-    ended="$(date +%s%6N)"
-    kill "$watchdog" 2>/dev/null || true
-    wait "$watchdog" 2>/dev/null || true
-    took=$(( (ended - sent) / 1000 ))
+    term_and_wait "$pid"
     served="window"
     grep -q 'fin : emergency end' "$log" && served="emergency"
     [[ -e "$mark" ]] || served="$served (no stalled read yet)"
