@@ -439,6 +439,7 @@ std::expected<void, QString> App::open_overlay() {
 void App::close_overlay() {
     overlay_sink_.reset();
     overlay_.reset();
+    release_window_memory();
 }
 
 LiveParts App::live_parts_on_screen() const {

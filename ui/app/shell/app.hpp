@@ -241,6 +241,8 @@ private:
     // the memory they held given back.
     void release_main_window();
     static void give_back_free_memory();
+    // With neither the main window nor the overlay on screen: the memory only they used.
+    void release_window_memory();
     void keep_view(QQuickWindow& window);
     void restore_view(QQuickWindow& window);
     void hold_title();
