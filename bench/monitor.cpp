@@ -1,6 +1,6 @@
 // The live monitoring's recurring work: one monitoring tick on the sample ThinkPad and on a
 // generated 256-processor machine (read the counters, advance the histories, build the cards,
-// the per-core rows with the curves of those in view and the power card), the sampler's
+// the per-core rows with the curves of those in view and the power card), the reading thread's
 // readings of one second, the thermal chart and the CSV of a full eight-hour history, and one
 // run of the Linux stand-in of the periodic system report. How often the whole program wakes,
 // every thread counted, is bench/wake-ups.sh's.
@@ -17,7 +17,7 @@
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/cards.hpp"
 #include "velarin/ui/monitor/histories.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 
 using namespace velarin;
@@ -120,14 +120,16 @@ const std::filesystem::path& many_processors() {
 // row beyond each edge): their curves are drawn, the others' not.
 constexpr CoreRowsInView kRowsInView{0, 24};
 
-// One monitoring timer tick, on histories that are already full, the Performance page on screen.
+// One second of the monitoring, on histories that are already full, the Performance page on
+// screen: the counters read (on the reading thread) and taken into the histories and cards (on
+// the interface thread).
 void monitoring_tick(benchmark::State& state, bool read_files, const std::filesystem::path& root = kSample) {
     MovingSample probe(read_files, root);
     const auto& table = english_texts();
     MonitorHistories histories;
-    for (int i = 0; i < 60; ++i) update_histories(histories, probe);
+    for (int i = 0; i < 60; ++i) update_histories(histories, read_counters(probe), ReadingNotes{}, table);
     for (auto _ : state) {
-        update_histories(histories, probe);
+        update_histories(histories, read_counters(probe), ReadingNotes{}, table);
         benchmark::DoNotOptimize(build_usage_cards(histories, table, kSubtitles));
         benchmark::DoNotOptimize(core_load_rows(histories, table, kRowsInView));
         benchmark::DoNotOptimize(build_power_card(histories, table));
@@ -147,8 +149,9 @@ BENCHMARK(MonitoringTickWork256)->Unit(benchmark::kMicrosecond);
 
 // What the reading thread reads each second on the sample machine, the package power included
 // (its counter does not move in the sample, so the reading is a refusal, made all the same),
-// without the 400 ms wait of the power measurement: the work alone.
-void SamplerStep(benchmark::State& state) {
+// without the 400 ms wait of the power measurement: the work alone. The counters of the one-second
+// histories are read there too.
+void ReadingStep(benchmark::State& state) {
     struct NoWait final : hal::MeasureClock {
         std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
         void sleep_for(std::chrono::nanoseconds) override {}
@@ -158,10 +161,10 @@ void SamplerStep(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensors.read_cpu_temperature());
         benchmark::DoNotOptimize(sensors.read_package_power());
-        benchmark::DoNotOptimize(probe.per_core_counters());
+        benchmark::DoNotOptimize(read_counters(probe));
     }
 }
-BENCHMARK(SamplerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadingStep)->Unit(benchmark::kMicrosecond);
 
 ThermalHistory full_history() {
     ThermalHistory history;
@@ -182,7 +185,7 @@ void ThermalChartFullHistory(benchmark::State& state) {
 }
 BENCHMARK(ThermalChartFullHistory)->Unit(benchmark::kMicrosecond);
 
-// The three cards of the Thermal page, as the status timer rebuilds them each second.
+// The three cards of the Thermal page, as the beat rebuilds them each second.
 void ThermalCardsFullHistory(benchmark::State& state) {
     const ThermalHistory history = full_history();
     const auto& table = english_texts();

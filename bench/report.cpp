@@ -1,6 +1,6 @@
 // What one click on the System page's export buttons costs before any file is touched: the
 // health report and the machine-profile export of the full sample machine, and the alerts that
-// the status timer rebuilds every second.
+// the beat rebuilds every second.
 #include <benchmark/benchmark.h>
 
 #include "../ui/app/core/tests/sample_machines.hpp"

@@ -5,10 +5,11 @@
 # bench/live-machine.sh keeps live. The program runs twice at the same time, its window shown on
 # the Supervision page and hidden in the notification area, each on a virtual display of its own
 # (Xvfb), measured over the same SECONDS after WARMUP, ROUNDS times in a row. Each figure is
-# printed beside its goal (shown at most 4.5 a second, hidden at most 3.3: the two readings of the
-# 400 ms power measurement, the status tick on the window's thread and the report thread's runs),
-# with where the wake-ups come from, by thread name, and the processor time they cost (% of one
-# processor, the scheduler's count).
+# printed beside its goal (hidden at most 3.3 a second: the reading thread's two wakes of the
+# 400 ms power measurement, the beat on the window's thread and the report thread's runs; shown at
+# most the bare Qt Quick window's own figure below, in the same round, plus 2.3), with where the
+# wake-ups come from, by thread name, and the processor time they cost (% of one processor, the
+# scheduler's count).
 # With BEFORE set to another build of the program (an earlier commit's velarin-ui), that build
 # runs beside, shown and hidden, over the same seconds: a change's before and after, side by side.
 # Beside them runs a bare Qt Quick window on the same scene graph (bench/reference/bare_window.cpp,
@@ -26,8 +27,9 @@ warmup="${WARMUP:-5}"
 rounds="${ROUNDS:-2}"
 before="${BEFORE:-}"
 [[ -z "$before" || -x "$before" ]] || { echo "BEFORE is not a program: $before" >&2; exit 1; }
-goal_shown=4.5
 goal_hidden=3.3
+# Shown: the bare window's own wake-ups plus this, measured in the same round.
+shown_above_bare=2.3
 
 work_folders
 live="$machines/live-machine"
@@ -54,7 +56,7 @@ start_measured() {  # program shown|hidden label
   DISPLAY="$display" program="$1" start_program "" "$live" "$2" || return 1
   background+=" $started"
   local goal="$goal_hidden"
-  [[ "$2" == shown ]] && goal="$goal_shown"
+  [[ "$2" == shown ]] && goal="bare+$shown_above_bare"
   entries+=("$3=$started=$goal")
 }
 
@@ -92,6 +94,15 @@ for round in $(seq "$rounds"); do
   t1="$(now_ns)"
   elapsed="$(seconds_between "$t0" "$t1")"
   echo " round $round, over $elapsed s, load $(cut -d' ' -f1 /proc/loadavg):"
+  # The bare window's rate this round, which the shown goal stands on.
+  bare_rate=""
+  for entry in "${entries[@]}"; do
+    [[ "${entry%%=*}" == reference:bare ]] || continue
+    pid="${entry#*=}"
+    pid="${pid%%=*}"
+    bare_rate="$(awk -v w="$(increase_between "$work/before-$pid" "$work/after-$pid")" -v s="$elapsed" \
+      'BEGIN { printf "%.4f", w / s }')"
+  done
   for entry in "${entries[@]}"; do
     label="${entry%%=*}"
     rest="${entry#*=}"
@@ -99,10 +110,15 @@ for round in $(seq "$rounds"); do
     goal="${rest#*=}"
     woken="$(increase_between "$work/before-$pid" "$work/after-$pid")"
     ran="$(increase_between "$work/ran-before-$pid" "$work/ran-after-$pid")"
-    awk -v l="$label" -v w="$woken" -v s="$elapsed" -v g="$goal" -v c="$ran" \
+    awk -v l="$label" -v w="$woken" -v s="$elapsed" -v g="$goal" -v c="$ran" -v b="$bare_rate" \
       'BEGIN { r = w / s; cpu = 100 * c / 1e9 / s
                if (g == "-") { printf "  %-14s %5.2f wake-ups/s  %6.3f %% cpu  (the toolkit alone)\n", l, r, cpu; exit }
-               printf "  %-14s %5.2f wake-ups/s  %6.3f %% cpu  goal at most %.1f: %s\n", l, r, cpu, g,
+               how = ""
+               if (g ~ /^bare\+/) {
+                 if (b == "") { printf "  %-14s %5.2f wake-ups/s  %6.3f %% cpu  goal: no bare window measured\n", l, r, cpu; exit }
+                 how = sprintf(" (bare %.2f + %s)", b, substr(g, 6)); g = b + substr(g, 6)
+               }
+               printf "  %-14s %5.2f wake-ups/s  %6.3f %% cpu  goal at most %.2f%s: %s\n", l, r, cpu, g, how,
                       (l ~ /^before:/ ? "(before)" : (r <= g ? "met" : "NOT MET")) }'
     printf '  %-14s by thread: %s\n' "" \
       "$(wake_ups_by_thread "$work/names-$pid" "$work/before-$pid" "$work/after-$pid" "$elapsed")"

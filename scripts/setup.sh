@@ -26,8 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   echo "Installing: ${missing[*]}"
+  # The front end reaches apt-get through env: sudo does not pass the caller's environment on.
+  # CI's user may run these two commands as root, with these arguments, and nothing else.
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Every command that scripts/ and the tests run. A missing one stops here, named, rather than

@@ -17,16 +17,19 @@ status=0
 ctest --preset native -j "$jobs" || status=1
 
 # Threads under ThreadSanitizer: the monitoring (workers, channels, shared slots, bounded joins),
-# with the threaded tests again a few times over, and the service's socket server with its signal
-# handling. About three minutes from cold on two cores.
+# with the threaded tests again a few times over, the service's socket server with its signal
+# handling, and the child runs. About three minutes from cold on two cores.
 scripts/build.sh native-tsan
 tsan_tests=build/native-tsan/ui/app/core/velarin-ui-monitor-tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 timeout 300 "$tsan_tests" --gtest_brief=1 || status=1
 timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
-  --gtest_filter='MonitorRuntime.*:Channel.*:SampleMachine.*:SamplerLoop.*:ReportLoop.*' || status=1
+  --gtest_filter='MonitorRuntime.*:MonitorStop.*:StalledSources.*:EndWatchdog.*:Channel.*:SampleMachine.*:ReaderLoop.*:ReportLoop.*:ReadingTurns.*' || status=1
 # The service: its signal handler and socket server, end to end.
 timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
+# The child runs, which the end of the program ends from its own thread, and their keepers.
+timeout 300 build/native-tsan/hal/tests/velarin-hal-platform-tests --gtest_brief=1 \
+  --gtest_filter='PosixProcess.*:Keepers.*' || status=1
 unset TSAN_OPTIONS
 
 # The library, the console program and the desktop core under AddressSanitizer and

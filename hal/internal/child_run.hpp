@@ -141,15 +141,17 @@ public:
     virtual bool exited() const = 0;
     // Whether one of its captured streams is still open.
     virtual bool reading() const = 0;
-    // Ends the child and everything it started.
+    // Ends the child and everything it started, and returns at once without waiting for them to
+    // be gone (on every platform): the run sees the child's end in a later round, or in release().
     virtual void end() = 0;
-    // The run no longer waits: its ends of the streams are closed and the child is no longer known
-    // to the end of the program; what it left running is ended or handed to the end of the
-    // program, as the platform does. Safe to call twice.
-    virtual void release(bool run_failed) = 0;
-    // Whether the end of the program ended the child: it had come when the child was seen to end
-    // (its run then gives ProcessError::Ended; a child that ended on its own keeps its answer).
-    virtual bool ended_by_program() const = 0;
+    // The run no longer waits. Called once the child has exited or was ended: its ends of the
+    // streams are closed, a child that was ended is waited for until it is gone, and it is no
+    // longer known to the end of the program; what it left running is ended or handed to the end
+    // of the program, as the platform does. Safe to call twice.
+    virtual void release() = 0;
+    // Whether the child ended by itself, rather than by an end of ours (its run's or the
+    // program's) that found it still running. Asked once it was seen to end.
+    virtual bool ended_on_its_own() const = 0;
     // Its exit code, once it has exited.
     virtual std::expected<std::uint32_t, ProcessError> exit_code() = 0;
 };
@@ -162,6 +164,10 @@ std::unique_ptr<ChildProcess> make_child_process(const ProcessOptions& options);
 // (once it ended on its own, what it started may still hold its output: read until that closes
 // or the drain ends; only the reading stops then), release (the child let go), answer. A limit
 // passed or a failure ends the child and everything it started at once.
+//
+// The end of the program ended the child when it had come by the time the run saw the child end
+// and the child had not ended on its own: the run then answers ProcessError::Ended, whatever its
+// failure or exit code; a child that ended on its own keeps its answer.
 class ChildRun {
 public:
     ChildRun(const ProcessOptions& options, ChildProcess& child);
@@ -186,6 +192,7 @@ private:
     void drain();
     void release();
     std::expected<ProcessOutput, ProcessError> answer();
+    void see_end();
 
     const ProcessOptions& options_;
     ChildProcess& child_;
@@ -195,6 +202,8 @@ private:
     std::optional<ProcessError> failure_;
     bool started_ = false;
     bool released_ = false;
+    // Once the child was seen to end: whether the end of the program had come by then.
+    std::optional<bool> seen_ended_while_ending_;
 };
 
 }  // namespace velarin::hal

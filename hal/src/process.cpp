@@ -128,6 +128,7 @@ void ChildRun::read() {
             break;
         }
         child_.wait_round(deadline_, *this);
+        see_end();
     }
 }
 
@@ -136,18 +137,28 @@ void ChildRun::read() {
 void ChildRun::drain() {
     if (failure_ || !child_.exited()) return;
     const auto until = drain_end(options_, deadline_, RunClock::now());
-    while (!failure_ && child_.reading() && RunClock::now() < until) child_.wait_round(until, *this);
+    while (!failure_ && child_.reading() && RunClock::now() < until) {
+        child_.wait_round(until, *this);
+        see_end();
+    }
 }
 
 void ChildRun::release() {
     released_ = true;
-    child_.release(failure_.has_value());
+    child_.release();
+    see_end();
+}
+
+// The first time the child is seen to have ended, whether the end of the program had come.
+void ChildRun::see_end() {
+    if (!seen_ended_while_ending_ && child_.exited()) seen_ended_while_ending_ = running_children().ending();
 }
 
 // A child the end of the program ended gives no answer of its own; else the run's failure; else
 // its exit code and output.
 std::expected<ProcessOutput, ProcessError> ChildRun::answer() {
-    if (child_.ended_by_program()) return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
+    if (seen_ended_while_ending_.value_or(false) && !child_.ended_on_its_own())
+        return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
     if (failure_) return std::unexpected(*failure_);
     auto code = child_.exit_code();
     if (!code) return std::unexpected(std::move(code.error()));
@@ -163,6 +174,7 @@ void ChildRun::output_read(OutputStream stream, std::string_view bytes) {
 void ChildRun::fail(ProcessError error) {
     failure_ = std::move(error);
     child_.end();
+    see_end();
 }
 
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,

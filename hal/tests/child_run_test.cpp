@@ -141,13 +141,15 @@ namespace {
 // What one round of waiting brings.
 struct Round {
     enum Kind : std::uint8_t {
-        Output,     // `bytes` read from standard output
-        Error,      // `bytes` read from standard error
-        Input,      // `count` bytes of the input written
-        Exit,       // the child ended
-        Closed,     // both captured streams closed
-        UntilCame,  // nothing happens before the time waited for
-        Fails,      // waiting failed
+        Output,                // `bytes` read from standard output
+        Error,                 // `bytes` read from standard error
+        Input,                 // `count` bytes of the input written
+        Exit,                  // the child ended
+        Closed,                // both captured streams closed
+        UntilCame,             // nothing happens before the time waited for
+        Fails,                 // waiting failed
+        ProgramEnds,           // the end of the program comes; the child it ends is seen to end in the next round
+        ExitAsTheProgramEnds,  // the child ends on its own, then the end of the program comes, in one round
     };
     Kind kind;
     std::string bytes = {};
@@ -155,14 +157,14 @@ struct Round {
 };
 
 // A child whose rounds follow a script; once the script is done, the child has ended and its
-// streams are closed.
+// streams are closed. Known to the end of the program from its start to its release.
 class ScriptedChild final : public ChildProcess {
 public:
-    ScriptedChild(std::vector<Round> rounds, std::uint32_t code, bool ended_by_program)
-        : rounds_(rounds.begin(), rounds.end()), code_(code), ended_by_program_(ended_by_program) {}
+    ScriptedChild(std::vector<Round> rounds, std::uint32_t code) : rounds_(rounds.begin(), rounds.end()), code_(code) {}
 
     std::optional<ProcessError> spawn(std::string_view, std::span<const std::string>) override {
         spawned = true;
+        running_children().add(*this);
         return std::nullopt;
     }
     void wait_round(std::optional<RunClock::time_point> until, ChildRun& run) override {
@@ -198,21 +200,37 @@ public:
             case Round::Fails:
                 run.fail(ProcessError{ProcessError::IoFailed, "lecture impossible"});
                 break;
+            case Round::ProgramEnds:
+                end_child_processes();
+                break;
+            case Round::ExitAsTheProgramEnds:
+                exited_ = true;
+                end_child_processes();
+                break;
+        }
+        if (end_pending_ && round.kind != Round::ProgramEnds) {
+            exited_ = true;
+            reading_ = false;
         }
     }
     bool exited() const override { return exited_; }
     bool reading() const override { return reading_; }
+    // By the run: the child is gone at once.
     void end() override {
         ended = true;
+        if (!exited_) ended_running_ = true;
         exited_ = true;
         reading_ = false;
     }
-    void end_now() override { end(); }
-    void release(bool failed) override {
-        ++releases;
-        run_failed = failed;
+    // By the end of the program: the child is gone by the next round.
+    void end_now() override {
+        if (!exited_) ended_running_ = true;
+        end_pending_ = true;
     }
-    bool ended_by_program() const override { return ended_by_program_; }
+    void release() override {
+        if (releases++ == 0) running_children().remove(*this);
+    }
+    bool ended_on_its_own() const override { return !ended_running_; }
     std::expected<std::uint32_t, ProcessError> exit_code() override {
         if (code_ == kUnreadable) return std::unexpected(ProcessError{ProcessError::IoFailed, "code illisible"});
         return code_;
@@ -220,23 +238,26 @@ public:
 
     static constexpr std::uint32_t kUnreadable = 0xffffffff;
     bool spawned = false;
-    bool ended = false;
+    bool ended = false;  // by the run
     int releases = 0;
-    bool run_failed = false;
     int rounds_waited = 0;
     std::string received;  // what was written to its input
 
 private:
     std::deque<Round> rounds_;
     std::uint32_t code_;
-    bool ended_by_program_;
     bool exited_ = false;
     bool reading_ = true;
+    bool ended_running_ = false;
+    bool end_pending_ = false;
 };
 
 }  // namespace
 
 TEST(RunRules, WholeRunsInOrder) {
+    struct AllowAgain {
+        ~AllowAgain() { allow_child_processes(); }
+    } allow_again;
     using R = Round;
     const ProcessError timed_out{ProcessError::TimedOut, time_limit_message(20ms)};
     const ProcessError too_large{ProcessError::OutputTooLarge, output_limit_message(4)};
@@ -247,7 +268,6 @@ TEST(RunRules, WholeRunsInOrder) {
         ProcessOptions options;
         std::vector<Round> rounds;
         std::uint32_t code = 0;
-        bool ended_by_program = false;
         std::expected<ProcessOutput, ProcessError> answer;
         bool child_ended = false;  // by the run itself
     };
@@ -256,77 +276,73 @@ TEST(RunRules, WholeRunsInOrder) {
          {},
          {{R::Output, "ab"}, {R::Error, "c"}, {R::Exit}, {R::Closed}},
          3,
-         false,
          ProcessOutput{3, "ab", "c"}},
         {"output after the exit, until both streams close",
          {},
          {{R::Exit}, {R::Output, "late"}, {R::Closed}},
          0,
-         false,
          ProcessOutput{0, "late", ""}},
         {"the time limit passes while it runs",
          {.time_limit = 20ms},
          {{R::Output, "x"}, {R::UntilCame}},
          0,
-         false,
          std::unexpected(timed_out),
          true},
         {"the drain ends: only the reading stops",
          {.drain_after_exit = 20ms},
          {{R::Exit}, {R::Output, "x"}, {R::UntilCame}, {R::Output, "too late"}},
          5,
-         false,
          ProcessOutput{5, "x", ""}},
         {"exactly the cap",
          {.max_output_bytes = 4},
          {{R::Output, "abcd"}, {R::Error, "efgh"}, {R::Exit}, {R::Closed}},
          0,
-         false,
          ProcessOutput{0, "abcd", "efgh"}},
         {"past the cap: nothing kept",
          {.max_output_bytes = 4},
          {{R::Output, "abc"}, {R::Output, "de"}, {R::Exit}},
          0,
-         false,
          std::unexpected(too_large),
          true},
         {"the time limit passes while output keeps coming",
          {.time_limit = 0ms},
          {{R::Output, "x"}, {R::Output, "y"}, {R::Exit}, {R::Closed}},
          0,
-         false,
          std::unexpected(ProcessError{ProcessError::TimedOut, time_limit_message(0ms)}),
          true},
         {"the drain ends while output keeps coming",
          {.drain_after_exit = 0ms},
          {{R::Exit}, {R::Output, "x"}, {R::Closed}},
          0,
-         false,
          ProcessOutput{0, "", ""}},
-        {"waiting fails", {}, {{R::Output, "a"}, {R::Fails}}, 0, false, std::unexpected(io_failed), true},
-        {"ended by the end of the program: Ended over its code",
-         {},
-         {{R::Exit}, {R::Closed}},
-         137,
-         true,
-         std::unexpected(ended)},
+        {"waiting fails", {}, {{R::Output, "a"}, {R::Fails}}, 0, std::unexpected(io_failed), true},
+        {"ended by the end of the program: Ended over its code", {}, {{R::ProgramEnds}}, 137, std::unexpected(ended)},
         {"ended by the end of the program: Ended over a failure",
          {},
-         {{R::Fails}},
+         {{R::ProgramEnds}, {R::Fails}},
          0,
-         true,
          std::unexpected(ended),
          true},
+        {"ended on its own, seen before the end of the program: its answer stands",
+         {},
+         {{R::Output, "a"}, {R::Exit}, {R::ProgramEnds}, {R::Closed}},
+         2,
+         ProcessOutput{2, "a", ""}},
+        {"ended on its own, seen after the end of the program: its answer stands",
+         {},
+         {{R::Output, "a"}, {R::ExitAsTheProgramEnds}, {R::Closed}},
+         2,
+         ProcessOutput{2, "a", ""}},
         {"its code unreadable",
          {},
          {{R::Exit}, {R::Closed}},
          ScriptedChild::kUnreadable,
-         false,
          std::unexpected(ProcessError{ProcessError::IoFailed, "code illisible"})},
     };
     for (const Case& c : cases) {
-        ScriptedChild child(c.rounds, c.code, c.ended_by_program);
+        ScriptedChild child(c.rounds, c.code);
         const auto answer = ChildRun(c.options, child).run("p", {});
+        allow_child_processes();
         EXPECT_EQ(answer.has_value(), c.answer.has_value()) << c.name;
         if (answer && c.answer) {
             EXPECT_EQ(answer->exit_code, c.answer->exit_code) << c.name;
@@ -337,7 +353,6 @@ TEST(RunRules, WholeRunsInOrder) {
         }
         EXPECT_EQ(child.ended, c.child_ended) << c.name;
         EXPECT_EQ(child.releases, 1) << c.name;
-        EXPECT_EQ(child.run_failed, !c.answer.has_value() && c.child_ended) << c.name;
     }
 }
 
@@ -354,7 +369,7 @@ TEST(RunRules, InputFedThenClosed) {
         {"the child ends before taking it all", "hello", {{R::Input, "", 1}, {R::Exit}, {R::Closed}}},
     };
     for (const Case& c : cases) {
-        ScriptedChild child(c.rounds, 0, false);
+        ScriptedChild child(c.rounds, 0);
         ProcessOptions options;
         options.input = c.input;
         ASSERT_TRUE(ChildRun(options, child).run("p", {}).has_value()) << c.name;
@@ -367,7 +382,7 @@ TEST(RunRules, NoRunStartsWhileTheProgramEnds) {
         ~AllowAgain() { allow_child_processes(); }
     } allow_again;
     end_child_processes();
-    ScriptedChild child({{Round::Exit}, {Round::Closed}}, 0, false);
+    ScriptedChild child({{Round::Exit}, {Round::Closed}}, 0);
     const auto refused = ChildRun({}, child).run("p", {});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), (ProcessError{ProcessError::Ended, ended_message()}));

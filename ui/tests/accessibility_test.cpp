@@ -39,7 +39,8 @@ const WidgetCase kWidgets[] = {
      {"Run in the background"},
      {"Run in the background"}},
     {"StatCard { width: 300; height: 200; title: 'PROCESSOR'; subtitle: '<b>i7</b>'; value: '37 %'; "
-     "scale_top: '100 %'; scale_bottom: '0 %'; footnote: 'Load'; kind: 'cpu'; line_path: 'M 0 50 L 1000 50'; "
+     "scale_top: '100 %'; scale_bottom: '0 %'; footnote: 'Load'; full_footnote: ''; kind: 'cpu'; "
+     "line_path: 'M 0 50 L 1000 50'; "
      "area_path: ''; reading: 37 }",
      {"PROCESSOR", "<b>i7</b>", "37 %", "100 %", "0 %", "Load"}},
 };

@@ -20,7 +20,7 @@ constexpr const char* kWidgets[] = {
     "StatTile { width: 200; label: 'L'; value: 'V'; note: 'N'; accent: Theme.amber }",
     "ToggleSwitch { width: 300; text: 'T'; checked: true }",
     "StatCard { width: 300; height: 200; kind: 'cpu'; line_path: 'M 0 50 L 1000 50'; area_path: ''; title: ''; "
-    "subtitle: ''; footnote: ''; scale_top: ''; scale_bottom: ''; value: ''; reading: 0 }",
+    "subtitle: ''; footnote: ''; full_footnote: ''; scale_top: ''; scale_bottom: ''; value: ''; reading: 0 }",
     "ActionButton { text: 'Export CSV'; primary: true }",
     "DetailCard { width: 300 }",
     "CardGrid { width: 300 }",

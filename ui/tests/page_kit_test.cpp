@@ -675,7 +675,8 @@ TEST_F(PageKitTest, CardGridPlacesCardsInTwoEqualColumnsAtLeast200High) {
                            "  ListModel { id: cards }\n"
                            "  Component.onCompleted: { for (let i = 0; i < %1; ++i) cards.append({ title: 'CARD ' + i, "
                            "kind: 'cpu', "
-                           "value: i + ' %', subtitle: '', footnote: '', scale_top: '', scale_bottom: '', line_path: "
+                           "value: i + ' %', subtitle: '', footnote: '', full_footnote: '', scale_top: '', "
+                           "scale_bottom: '', line_path: "
                            "'', area_path: '', reading: 0 }) }\n"
                            "  Column { width: 704; spacing: 16\n"
                            "    Rectangle { objectName: 'above'; width: 704; height: 10 }\n"
@@ -705,7 +706,7 @@ TEST_F(PageKitTest, ATallerCardMakesItsWholeGridRowTaller) {
             "    ListElement { kind: 'ram'; title: 'B'; footnote: 'short'; %1 }\n"
             "    ListElement { kind: 'gpu'; title: 'C'; footnote: 'short'; %1 } }\n"
             "  CardGrid { objectName: 'grid'; width: 704; height: implicitHeight; model: cards; card_name: 'card' } }")
-            .arg(QStringLiteral("subtitle: ''; value: ''; scale_top: ''; scale_bottom: ''; "
+            .arg(QStringLiteral("subtitle: ''; full_footnote: ''; value: ''; scale_top: ''; scale_bottom: ''; "
                                 "line_path: ''; area_path: ''; reading: 0")));
     ASSERT_TRUE(root);
     QList<QQuickItem*> cards = h.find_all("card");

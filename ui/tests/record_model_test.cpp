@@ -86,8 +86,8 @@ TEST_F(RecordModelTest, EveryModelExposesItsFieldsInRecordOrder) {
         {&sections, {"rows", "note"}},
         {&gauges, {"name", "status", "detail", "level"}},
         {&cards,
-         {"line_path", "subtitle", "footnote", "area_path", "kind", "title", "scale_top", "scale_bottom", "value",
-          "reading"}},
+         {"line_path", "subtitle", "footnote", "full_footnote", "area_path", "kind", "title", "scale_top",
+          "scale_bottom", "value", "reading"}},
         {&cores, {"curve", "frequency", "label", "load_text", "load"}},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(RecordModelTest, EveryModelExposesItsFieldsInRecordOrder) {
         }
     }
 
-    cards.set_rows({{"M 0 0", "subtitle", "footnote", "M 0 0", "cpu", "CPU", "100 %", "0 %", "12 %", 12.5F}});
+    cards.set_rows({{"M 0 0", "subtitle", "footnote", "", "M 0 0", "cpu", "CPU", "100 %", "0 %", "12 %", 12.5F}});
     const QVariantMap card = cards.get(0);
     EXPECT_EQ(card.value("kind").toString(), "cpu");
     EXPECT_FLOAT_EQ(card.value("reading").toFloat(), 12.5F);

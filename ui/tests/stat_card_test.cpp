@@ -382,7 +382,8 @@ TEST_F(StatCardTest, TheOpaqueCurveCannotBeToldFromTheCard) {
             QStringLiteral("Rectangle { width: 400; height: 300; color: Theme.window_background\n"
                            "  StatCard { objectName: 'card'; x: 10; y: 10; width: 320; height: 220;"
                            " kind: 'ram'; line_path: 'M 0 90 L 1000 90'; area_path: ''; title: '';"
-                           " subtitle: ''; footnote: ''; scale_top: ''; scale_bottom: ''; value: ''; reading: 0 } }")));
+                           " subtitle: ''; footnote: ''; full_footnote: ''; scale_top: ''; scale_bottom: ''; value: '';"
+                           " reading: 0 } }")));
         QQuickItem* card = h.find("card");
         const QImage frame = h.settle();
         QQuickItem* chart = h.find("chart");

@@ -370,9 +370,11 @@ TEST_F(ThermalPageTest, CaptionShowsTheStatusOverTheNoteOnOneLine) {
 // The power card's footnote when the slow counter's refusal stands for the figure (shortened to 48
 // characters as every card's note), cut at the window's default width and at 860 px in both
 // languages: resting the pointer on it shows it whole.
+// The note is shortened to the card's 48 characters, and cut further by the card where it is
+// narrow: under the pointer it shows whole, its times included.
 TEST_F(ThermalPageTest, ACutFootnoteShowsWholeUnderThePointer) {
-    const QString note = QString::fromStdString(
-        shorten_label("données invalides : compteur d'énergie lent (lecture de 1010.0 ms, au plus 20 ms)"));
+    const std::string whole = "données invalides : compteur d'énergie lent (lecture de 1010.0 ms, au plus 20 ms)";
+    const QString note = QString::fromStdString(shorten_label(whole));
     ASSERT_TRUE(note.startsWith(QStringLiteral("données invalides : compteur d'énergie lent")));
     for (const bool english : {true, false}) {
         for (const int width : {1120, 860}) {
@@ -381,6 +383,7 @@ TEST_F(ThermalPageTest, ACutFootnoteShowsWholeUnderThePointer) {
             std::vector<rows::StatCard> records = sample::sample_thermal_cards(english);
             records[2].value = QStringLiteral("\u2014");
             records[2].footnote = note;
+            records[2].full_footnote = QString::fromStdString(whole);
             main().thermal_cards()->set_rows(records);
             resize(width, 900);
             show_page(4);
@@ -396,7 +399,7 @@ TEST_F(ThermalPageTest, ACutFootnoteShowsWholeUnderThePointer) {
             settle();
             QObject* tip = card->findChild<QObject*>(QStringLiteral("elision_tooltip"));
             ASSERT_TRUE(tip);
-            EXPECT_EQ(tip->property("text").toString(), note);
+            EXPECT_EQ(tip->property("text").toString(), QString::fromStdString(whole));
             QTest::mouseMove(window(), QPoint(5, 5));
             settle();
         }

@@ -206,17 +206,16 @@ struct CoreFrequency {
 // processor it asks); every clock is still read within count / kClockReadsPerCall calls.
 constexpr std::size_t kClockReadsPerCall = 32;
 
-// What a LinuxProbe keeps between readings, under its lock.
-struct ProbeFiles {
+// What a LinuxProbe keeps between readings: one lock for each source, so that a read that hangs
+// (a driver that never answers) holds up that source's readers alone.
+struct ProcessorFiles {  // cpu_times and per_core_counters
+    std::mutex mutex;
     KeptFile stat;
-    KeptFile meminfo;
     std::vector<StatLine> lines;
     // The lines were read by cpu_times() and not yet used by per_core_counters().
     std::optional<std::chrono::steady_clock::time_point> lines_for_cores;
     std::vector<CoreFrequency> frequencies;
     std::size_t next_clock = 0;  // where the next call's turn of clock reads starts
-    std::optional<Supplies> supplies;
-    std::optional<std::vector<KeptFile>> graphics;  // each card's busy counter
 
     HalResult<void> read_stat() {
         lines_for_cores.reset();
@@ -227,8 +226,25 @@ struct ProbeFiles {
         }
         return parse_proc_stat(*text, lines);
     }
+};
 
-    Supplies& current_supplies(const std::filesystem::path& root) {
+struct MemoryFile {
+    std::mutex mutex;
+    KeptFile meminfo;
+};
+
+struct GraphicsFiles {
+    std::mutex mutex;
+    std::optional<std::vector<KeptFile>> busy;  // each card's busy counter
+};
+
+// The power_supply folders as one reading (battery_state, power_status) keeps them: each has its
+// own, so that the battery's power counter hanging leaves the line status readable.
+struct SupplyFiles {
+    std::mutex mutex;
+    std::optional<Supplies> supplies;
+
+    Supplies& current(const std::filesystem::path& root) {
         if (!supplies || supplies->stale()) supplies = find_supplies(root);
         return *supplies;
     }
@@ -240,21 +256,24 @@ constexpr std::chrono::milliseconds kSameStep{250};
 }  // namespace
 
 struct LinuxProbe::Kept {
-    std::mutex mutex;
-    ProbeFiles files;
+    ProcessorFiles processor;
+    MemoryFile memory;
+    GraphicsFiles graphics;
+    SupplyFiles battery;
+    SupplyFiles status;
 };
 
 LinuxProbe::LinuxProbe(std::filesystem::path root) : root_(std::move(root)), kept_(std::make_unique<Kept>()) {
-    kept_->files.stat = KeptFile(under_root(root_, "/proc/stat"), KeptFile::Removal::Unchecked);
-    kept_->files.meminfo = KeptFile(under_root(root_, "/proc/meminfo"), KeptFile::Removal::Unchecked);
+    kept_->processor.stat = KeptFile(under_root(root_, "/proc/stat"), KeptFile::Removal::Unchecked);
+    kept_->memory.meminfo = KeptFile(under_root(root_, "/proc/meminfo"), KeptFile::Removal::Unchecked);
 }
 LinuxProbe::~LinuxProbe() = default;
 LinuxProbe::LinuxProbe(LinuxProbe&&) noexcept = default;
 LinuxProbe& LinuxProbe::operator=(LinuxProbe&&) noexcept = default;
 
 HalResult<MemoryStatus> LinuxProbe::memory_status() {
-    std::lock_guard lock(kept_->mutex);
-    auto text = kept_->files.meminfo.read();
+    std::lock_guard lock(kept_->memory.mutex);
+    auto text = kept_->memory.meminfo.read();
     if (!text) return std::unexpected(text.error());
     std::optional<std::uint64_t> total, available;
     std::string_view rest = *text;
@@ -277,16 +296,16 @@ HalResult<MemoryStatus> LinuxProbe::memory_status() {
 }
 
 HalResult<CpuTimes> LinuxProbe::cpu_times() {
-    std::lock_guard lock(kept_->mutex);
-    ProbeFiles& files = kept_->files;
+    ProcessorFiles& files = kept_->processor;
+    std::lock_guard lock(files.mutex);
     if (auto read = files.read_stat(); !read) return std::unexpected(read.error());
     files.lines_for_cores = std::chrono::steady_clock::now();
     return files.lines.front().times;
 }
 
 HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
-    std::lock_guard lock(kept_->mutex);
-    ProbeFiles& files = kept_->files;
+    ProcessorFiles& files = kept_->processor;
+    std::lock_guard lock(files.mutex);
     const bool same_step =
         files.lines_for_cores && std::chrono::steady_clock::now() - *files.lines_for_cores < kSameStep;
     if (!same_step) {
@@ -339,8 +358,8 @@ HalResult<std::vector<CoreCounters>> LinuxProbe::per_core_counters() {
 }
 
 HalResult<double> LinuxProbe::gpu_utilisation() {
-    std::lock_guard lock(kept_->mutex);
-    auto& graphics = kept_->files.graphics;
+    std::lock_guard lock(kept_->graphics.mutex);
+    auto& graphics = kept_->graphics.busy;
     std::optional<double> busiest;
     const auto take = [&](std::optional<std::int64_t> busy) {
         if (busy) busiest = std::max(busiest.value_or(0.0), static_cast<double>(*busy));
@@ -367,19 +386,19 @@ HalResult<double> LinuxProbe::gpu_utilisation() {
 }
 
 HalResult<BatteryPower> LinuxProbe::battery_state() {
-    std::lock_guard lock(kept_->mutex);
-    ProbeFiles& files = kept_->files;
-    Supplies* supplies = &files.current_supplies(root_);
+    SupplyFiles& files = kept_->battery;
+    std::lock_guard lock(files.mutex);
+    Supplies* supplies = &files.current(root_);
     // A battery whose files stop answering, or that reports itself absent, is looked for again
     // at once.
     if (supplies->battery && supplies->battery->integer("present").value_or(1) == 0) {
         supplies->battery.reset();
-        supplies = &files.current_supplies(root_);
+        supplies = &files.current(root_);
     }
     if (!supplies->battery) return battery_power(BatteryStateRecord{});  // "aucune batterie : …"
     BatteryStateRecord record = battery_record(*supplies->battery);
     if (supplies->battery->failed()) {
-        supplies = &files.current_supplies(root_);
+        supplies = &files.current(root_);
         if (!supplies->battery) return battery_power(BatteryStateRecord{});
         record = battery_record(*supplies->battery);
     }
@@ -387,8 +406,8 @@ HalResult<BatteryPower> LinuxProbe::battery_state() {
 }
 
 HalResult<PowerStatus> LinuxProbe::power_status() {
-    std::lock_guard lock(kept_->mutex);
-    ProbeFiles& files = kept_->files;
+    SupplyFiles& files = kept_->status;
+    std::lock_guard lock(files.mutex);
     const auto read = [&](Supplies& supplies) {
         PowerStatusRecord record;  // everything unknown
         if (!supplies.listed) return record;
@@ -406,13 +425,13 @@ HalResult<PowerStatus> LinuxProbe::power_status() {
         }
         return record;
     };
-    Supplies* supplies = &files.current_supplies(root_);
+    Supplies* supplies = &files.current(root_);
     if (supplies->battery && supplies->battery->integer("present").value_or(1) == 0) {
         supplies->battery.reset();
-        supplies = &files.current_supplies(root_);
+        supplies = &files.current(root_);
     }
     PowerStatusRecord record = read(*supplies);
-    if (supplies->listed && supplies->battery && supplies->stale()) record = read(files.current_supplies(root_));
+    if (supplies->listed && supplies->battery && supplies->stale()) record = read(files.current(root_));
     return decode_power_status(record);
 }
 

@@ -100,22 +100,16 @@ Handle null_device(DWORD access) {
 class WindowsChild final : public ChildProcess {
 public:
     explicit WindowsChild(const ProcessOptions& options) : options_(options) {}
-    ~WindowsChild() override { release(true); }
+    ~WindowsChild() override { release(); }
 
     std::optional<ProcessError> spawn(std::string_view program, std::span<const std::string> arguments) override;
     void wait_round(std::optional<Clock::time_point> until, ChildRun& run) override;
     bool exited() const override { return exited_; }
     bool reading() const override { return out_.open() || err_.open(); }
     void end() override;
-    void end_now() override {
-        // A child that had ended on its own by then keeps its answer (its exit code cannot tell);
-        // what it left running is ended all the same.
-        if (WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) exited_before_end_ = true;
-        if (job_) TerminateJobObject(job_.get(), 1);
-        TerminateProcess(process_.get(), 1);
-    }
-    void release(bool run_failed) override;
-    bool ended_by_program() const override { return ended_by_program_; }
+    void end_now() override { end(); }
+    void release() override;
+    bool ended_on_its_own() const override { return !ended_running_; }
     std::expected<std::uint32_t, ProcessError> exit_code() override;
 
 private:
@@ -129,8 +123,9 @@ private:
     Handle job_;  // null when the system refused a job: only the child itself can be ended
     bool registered_ = false;
     bool exited_ = false;
-    bool ended_by_program_ = false;
-    std::atomic<bool> exited_before_end_{false};  // set by end_now, from the end's thread
+    // An end of ours found it still running (its exit code cannot tell); set from the end's
+    // thread too.
+    std::atomic<bool> ended_running_{false};
 };
 
 std::optional<ProcessError> WindowsChild::spawn(std::string_view program, std::span<const std::string> arguments) {
@@ -280,30 +275,30 @@ void WindowsChild::transferred(Channel& channel, ChildRun& run) {
     }
 }
 
-// Ends the child and, through the job, everything it started (a grandchild may outlive it).
+// Ends the child and, through the job, everything it started (a grandchild may outlive it), without
+// waiting: the process is seen to end in a later round, or in release.
 void WindowsChild::end() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) ended_running_ = true;
     if (job_) TerminateJobObject(job_.get(), 1);
-    if (!exited_) {
-        TerminateProcess(process_.get(), 1);
-        WaitForSingleObject(process_.get(), INFINITE);
-        seen_ended();
-    }
+    TerminateProcess(process_.get(), 1);
 }
 
-// The child has ended; when the end of the program had come by then and found it still running,
-// it was what ended it. This run may see the end only after the program's end has come.
 void WindowsChild::seen_ended() {
     exited_ = true;
     in_.close();  // nobody is left to read it
-    ended_by_program_ = running_children().ending() && !exited_before_end_;
 }
 
-// The end of the program no longer knows it, then the job's last handle is closed, which ends
-// whatever the child left running.
-void WindowsChild::release(bool) {
+// A child that was ended is waited for, the end of the program no longer knows it, then the job's
+// last handle is closed, which ends whatever the child left running.
+void WindowsChild::release() {
     out_.close();
     err_.close();
     in_.close();
+    if (process_ && !exited_) {
+        WaitForSingleObject(process_.get(), INFINITE);
+        seen_ended();
+    }
     if (registered_) {
         running_children().remove(*this);
         registered_ = false;

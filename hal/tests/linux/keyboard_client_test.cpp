@@ -15,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+#include "../temp_folder.hpp"
+
 using namespace velarin::hal;
 namespace fs = std::filesystem;
 

@@ -18,18 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "processes.hpp"
+
 using namespace velarin::hal;
-
-namespace {
-
-std::expected<ProcessOutput, ProcessError> shell(const std::string& script, std::vector<std::string> extra = {},
-                                                 const ProcessOptions& options = {}) {
-    std::vector<std::string> args = {"-c", script, "sh"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return run_process("/bin/sh", args, options);
-}
-
-}  // namespace
+using namespace velarin::hal::testing;
 
 TEST(PosixProcess, ArgumentsArriveUnchangedWithoutAShell) {
     const std::vector<std::string> extra = {"", "two words", "$HOME", "a\"b", "*", "ünï"};
@@ -124,45 +116,6 @@ TEST(PosixProcess, OnlyTheStandardDescriptorsAreInherited) {
 }
 
 namespace {
-
-// Whether the process is gone (or a zombie nobody has reaped yet).
-bool process_gone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
-
-// Whether a process other than a zombie belongs to the process group `group`.
-bool group_running(pid_t group) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const std::size_t close = line.rfind(')');
-        char state = 0;
-        int parent = 0, member_of = 0;
-        if (close == std::string::npos ||
-            std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &parent, &member_of) != 3)
-            continue;
-        if (member_of == group && state != 'Z' && state != 'X') return true;
-    }
-    return false;
-}
-
-// Whether `holds` became true within 20 s, looked at every 10 ms.
-template <typename Condition>
-bool eventually(Condition holds) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        ::usleep(10000);
-    }
-    return true;
-}
 
 // A folder of its own with a FIFO in it, on which a child tells what it started, in one line.
 class Announcements {
@@ -367,38 +320,6 @@ TEST(PosixProcess, DetachedStartIsNotConcernedByTheEndOfTheProgram) {
     const auto started = start_detached_process("true", std::vector<std::string>{});
     EXPECT_TRUE(started.has_value()) << started.error().message;
 }
-
-namespace {
-
-// The session a process belongs to; 0 once it is gone.
-pid_t session_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return 0;
-    const std::size_t close = line.rfind(')');
-    char state = 0;
-    int parent = 0, group = 0, session = 0;
-    if (close == std::string::npos ||
-        std::sscanf(line.c_str() + close + 1, " %c %d %d %d", &state, &parent, &group, &session) != 4)
-        return 0;
-    return session;
-}
-
-// The number a process wrote alone to `file`; 0 while there is none.
-pid_t pid_in(const std::string& file) {
-    std::ifstream in(file);
-    pid_t pid = 0;
-    return in >> pid ? pid : 0;
-}
-
-// The number a process writes alone to `file`, once it is there (waited for at most 20 s).
-pid_t pid_written_to(const std::string& file) {
-    pid_t pid = 0;
-    eventually([&] { return (pid = pid_in(file)) > 0; });
-    return pid;
-}
-
-}  // namespace
 
 // What a tool starts may put itself in a session of its own (so in a process group of its own),
 // as a daemon does, and go on holding the tool's output or not: it is still ended with the tool

@@ -8,6 +8,7 @@
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/process.hpp"
+#include "velarin/hal/system_report_runner.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
@@ -21,6 +22,8 @@
 #include "velarin/ui/window/window_updaters.hpp"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QQuickWindow>
 #include <QStringList>
 
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,8 +39,120 @@ namespace velarin::ui {
 
 namespace {
 
-constexpr std::chrono::seconds kTick{1};
 constexpr std::chrono::seconds kLowBatteryTick{15};
+
+// How long the start-up waits for the reads that fill its page sections (the power status, one
+// temperature, the profiles folder), each a few file reads that answer at once, with room for a
+// busy machine: a read that has not answered by then (a hung driver) leaves its part of the
+// sections as unread, and the monitoring shows its figures, or their absence, from its first
+// second.
+constexpr std::chrono::seconds kStartReadLimit{5};
+// How long it waits for the machine's identity: the firmware table, read at once.
+constexpr std::chrono::seconds kIdentityReadLimit{5};
+// How long it waits for the system report: its run's own limit, and a little more for the answer
+// of a run that the limit ended to come back.
+constexpr std::chrono::seconds kStartReportLimit = hal::kSystemReportTimeLimit + std::chrono::seconds(5);
+
+// Works that the start-up runs off the window's thread, each on a thread of its own, so that the
+// machine's reads (its identity, its system report, its power status and temperature) never hold
+// the window's thread: the start-up waits for their answers while serving the event loop, so
+// that an end request is honoured meanwhile, and for each no longer than its limit. A work that
+// has not answered by then is left to end on its own, owning what it uses. Without a thread (the
+// system refused one) a work runs here.
+class OffWindowWorks {
+    struct Shared {
+        std::mutex mutex;
+        QObject* waker = nullptr;  // cleared before it goes
+    };
+
+public:
+    template <class Result>
+    class Answer {
+    public:
+        // The work's answer, when it came in time.
+        std::optional<Result> take() {
+            std::lock_guard lock(shared_->mutex);
+            return std::move(*slot_);
+        }
+
+    private:
+        friend class OffWindowWorks;
+        Answer(std::shared_ptr<std::optional<Result>> slot, std::shared_ptr<Shared> shared)
+            : slot_(std::move(slot)), shared_(std::move(shared)) {}
+        std::shared_ptr<std::optional<Result>> slot_;
+        std::shared_ptr<Shared> shared_;
+    };
+
+    OffWindowWorks() : shared_(std::make_shared<Shared>()) { shared_->waker = &waker_; }
+    ~OffWindowWorks() {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->waker = nullptr;
+        }
+        for (WorkerThread& thread : threads_)
+            thread.join_for(std::chrono::milliseconds(0));  // detached when it runs on
+    }
+    OffWindowWorks(const OffWindowWorks&) = delete;
+    OffWindowWorks& operator=(const OffWindowWorks&) = delete;
+
+    template <class F>
+    auto start(F work, std::chrono::milliseconds limit) -> Answer<std::invoke_result_t<F&>> {
+        using Result = std::invoke_result_t<F&>;
+        auto slot = std::make_shared<std::optional<Result>>();
+        auto answered = std::make_shared<bool>(false);
+        pending_.push_back({answered, std::chrono::steady_clock::now() + limit});
+        auto shared_work = std::make_shared<F>(std::move(work));
+        auto run = [shared_work, slot, answered, shared = shared_] {
+            Result result = (*shared_work)();
+            std::lock_guard lock(shared->mutex);
+            slot->emplace(std::move(result));
+            *answered = true;
+            if (shared->waker != nullptr)
+                QMetaObject::invokeMethod(
+                    shared->waker, [] {}, Qt::QueuedConnection);
+        };
+        auto thread = WorkerThread::start(ThreadRole::Tool, run);
+        if (thread) {
+            threads_.push_back(std::move(*thread));
+        } else {
+            run();
+        }
+        return Answer<Result>(std::move(slot), shared_);
+    }
+
+    // Waits until each work has answered or is past its limit; false when an end request came
+    // first.
+    bool wait(const std::function<bool()>& end_requested) {
+        // A request from outside wakes this thread at once (its notifier); this look is for the
+        // rest, a few times a second while the start-up waits.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &waker_, [] {});
+        look.start(std::chrono::milliseconds(100));
+        for (;;) {
+            if (waited_for_all()) return true;
+            if (end_requested()) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+private:
+    struct Pending {
+        std::shared_ptr<bool> answered;
+        std::chrono::steady_clock::time_point limit;
+    };
+
+    bool waited_for_all() {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(shared_->mutex);
+        return std::all_of(pending_.begin(), pending_.end(),
+                           [&](const Pending& work) { return *work.answered || now >= work.limit; });
+    }
+
+    std::shared_ptr<Shared> shared_;
+    QObject waker_;
+    std::vector<Pending> pending_;
+    std::vector<WorkerThread> threads_;
+};
 
 }  // namespace
 
@@ -69,7 +185,6 @@ AppServices platform_services() {
     AppServices services;
     services.probe = std::make_shared<hal::PlatformProbe>();
     services.monitor = platform_monitor_sources();
-    services.sampler_reads_the_same_counters = true;
     services.read_identity = [] { return hal::read_identity(hal::PlatformFirmwareSource()); };
     services.config_folder = config_dir();
     services.executable = QCoreApplication::applicationFilePath().toStdString();
@@ -85,6 +200,7 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
     if (!services_.system) services_.system = platform_handler_system();
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
+    plan_to_put_back_ = services_.plan_to_put_back ? services_.plan_to_put_back : std::make_shared<PlanToPutBack>();
 }
 
 // The orderly end, then the windows and what they hold.
@@ -183,13 +299,27 @@ App::StepResult App::read_options() {
     return {};
 }
 
-// Identity and profile, one system report and the catalogue, before any window exists.
+// Identity and profile, one system report and the catalogue, before any window exists. An
+// identity or a report that does not come within its limit is taken as unreadable.
 App::StepResult App::gather_machine() {
-    identity_ = build_identity_block(services_.read_identity(), options_.profiles_folder, *table_);
-    if (auto report = services_.probe->run_system_report()) {
-        startup_report_ = std::move(*report);
+    OffWindowWorks works;
+    auto identity = works.start([read_identity = services_.read_identity, folder = options_.profiles_folder,
+                                 table = table_] { return build_identity_block(read_identity(), folder, *table); },
+                                kIdentityReadLimit);
+    auto report = works.start([probe = services_.probe] { return probe->run_system_report(); }, kStartReportLimit);
+    if (!works.wait([this] { return end_requested(); })) return {};  // the start-up stops at its next step
+    if (auto block = identity.take()) {
+        identity_ = std::move(*block);
     } else {
-        services_.warn("rapport système indisponible : " + hal::display_hal_error(report.error()));
+        identity_ = build_identity_block(std::unexpected(hal::HalError::unavailable("délai de lecture dépassé")),
+                                         options_.profiles_folder, *table_);
+        services_.warn("identité de la machine indisponible : délai de lecture dépassé");
+    }
+    if (auto run = report.take(); run && *run) {
+        startup_report_ = std::move(**run);
+    } else {
+        services_.warn("rapport système indisponible : " +
+                       (run ? hal::display_hal_error(run->error()) : std::string("délai dépassé")));
     }
     if (auto catalog = hal::load_catalog(hal::bios_catalog_toml())) {
         catalog_ = std::move(*catalog);
@@ -204,19 +334,29 @@ App::StepResult App::gather_machine() {
 }
 
 // The twelve page sections, from the start-up report, the profiles folder (loaded again for its
-// own section), the power status and one processor temperature reading.
+// own section), the power status and one processor temperature reading; a read that does not come
+// within kStartReadLimit is taken as unread.
 App::StepResult App::build_page_sections() {
-    const ProfilesLoad profiles = hal::load_profiles(options_.profiles_folder);
-    const auto power_status = services_.probe->power_status();
+    OffWindowWorks works;
+    auto profiles =
+        works.start([folder = options_.profiles_folder] { return hal::load_profiles(folder); }, kStartReadLimit);
+    auto power_status = works.start([probe = services_.probe] { return probe->power_status(); }, kStartReadLimit);
+    auto temperature =
+        works.start([system = services_.system] { return system->read_cpu_temperature(); }, kStartReadLimit);
+    if (!works.wait([this] { return end_requested(); })) return {};
+    const auto late = [] { return hal::HalError::unavailable("délai de lecture dépassé"); };
+    const ProfilesLoad loaded = profiles.take().value_or(
+        std::unexpected(hal::ProfileLoadError{hal::ProfileLoadError::Other, "délai de lecture dépassé"}));
+    const auto status = power_status.take().value_or(std::unexpected(late()));
     const StartupSectionInputs inputs{
         .table = *table_,
         .report = startup_report_,
         .catalog = catalog_ ? &*catalog_ : nullptr,
         .identity = identity_.block,
         .summary = identity_.summary,
-        .profiles = profiles,
-        .power_status = power_status ? std::optional(*power_status) : std::nullopt,
-        .cpu_temperature = temperature_reading(services_.system->read_cpu_temperature()),
+        .profiles = loaded,
+        .power_status = status ? std::optional(*status) : std::nullopt,
+        .cpu_temperature = temperature_reading(temperature.take().value_or(std::unexpected(late()))),
     };
     page_sections.set(ui::build_page_sections(inputs));
     return {};
@@ -267,37 +407,44 @@ App::StepResult App::apply_preferences() {
 }
 
 // The thermal history and the monitoring threads; the first status and monitoring passes, so that
-// the window is filled when it first appears, then the one-second beat that runs both again, at
-// the samples' intake.
+// the window is filled when it first appears. From then on each second's readings, once the
+// reading thread has sent them, wake this thread for the beat that shows them: the figures reach the
+// screen at the first redraw after they were read, and no timer wakes this thread besides. When a
+// second does not come (a read stuck, the machine too busy), the beat comes at its intake instead,
+// the stuck reads handed over first.
 App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    if (auto started = runtime_->start_report_and_sampler(); !started) {
+    second_poster_ = std::make_shared<SecondPoster>();
+    second_poster_->context = &timers_owner_;
+    const auto arrived = [poster = second_poster_, this] {
+        if (poster->pending.exchange(true)) return;
+        std::lock_guard lock(poster->mutex);
+        if (poster->context == nullptr) return;
+        QMetaObject::invokeMethod(
+            poster->context, [this] { beat(); }, Qt::QueuedConnection);
+    };
+    if (auto started = runtime_->start_report_and_readings(arrived); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
 
     status_inputs_.english = options_.english;
     status_inputs_.table = table_;
     status_inputs_.battery_health = startup_report_.battery;
-    status_pass(kept_.window(), status_inputs_, *thermal_history.borrow(), true, *services_.probe);
-
     {
         const auto state = monitor_state_.borrow();
         state->histories = make_monitor_histories(startup_report_);
         state->subtitles = monitor_card_subtitles(*table_, startup_report_);
+        // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
+        status_pass(kept_.window(), status_inputs_, *thermal_history.borrow(), true, state->histories);
+        monitor_pass(kept_.window(), *state, *table_, LiveParts::all());
     }
-    // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
-    ui::monitor_tick(monitor_state_, *services_.probe, latest_readings, *table_, &kept_.window(), LiveParts::all());
 
-    // The beat takes each second's sample at the runtime's intake, half a second into the second:
-    // no hand-over of the samples wakes this thread besides.
+    reading_age_ = ReadingAgeReport::from_environment();  // watching each main window made
     heartbeat_timer_.setSingleShot(true);
     heartbeat_timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] {
-        beat();
-        schedule_beat();
-    });
+    QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] { late_beat(); });
     schedule_beat();
 
     MainWindowSink& window = kept_.window();
@@ -320,8 +467,8 @@ App::StepResult App::wire_handlers() {
         .table = *table_,
         .english = options_.english,
         .read_only = options_.read_only,
-        .probe = *services_.probe,
-        .system = *services_.system,
+        .probe = services_.probe,
+        .system = services_.system,
         .scheduler = scheduler_,
         .config_folder = services_.config_folder,
         .executable = services_.executable,
@@ -334,6 +481,8 @@ App::StepResult App::wire_handlers() {
         .active_plan_label = active_plan_label,
         .page_sections = page_sections,
         .quiet_mode = quiet_mode,
+        .power_status = [this] { return monitor_state_.borrow()->histories.power_status; },
+        .plan_to_put_back = *plan_to_put_back_,
         .exports = {.report = startup_report_,
                     .summary = identity_.summary,
                     .serial_number = identity_.serial_number,
@@ -364,7 +513,7 @@ App::StepResult App::open_first_page() {
 // The active plan as start-up finds it, then the low-battery check every 15 seconds (first one
 // 15 seconds from now).
 App::StepResult App::start_quiet_mode() {
-    refresh_power_plan(kept_.window(), *table_, *services_.system, active_plan_label);
+    handlers_->refresh_power_plan();
     low_battery_timer_.setInterval(kLowBatteryTick);
     QObject::connect(&low_battery_timer_, &QTimer::timeout, &timers_owner_, [this] {
         if (handlers_) handlers_->quiet_mode_tick();
@@ -467,31 +616,30 @@ void App::place_overlay(bool top, bool left) {
     if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
 }
 
-void App::monitor_tick() {
-    // The sampler's reading of this second's step, when one is waiting: the pass reads the
-    // processor counters again only without one (the stand-in beat, the first second).
-    ui::monitor_tick(
-        monitor_state_, *services_.probe, latest_readings, *table_, kept_.window().live(), live_parts_on_screen(),
-        runtime_ && services_.sampler_reads_the_same_counters ? runtime_->take_processor_counters() : std::nullopt);
-}
-
-void App::status_tick() {
-    ui::status_tick(*runtime_, thermal_history, status_inputs_, *services_.probe, kept_.window().live(),
-                    live_parts_on_screen());
-}
-
-// The next beat, at the runtime's next intake.
+// When to look for a second that did not come: the runtime's next intake.
 void App::schedule_beat() {
     const MonitorTimePoint now = runtime_->now();
     heartbeat_timer_.start(std::chrono::ceil<std::chrono::milliseconds>(runtime_->next_intake(now) - now));
 }
 
 // The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
-// that the monitoring pass of the same second stored, beside that second's temperature and power.
+// that the same beat stored, beside that second's temperature and power.
 void App::beat() {
-    status_tick();
-    monitor_tick();
+    if (second_poster_) second_poster_->pending.store(false);
+    if (!runtime_) return;
+    ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_, kept_.window().live(),
+             live_parts_on_screen());
+    if (reading_age_) {
+        const auto state = monitor_state_.borrow();
+        reading_age_->beat_brought(state->temperature_read_at, state->power_measured_at);
+    }
     overlay_tick();
+    if (stage_ != Stage::ShutDown) schedule_beat();
+}
+
+void App::late_beat() {
+    if (runtime_) runtime_->check_stuck_reads();
+    beat();
 }
 
 void App::overlay_tick() {

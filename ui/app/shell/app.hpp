@@ -31,6 +31,7 @@
 #include "desktop_handlers.hpp"
 #include "kept_main_window.hpp"
 #include "qt_scheduler.hpp"
+#include "reading_age.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 
@@ -49,7 +50,7 @@
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/storage/preferences.hpp"
@@ -65,6 +66,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
 #include <chrono>
 #include <expected>
 #include <filesystem>
@@ -96,9 +98,14 @@ struct AppServices {
     // Told the name of each step of the start-up as it begins (the name of its line in the
     // start-up times), before the step runs; the tests raise end requests from here.
     std::function<void(std::string_view step)> start_step_begins;
-    // The sampler's probe reads the same machine as `probe`: the monitoring pass then takes the
-    // processor counters the sampler read in the same second instead of reading them again.
-    bool sampler_reads_the_same_counters = false;
+    // Told as the orderly end begins (whatever asked for it): the program's watchdog then watches
+    // the end's time. Nothing when null.
+    std::function<void()> end_begins;
+    // Whether this end may put the replaced plan back: false when another thread's end has taken
+    // that step (the program's emergency end). Always when null.
+    std::function<bool()> claim_plan_put_back;
+    // Where the plan that quiet mode replaced is kept for every thread; the App's own when null.
+    std::shared_ptr<PlanToPutBack> plan_to_put_back;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -161,13 +168,14 @@ public:
     // Moves the shown overlay to its corner of the monitor that holds it.
     void place_overlay(bool top, bool left);
 
-    // One pass of each beat's work (once a second; the overlay's while it is shown). The cards,
-    // curves and rows are rebuilt for the page on screen only.
-    void monitor_tick();
-    void status_tick();
-    void overlay_tick();
-    // The one-second beat: the status pass, the monitoring pass, then the overlay pass.
+    // The one-second beat: what the reading threads sent taken in, the monitoring and status
+    // passes for the page on screen, then the overlay's. The cards, curves and rows are rebuilt
+    // for the page on screen only.
     void beat();
+    // The beat at a second's intake when its readings did not come: the stuck reads handed over
+    // first (a stand-by reading thread takes the turn), then the beat.
+    void late_beat();
+    void overlay_tick();
 
     // The main window's page on screen: page_index while the window is shown and not minimised;
     // none while it is hidden (in the notification area), minimised or gone.
@@ -311,6 +319,8 @@ private:
     StatusInputs status_inputs_;
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
+    // The plan quiet mode replaced, for the end, from whichever thread serves it.
+    std::shared_ptr<PlanToPutBack> plan_to_put_back_;
 
     KeptMainWindow kept_;
     std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
@@ -338,7 +348,17 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    QTimer heartbeat_timer_;  // the beat, once a second at the samples' intake
+    // What a reading thread reaches to wake this thread for the beat: the context is cleared,
+    // under the lock, when the end begins; one wake waiting at most. The beat clears `pending`
+    // without the lock, so that it never waits on the reading thread that woke it.
+    struct SecondPoster {
+        std::mutex mutex;
+        QObject* context = nullptr;
+        std::atomic<bool> pending = false;
+    };
+    std::shared_ptr<SecondPoster> second_poster_;
+    std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
+    QTimer heartbeat_timer_;                         // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
 };

@@ -16,6 +16,8 @@ namespace {
 
 // How long the end waits for background work (its tools are ended first).
 constexpr std::chrono::milliseconds kBackgroundStopLimit{250};
+// How long it waits for the replaced plan to be put back.
+constexpr std::chrono::milliseconds kPlanPutBackLimit{300};
 
 }  // namespace
 
@@ -38,6 +40,7 @@ std::span<const App::EndStep> App::end_steps() {
 void App::shutdown() {
     if (stage_ == Stage::ShutDown) return;
     stage_ = Stage::ShutDown;
+    if (services_.end_begins) services_.end_begins();
     for (const EndStep& step : end_steps()) {
         (this->*step.run)();
         end_times_step(step.name);
@@ -61,14 +64,26 @@ void App::hide_windows() {
 void App::ask_threads_to_stop() {
     low_battery_timer_.stop();
     heartbeat_timer_.stop();
+    if (second_poster_) {
+        std::lock_guard lock(second_poster_->mutex);
+        second_poster_->context = nullptr;
+    }
     if (runtime_) runtime_->request_stop();
 }
 
 // An end request ended the children at once and refused new ones; putting the replaced plan
-// back may need one (powercfg). The children are ended again next.
+// back may need one (powercfg). The children are ended again next. The switch runs off this
+// thread and is waited for a bounded time: a device that hangs does not hold the end.
 void App::put_plan_back() {
     hal::allow_child_processes();
-    if (handlers_) handlers_->restore_at_exit();
+    const bool ours = !services_.claim_plan_put_back || services_.claim_plan_put_back();
+    if (handlers_ && ours) {
+        if (const auto guid = handlers_->plan_to_put_back()) {
+            const auto switched = run_within(
+                kPlanPutBackLimit, [system = services_.system, guid = *guid] { return system->set_power_plan(guid); });
+            handlers_->put_back_done(*guid, switched);
+        }
+    }
     handlers_.reset();
     later_starts_.reset();
 }

@@ -17,9 +17,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace velarin::ui {
@@ -204,6 +206,7 @@ App::StepResult App::make_main_window() {
 // event loop's next turn; its place and size are kept as they change.
 void App::follow_main_window() {
     QQuickWindow* window = main_window_->window();
+    if (reading_age_) reading_age_->watch(*window);
     QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this](bool visible) {
         page_on_screen_changed();
         if (!visible) QTimer::singleShot(0, &timers_owner_, [this] { release_main_window(); });
@@ -267,7 +270,17 @@ void App::restore_view(QQuickWindow& window) {
     if (!view_.page || *view_.page != kept_.window().get(main_window::page_index)) return;
     QQuickItem* scroll_view = page_scroll_view(window);
     if (scroll_view == nullptr) return;
-    if (QObject* flickable = page_flickable(window)) flickable->setProperty("contentY", view_.scroll);
+    // The flickable keeps its content in bounds as the page is laid out, which would undo a scroll
+    // set now, before the window has a size: it is set once the first frame's layout is done,
+    // before that frame is drawn.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [once, &window, scroll = view_.scroll] {
+        QObject::disconnect(*once);
+        QObject* flickable = page_flickable(window);
+        if (flickable == nullptr) return;
+        const double limit = flickable->property("contentHeight").toDouble() - flickable->property("height").toDouble();
+        flickable->setProperty("contentY", std::clamp(scroll, 0.0, std::max(limit, 0.0)));
+    });
     if (QQuickItem* page = scroll_view->parentItem()) {
         if (auto* entrance = page->property("entrance").value<QObject*>()) {
             QMetaObject::invokeMethod(entrance, "complete");

@@ -42,8 +42,8 @@ struct DesktopHandlerSetup {
     const TextTable& table;
     bool english = false;
     bool read_only = false;
-    hal::SystemProbe& probe;
-    HandlerSystem& system;
+    std::shared_ptr<hal::SystemProbe> probe;
+    std::shared_ptr<HandlerSystem> system;
     Scheduler& scheduler;
     std::optional<std::filesystem::path> config_folder;
     std::optional<std::filesystem::path> executable;
@@ -60,6 +60,10 @@ struct DesktopHandlerSetup {
     Cell<std::string> active_plan_label;
     Cell<PageSections> page_sections;
     Cell<QuietModeState> quiet_mode;
+
+    // The newest power status the monitoring read; where the plan to put back is kept for the end.
+    std::function<std::optional<hal::PowerStatus>()> power_status;
+    PlanToPutBack& plan_to_put_back;
 
     ExportInputs exports;              // copies of the start-up report, summary, serial, Diagnostics rows
     hal::SystemReport startup_report;  // for the Thermal section
@@ -83,8 +87,14 @@ public:
 
     // The low-battery timer's work, every 15 seconds.
     void quiet_mode_tick() { quiet_mode_.tick(); }
-    // Before the program ends: the plan that quiet mode replaced goes back.
-    void restore_at_exit() { quiet_mode_.restore_at_exit(); }
+    // The active plan read and shown when it comes (start-up's).
+    void refresh_power_plan() { ui::refresh_power_plan(context_, active_plan_label_); }
+    // Before the program ends: the plan that quiet mode replaced, and its putting back's outcome
+    // (nothing when it did not answer in time).
+    std::optional<std::string> plan_to_put_back() const { return quiet_mode_.plan_to_put_back(); }
+    void put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched) {
+        quiet_mode_.put_back_done(guid, switched);
+    }
 
 private:
     // Deferred work that has not run when the handlers go is dropped.
@@ -114,6 +124,8 @@ private:
 
     OwnScheduler scheduler_;
     std::unique_ptr<QtMain> main_target_;
+    DeviceQueues devices_;
+    Cell<std::string> active_plan_label_;
     HandlerContext context_;
 
     PreferenceHandlers preferences_;

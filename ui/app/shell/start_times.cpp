@@ -63,6 +63,20 @@ void clock_step(StartClock& state, const char* prefix, const char* step) {
     state.previous_ns = now;
 }
 
+// The request's moment since 1970, through the two clocks' present; printed as the end's first line.
+void print_request(std::int64_t now_ns, std::int64_t origin_ns) {
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        (now_ns - origin_ns) / 1000;
+    std::fprintf(stderr, "fin : demande à %lld\n", static_cast<long long>(wall));
+}
+
+std::int64_t origin_of(const std::optional<Steady::time_point>& requested, std::int64_t now_ns) {
+    return requested ? std::chrono::duration_cast<std::chrono::nanoseconds>(requested->time_since_epoch()).count()
+                     : now_ns;
+}
+
 }  // namespace
 
 void start_times_begin() {
@@ -98,20 +112,21 @@ void end_times_step(const char* step) {
     const std::int64_t now = steady_ns();
     if (!state.begun) {
         state.begun = true;
-        const auto requested = state.request_moment ? state.request_moment() : std::nullopt;
-        state.origin_ns =
-            requested ? std::chrono::duration_cast<std::chrono::nanoseconds>(requested->time_since_epoch()).count()
-                      : now;
+        state.origin_ns = origin_of(state.request_moment ? state.request_moment() : std::nullopt, now);
         state.previous_ns = state.origin_ns;
-        // The request's moment since 1970, through the two clocks' present.
-        const auto wall =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count() -
-            (now - state.origin_ns) / 1000;
-        std::fprintf(stderr, "fin : demande à %lld\n", static_cast<long long>(wall));
+        print_request(now, state.origin_ns);
     }
     print_step("fin", step, now - state.origin_ns, now - state.previous_ns);
     state.previous_ns = now;
+}
+
+void end_times_emergency(const char* step, std::optional<Steady::time_point> requested) {
+    // Read as start_times_begin left it, before any thread could come here.
+    if (!end_clock().on) return;
+    const std::int64_t now = steady_ns();
+    const std::int64_t origin = origin_of(requested, now);
+    print_request(now, origin);
+    print_step("fin", step, now - origin, now - origin);
 }
 
 }  // namespace velarin::ui

@@ -41,5 +41,8 @@ void end_times_request_moment(std::function<std::optional<std::chrono::steady_cl
 // The step of the end that has just ended (a plain ASCII name), on the interface thread. The
 // first one starts the end's clock when no request came from outside.
 void end_times_step(const char* step);
+// The end served from another thread (the watchdog's): its one line, timed from `requested` (the
+// moment of the first request, or of this line when none is known), with the request's moment.
+void end_times_emergency(const char* step, std::optional<std::chrono::steady_clock::time_point> requested);
 
 }  // namespace velarin::ui

@@ -121,6 +121,7 @@ PageScaffold {
             line_path: page.window.power_card.line_path
             subtitle: page.window.power_card.subtitle
             footnote: page.window.power_card.footnote
+            full_footnote: page.window.power_card.full_footnote
             area_path: page.window.power_card.area_path
             kind: page.window.power_card.kind
             title: page.window.power_card.title

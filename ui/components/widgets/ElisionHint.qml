@@ -3,9 +3,10 @@ import QtQuick
 // The full text of texts cut with an ellipsis, in a tooltip while the pointer rests on the area
 // this item covers (its parent by default). Nothing happens while every text fits; the tooltip
 // shows only the texts that are visible, one per line (wrapped at 420 px), after `delay` ms, and
-// closes when the pointer leaves. It takes no clicks and no keys. The tooltip is drawn by plain items
-// over the window's content: a popup of the toolkit's controls library would load that library and
-// its style, a few megabytes, for this alone.
+// closes when the pointer leaves. A text the program shortened itself shows whole (`whole_text`).
+// It takes no clicks and no keys. The tooltip is drawn by plain items over the window's content: a
+// popup of the toolkit's controls library would load that library and its style, a few megabytes,
+// for this alone.
 //
 //     StaticText { id: value_text; elide: Text.ElideRight; maximumLineCount: 1 }
 //     ElisionHint { texts: [value_text, source_text] }
@@ -14,8 +15,14 @@ Item {
 
     property list<Item> texts
     property int delay: 600
+    // The whole of a text that the program shortened before it reached the screen (the first of
+    // `texts`): shown in its place under the pointer, whether or not the shortened text fits.
+    property string whole_text: ""
 
+    readonly property bool shortened: whole_text !== "" && texts.length > 0 && texts[0] && texts[0].visible
     readonly property bool needed: {
+        if (shortened)
+            return true;
         for (let i = 0; i < texts.length; ++i) {
             if (texts[i] && texts[i].visible && texts[i].truncated)
                 return true;
@@ -23,6 +30,8 @@ Item {
         return false;
     }
     readonly property string full_text: {
+        if (shortened)
+            return whole_text;
         const lines = [];
         for (let i = 0; i < texts.length; ++i) {
             if (texts[i] && texts[i].visible && texts[i].text !== "")

@@ -7,8 +7,9 @@ import QtQuick.Layouts
 // footnote at its foot. It shows only what its record says.
 //
 // The card's required properties are the fields of one metric record (a StatCard row,
-// row_records.hpp): the texts line_path, subtitle, footnote, area_path, kind, title, scale_top,
-// scale_bottom and value, and the number reading, which the card does not show. A repeater over a
+// row_records.hpp): the texts line_path, subtitle, footnote, full_footnote (the footnote whole,
+// shown under the pointer), area_path, kind, title, scale_top, scale_bottom and value, and the
+// number reading, which the card does not show. A repeater over a
 // StatCardModel fills them from the row's roles; a field the card lacks or misnames is an error
 // at creation, not an empty text. Both paths are SVG path data
 // in a box 1000 wide and 100 high, y = 0 at the top, mapped onto the chart with x and y scaled
@@ -30,6 +31,7 @@ Rectangle {
     required property string line_path
     required property string subtitle
     required property string footnote
+    required property string full_footnote
     required property string area_path
     required property string kind
     required property string title
@@ -310,10 +312,12 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
 
-                // A cut footnote (a reading's failure, say) shows whole under the pointer.
+                // A cut footnote (a reading's failure, say) shows whole under the pointer, also
+                // when the program shortened it (full_footnote).
                 ElisionHint {
                     objectName: "footnote_hint"
                     texts: [footnote]
+                    whole_text: root.full_footnote
                 }
             }
         }

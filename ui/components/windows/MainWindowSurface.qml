@@ -65,7 +65,7 @@ Window {
     property string battery_power_text: ""
     property string battery_time_text: ""
     property string battery_power_note: ""
-    property var power_card: ({ line_path: "", subtitle: "", footnote: "", area_path: "", kind: "", title: "", scale_top: "", scale_bottom: "", value: "", reading: 0 })
+    property var power_card: ({ line_path: "", subtitle: "", footnote: "", full_footnote: "", area_path: "", kind: "", title: "", scale_top: "", scale_bottom: "", value: "", reading: 0 })
     property StatCardModel thermal_cards: StatCardModel {}
     property string thermal_status: ""
     property string thermal_history_note: ""

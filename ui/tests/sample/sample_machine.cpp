@@ -198,8 +198,8 @@ hal::PowerStatus x260_power_status() { return {hal::AcLineStatus::Offline, hal::
 hal::BatteryHealth x260_battery_health() { return {46400, 34800, 412}; }
 
 rows::StatCard card_row(const StatCard& c) {
-    return {q(c.line_path), q(c.subtitle),  q(c.footnote),     q(c.area_path), q(c.kind),
-            q(c.title),     q(c.scale_top), q(c.scale_bottom), q(c.value),     c.reading};
+    return {q(c.line_path), q(c.subtitle),  q(c.footnote),     q(c.full_footnote), q(c.area_path), q(c.kind),
+            q(c.title),     q(c.scale_top), q(c.scale_bottom), q(c.value),         c.reading};
 }
 
 rows::PageSection section_row(const PageSection& section) {
@@ -456,7 +456,9 @@ void fill_performance(MainWindow& window, bool english) {
     ThermalHistory thermal;
     MonitorSample sample = alert_inputs().window.back();
     thermal.samples.push_back(ThermalSample{sample, 60});
-    show_power_readings(sink, table, thermal, x260_power_status());
+    MonitorHistories readings;
+    readings.power_status = x260_power_status();
+    show_power_readings(sink, table, thermal, readings);
 
     // The Balanced plan (index 0).
     window.set("usage_mode", 0);

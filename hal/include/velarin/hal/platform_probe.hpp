@@ -39,7 +39,9 @@ using PlatformProbe = WindowsProbe;
 // the next; the power_supply and drm folders are listed at the first reading and again only
 // when a kept file fails or nothing was found (a battery that comes or goes is still seen).
 // /proc/stat is read once for a cpu_times() and the per_core_counters() that follows it in the
-// same monitoring step. Safe to call from several threads.
+// same monitoring step. Safe to call from several threads; each source (the processor counters,
+// memory, graphics, battery, power status) has a lock of its own, so that a read that never
+// returns holds up only the calls of its own source.
 class LinuxProbe final : public SystemProbe {
 public:
     explicit LinuxProbe(std::filesystem::path root = default_sysfs_root());

@@ -68,11 +68,14 @@ struct ProcessError {
 // the child. `program` is a path or, without a folder, a name found by the system's search.
 // The child inherits only its standard handles. Everything it starts is ended with it when a
 // limit is passed: on Windows it runs in a job object that also ends, when the run returns,
-// whatever it left running; on Linux a keeper process of its own is the child subreaper of all
-// it starts, in whatever session or process group, and ends all of it; what the child left
-// running with its output captured runs on until it ends by itself or the program ends it
-// (end_child_processes(), or the program's own end, even by a crash), and what it left when its
-// output was not captured (a clipboard's server) outlives the program.
+// whatever it left running; on Linux a run keeper of its own, forked by the program's keeper
+// (velarin-keeper, beside the program's executable: nothing of the caller's memory is copied), is
+// the child subreaper of all it starts, in whatever session or process group, and ends all of it;
+// what the child left running with its output captured is held by the program's keeper until it
+// ends by itself or the program ends it (end_child_processes(), or the program's own end, even by
+// a crash), and what it left when its output was not captured (a clipboard's server) outlives the
+// program. A child that stops or kills its keeper lifts no limit: its process group is then ended
+// from here. The child starts in the caller's working folder, with the caller's environment.
 std::expected<ProcessOutput, ProcessError> run_process(std::string_view program, std::span<const std::string> arguments,
                                                        const ProcessOptions& options = {});
 

@@ -1,13 +1,10 @@
 #include "velarin/ui/handlers/backlight.hpp"
 
 #include <algorithm>
-#include <chrono>
 
 namespace velarin::ui {
 namespace {
 
-constexpr std::chrono::milliseconds kWriteDelay{20};
-constexpr std::chrono::milliseconds kReadDelay{30};
 constexpr std::string_view kSubject = "rétroéclairage";
 
 std::string entry(const TextTable& table, TextEntry which) { return std::string(table[which]); }
@@ -109,7 +106,7 @@ void BacklightHandlers::keyboard_backlight_step() {
     }
     window->set(main_window::backlight_level_text, context_.text(TextEntry::BacklightReading));
     window->set(main_window::backlight_note, context_.text(TextEntry::BacklightDetecting));
-    context_.scheduler.after(kWriteDelay, [this, next] { write_backlight_level(next); });
+    write_backlight_level(next);
 }
 
 void BacklightHandlers::refresh_devices() {
@@ -122,24 +119,29 @@ void BacklightHandlers::refresh_backlight_state() {
         window->set(main_window::backlight_level_text, context_.text(TextEntry::BacklightReading));
         window->set(main_window::backlight_note, context_.text(TextEntry::BacklightDetecting));
     }
-    context_.scheduler.after(kReadDelay, [this] {
-        if (context_.main_window.live() == nullptr) return;
-        show_state(context_.probe.keyboard_read());
-    });
+    context_.devices.keyboard.run([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
+                                  [this](hal::HalResult<hal::KeyboardState> read) {
+                                      if (context_.main_window.live() == nullptr) return;
+                                      show_state(read);
+                                  });
 }
 
 void BacklightHandlers::write_backlight_level(std::uint8_t level) {
     if (context_.main_window.live() == nullptr) return;
-    const auto written = context_.probe.keyboard_write(level);
-    const std::string detail = "niveau " + std::to_string(level);
-    if (written) {
-        show_state(written);
-        show_journal_failure(context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
-        return;
-    }
-    show_failure(written.error());
-    show_journal_failure(context_.journal().record(JournalActor::User, kSubject, detail,
-                                                   JournalResult::failed(error_text(written.error()))));
+    context_.devices.keyboard.run(
+        [level](hal::SystemProbe& probe) { return probe.keyboard_write(level); },
+        [this, level](hal::HalResult<hal::KeyboardState> written) {
+            const std::string detail = "niveau " + std::to_string(level);
+            if (written) {
+                if (context_.main_window.live() != nullptr) show_state(written);
+                show_journal_failure(
+                    context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
+                return;
+            }
+            show_failure(written.error());
+            show_journal_failure(context_.journal().record(JournalActor::User, kSubject, detail,
+                                                           JournalResult::failed(error_text(written.error()))));
+        });
 }
 
 void BacklightHandlers::show_journal_failure(const IoResult<void>& journaled) {

@@ -27,7 +27,10 @@ void ExportHandlers::save_health_report() {
     input.system_report = inputs_.report;
     input.serial_number = inputs_.serial_number;
     input.generated_at = context_.unix_now();
-    if (const auto status = context_.probe.power_status()) input.battery_presence = status->battery;
+    // The newest power status the monitoring read: nothing is read here.
+    if (const auto status = context_.power_status ? context_.power_status() : std::nullopt) {
+        input.battery_presence = status->battery;
+    }
     // The Downloads folder is asked of a tool: written off the interface thread.
     HandlerSystem& system = context_.system;
     MainWindowTarget& target = context_.main_window;

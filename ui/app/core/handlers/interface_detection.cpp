@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 
 #include "velarin/ui/handlers/backlight.hpp"
 #include "velarin/ui/texts/number_format.hpp"
@@ -42,11 +43,11 @@ std::optional<std::string> processor_vendor(const std::optional<std::string>& cp
     return std::nullopt;
 }
 
-InterfaceProbes probe_interfaces(const HandlerContext& context, const DetectionInputs& inputs) {
+InterfaceProbes probes_without_devices(const DetectionInputs& inputs) {
     InterfaceProbes probes{
-        .keyboard = text_outcome(context.probe.keyboard_read()),
-        .temperature = text_outcome(context.system.read_cpu_temperature()),
-        .power_plan = text_outcome(context.system.active_power_plan()),
+        .keyboard = std::unexpected(std::string()),
+        .temperature = std::unexpected(std::string()),
+        .power_plan = std::unexpected(std::string()),
         .catalog_entry = std::unexpected(std::string(kCatalogNotLoaded)),
         .vendor = processor_vendor(inputs.cpu_name),
         .clipboard_tool = false,
@@ -55,7 +56,6 @@ InterfaceProbes probe_interfaces(const HandlerContext& context, const DetectionI
         const hal::CatalogEntry* found = hal::find_catalog_entry(*inputs.catalog, inputs.mtm, inputs.model);
         probes.catalog_entry = found ? std::optional(inputs.catalog->updated) : std::nullopt;
     }
-    probes.clipboard_tool = context.system.clipboard_tool_present();
     return probes;
 }
 
@@ -128,10 +128,39 @@ std::vector<GaugeRow> compatibility_rows_to_model(std::vector<InterfaceRow> rows
 
 void run_interface_detection(const HandlerContext& context, const DetectionInputs& inputs) {
     if (context.main_window.live() == nullptr) return;
-    auto rows = compatibility_rows_to_model(build_compatibility_rows(probe_interfaces(context, inputs), context.table),
-                                            context.table);
-    context.main_window.set_compatibility_rows(rows);
-    if (MainWindowSink* window = context.main_window.live()) window->set(main_window::compatibility_status, "");
+    auto probes = std::make_shared<InterfaceProbes>(probes_without_devices(inputs));
+    const auto show = [&context, probes] {
+        auto rows = compatibility_rows_to_model(build_compatibility_rows(*probes, context.table), context.table);
+        context.main_window.set_compatibility_rows(rows);
+        if (MainWindowSink* window = context.main_window.live()) window->set(main_window::compatibility_status, "");
+    };
+    struct PlanAndClipboard {
+        hal::HalResult<std::string> plan;
+        bool clipboard_tool = false;
+    };
+    const auto plan_and_clipboard = [&context, probes, show] {
+        context.devices.plans.run(
+            [](HandlerSystem& system) {
+                return PlanAndClipboard{system.active_power_plan(), system.clipboard_tool_present()};
+            },
+            [probes, show](PlanAndClipboard found) {
+                probes->power_plan = text_outcome(found.plan);
+                probes->clipboard_tool = found.clipboard_tool;
+                show();
+            });
+    };
+    const auto temperature = [&context, probes, plan_and_clipboard] {
+        context.devices.temperature.run([](HandlerSystem& system) { return system.read_cpu_temperature(); },
+                                        [probes, plan_and_clipboard](hal::HalResult<double> read) {
+                                            probes->temperature = text_outcome(read);
+                                            plan_and_clipboard();
+                                        });
+    };
+    context.devices.keyboard.run([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
+                                 [probes, temperature](hal::HalResult<hal::KeyboardState> read) {
+                                     probes->keyboard = text_outcome(read);
+                                     temperature();
+                                 });
 }
 
 }  // namespace velarin::ui

@@ -10,6 +10,8 @@ constexpr std::string_view kSwitchDetail = "économie d'énergie (batterie faibl
 
 std::string restored_detail(std::string_view guid) { return "plan précédent restauré (" + std::string(guid) + ")"; }
 std::string restore_failed_detail(std::string_view guid) { return "restauration du plan " + std::string(guid); }
+// The end gave up waiting for the switch.
+constexpr std::string_view kNoAnswer = "pas de réponse à temps";
 
 }  // namespace
 
@@ -18,81 +20,124 @@ bool battery_low(const hal::PowerStatus& status, bool auto_quiet) {
            *status.percent <= kQuietModeThreshold;
 }
 
+void publish_plan(PlanToPutBack& published, const QuietModeState& state) {
+    published.with([&](std::optional<std::string>& plan) { plan = state.remembered_plan; });
+}
+
+void QuietMode::publish() { publish_plan(context_.plan_to_put_back, state_.get()); }
+
 void QuietMode::tick() {
-    if (context_.read_only) return;
+    if (context_.read_only || busy_) return;
     const bool auto_quiet = preferences_.get().auto_quiet;
-    const auto status = context_.probe.power_status();
+    const auto status = context_.power_status ? context_.power_status() : std::nullopt;
     if (!status) return;
 
-    QuietModeState state = state_.get();
+    const QuietModeState state = state_.get();
     if (battery_low(*status, auto_quiet)) {
-        if (!state.remembered_plan && !state.held_off) switch_to_power_saver(state);
-    } else {
-        // The low-battery spell is over: a later one switches again, and reports again.
-        state.held_off = false;
-        state.read_failing = false;
-        state.switch_failing = false;
-        if (state.remembered_plan) restore(state);
-    }
-    state_.set(std::move(state));
-}
-
-void QuietMode::switch_to_power_saver(QuietModeState& state) {
-    const auto active = context_.system.active_power_plan();
-    if (!active) {
-        if (!state.read_failing) context_.warn("plan actif illisible : " + error_text(active.error()));
-        state.read_failing = true;
+        if (!state.remembered_plan && !state.held_off) switch_to_power_saver();
         return;
     }
-    state.read_failing = false;
-    const auto switched = context_.system.set_power_plan(hal::kPowerSaverPlan);
-    if (!switched) {
-        if (!state.switch_failing) {
-            const std::string message = error_text(switched.error());
-            context_.warn("mode silencieux non appliqué : " + message);
-            context_.journal().record(JournalActor::Velarin, kSubject, kSwitchDetail, JournalResult::failed(message));
-        }
-        state.switch_failing = true;
-        return;
+    // The low-battery spell is over: a later one switches again, and reports again.
+    {
+        auto kept = state_.borrow();
+        kept->held_off = false;
+        kept->read_failing = false;
+        kept->switch_failing = false;
     }
-    state.switch_failing = false;
-    state.remembered_plan = *active;
-    active_plan_label_.set(std::string(context_.text(TextEntry::EcoModeLabel)));
-    context_.journal().record(JournalActor::Velarin, kSubject, kSwitchDetail, JournalResult::ok());
+    if (state.remembered_plan) restore(*state.remembered_plan);
 }
 
-void QuietMode::restore(QuietModeState& state) {
-    const std::string guid = *state.remembered_plan;
-    const auto switched = context_.system.set_power_plan(guid);
-    if (!switched) {
-        if (!state.restore_failing) {
-            const std::string message = error_text(switched.error());
-            context_.warn("plan précédent non restauré : " + message);
-            context_.journal().record(JournalActor::Velarin, kSubject, restore_failed_detail(guid),
-                                      JournalResult::failed(message));
-        }
-        state.restore_failing = true;
-        return;
-    }
-    state.restore_failing = false;
-    state.remembered_plan.reset();
-    active_plan_label_.set(plan_display_name(guid, context_.table).name);
-    context_.journal().record(JournalActor::Velarin, kSubject, restored_detail(guid), JournalResult::ok());
+namespace {
+
+// The switch to power saver: the plan it replaces, read first, then the switch (not tried when
+// the read failed).
+struct SaverSwitch {
+    hal::HalResult<std::string> active;
+    std::optional<hal::HalResult<void>> switched;
+};
+
+}  // namespace
+
+void QuietMode::switch_to_power_saver() {
+    busy_ = true;
+    context_.devices.plans.run(
+        [](HandlerSystem& system) {
+            SaverSwitch done{system.active_power_plan(), std::nullopt};
+            if (done.active) done.switched = system.set_power_plan(hal::kPowerSaverPlan);
+            return done;
+        },
+        [this](SaverSwitch done) {
+            busy_ = false;
+            auto state = state_.borrow();
+            if (!done.active) {
+                if (!state->read_failing) context_.warn("plan actif illisible : " + error_text(done.active.error()));
+                state->read_failing = true;
+                return;
+            }
+            state->read_failing = false;
+            if (!*done.switched) {
+                if (!state->switch_failing) {
+                    const std::string message = error_text(done.switched->error());
+                    context_.warn("mode silencieux non appliqué : " + message);
+                    context_.journal().record(JournalActor::Velarin, kSubject, kSwitchDetail,
+                                              JournalResult::failed(message));
+                }
+                state->switch_failing = true;
+                return;
+            }
+            state->switch_failing = false;
+            state->remembered_plan = *done.active;
+            publish_plan(context_.plan_to_put_back, *state);
+            active_plan_label_.set(std::string(context_.text(TextEntry::EcoModeLabel)));
+            context_.journal().record(JournalActor::Velarin, kSubject, kSwitchDetail, JournalResult::ok());
+        });
 }
 
-void QuietMode::restore_at_exit() {
-    const std::optional<std::string> remembered = state_.get().remembered_plan;
-    if (!remembered) return;
-    const auto switched = context_.system.set_power_plan(*remembered);
-    if (switched) {
+void QuietMode::restore(const std::string& guid) {
+    busy_ = true;
+    context_.devices.plans.run(
+        [guid](HandlerSystem& system) { return system.set_power_plan(guid); },
+        [this, guid](hal::HalResult<void> switched) {
+            busy_ = false;
+            auto state = state_.borrow();
+            if (!switched) {
+                if (!state->restore_failing) {
+                    const std::string message = error_text(switched.error());
+                    context_.warn("plan précédent non restauré : " + message);
+                    context_.journal().record(JournalActor::Velarin, kSubject, restore_failed_detail(guid),
+                                              JournalResult::failed(message));
+                }
+                state->restore_failing = true;
+                return;
+            }
+            state->restore_failing = false;
+            // The user may have chosen a plan meanwhile: that one stands, this one was put back.
+            if (state->remembered_plan == guid) state->remembered_plan.reset();
+            publish_plan(context_.plan_to_put_back, *state);
+            active_plan_label_.set(plan_display_name(guid, context_.table).name);
+            context_.journal().record(JournalActor::Velarin, kSubject, restored_detail(guid), JournalResult::ok());
+        });
+}
+
+std::optional<std::string> QuietMode::plan_to_put_back() const { return state_.get().remembered_plan; }
+
+void journal_put_back(const ChangeJournal& journal, const std::function<void(std::string_view)>& warn,
+                      std::string_view guid, const std::optional<hal::HalResult<void>>& switched) {
+    if (switched && *switched) {
+        journal.record(JournalActor::Velarin, kSubject, restored_detail(guid), JournalResult::ok());
+        return;
+    }
+    const std::string message = switched ? error_text(switched->error()) : std::string(kNoAnswer);
+    if (warn) warn("plan précédent non restauré : " + message);
+    journal.record(JournalActor::Velarin, kSubject, restore_failed_detail(guid), JournalResult::failed(message));
+}
+
+void QuietMode::put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched) {
+    if (switched && *switched) {
         state_.borrow()->remembered_plan.reset();
-        context_.journal().record(JournalActor::Velarin, kSubject, restored_detail(*remembered), JournalResult::ok());
-        return;
+        publish();
     }
-    const std::string message = error_text(switched.error());
-    context_.warn("plan précédent non restauré : " + message);
-    context_.journal().record(JournalActor::Velarin, kSubject, restore_failed_detail(*remembered),
-                              JournalResult::failed(message));
+    journal_put_back(context_.journal(), context_.warn, guid, switched);
 }
 
 }  // namespace velarin::ui

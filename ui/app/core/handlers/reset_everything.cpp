@@ -1,6 +1,7 @@
 #include "velarin/ui/handlers/reset_everything.hpp"
 
 #include "velarin/ui/handlers/power_plans.hpp"
+#include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
@@ -16,7 +17,7 @@ constexpr std::string_view kPreferencesSubject = "préférences";
 
 void ResetEverything::reset_everything() {
     MainWindowSink* window = context_.main_window.live();
-    if (window == nullptr) return;
+    if (window == nullptr || busy_) return;
     const ChangeJournal journal = context_.journal();
     if (context_.read_only) {
         const auto journaled = journal.record(JournalActor::User, kResetSubject, "tout remettre à zéro",
@@ -26,15 +27,94 @@ void ResetEverything::reset_everything() {
         return;
     }
     window->set(main_window::reset_everything_status, context_.text(TextEntry::Resetting));
+    busy_ = true;
+    counts_ = Counts{};
+    reset_backlight();
+}
 
-    Counts counts;
-    reset_backlight(*window, counts);
-    restore_plan(counts);
-    remove_autostart(counts);
-    const Preferences defaults = write_default_preferences(counts);
-    counts.note(journal.record(
+void ResetEverything::reset_backlight() {
+    const MainWindowSink* window = context_.main_window.live();
+    if (window != nullptr && !window->get(main_window::backlight_available) && !backlight_.detected()) {
+        // The Devices page has not been opened yet: the interface is read now, and shown as that
+        // page would show it.
+        context_.devices.keyboard.run([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
+                                      [this](hal::HalResult<hal::KeyboardState> read) {
+                                          backlight_.show_state(read);
+                                          turn_backlight_off();
+                                      });
+        return;
+    }
+    turn_backlight_off();
+}
+
+void ResetEverything::turn_backlight_off() {
+    const MainWindowSink* window = context_.main_window.live();
+    if (window == nullptr || !window->get(main_window::backlight_available)) {
+        ++counts_.skipped;
+        counts_.note(context_.journal().record(JournalActor::User, kBacklightSubject, "niveau 0",
+                                               JournalResult::not_applied("interface non détectée")));
+        restore_plan();
+        return;
+    }
+    context_.devices.keyboard.run(
+        [](hal::SystemProbe& probe) { return probe.keyboard_write(0); },
+        [this](hal::HalResult<hal::KeyboardState> written) {
+            const ChangeJournal journal = context_.journal();
+            if (!written) {
+                ++counts_.skipped;
+                counts_.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
+                                            JournalResult::failed(error_text(written.error()))));
+            } else {
+                backlight_.show_state(written);
+                ++counts_.applied;
+                counts_.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::ok()));
+            }
+            restore_plan();
+        });
+}
+
+void ResetEverything::restore_plan() {
+    const std::optional<std::string> remembered = quiet_mode_.get().remembered_plan;
+    if (!remembered) {
+        ++counts_.skipped;
+        counts_.note(context_.journal().record(JournalActor::User, kPlanSubject, "aucun plan mémorisé",
+                                               JournalResult::not_applied("rien à restaurer")));
+        finish();
+        return;
+    }
+    context_.devices.plans.run(
+        [guid = *remembered](HandlerSystem& system) { return system.set_power_plan(guid); },
+        [this, guid = *remembered](hal::HalResult<void> switched) {
+            const ChangeJournal journal = context_.journal();
+            const std::string detail = "retour au plan " + guid;
+            if (!switched) {
+                // The plan stays remembered: quiet mode tries again on its next tick.
+                ++counts_.skipped;
+                counts_.note(journal.record(JournalActor::User, kPlanSubject, detail,
+                                            JournalResult::failed(error_text(switched.error()))));
+                finish();
+                return;
+            }
+            {
+                auto state = quiet_mode_.borrow();
+                if (state->remembered_plan == guid) state->remembered_plan.reset();
+                state->restore_failing = false;
+                publish_plan(context_.plan_to_put_back, *state);
+            }
+            ++counts_.applied;
+            counts_.note(journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok()));
+            if (context_.main_window.live() != nullptr) refresh_power_plan(context_, active_plan_label_);
+            finish();
+        });
+}
+
+void ResetEverything::finish() {
+    busy_ = false;
+    remove_autostart(counts_);
+    const Preferences defaults = write_default_preferences(counts_);
+    counts_.note(context_.journal().record(
         JournalActor::User, kResetSubject,
-        std::to_string(counts.applied) + " appliquée(s), " + std::to_string(counts.skipped) + " ignorée(s)",
+        std::to_string(counts_.applied) + " appliquée(s), " + std::to_string(counts_.skipped) + " ignorée(s)",
         JournalResult::ok()));
 
     // The overlay follows the defaults now, as its switch and the saved preference do: hidden,
@@ -50,66 +130,11 @@ void ResetEverything::reset_everything() {
         shown->set(main_window::overlay_left, defaults.overlay_left);
         context_.main_window.set_dark(defaults.dark_mode);
         const std::string status =
-            fill_first(fill_first(context_.text(TextEntry::ResetDone), "{}", std::to_string(counts.applied)), "{}",
-                       std::to_string(counts.skipped));
+            fill_first(fill_first(context_.text(TextEntry::ResetDone), "{}", std::to_string(counts_.applied)), "{}",
+                       std::to_string(counts_.skipped));
         // A journal line that could not be written (the first one) follows the summary.
         shown->set(main_window::reset_everything_status,
-                   with_journal_failure(status, counts.journaled, context_.table));
-    }
-}
-
-void ResetEverything::reset_backlight(MainWindowSink& window, Counts& counts) {
-    const ChangeJournal journal = context_.journal();
-    if (!window.get(main_window::backlight_available) && !backlight_.detected()) {
-        // The Devices page has not been opened yet: the interface is read now, and shown as that
-        // page would show it.
-        backlight_.show_state(context_.probe.keyboard_read());
-    }
-    if (!window.get(main_window::backlight_available)) {
-        ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
-                                   JournalResult::not_applied("interface non détectée")));
-        return;
-    }
-    const auto written = context_.probe.keyboard_write(0);
-    if (!written) {
-        ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0",
-                                   JournalResult::failed(error_text(written.error()))));
-        return;
-    }
-    backlight_.show_state(written);
-    ++counts.applied;
-    counts.note(journal.record(JournalActor::User, kBacklightSubject, "niveau 0", JournalResult::ok()));
-}
-
-void ResetEverything::restore_plan(Counts& counts) {
-    const ChangeJournal journal = context_.journal();
-    const std::optional<std::string> remembered = quiet_mode_.get().remembered_plan;
-    if (!remembered) {
-        ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kPlanSubject, "aucun plan mémorisé",
-                                   JournalResult::not_applied("rien à restaurer")));
-        return;
-    }
-    const std::string detail = "retour au plan " + *remembered;
-    const auto switched = context_.system.set_power_plan(*remembered);
-    if (!switched) {
-        // The plan stays remembered: quiet mode tries again on its next tick.
-        ++counts.skipped;
-        counts.note(journal.record(JournalActor::User, kPlanSubject, detail,
-                                   JournalResult::failed(error_text(switched.error()))));
-        return;
-    }
-    {
-        auto state = quiet_mode_.borrow();
-        state->remembered_plan.reset();
-        state->restore_failing = false;
-    }
-    ++counts.applied;
-    counts.note(journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok()));
-    if (MainWindowSink* window = context_.main_window.live()) {
-        refresh_power_plan(*window, context_.table, context_.system, active_plan_label_);
+                   with_journal_failure(status, counts_.journaled, context_.table));
     }
 }
 

@@ -141,6 +141,10 @@ public:
     Impl& operator=(const Impl&) = delete;
 
     int watch() const { return watch_.get(); }
+    std::optional<std::filesystem::path> socket_path() const {
+        if (!listener_) return std::nullopt;
+        return socket_path_;
+    }
 
     int take_show_requests() {
         if (!watch_) return 0;
@@ -243,6 +247,10 @@ InstanceGuard::InstanceGuard(InstanceGuard&&) noexcept = default;
 InstanceGuard& InstanceGuard::operator=(InstanceGuard&&) noexcept = default;
 
 int InstanceGuard::request_socket() const { return impl_ ? impl_->watch() : -1; }
+std::optional<std::filesystem::path> InstanceGuard::socket_path() const {
+    if (!impl_) return std::nullopt;
+    return impl_->socket_path();
+}
 
 int InstanceGuard::take_show_requests() { return impl_ ? impl_->take_show_requests() : 0; }
 

@@ -165,9 +165,10 @@ AlertEntry temperature_alert(const Writer& w, const AlertInputs& inputs, const W
     if (inputs.temperature_overdue)
         return w.entry(AlertText::NameTemperature, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
                        inputs.temperature_note.value_or(w.text_string(AlertText::TemperatureUnreadable)));
+    // None in the window (after a reset, say): the cards' reason, when they have one.
     if (!stats.max_temperature)
         return w.entry(AlertText::NameTemperature, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
-                       w.text_string(AlertText::TemperatureUnreadable));
+                       inputs.temperature_note.value_or(w.text_string(AlertText::TemperatureUnreadable)));
     if (*stats.max_temperature >= kTemperatureThreshold)
         return w.entry(AlertText::NameTemperature, HealthLevel::Attention, AlertText::StatusAlert,
                        w.with_tenth(AlertText::TemperatureHigh, *stats.max_temperature));

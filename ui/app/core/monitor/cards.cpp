@@ -45,8 +45,15 @@ StatCard usage_card(const ReadingHistory& history, std::string_view title, std::
     return card;
 }
 
+// Why a card has no figure: its source's lateness, else the text for a reading the machine lacks.
+std::string missing_note(const MonitorHistories& histories, ReadingSource source, const TextTable& table,
+                         TextEntry otherwise) {
+    if (const auto& late = histories.late_note(source)) return *late;
+    return std::string(table[otherwise]);
+}
+
 std::string memory_detail(const MonitorHistories& histories, const TextTable& table) {
-    if (!histories.memory) return std::string(table[TextEntry::NotAvailableLabel]);
+    if (!histories.memory) return missing_note(histories, ReadingSource::Memory, table, TextEntry::NotAvailableLabel);
     const hal::MemoryStatus& m = *histories.memory;
     const std::uint64_t used = m.total_bytes > m.available_bytes ? m.total_bytes - m.available_bytes : 0;
     return reading_text(static_cast<double>(used) / kGiB, 1, "GiB") + " / " +
@@ -59,17 +66,18 @@ std::string memory_detail(const MonitorHistories& histories, const TextTable& ta
 std::vector<StatCard> build_usage_cards(const MonitorHistories& histories, const TextTable& table,
                                         std::span<const std::string> subtitles) {
     const auto subtitle = [&](std::size_t i) { return i < subtitles.size() ? subtitles[i] : std::string(); };
-    const auto window_note = [&](const ReadingHistory& history) {
-        return std::string(newest(history) ? table[TextEntry::LastMinuteNote] : table[TextEntry::NotAvailableLabel]);
+    const auto window_note = [&](const ReadingHistory& history, ReadingSource source) {
+        if (newest(history)) return std::string(table[TextEntry::LastMinuteNote]);
+        return missing_note(histories, source, table, TextEntry::NotAvailableLabel);
     };
     std::vector<StatCard> cards;
     cards.reserve(4);
     cards.push_back(usage_card(histories.cpu_load, table[TextEntry::CpuCardTitle], subtitle(0), "cpu",
-                               window_note(histories.cpu_load)));
+                               window_note(histories.cpu_load, ReadingSource::Processor)));
     cards.push_back(usage_card(histories.memory_used, table[TextEntry::MemoryCardTitle], subtitle(1), "ram",
                                memory_detail(histories, table)));
     cards.push_back(usage_card(histories.gpu_load, table[TextEntry::GpuCardTitle], subtitle(2), "gpu",
-                               window_note(histories.gpu_load)));
+                               window_note(histories.gpu_load, ReadingSource::Graphics)));
     cards.push_back(build_power_card(histories, table));
     return cards;
 }
@@ -97,7 +105,7 @@ StatCard build_power_card(const MonitorHistories& histories, const TextTable& ta
         card.reading = static_cast<float>(*watts);
     } else {
         card.value = kAbsentReading;
-        card.footnote = table[TextEntry::PowerNotExposed];
+        card.footnote = missing_note(histories, ReadingSource::Battery, table, TextEntry::PowerNotExposed);
     }
     card.title = table[TextEntry::PowerCardTitle];
     card.subtitle = table[TextEntry::BatterySourceValue];

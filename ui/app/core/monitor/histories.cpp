@@ -1,7 +1,10 @@
 #include "velarin/ui/monitor/histories.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <compare>
+
+#include "velarin/ui/monitor/thermal.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -58,48 +61,71 @@ void push_reading(ReadingHistory& history, std::optional<double> value) {
     history.push_back(value);
 }
 
-void update_histories(MonitorHistories& histories, hal::SystemProbe& probe, std::optional<ProcessorCounters> counters) {
-    if (!counters) {
-        counters.emplace();
-        counters->times = probe.cpu_times();
-        counters->cores = probe.per_core_counters();
+void update_histories(MonitorHistories& histories, const CounterReadings& readings, const ReadingNotes& notes,
+                      const TextTable& table) {
+    for (std::size_t i = 0; i < kReadingSources; ++i) {
+        const Lateness& late = notes.late[i];
+        histories.late_notes[i] = late.late() ? std::optional(lateness_text(late, table)) : std::nullopt;
     }
-    if (const auto& times = counters->times) {
-        push_reading(histories.cpu_load, interval_load(histories.previous_times, *times));
-        histories.previous_times = *times;  // a counter that went backwards becomes the baseline
+
+    const auto& processor = readings.processor;
+    if (processor && processor->times) {
+        push_reading(histories.cpu_load, interval_load(histories.previous_times, *processor->times));
+        histories.previous_times = *processor->times;  // a counter that went backwards becomes the baseline
     } else {
         push_reading(histories.cpu_load, std::nullopt);
     }
+    update_cores(histories, processor ? processor->cores
+                                      : hal::HalResult<std::vector<hal::CoreCounters>>(std::unexpected(
+                                            hal::HalError::unavailable("compteurs du processeur en retard"))));
 
-    update_cores(histories, counters->cores);
-
-    if (const auto memory = probe.memory_status()) {
+    const auto& memory = readings.memory;
+    if (memory && *memory) {
         std::optional<double> used;
-        if (memory->total_bytes != 0) {
-            const std::uint64_t in_use =
-                memory->total_bytes > memory->available_bytes ? memory->total_bytes - memory->available_bytes : 0;
-            used = static_cast<double>(in_use) * 100.0 / static_cast<double>(memory->total_bytes);
+        if ((*memory)->total_bytes != 0) {
+            const hal::MemoryStatus& m = **memory;
+            const std::uint64_t in_use = m.total_bytes > m.available_bytes ? m.total_bytes - m.available_bytes : 0;
+            used = static_cast<double>(in_use) * 100.0 / static_cast<double>(m.total_bytes);
         }
         push_reading(histories.memory_used, used);
-        histories.memory = *memory;
+        histories.memory = **memory;
     } else {
         push_reading(histories.memory_used, std::nullopt);
         histories.memory.reset();
     }
 
-    if (const auto gpu = probe.gpu_utilisation()) {
-        push_reading(histories.gpu_load, finite(*gpu));
-    } else {
-        push_reading(histories.gpu_load, std::nullopt);
-    }
+    const auto& graphics = readings.graphics;
+    push_reading(histories.gpu_load, graphics && *graphics ? finite(**graphics) : std::nullopt);
 
-    if (auto battery = probe.battery_state()) {
-        push_reading(histories.battery_watts, finite(battery->watts));
-        histories.battery = std::move(*battery);
+    const auto& battery = readings.battery;
+    if (battery && *battery) {
+        push_reading(histories.battery_watts, finite((*battery)->watts));
+        histories.battery = **battery;
     } else {
         push_reading(histories.battery_watts, std::nullopt);
         histories.battery.reset();
     }
+
+    const auto& status = readings.power_status;
+    histories.power_status = status && *status ? std::optional(**status) : std::nullopt;
+}
+
+CounterReadings read_counters(hal::SystemProbe& probe) {
+    CounterReadings readings;
+    readings.processor = ProcessorCounters{probe.cpu_times(), probe.per_core_counters()};
+    readings.memory = probe.memory_status();
+    readings.graphics = probe.gpu_utilisation();
+    readings.battery = probe.battery_state();
+    readings.power_status = probe.power_status();
+    return readings;
+}
+
+void record_missing(MonitorHistories& histories, std::uint64_t count, std::uint64_t overdue_s, const TextTable& table) {
+    if (count == 0) return;
+    ReadingNotes notes;
+    for (Lateness& late : notes.late) late.overdue_s = overdue_s;
+    const std::uint64_t entries = std::min<std::uint64_t>(count, kReadingHistoryLength);
+    for (std::uint64_t i = 0; i < entries; ++i) update_histories(histories, CounterReadings{}, notes, table);
 }
 
 std::optional<double> newest(const ReadingHistory& history) {

@@ -1,53 +1,48 @@
 #include "velarin/ui/monitor/power.hpp"
 
-#include <utility>
-
-#include "velarin/ui/monitor/thermal.hpp"
+#include <algorithm>
 
 namespace velarin::ui {
 namespace {
 
-// One half of a measurement, taken again once when refused as slow or unreadable.
+// One half, taken again once when refused as slow or unreadable; `took` is given the time of the
+// read that answered.
 template <class F>
-auto half_in_turn(ReadingTurns& turns, int reader, StopSignal& stop, F half) {
-    return read_in_turn(turns, reader, ReadingSource::EnergyCounter, stop, [&] {
-        auto result = half();
-        if (!result && result.error().kind == hal::HalError::InvalidData && !stop.stop_requested()) result = half();
-        return result;
-    });
+auto timed_half(StopSignal& stop, std::chrono::nanoseconds& took, F half) {
+    MonitorTimePoint began = stop.now();
+    auto result = half();
+    if (!result && result.error().kind == hal::HalError::InvalidData && !stop.stop_requested()) {
+        began = stop.now();
+        result = half();
+    }
+    took = std::max(took, stop.now() - began);
+    return result;
 }
 
 }  // namespace
 
-void keep_measurement(LatestPower& latest, PowerMeasurement measurement) {
-    latest.with([&](PowerMeasurements& slot) { slot.before = std::exchange(slot.newest, std::move(measurement)); });
-}
-
-void measure_power(LatestPower& latest, ProcessorSensors& sensors, ReadingTurns& turns, int reader, StopSignal& stop) {
+TurnRead<hal::HalResult<double>> measure_power(
+    ProcessorSensors& sensors, ReadingTurns& turns, int reader, StopSignal& stop,
+    const std::function<void(const hal::HalResult<double>&, MonitorTimePoint, MonitorTimePoint)>& keep) {
     const MonitorTimePoint began = stop.now();
-    const auto first = half_in_turn(turns, reader, stop, [&] { return sensors.begin_power_measurement(); });
-    if (!first.result) return;  // the counter is stuck on the other reader, or the turn went to it
-    if (!*first.result) {
-        keep_measurement(latest, {std::unexpected(first.result->error()), began, stop.now()});
-        return;
+    if (!turns.begin_read(reader, ReadingSource::EnergyCounter, began)) return {};
+    std::chrono::nanoseconds took{0};
+    std::optional<hal::HalResult<double>> power;
+    try {
+        const auto first = timed_half(stop, took, [&] { return sensors.begin_power_measurement(); });
+        if (!first) {
+            power = std::unexpected(first.error());
+        } else if (stop.sleep_until(stop.now() + hal::kPowerInterval)) {
+            power = timed_half(stop, took, [&] { return sensors.finish_power_measurement(*first); });
+        }
+    } catch (...) {
+        turns.end_read(reader, ReadingSource::EnergyCounter, stop.now(), took);
+        throw;
     }
-    if (!stop.sleep_until(stop.now() + hal::kPowerInterval)) return;
-    const auto second =
-        half_in_turn(turns, reader, stop, [&] { return sensors.finish_power_measurement(**first.result); });
-    if (!second.result) return;
-    keep_measurement(latest, {*second.result, began, stop.now()});
-}
-
-StepPower power_for_step(const PowerMeasurements& measurements, MonitorTimePoint started,
-                         MonitorTimePoint waiting_since) {
-    constexpr auto kCurrent = std::chrono::seconds(kCurrentSampleSeconds);
-    const PowerMeasurement* chosen = nullptr;
-    for (const auto* measurement : {&measurements.newest, &measurements.before}) {
-        if (chosen == nullptr && *measurement && (*measurement)->began < started) chosen = &**measurement;
-    }
-    if (chosen != nullptr && started - chosen->ended <= kCurrent) return {chosen->power, {}};
-    if (chosen == nullptr && started - waiting_since <= kCurrent) return {};
-    return {{}, overdue_seconds(chosen != nullptr ? chosen->ended : waiting_since, started)};
+    const MonitorTimePoint ended = stop.now();
+    if (power) keep(*power, began, ended);
+    const bool kept_turn = turns.end_read(reader, ReadingSource::EnergyCounter, ended, took);
+    return {std::move(power), !kept_turn};
 }
 
 }  // namespace velarin::ui

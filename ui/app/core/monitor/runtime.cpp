@@ -29,7 +29,7 @@ std::function<void()> guarded(const char* what, F body) {
 MonitorSources platform_monitor_sources() {
     MonitorSources sources;
     sources.report_probe = std::make_shared<hal::PlatformProbe>();
-    sources.sampler_probe = std::make_shared<hal::PlatformProbe>();
+    sources.readings_probe = std::make_shared<hal::PlatformProbe>();
     sources.sensors = platform_processor_sensors();
     sources.frame_source = [] { return platform_frame_source(); };
     sources.clock = std::make_shared<SteadyWorkerClock>();
@@ -43,13 +43,13 @@ MonitorRuntime::MonitorRuntime(MonitorSources sources, MonitorTimePoint history_
       stop_(std::make_shared<StopSignal>(sources_.clock ? sources_.clock : std::make_shared<SteadyWorkerClock>())) {
     // An exception from one run is that run's failure: the thread goes on to its next period.
     sources_.report_probe = guarded_probe(std::move(sources_.report_probe));
-    sources_.sampler_probe = guarded_probe(std::move(sources_.sampler_probe));
+    sources_.readings_probe = guarded_probe(std::move(sources_.readings_probe));
     sources_.sensors = guarded_sensors(std::move(sources_.sensors));
 }
 
 MonitorRuntime::~MonitorRuntime() { stop(); }
 
-std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
+std::expected<void, std::string> MonitorRuntime::start_report_and_readings(std::function<void()> arrived) {
     if (threads_started_ || stopped_) return {};
     threads_started_ = true;
     std::string error;
@@ -64,33 +64,45 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_sampler() {
     if (!report) return std::unexpected("fil du rapport système impossible à démarrer : " + error);
     report_thread_ = std::move(*report);
 
-    auto [sender, receiver] = make_channel<ThermalSample>();
-    samples_ = std::move(receiver);
+    auto [sender, receiver] = make_channel<SecondReadings>();
+    seconds_ = std::move(receiver);
     ReadingContext& readings = *readings_;
-    readings.probe = sources_.sampler_probe;
+    readings.probe = sources_.readings_probe;
     readings.sensors = sources_.sensors;
     readings.snapshot = snapshot_;
     readings.stop = stop_;
-    readings.samples = std::move(sender);
+    readings.seconds = std::move(sender);
+    readings.arrived = std::move(arrived);
     readings.period = timing_.sample_period;
+    // The report's figures are overdue once a run is late by as much as a reading may be.
+    readings.report_limit = timing_.report_period + std::chrono::seconds(kCurrentSampleSeconds);
     readings.history_start = history_start_;
     readings.waiting_since = stop_->now();
-    readings.with_counters = true;
-    const auto reader = [&](ThreadRole role, int number) {
-        return WorkerThread::start(
-            role, guarded("fil de mesure", [readings = readings_, number] { run_reader(*readings, number); }), &error);
-    };
-    auto sampler = reader(ThreadRole::Readings, 0);
-    if (!sampler) return std::unexpected("fil de mesure impossible à démarrer : " + error);
-    sampler_thread_ = std::move(*sampler);
-    auto backup = reader(ThreadRole::ReadingsBackup, 1);
-    if (!backup) return std::unexpected("fil de mesure de secours impossible à démarrer : " + error);
-    backup_thread_ = std::move(*backup);
+    if (!start_reader(ThreadRole::Reader, &error))
+        return std::unexpected("fil de mesure impossible à démarrer : " + error);
+    if (!start_reader(ThreadRole::StandByReader, &error))
+        return std::unexpected("fil de mesure de secours impossible à démarrer : " + error);
     return {};
 }
 
+bool MonitorRuntime::start_reader(ThreadRole role, std::string* error) {
+    const auto number = readings_->turns.add_reader();
+    if (!number) return false;
+    auto thread = WorkerThread::start(
+        role, guarded("fil de mesure", [readings = readings_, reader = *number] { run_reader(*readings, reader); }),
+        error);
+    if (!thread) return false;
+    reader_threads_.push_back(std::move(*thread));
+    return true;
+}
+
 MonitorTimePoint MonitorRuntime::next_intake(MonitorTimePoint now) const {
-    return next_step(now - timing_.intake_delay, history_start_, timing_.sample_period) + timing_.intake_delay;
+    const std::uint64_t current = elapsed_whole_seconds(history_start_, now);
+    const std::uint64_t due = std::max(current, last_taken_ ? *last_taken_ + 1 : 0);
+    MonitorTimePoint intake =
+        history_start_ + static_cast<std::int64_t>(due) * timing_.sample_period + timing_.intake_delay;
+    while (intake <= now) intake += timing_.sample_period;
+    return intake;
 }
 
 void MonitorRuntime::start_frame_counter() {
@@ -114,22 +126,22 @@ void MonitorRuntime::start_frame_counter() {
     frame_thread_ = std::move(*frames);
 }
 
-std::optional<ProcessorCounters> MonitorRuntime::take_processor_counters() {
-    return take_step_counters(readings_->counters);
+bool MonitorRuntime::check_stuck_reads() {
+    if (!threads_started_ || stopped_) return false;
+    const MonitorTimePoint now = stop_->now();
+    ReadingTurns& turns = readings_->turns;
+    // Every other reading thread is stuck too, each in a source of its own: one more reads the rest.
+    if (turns.needs_reader(now, timing_.stuck_read)) start_reader(ThreadRole::StandByReader, nullptr);
+    return turns.hand_over_if_stuck(now, timing_.stuck_read);
 }
 
-bool MonitorRuntime::drain_samples(ThermalHistory& history) {
-    readings_->turns.hand_over_if_stuck(stop_->now(), timing_.stuck_read);
-    bool arrived = false;
-    while (auto sample = samples_.try_receive()) {
-        append_thermal_sample(history, *sample);
-        arrived = true;
+std::vector<SecondReadings> MonitorRuntime::take_seconds() {
+    std::vector<SecondReadings> seconds;
+    while (auto second = seconds_.try_receive()) {
+        last_taken_ = std::max(last_taken_.value_or(0), second->thermal.elapsed_s);
+        seconds.push_back(std::move(*second));
     }
-    return arrived;
-}
-
-bool MonitorRuntime::take_failures(ThermalHistory& history, const TextTable& table) {
-    return note_failures(history, ui::take_failures(readings_->failures), table);
+    return seconds;
 }
 
 std::optional<std::uint32_t> MonitorRuntime::latest_frame_rate() {
@@ -150,19 +162,25 @@ MonitorRuntime::StopOutcome MonitorRuntime::stop() {
     if (stopped_) return outcome;
     stopped_ = true;
     request_stop();
-    // Released first, so that a sampler blocked nowhere but in its send ends there too.
-    samples_.release();
+    // Released first, so that a reading thread blocked nowhere but in its send ends there too.
+    seconds_.release();
     frame_rates_.release();
     // Each thread has its own limit, so that one stuck thread does not take the time of a
-    // report run that is just finishing; the four waits together stay within the stop limit.
+    // report run that is just finishing; the waits together stay within the stop limit.
     const auto deadline = std::chrono::steady_clock::now() + timing_.stop_limit;
     const auto join = [&](WorkerThread& thread) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         return thread.join_for(std::clamp(left, std::chrono::milliseconds(0), timing_.join_limit));
     };
-    outcome.sampler_joined = join(sampler_thread_);
-    outcome.backup_joined = join(backup_thread_);
+    for (std::size_t i = 0; i < reader_threads_.size(); ++i) {
+        const bool joined = join(reader_threads_[i]);
+        if (i == 0) {
+            outcome.reader_joined = joined;
+        } else {
+            outcome.standby_joined = outcome.standby_joined && joined;
+        }
+    }
     outcome.report_joined = join(report_thread_);
     outcome.frames_joined = join(frame_thread_);
     return outcome;

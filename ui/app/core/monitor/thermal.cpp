@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "velarin/hal/text.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/second_readings.hpp"
 #include "velarin/ui/texts/number_format.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 
@@ -161,32 +161,46 @@ struct CardRecipe {
 
 }  // namespace
 
-void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample) {
-    if (sample.elapsed_s < history.span_start_s || sample.elapsed_s < history.settled_s) return;
+bool append_thermal_sample(ThermalHistory& history, const ThermalSample& sample) {
+    if (sample.elapsed_s < history.span_start_s || sample.elapsed_s < history.settled_s) return false;
     history.samples.push_back(sample);
     history.received_s = std::max(history.received_s.value_or(0), sample.elapsed_s);
+    return true;
 }
 
-bool note_failures(ThermalHistory& history, const FailureTexts& failures, const TextTable& table) {
+std::string lateness_text(const Lateness& late, const TextTable& table) {
+    if (late.overdue_s) return fill_all(table[TextEntry::NoReadingFor], "{}", std::to_string(*late.overdue_s));
+    if (late.slow_ms) return fill_all(table[TextEntry::SlowReading], "{}", std::to_string(*late.slow_ms));
+    return {};
+}
+
+bool note_failures(ThermalHistory& history, const ReadingNotes& notes, const TextTable& table) {
     const auto note = [&](std::optional<std::string>& kept, const std::optional<std::string>& text,
-                          const std::optional<std::uint64_t>& overdue_s) {
+                          const Lateness& late) {
         if (text) kept = *text;
-        if (overdue_s) kept = fill_all(table[TextEntry::NoReadingFor], "{}", std::to_string(*overdue_s));
-        return text || overdue_s;
+        if (late.late()) kept = lateness_text(late, table);
+        return text || late.late();
     };
-    const bool temperature = note(history.temperature_failure, failures.temperature, failures.temperature_overdue_s);
-    const bool power = note(history.power_failure, failures.power, failures.power_overdue_s);
-    const bool due = failures.power_due && !history.power_due;
-    history.power_due = history.power_due || failures.power_due;
-    return temperature || power || due;
+    const bool temperature = note(history.temperature_failure, notes.temperature, notes.of(ReadingSource::Temperature));
+    history.temperature_late = notes.of(ReadingSource::Temperature).late();
+    const bool power = note(history.power_failure, notes.power, notes.of(ReadingSource::EnergyCounter));
+    // The frequency's reason lasts only while its source is late.
+    const Lateness& processor = notes.of(ReadingSource::Processor);
+    std::optional<std::string> frequency;
+    if (processor.late()) frequency = lateness_text(processor, table);
+    const bool frequency_changed = frequency != history.frequency_failure;
+    history.frequency_failure = std::move(frequency);
+    const bool due = notes.power_due && !history.power_due;
+    history.power_due = history.power_due || notes.power_due;
+    return temperature || power || frequency_changed || due;
 }
 
-bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table) {
-    if (present_s < kCurrentSampleSeconds) return false;
+MissingSeconds record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table) {
+    if (present_s < kCurrentSampleSeconds) return {};
     const std::uint64_t last_due = present_s - kCurrentSampleSeconds;
     std::uint64_t from = std::max(history.span_start_s, history.settled_s);
     if (!history.samples.empty()) from = std::max(from, history.samples.back().elapsed_s + 1);
-    if (from > last_due) return false;
+    if (from > last_due) return {};
     // A history's worth at most, however long the interface thread was away.
     const std::uint64_t capacity = history.samples.capacity();
     if (last_due - from >= capacity) from = last_due - capacity + 1;
@@ -194,12 +208,11 @@ bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, co
         history.samples.push_back({MonitorSample{}, second, true});
     history.settled_s = last_due + 1;
     const std::uint64_t since = std::min(history.received_s.value_or(0), present_s);
-    FailureTexts overdue;
-    overdue.temperature_overdue_s = present_s - since;
-    overdue.power_overdue_s = present_s - since;
+    ReadingNotes overdue;
+    for (Lateness& late : overdue.late) late.overdue_s = present_s - since;
     overdue.power_due = true;
     note_failures(history, overdue, table);
-    return true;
+    return {last_due - from + 1, present_s - since};
 }
 
 void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now) {
@@ -256,20 +269,32 @@ std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const T
         // "max — MHz" when no sample has the reading.
         const std::string maximum = "max " + reading_text(stats.highest, recipe.decimals, recipe.unit,
                                                           std::string(kAbsentReading) + " " + std::string(recipe.unit));
+        std::string note = maximum;
+        const MonitorSample* newest = history.samples.empty() ? nullptr : &history.samples.back().sample;
         switch (recipe.series) {
             case ThermalSeries::Temperature:
-                card.footnote = stats.newest ? maximum : shorten_label(temperature_note(history, table));
+                if (!stats.newest) {
+                    note = temperature_note(history, table);
+                } else if (newest != nullptr && newest->temperature_from_report) {
+                    note = temperature_source_note(*newest, table);
+                }
                 card.reading = stats.newest ? fraction(*stats.newest / 100.0) : 0.0F;
                 break;
             case ThermalSeries::Frequency:
-                card.footnote = maximum;
+                if (!stats.newest && history.frequency_failure) {
+                    note = *history.frequency_failure;
+                } else if (stats.newest && newest != nullptr && newest->frequency_from_report) {
+                    note = frequency_source_note(*newest, table);
+                }
                 card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
                 break;
             case ThermalSeries::Power:
-                card.footnote = stats.newest ? maximum : shorten_label(power_note(history, table));
+                if (!stats.newest) note = power_note(history, table);
                 card.reading = stats.newest ? fraction(*stats.newest / std::max(*stats.highest, 1.0)) : 0.0F;
                 break;
         }
+        card.footnote = shorten_label(note);
+        if (card.footnote != note) card.full_footnote = std::move(note);
         cards.push_back(std::move(card));
     }
     return cards;
@@ -283,6 +308,16 @@ std::string temperature_note(const ThermalHistory& history, const TextTable& tab
 std::string power_note(const ThermalHistory& history, const TextTable& table) {
     if (history.power_failure) return *history.power_failure;
     return history.power_due ? std::string(table[TextEntry::PowerNotMeasurable]) : std::string();
+}
+
+std::string temperature_source_note(const MonitorSample& sample, const TextTable& table) {
+    if (!sample.temperature_from_report) return {};
+    return fill_all(table[TextEntry::ThermalZoneReading], "{}", std::to_string(sample.report_age_s));
+}
+
+std::string frequency_source_note(const MonitorSample& sample, const TextTable& table) {
+    if (!sample.frequency_from_report) return {};
+    return fill_all(table[TextEntry::ReportReading], "{}", std::to_string(sample.report_age_s));
 }
 
 std::string shorten_label(std::string_view text) {

@@ -1,16 +1,38 @@
 #include "velarin/ui/monitor/turns.hpp"
 
 namespace velarin::ui {
-namespace {
 
-std::size_t index_of(ReadingSource source) { return static_cast<std::size_t>(source); }
+std::optional<int> ReadingTurns::add_reader() {
+    std::lock_guard lock(mutex_);
+    if (readers_ >= kMaxReaders) return std::nullopt;
+    return readers_++;
+}
 
-}  // namespace
+int ReadingTurns::readers() const {
+    std::lock_guard lock(mutex_);
+    return readers_;
+}
 
-bool ReadingTurns::await_turn(int reader) {
+ReaderWork ReadingTurns::await_work(int reader) {
     std::unique_lock lock(mutex_);
-    turn_changed_.wait(lock, [&] { return closed_ || turn_ == reader; });
-    return !closed_;
+    ReaderWork work;
+    work_changed_.wait(lock, [&] {
+        if (closed_) return true;
+        if (turn_ == reader) {
+            work.kind = ReaderWork::Turn;
+            return true;
+        }
+        for (std::size_t i = 0; i < kReadingSources; ++i) {
+            if (owner_[i] == reader) {
+                work.kind = ReaderWork::Source;
+                work.source = static_cast<ReadingSource>(i);
+                return true;
+            }
+        }
+        return false;
+    });
+    if (closed_) work.kind = ReaderWork::Closed;
+    return work;
 }
 
 bool ReadingTurns::has_turn(int reader) const {
@@ -18,24 +40,53 @@ bool ReadingTurns::has_turn(int reader) const {
     return !closed_ && turn_ == reader;
 }
 
+std::optional<ReadingSource> ReadingTurns::own_source(int reader) const {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kReadingSources; ++i) {
+        if (owner_[i] == reader) return static_cast<ReadingSource>(i);
+    }
+    return std::nullopt;
+}
+
 bool ReadingTurns::begin_read(int reader, ReadingSource source, MonitorTimePoint now) {
     std::lock_guard lock(mutex_);
-    auto& under_way = under_way_[index_of(source)];
-    if (under_way && under_way->reader != reader) return false;
-    under_way = UnderWay{reader, now};
+    const std::size_t i = source_index(source);
+    if (under_way_[i] && under_way_[i]->reader != reader) return false;
+    if (owner_[i] && *owner_[i] != reader) return false;
+    under_way_[i] = UnderWay{reader, now};
     return true;
 }
 
-bool ReadingTurns::end_read(int reader, ReadingSource source, MonitorTimePoint now) {
-    std::lock_guard lock(mutex_);
-    under_way_[index_of(source)].reset();
-    answered_[index_of(source)] = now;
-    return !closed_ && turn_ == reader;
+bool ReadingTurns::end_read(int reader, ReadingSource source, MonitorTimePoint now, std::chrono::nanoseconds took) {
+    bool kept_turn = false;
+    bool owner_changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        const std::size_t i = source_index(source);
+        under_way_[i].reset();
+        answered_[i] = now;
+        last_read_[i] = took;
+        kept_turn = !closed_ && turn_ == reader;
+        const bool slow = took >= kSlowRead;
+        if (owner_[i] == reader && !slow) {
+            owner_[i].reset();  // back to the reader that has the turn
+            owner_changed = true;
+        } else if (!kept_turn && slow && !owner_[i]) {
+            owner_[i] = reader;
+            owner_changed = true;
+        }
+    }
+    // Only a change of work wakes the waiting readers: a stand-by costs no wake-up otherwise.
+    if (owner_changed) work_changed_.notify_all();
+    return kept_turn;
 }
 
-std::optional<MonitorTimePoint> ReadingTurns::answered_at(ReadingSource source) const {
+SourceTiming ReadingTurns::timing(ReadingSource source) const {
     std::lock_guard lock(mutex_);
-    return answered_[index_of(source)];
+    const std::size_t i = source_index(source);
+    SourceTiming timing{answered_[i], last_read_[i], std::nullopt};
+    if (under_way_[i]) timing.under_way_since = under_way_[i]->since;
+    return timing;
 }
 
 std::optional<std::uint64_t> ReadingTurns::last_sent() const {
@@ -50,19 +101,38 @@ bool ReadingTurns::in_a_read(int reader) const {
     return false;
 }
 
+bool ReadingTurns::stuck(MonitorTimePoint now, std::chrono::nanoseconds limit) const {
+    if (closed_) return false;
+    for (const auto& under_way : under_way_) {
+        if (under_way && under_way->reader == turn_ && now - under_way->since > limit) return true;
+    }
+    return false;
+}
+
+std::optional<int> ReadingTurns::free_reader() const {
+    for (int reader = 0; reader < readers_; ++reader) {
+        if (reader == turn_ || in_a_read(reader)) continue;
+        bool owns = false;
+        for (const auto& owner : owner_) owns = owns || owner == reader;
+        if (!owns) return reader;
+    }
+    return std::nullopt;
+}
+
+bool ReadingTurns::needs_reader(MonitorTimePoint now, std::chrono::nanoseconds limit) const {
+    std::lock_guard lock(mutex_);
+    return stuck(now, limit) && !free_reader() && readers_ < kMaxReaders;
+}
+
 bool ReadingTurns::hand_over_if_stuck(MonitorTimePoint now, std::chrono::nanoseconds limit) {
     {
         std::lock_guard lock(mutex_);
-        if (closed_) return false;
-        bool stuck = false;
-        for (const auto& under_way : under_way_) {
-            stuck = stuck || (under_way && under_way->reader == turn_ && now - under_way->since > limit);
-        }
-        const int other = (turn_ + 1) % kReaders;
-        if (!stuck || in_a_read(other)) return false;
-        turn_ = other;
+        if (!stuck(now, limit)) return false;
+        const auto next = free_reader();
+        if (!next) return false;
+        turn_ = *next;
     }
-    turn_changed_.notify_all();
+    work_changed_.notify_all();
     return true;
 }
 
@@ -71,7 +141,7 @@ void ReadingTurns::close() {
         std::lock_guard lock(mutex_);
         closed_ = true;
     }
-    turn_changed_.notify_all();
+    work_changed_.notify_all();
 }
 
 }  // namespace velarin::ui

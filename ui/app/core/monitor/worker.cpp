@@ -50,14 +50,16 @@ std::string_view thread_name(ThreadRole role) {
     switch (role) {
         case ThreadRole::Report:
             return "velarin-rapport";
-        case ThreadRole::Readings:
+        case ThreadRole::Reader:
             return "velarin-mesures";
-        case ThreadRole::ReadingsBackup:
+        case ThreadRole::StandByReader:
             return "velarin-secours";
         case ThreadRole::Frames:
             return "velarin-images";
         case ThreadRole::Tool:
             return "velarin-outil";
+        case ThreadRole::EndWatch:
+            return "velarin-fin";
     }
     return "velarin";
 }

@@ -140,11 +140,11 @@ TEST(OverlayUpdate, WritesWhateverWindowIsThere) {
 TEST(PowerReadings, PackagePowerElseWhyNot) {
     const PowerStatus on_battery{AcLineStatus::Offline, BatteryPresence::Present, 50};
     const PowerStatus no_battery{AcLineStatus::Online, BatteryPresence::Absent, std::nullopt};
-    const hal::HalResult<PowerStatus> failed = std::unexpected(hal::HalError::unavailable("batterie"));
     struct Case {
         const char* what;
         ThermalHistory history;
-        hal::HalResult<PowerStatus> status;
+        std::optional<PowerStatus> status;
+        std::optional<std::string> status_late;
         const char* power;
         const char* source;
         const char* note;
@@ -154,16 +154,20 @@ TEST(PowerReadings, PackagePowerElseWhyNot) {
     ThermalHistory due_without_reason;
     due_without_reason.power_due = true;
     const Case cases[] = {
-        {"measured", history_of({{1, sample_with(50.0, 8.25)}}), on_battery, "8.2 W",
+        {"measured", history_of({{1, sample_with(50.0, 8.25)}}), on_battery, std::nullopt, "8.2 W",
          "processor energy counters (PawnIO)", "battery electrical state unreadable"},
-        {"failure kept", failure, no_battery, "—", "PawnIO indisponible", "no battery detected"},
-        {"not due yet: a plain dash", {}, failed, "—", "", "battery electrical state unreadable"},
-        {"due, no reason given", due_without_reason, failed, "—", "processor power not measurable on this machine",
-         "battery electrical state unreadable"},
+        {"failure kept", failure, no_battery, std::nullopt, "—", "PawnIO indisponible", "no battery detected"},
+        {"not due yet: a plain dash", {}, std::nullopt, std::nullopt, "—", "", "battery electrical state unreadable"},
+        {"due, no reason given", due_without_reason, std::nullopt, std::nullopt, "—",
+         "processor power not measurable on this machine", "battery electrical state unreadable"},
+        {"power status late", {}, std::nullopt, "no reading for 5 s", "—", "", "no reading for 5 s"},
     };
     for (const Case& c : cases) {
         test::RecordingSink<MainWindowSurface> window;
-        show_power_readings(window, english_texts(), c.history, c.status);
+        MonitorHistories readings;
+        readings.power_status = c.status;
+        readings.late_notes[source_index(ReadingSource::PowerStatus)] = c.status_late;
+        show_power_readings(window, english_texts(), c.history, readings);
         EXPECT_EQ(window.written(main_window::cpu_power_text), c.power) << c.what;
         EXPECT_EQ(window.written(main_window::cpu_power_source), c.source) << c.what;
         EXPECT_EQ(window.written(main_window::battery_power_note), c.note) << c.what;
@@ -197,8 +201,7 @@ TEST(RefreshAlerts, UnreadablePowerStatusIsUnknown) {
     // A battery worn to 30 % with the mains state unreadable: the wear alert stands, the charger
     // cannot be judged.
     const hal::BatteryHealth worn{10000, 7000, 300};
-    const hal::HalResult<PowerStatus> failed = std::unexpected(hal::HalError::unavailable("état"));
-    const AlertsReport report = refresh_alerts(true, worn, {}, failed);
+    const AlertsReport report = refresh_alerts(true, worn, {}, std::nullopt);
     ASSERT_EQ(report.alerts.size(), 3u);
     EXPECT_EQ(report.alerts[0].level, 1);
     EXPECT_EQ(report.alerts[2].level, 2);
@@ -237,6 +240,17 @@ TEST(Alerts, AnOverdueTemperatureIsNotShownAsCurrent) {
     // The whole step: from the first second recorded without readings, as the cards.
     EXPECT_EQ(alert_at(whole_step, 11, true).detail, "no reading for 1 s");
     EXPECT_EQ(alert_at(whole_step, 60, true).detail, "no reading for 50 s");
+    // The temperature's source late in the newest second (its stand-in overdue too): not
+    // evaluable at once, as the card.
+    ThermalHistory late = history_of({{0, sample_with(69.5, 8.0)}, {1, sample_with(std::nullopt, 8.0)}});
+    late.temperature_failure = "no reading for 8 s";
+    late.temperature_late = true;
+    EXPECT_TRUE(temperature_overdue(late));
+    EXPECT_EQ(refresh_alerts(true, std::nullopt, late, on_mains).alerts.at(1).detail, "no reading for 8 s");
+    // After a reset during a stall: no temperature in the window, the card's reason.
+    ThermalHistory reset = history_of({{40, sample_with(std::nullopt, 8.0)}, {41, sample_with(std::nullopt, 8.0)}});
+    reset.temperature_failure = "no reading for 12 s";
+    EXPECT_EQ(refresh_alerts(true, std::nullopt, reset, on_mains).alerts.at(1).detail, "no reading for 12 s");
     // A machine that never had a temperature: unreadable, as before.
     const ThermalHistory none = history_of({{0, sample_with(std::nullopt, 8.0)}, {30, sample_with(std::nullopt, 8.0)}});
     EXPECT_FALSE(temperature_overdue(none));

@@ -1,5 +1,5 @@
-// The one-second ticks over scripted counters and a scripted monitoring feed: what each stores in
-// the shared cells and writes on the windows, with and without a window.
+// The one-second beat over the scripted seconds of a monitoring feed: what it stores in the shared
+// cells and writes on the windows, with and without a window.
 #include "velarin/ui/window/timer_ticks.hpp"
 
 #include <gtest/gtest.h>
@@ -17,58 +17,56 @@ using hal::BatteryPresence;
 
 hal::HalError failed(std::string what) { return hal::HalError::unavailable(std::move(what)); }
 
-// Counters that advance by a chosen busy share every call; battery and power status as set.
-struct CountingProbe final : hal::SystemProbe {
-    std::vector<double> core_loads = {25.0, 75.0};  // percent busy between two calls
+// The seconds the reading threads would send: processor counters that advance by a chosen busy
+// share every second, the memory a quarter free, no graphics, and the battery and power status
+// as set.
+struct CountingSeconds {
+    std::vector<double> core_loads = {25.0, 75.0};  // percent busy between two seconds
     bool cores_fail = false;
     std::uint64_t calls = 0;
     hal::HalResult<hal::BatteryPower> battery = std::unexpected(failed("batterie"));
     hal::HalResult<hal::PowerStatus> power = std::unexpected(failed("alimentation"));
-    int power_status_calls = 0;
 
     static hal::CpuTimes times_after(std::uint64_t steps, double busy_percent) {
         const auto busy = static_cast<std::uint64_t>(busy_percent * 10.0) * steps;
         const std::uint64_t total = 1000 * steps;
         return {total - busy, total - busy + busy / 2, busy / 2};  // kernel includes idle
     }
-    hal::HalResult<hal::CpuTimes> cpu_times() override { return times_after(++calls, 50.0); }
-    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
-        if (cores_fail) return std::unexpected(failed("compteurs"));
-        std::vector<hal::CoreCounters> cores;
-        for (const double load : core_loads) {
-            const auto t = times_after(calls, load);
-            cores.push_back({2400, t.idle, t.kernel, t.user});
+    SecondReadings next() {
+        SecondReadings second;
+        second.thermal.elapsed_s = calls;
+        ++calls;
+        ProcessorCounters processor;
+        processor.times = times_after(calls, 50.0);
+        if (cores_fail) {
+            processor.cores = std::unexpected(failed("compteurs"));
+        } else {
+            std::vector<hal::CoreCounters> cores;
+            for (const double load : core_loads) {
+                const auto t = times_after(calls, load);
+                cores.push_back({2400, t.idle, t.kernel, t.user});
+            }
+            processor.cores = std::move(cores);
         }
-        return cores;
-    }
-    hal::HalResult<hal::MemoryStatus> memory_status() override { return hal::MemoryStatus{8ull << 30, 2ull << 30}; }
-    hal::HalResult<double> gpu_utilisation() override { return std::unexpected(failed("gpu")); }
-    hal::HalResult<hal::BatteryPower> battery_state() override { return battery; }
-    hal::HalResult<hal::PowerStatus> power_status() override {
-        ++power_status_calls;
-        return power;
-    }
-    hal::HalResult<hal::SystemReport> run_system_report() override { return std::unexpected(failed("rapport")); }
-    hal::HalResult<hal::KeyboardState> keyboard_read() override { return std::unexpected(failed("clavier")); }
-    hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override {
-        return std::unexpected(failed("clavier"));
+        second.counters.processor = std::move(processor);
+        second.counters.memory = hal::MemoryStatus{8ull << 30, 2ull << 30};
+        second.counters.graphics = std::unexpected(failed("gpu"));
+        second.counters.battery = battery;
+        second.counters.power_status = power;
+        return second;
     }
 };
 
-// What the threads would have handed over, set by the test before each tick.
+// What the threads would have handed over, set by the test before each beat.
 struct ScriptedFeed final : MonitorFeed {
-    std::deque<ThermalSample> samples;
-    FailureTexts failures;
+    std::deque<SecondReadings> seconds;
     std::optional<std::uint32_t> frames;
 
-    bool drain_samples(ThermalHistory& history) override {
-        const bool any = !samples.empty();
-        for (const ThermalSample& sample : samples) append_thermal_sample(history, sample);
-        samples.clear();
-        return any;
-    }
-    bool take_failures(ThermalHistory& history, const TextTable& table) override {
-        return note_failures(history, std::exchange(failures, FailureTexts{}), table);
+    bool check_stuck_reads() override { return false; }
+    std::vector<SecondReadings> take_seconds() override {
+        std::vector<SecondReadings> taken(seconds.begin(), seconds.end());
+        seconds.clear();
+        return taken;
     }
     std::optional<std::uint32_t> latest_frame_rate() override { return std::exchange(frames, std::nullopt); }
     std::uint64_t present = 0;
@@ -82,17 +80,46 @@ Cell<MonitorTimerState> timer_for(std::size_t cores) {
     return Cell<MonitorTimerState>(std::move(state));
 }
 
-TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
-    CountingProbe probe;
-    probe.battery = hal::BatteryPower{6.8, 71, 190, false};
-    const auto state = timer_for(2);
-    const Cell<LatestReadings> latest;
+StatusInputs english_status() {
+    StatusInputs inputs;
+    inputs.english = true;
+    inputs.table = &english_texts();
+    inputs.battery_health = hal::BatteryHealth{};
+    inputs.battery_health->design_mwh = 46000;
+    inputs.battery_health->full_mwh = 23000;  // worn by half
+    inputs.bios = {"BIOS up to date", std::nullopt, 0};
+    return inputs;
+}
+
+// A beat over scripted seconds: the cells it shares, and the window it writes.
+struct Beats {
+    CountingSeconds counting;
+    ScriptedFeed feed;
+    Cell<ThermalHistory> history;
+    Cell<MonitorTimerState> state = timer_for(2);
+    Cell<LatestReadings> latest;
+    StatusInputs inputs = english_status();
     test::RecordingSink<MainWindowSurface> window;
 
-    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
-    EXPECT_EQ(latest.get().cpu_percent, std::nullopt);
-    EXPECT_EQ(latest.get().memory_percent, 75.0);
-    EXPECT_EQ(latest.get().battery_watts, 6.8);
+    // One beat, with `count` seconds of counters come since the last.
+    void beat_with(int count, LiveParts parts = LiveParts::all(), bool with_window = true) {
+        for (int i = 0; i < count; ++i) {
+            feed.seconds.push_back(counting.next());
+            feed.present = feed.seconds.back().thermal.elapsed_s;
+        }
+        beat(feed, history, state, latest, inputs, with_window ? &window : nullptr, parts);
+    }
+};
+
+TEST(Beat, FirstSecondHasNoLoadsTheSecondHasThem) {
+    Beats b;
+    b.counting.battery = hal::BatteryPower{6.8, 71, 190, false};
+    test::RecordingSink<MainWindowSurface>& window = b.window;
+
+    b.beat_with(1);
+    EXPECT_EQ(b.latest.get().cpu_percent, std::nullopt);
+    EXPECT_EQ(b.latest.get().memory_percent, 75.0);
+    EXPECT_EQ(b.latest.get().battery_watts, 6.8);
     EXPECT_EQ(window.written(main_window::average_load_text), "—");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "—");
     EXPECT_EQ(window.written(main_window::logical_core_count), 2);
@@ -100,10 +127,9 @@ TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
     EXPECT_EQ(window.written(main_window::battery_percent_text), "71 %");
     EXPECT_EQ(window.written(main_window::battery_time_text), "190 min");
     EXPECT_EQ(window.written(main_window::battery_present), true);
-    EXPECT_EQ(probe.power_status_calls, 0) << "the battery reading is enough";
 
-    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
-    EXPECT_EQ(latest.get().cpu_percent, 50.0);
+    b.beat_with(1);
+    EXPECT_EQ(b.latest.get().cpu_percent, 50.0);
     EXPECT_EQ(window.written(main_window::average_load_text), "50 %");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "Core 1 · 75 %");
     const auto cores = window.written(main_window::core_loads);
@@ -118,60 +144,54 @@ TEST(MonitorTick, FirstPassHasNoLoadsTheSecondHasThem) {
     EXPECT_EQ(window.written(main_window::power_card)->value, "6.8 W");
 }
 
-TEST(MonitorTick, BatteryFromThePowerStatusAndNoBatteryAtAll) {
-    CountingProbe probe;
-    const auto state = timer_for(2);
-    const Cell<LatestReadings> latest;
-    test::RecordingSink<MainWindowSurface> window;
+TEST(Beat, BatteryFromThePowerStatusAndNoBatteryAtAll) {
+    Beats b;
+    test::RecordingSink<MainWindowSurface>& window = b.window;
 
     // On mains with a full battery the rate reads 0 and the battery reading fails.
-    probe.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100};
-    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
+    b.counting.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 100};
+    b.beat_with(1);
     EXPECT_EQ(window.written(main_window::battery_present), true);
     EXPECT_EQ(window.written(main_window::battery_charging), true);
     EXPECT_EQ(window.written(main_window::battery_percent), 100.0);
     EXPECT_EQ(window.written(main_window::battery_power_text), "—");
-    EXPECT_EQ(latest.get().battery_watts, std::nullopt);
+    EXPECT_EQ(b.latest.get().battery_watts, std::nullopt);
 
-    probe.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Absent, std::nullopt};
-    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
+    b.counting.power = hal::PowerStatus{AcLineStatus::Online, BatteryPresence::Absent, std::nullopt};
+    b.beat_with(1);
     EXPECT_EQ(window.written(main_window::battery_present), false);
     EXPECT_EQ(window.written(main_window::battery_charging), false);
     EXPECT_EQ(window.written(main_window::battery_percent), 0.0);
+    EXPECT_EQ(window.written(main_window::battery_power_note), "no battery detected");
     for (const auto text :
          {main_window::battery_power_text, main_window::battery_percent_text, main_window::battery_time_text}) {
         EXPECT_EQ(window.written(text), "—") << text.name;
     }
 }
 
-TEST(MonitorTick, WithoutPerCoreCountersOrWindow) {
-    CountingProbe probe;
-    probe.cores_fail = true;
-    const auto state = timer_for(0);
-    const Cell<LatestReadings> latest;
-    test::RecordingSink<MainWindowSurface> window;
-    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
-    monitor_tick(state, probe, latest, english_texts(), &window, LiveParts::all());
+TEST(Beat, WithoutPerCoreCountersOrWindow) {
+    Beats b;
+    b.state = timer_for(0);
+    b.counting.cores_fail = true;
+    test::RecordingSink<MainWindowSurface>& window = b.window;
+    b.beat_with(2);
     EXPECT_EQ(window.written(main_window::core_loads), std::vector<CoreLoad>{});
     EXPECT_EQ(window.written(main_window::logical_core_count), 0);
     EXPECT_EQ(window.written(main_window::average_load_text), "—");
     EXPECT_EQ(window.written(main_window::busiest_core_text), "—");
 
     // Hidden or gone, the window is skipped but the histories and the latest readings advance.
-    monitor_tick(state, probe, latest, english_texts(), nullptr, LiveParts::all());
-    EXPECT_EQ(state.get().histories.cpu_load.size(), 3u);
-    EXPECT_EQ(latest.get().cpu_percent, 50.0);
+    b.beat_with(1, LiveParts::all(), false);
+    EXPECT_EQ(b.state.get().histories.cpu_load.size(), 3u);
+    EXPECT_EQ(b.latest.get().cpu_percent, 50.0);
 }
 
-// The monitoring timer rebuilds only what the page on screen draws; the histories advance every
-// second whatever is shown, and a page that comes on screen gets its parts at once.
-TEST(MonitorTick, OnlyThePageOnScreenIsRebuiltAndAPageComingOnScreenAtOnce) {
-    CountingProbe probe;
-    probe.battery = hal::BatteryPower{6.8, 71, 190, false};
-    const auto state = timer_for(2);
-    const Cell<LatestReadings> latest;
-    const Cell<ThermalHistory> thermal;
-    test::RecordingSink<MainWindowSurface> window;
+// The beat rebuilds only what the page on screen draws; the histories advance every second
+// whatever is shown, and a page that comes on screen gets its parts at once.
+TEST(Beat, OnlyThePageOnScreenIsRebuiltAndAPageComingOnScreenAtOnce) {
+    Beats b;
+    b.counting.battery = hal::BatteryPower{6.8, 71, 190, false};
+    test::RecordingSink<MainWindowSurface>& window = b.window;
     const auto written_parts = [&] {
         return std::vector<bool>{window.written(main_window::monitor_cards).has_value(),
                                  window.written(main_window::core_loads).has_value(),
@@ -184,47 +204,36 @@ TEST(MonitorTick, OnlyThePageOnScreenIsRebuiltAndAPageComingOnScreenAtOnce) {
     const std::vector<bool> nothing(7, false);
 
     // The System page, then the window hidden: no card or row, but the battery and the readings.
-    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(kSystemPage));
-    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(std::nullopt));
-    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(std::nullopt));
+    b.beat_with(1, live_parts_of(kSystemPage));
+    b.beat_with(1, live_parts_of(std::nullopt));
+    b.beat_with(1, live_parts_of(std::nullopt));
     EXPECT_EQ(written_parts(), nothing);
     EXPECT_EQ(window.written(main_window::battery_power_text), "6.8 W");
-    EXPECT_EQ(latest.get().cpu_percent, 50.0);
-    EXPECT_EQ(state.get().histories.cpu_load.size(), 3u) << "no second is lost while nothing is shown";
-    EXPECT_EQ(state.get().histories.cores[1].load.size(), 3u);
+    EXPECT_EQ(b.latest.get().cpu_percent, 50.0);
+    EXPECT_EQ(b.state.get().histories.cpu_load.size(), 3u) << "no second is lost while nothing is shown";
+    EXPECT_EQ(b.state.get().histories.cores[1].load.size(), 3u);
 
     // The Performance page comes on screen: its rows at once, with the seconds recorded meanwhile.
-    show_live_parts(window, live_parts_of(kPerformancePage), state.get(), thermal.get(), english_texts());
+    show_live_parts(window, live_parts_of(kPerformancePage), b.state.get(), b.history.get(), english_texts());
     const auto cores = window.written(main_window::core_loads);
     ASSERT_TRUE(cores);
     ASSERT_EQ(cores->size(), 2u);
     EXPECT_EQ((*cores)[1].load_text, "75 %");
-    EXPECT_EQ((*cores)[1].curve, curve_points(state.get().histories.cores[1].load, 0.0, 100.0).line);
+    EXPECT_EQ((*cores)[1].curve, curve_points(b.state.get().histories.cores[1].load, 0.0, 100.0).line);
     EXPECT_EQ(window.written(main_window::busiest_core_text), "Core 1 · 75 %");
     EXPECT_EQ(written_parts(), (std::vector<bool>{false, true, true, true, true, false, false}));
 
-    // Ticks on the Supervision page rebuild its cards and leave the per-core rows alone.
+    // Beats on the Supervision page rebuild its cards and leave the per-core rows alone.
     window.clear();
-    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(kSupervisionPage));
+    b.beat_with(1, live_parts_of(kSupervisionPage));
     EXPECT_EQ(written_parts(), (std::vector<bool>{true, false, false, false, false, false, false}));
     EXPECT_EQ(window.written(main_window::monitor_cards)->at(0).value, "50 %");
 
     // On the Battery page, the power card only.
     window.clear();
-    monitor_tick(state, probe, latest, english_texts(), &window, live_parts_of(kBatteryPage));
+    b.beat_with(1, live_parts_of(kBatteryPage));
     EXPECT_EQ(written_parts(), (std::vector<bool>{false, false, false, false, false, true, false}));
     EXPECT_EQ(window.written(main_window::power_card)->value, "6.8 W");
-}
-
-StatusInputs english_status() {
-    StatusInputs inputs;
-    inputs.english = true;
-    inputs.table = &english_texts();
-    inputs.battery_health = hal::BatteryHealth{};
-    inputs.battery_health->design_mwh = 46000;
-    inputs.battery_health->full_mwh = 23000;  // worn by half
-    inputs.bios = {"BIOS up to date", std::nullopt, 0};
-    return inputs;
 }
 
 MonitorSample hot_sample(double celsius, std::optional<double> watts) {
@@ -234,14 +243,19 @@ MonitorSample hot_sample(double celsius, std::optional<double> watts) {
     return sample;
 }
 
-TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
-    CountingProbe probe;
-    ScriptedFeed feed;
-    const Cell<ThermalHistory> history;
-    const StatusInputs inputs = english_status();
-    test::RecordingSink<MainWindowSurface> window;
+// A second of the reading threads with a temperature and a power, and no counters.
+SecondReadings hot(double celsius, std::optional<double> watts, std::uint64_t second) {
+    SecondReadings readings;
+    readings.thermal = {hot_sample(celsius, watts), second};
+    readings.notes.power_due = true;
+    return readings;
+}
 
-    status_tick(feed, history, inputs, probe, &window, LiveParts::all());  // nothing arrived
+TEST(Beat, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
+    Beats b;
+    test::RecordingSink<MainWindowSurface>& window = b.window;
+
+    b.beat_with(0);  // nothing arrived
     EXPECT_FALSE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
     EXPECT_EQ(window.written(main_window::cpu_power_source), "") << "no measurement could have come yet";
@@ -249,11 +263,10 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     EXPECT_EQ(window.written(main_window::health_summary), "Needs attention");
     ASSERT_TRUE(window.written(main_window::alert_rows));
     EXPECT_EQ(window.written(main_window::alert_rows)->at(0).level, 1);
-    EXPECT_EQ(probe.power_status_calls, 1) << "one power status for the power note and the alerts";
 
     window.clear();
-    feed.samples = {{hot_sample(93.0, 11.0), 0}, {hot_sample(94.0, 12.5), 1}};
-    status_tick(feed, history, inputs, probe, &window, LiveParts::all());
+    b.feed.seconds = {hot(93.0, 11.0, 0), hot(94.0, 12.5, 1)};
+    b.beat_with(0);
     const auto cards = window.written(main_window::thermal_cards);
     ASSERT_TRUE(cards);
     ASSERT_EQ(cards->size(), 3u);
@@ -261,87 +274,77 @@ TEST(StatusTick, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     EXPECT_EQ(window.written(main_window::cpu_power_text), "12.5 W");
     EXPECT_EQ(window.written(main_window::alert_rows)->at(1).level, 1) << "hot";
 
-    // Only a failure text moved: the cards are rebuilt too, and the power source tells why.
+    // A second without power brings why with it.
     window.clear();
-    feed.samples = {{hot_sample(60.0, std::nullopt), 2}};
-    status_tick(feed, history, inputs, probe, &window, LiveParts::all());
-    window.clear();
-    feed.failures.power = "compteur d'énergie absent";
-    status_tick(feed, history, inputs, probe, &window, LiveParts::all());
+    SecondReadings failed_power = hot(60.0, std::nullopt, 2);
+    failed_power.notes.power = "compteur d'énergie absent";
+    b.feed.seconds = {failed_power};
+    b.beat_with(0);
     EXPECT_TRUE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::cpu_power_source), "compteur d'énergie absent");
 
-    // Without a window the samples still reach the history.
-    feed.samples = {{hot_sample(61.0, 5.0), 3}};
-    status_tick(feed, history, inputs, probe, nullptr, LiveParts::all());
-    EXPECT_EQ(history.get().samples.size(), 4u);
+    // Without a window the seconds still reach the history.
+    b.feed.seconds = {hot(61.0, 5.0, 3)};
+    b.beat_with(0, LiveParts::all(), false);
+    EXPECT_EQ(b.history.get().samples.size(), 4u);
 }
 
 // Seconds that arrive while the Thermal page is not on screen reach the history without a card
-// being built; the page coming on screen shows them at once, and ticks on it follow new ones.
-TEST(StatusTick, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
-    CountingProbe probe;
-    ScriptedFeed feed;
-    const Cell<ThermalHistory> history;
-    const StatusInputs inputs = english_status();
-    test::RecordingSink<MainWindowSurface> window;
+// being built; the page coming on screen shows them at once, and beats on it follow new ones.
+TEST(Beat, ThermalCardsOnlyWhileTheirPageIsOnScreen) {
+    Beats b;
+    test::RecordingSink<MainWindowSurface>& window = b.window;
 
-    feed.samples = {{hot_sample(93.0, 11.0), 0}, {hot_sample(94.0, 12.5), 1}};
-    status_tick(feed, history, inputs, probe, &window, live_parts_of(kSupervisionPage));
-    feed.samples = {{hot_sample(95.0, 13.0), 2}};
-    feed.failures.power = "compteur d'énergie absent";
-    status_tick(feed, history, inputs, probe, &window, live_parts_of(std::nullopt));
+    b.feed.seconds = {hot(93.0, 11.0, 0), hot(94.0, 12.5, 1)};
+    b.beat_with(0, live_parts_of(kSupervisionPage));
+    b.feed.seconds = {hot(95.0, 13.0, 2)};
+    b.beat_with(0, live_parts_of(std::nullopt));
     EXPECT_FALSE(window.written(main_window::thermal_cards));
-    EXPECT_EQ(history.get().samples.size(), 3u);
+    EXPECT_EQ(b.history.get().samples.size(), 3u);
     EXPECT_EQ(window.written(main_window::alert_rows)->at(1).level, 1) << "the rest of the pass goes on: hot";
     EXPECT_EQ(window.written(main_window::health_level), 1);
 
+    window.clear();
     MonitorTimerState monitor;
-    show_live_parts(window, live_parts_of(kThermalPage), monitor, history.get(), english_texts());
+    show_live_parts(window, live_parts_of(kThermalPage), monitor, b.history.get(), english_texts());
     const auto cards = window.written(main_window::thermal_cards);
     ASSERT_TRUE(cards);
-    EXPECT_EQ(*cards, build_thermal_cards(history.get(), english_texts()));
+    EXPECT_EQ(*cards, build_thermal_cards(b.history.get(), english_texts()));
     EXPECT_EQ(cards->at(0).value, "95.0 °C");
     EXPECT_EQ(cards->at(0).footnote, "max 95.0 °C");
     EXPECT_FALSE(window.written(main_window::monitor_cards)) << "only what the Thermal page draws";
 
     window.clear();
-    feed.samples = {{hot_sample(96.0, 14.0), 3}};
-    status_tick(feed, history, inputs, probe, &window, live_parts_of(kThermalPage));
+    b.feed.seconds = {hot(96.0, 14.0, 3)};
+    b.beat_with(0, live_parts_of(kThermalPage));
     ASSERT_TRUE(window.written(main_window::thermal_cards));
     EXPECT_EQ(window.written(main_window::thermal_cards)->at(0).value, "96.0 °C");
 }
 
-// The sampler's step stalls after second 3 (a reading that hangs) while the seconds go on: its
-// figures stay current for two seconds, then the cards, the power readings, the overlay and the
-// tooltip show none, their notes say how long no reading came (not that the machine lacks a
+// The reading threads' seconds stop after second 3 (a reading that hangs) while the seconds go on:
+// the figures stay current for two seconds, then the cards, the power readings, the overlay and
+// the tooltip show none, their notes say how long no reading came (not that the machine lacks a
 // source), the temperature alert (the System page's Thermal row) says so too rather than give the
-// last figure as current, and the history records the seconds without readings. The stalled step's sample, late, is
-// dropped; the next step's brings the figures back.
-TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
-    CountingProbe probe;
-    ScriptedFeed feed;
-    const Cell<ThermalHistory> history;
-    const StatusInputs inputs = english_status();
-    test::RecordingSink<MainWindowSurface> window;
-    const Cell<LatestReadings> latest(LatestReadings{12.0, 48.0, 3.0, std::nullopt});
+// last figure as current, and the history records the seconds without readings. The stalled
+// step's second, late, is dropped; the next step's brings the figures back.
+TEST(Beat, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
+    Beats b;
+    test::RecordingSink<MainWindowSurface>& window = b.window;
+    b.latest.set(LatestReadings{12.0, 48.0, 3.0, std::nullopt});
     const Cell<std::string> plan("Balanced");
     test::RecordingSink<OverlaySurface> overlay;
     test::RecordingSink<TraySurface> tray;
     const auto tick = [&](std::uint64_t present) {
-        feed.present = present;
-        status_tick(feed, history, inputs, probe, &window, LiveParts::all());
-        overlay_tick(feed, history, latest, plan, english_texts(), &overlay, &tray);
+        b.feed.present = present;
+        beat(b.feed, b.history, b.state, b.latest, b.inputs, &window, LiveParts::all());
+        overlay_tick(b.feed, b.history, b.latest, plan, english_texts(), &overlay, &tray);
     };
     const auto thermal_values = [&] {
         const auto cards = window.written(main_window::thermal_cards);
         return cards ? cards->at(0).value + " | " + cards->at(2).value : std::string("(none)");
     };
 
-    feed.samples = {{hot_sample(70.0, 9.0), 0},
-                    {hot_sample(71.0, 9.5), 1},
-                    {hot_sample(72.0, 10.0), 2},
-                    {hot_sample(73.0, 10.5), 3}};
+    b.feed.seconds = {hot(70.0, 9.0, 0), hot(71.0, 9.5, 1), hot(72.0, 10.0, 2), hot(73.0, 10.5, 3)};
     tick(3);
     EXPECT_EQ(thermal_values(), "73.0 °C | 10.5 W");
     for (const std::uint64_t present : {4u, 5u}) {
@@ -349,7 +352,7 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
         EXPECT_EQ(window.written(main_window::cpu_power_text), "10.5 W") << "still current at " << present;
         EXPECT_EQ(overlay.written(overlay_window::temperature_text), "73.0 °C") << present;
     }
-    EXPECT_EQ(history.get().samples.size(), 4u);
+    EXPECT_EQ(b.history.get().samples.size(), 4u);
 
     for (const std::uint64_t present : {6u, 7u, 150u}) {
         window.clear();
@@ -358,7 +361,8 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
         EXPECT_EQ(window.written(main_window::cpu_power_text), "—") << present;
         EXPECT_EQ(overlay.written(overlay_window::temperature_text), "—") << present;
         EXPECT_EQ(overlay.written(overlay_window::power_text), "—") << present;
-        EXPECT_EQ(tray.written(tray_icon::tray_text), "Velarin · Balanced\nCPU 12 % · Memory 48 %\nGPU 3 % · — · — · —")
+        EXPECT_EQ(overlay.written(overlay_window::cpu_text), "—") << present;
+        EXPECT_EQ(tray.written(tray_icon::tray_text), "Velarin · Balanced\nCPU — · Memory —\nGPU — · — · — · —")
             << present;
         const std::string note = "no reading for " + std::to_string(present - 3) + " s";
         const auto cards = window.written(main_window::thermal_cards);
@@ -366,6 +370,10 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
         EXPECT_EQ(cards->at(0).footnote, note);
         EXPECT_EQ(cards->at(2).footnote, note);
         EXPECT_EQ(window.written(main_window::cpu_power_source), note);
+        EXPECT_EQ(window.written(main_window::battery_power_note), note);
+        const auto usage = window.written(main_window::monitor_cards);
+        ASSERT_TRUE(usage);
+        EXPECT_EQ(usage->at(1).footnote, note) << "the memory";
         const auto alerts = window.written(main_window::alert_rows);
         ASSERT_TRUE(alerts);
         EXPECT_EQ(alerts->at(1).level, 2) << present;
@@ -375,20 +383,21 @@ TEST(StatusTick, AStalledStepNeverShowsItsLastFiguresAsCurrent) {
         EXPECT_EQ(health->at(1).value, "Not evaluable") << present;
     }
     // One entry without readings for each second from 4 to 148, in order.
-    const ThermalHistory& recorded = history.get();
+    const ThermalHistory& recorded = b.history.get();
     ASSERT_EQ(recorded.samples.size(), 149u);
     for (std::uint64_t i = 4; i < 149; ++i) {
         EXPECT_EQ(recorded.samples[i], (ThermalSample{MonitorSample{}, i, true})) << i;
     }
     EXPECT_NE(thermal_csv(recorded).find("\n4,,\n5,,\n"), std::string::npos);
+    EXPECT_EQ(b.state.get().histories.memory_used.size(), 60u) << "the one-second histories too";
 
-    // The stalled step ends at 150: its sample of second 4 is late and dropped; the step that
-    // follows at once, stamped 150, is current.
-    feed.samples = {{hot_sample(73.5, 10.6), 4}};
+    // The stalled step ends at 150: its second 4 is late and dropped; the step that follows at
+    // once, stamped 150, is current.
+    b.feed.seconds = {hot(73.5, 10.6, 4)};
     tick(150);
     EXPECT_EQ(window.written(main_window::cpu_power_text), "—");
-    EXPECT_EQ(history.get().samples.size(), 149u);
-    feed.samples = {{hot_sample(74.0, 11.0), 150}};
+    EXPECT_EQ(b.history.get().samples.size(), 149u);
+    b.feed.seconds = {hot(74.0, 11.0, 150)};
     tick(150);
     EXPECT_EQ(thermal_values(), "74.0 °C | 11.0 W");
     EXPECT_EQ(window.written(main_window::cpu_power_text), "11.0 W");

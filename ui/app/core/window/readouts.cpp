@@ -49,12 +49,6 @@ BatteryReadout battery_readout(const std::optional<hal::BatteryPower>& reading,
     return readout;
 }
 
-BatteryReadout read_battery_readout(const std::optional<hal::BatteryPower>& reading, hal::SystemProbe& probe) {
-    if (reading) return battery_readout(reading, std::nullopt);
-    const auto status = probe.power_status();
-    return battery_readout(std::nullopt, status ? std::optional(*status) : std::nullopt);
-}
-
 void show_battery(MainWindowSink& window, const BatteryReadout& readout) {
     window.set(main_window::battery_present, readout.present);
     window.set(main_window::battery_power_text, readout.power_text);
@@ -113,7 +107,7 @@ void overlay_update(std::optional<std::uint32_t> frames_per_second, const Therma
 }
 
 void show_power_readings(MainWindowSink& window, const TextTable& table, const ThermalHistory& history,
-                         const hal::HalResult<hal::PowerStatus>& power_status) {
+                         const MonitorHistories& readings) {
     const ThermalSample* sample = newest(history);
     const auto package = finite(sample ? sample->sample.package_power_w : std::nullopt);
     if (package) {
@@ -123,9 +117,14 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
         window.set(main_window::cpu_power_text, kAbsentReading);
         window.set(main_window::cpu_power_source, power_note(history, table));
     }
+    const auto& power_status = readings.power_status;
     const bool no_battery = power_status && power_status->battery == hal::BatteryPresence::Absent;
-    window.set(main_window::battery_power_note,
-               table[no_battery ? TextEntry::NoBatteryDetected : TextEntry::BatteryUnreadable]);
+    if (const auto& late = readings.late_note(ReadingSource::PowerStatus)) {
+        window.set(main_window::battery_power_note, *late);
+    } else {
+        window.set(main_window::battery_power_note,
+                   table[no_battery ? TextEntry::NoBatteryDetected : TextEntry::BatteryUnreadable]);
+    }
 }
 
 std::vector<MonitorSample> alert_window(const ThermalHistory& history) {
@@ -148,6 +147,8 @@ std::vector<MonitorSample> alert_window(const ThermalHistory& history) {
 bool temperature_overdue(const ThermalHistory& history) {
     if (history.samples.empty()) return false;
     if (history.samples.back().overdue) return true;  // no sample came in time: the cards show none
+    // The newest second has none, its source late (stalled, or its stand-in overdue).
+    if (history.temperature_late && !finite(history.samples.back().sample.temperature_c)) return true;
     const std::uint64_t newest = history.samples.back().elapsed_s;
     for (std::size_t i = history.samples.size(); i-- > 0;) {
         const ThermalSample& sample = history.samples[i];
@@ -157,7 +158,7 @@ bool temperature_overdue(const ThermalHistory& history) {
 }
 
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
-                            const ThermalHistory& history, const hal::HalResult<hal::PowerStatus>& power_status) {
+                            const ThermalHistory& history, const std::optional<hal::PowerStatus>& power_status) {
     AlertInputs inputs;
     inputs.window = alert_window(history);
     inputs.temperature_overdue = temperature_overdue(history);

@@ -6,37 +6,50 @@
 
 namespace velarin::ui {
 
-void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
-                  const TextTable& table, MainWindowSink* window, LiveParts on_screen,
-                  std::optional<ProcessorCounters> counters) {
-    const auto timer = state.borrow();
-    update_histories(timer->histories, probe, std::move(counters));
-    latest.set(latest_readings(timer->histories));
-    if (window == nullptr) return;
-    show_monitoring(*window, timer->histories, timer->subtitles, table, on_screen);
+bool intake_seconds(MonitorFeed& feed, ThermalHistory& thermal, MonitorTimerState& monitor,
+                    const Cell<LatestReadings>& latest, const TextTable& table) {
+    bool changed = false;
+    for (const SecondReadings& second : feed.take_seconds()) {
+        // A second already settled without readings (it came too late) has its entries already.
+        if (!append_thermal_sample(thermal, second.thermal)) continue;
+        note_failures(thermal, second.notes, table);
+        update_histories(monitor.histories, second.counters, second.notes, table);
+        monitor.temperature_read_at = second.temperature_read_at;
+        monitor.power_measured_at = second.power_measured_at;
+        changed = true;
+    }
+    const MissingSeconds missing = record_missing_seconds(thermal, feed.present_second(), table);
+    record_missing(monitor.histories, missing.count, missing.overdue_s, table);
+    if (missing.count > 0) monitor.temperature_read_at = monitor.power_measured_at = std::nullopt;
+    latest.set(latest_readings(monitor.histories));
+    return changed || missing.count > 0;
+}
+
+void monitor_pass(MainWindowSink& window, const MonitorTimerState& monitor, const TextTable& table,
+                  LiveParts on_screen) {
+    show_monitoring(window, monitor.histories, monitor.subtitles, table, on_screen);
     // Without a battery reading (a rate of 0 on mains, or no battery) the power status tells.
-    show_battery(*window, read_battery_readout(timer->histories.battery, probe));
+    show_battery(window, battery_readout(monitor.histories.battery, monitor.histories.power_status));
 }
 
 void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool thermal_cards,
-                 hal::SystemProbe& probe) {
+                 const MonitorHistories& readings) {
     const TextTable& table = *inputs.table;
     if (thermal_cards) show_thermal_cards(window, history, table);
-    const auto power_status = probe.power_status();
-    show_power_readings(window, table, history, power_status);
-    const AlertsReport alerts = refresh_alerts(inputs.english, inputs.battery_health, history, power_status);
+    show_power_readings(window, table, history, readings);
+    const AlertsReport alerts = refresh_alerts(inputs.english, inputs.battery_health, history, readings.power_status);
     show_alerts(window, alerts);
     show_machine_health(window, table, alerts, inputs.bios);
 }
 
-void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const StatusInputs& inputs,
-                 hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen) {
+void beat(MonitorFeed& feed, const Cell<ThermalHistory>& history, const Cell<MonitorTimerState>& state,
+          const Cell<LatestReadings>& latest, const StatusInputs& inputs, MainWindowSink* window, LiveParts on_screen) {
     const auto thermal = history.borrow();
-    const bool arrived = feed.drain_samples(*thermal);
-    const bool missing = record_missing_seconds(*thermal, feed.present_second(), *inputs.table);
-    const bool moved = feed.take_failures(*thermal, *inputs.table);
+    const auto monitor = state.borrow();
+    const bool changed = intake_seconds(feed, *thermal, *monitor, latest, *inputs.table);
     if (window == nullptr) return;
-    status_pass(*window, inputs, *thermal, (arrived || missing || moved) && on_screen.thermal_cards, probe);
+    monitor_pass(*window, *monitor, *inputs.table, on_screen);
+    status_pass(*window, inputs, *thermal, changed && on_screen.thermal_cards, monitor->histories);
 }
 
 void show_live_parts(MainWindowSink& window, LiveParts parts, const MonitorTimerState& monitor,

@@ -25,6 +25,7 @@ InstanceGuard::InstanceGuard(InstanceGuard&&) noexcept = default;
 InstanceGuard& InstanceGuard::operator=(InstanceGuard&&) noexcept = default;
 
 int InstanceGuard::request_socket() const { return -1; }
+std::optional<std::filesystem::path> InstanceGuard::socket_path() const { return std::nullopt; }
 int InstanceGuard::take_show_requests() { return 0; }
 
 InstanceCheck ensure_single_instance(const SingleInstanceOptions& options) {

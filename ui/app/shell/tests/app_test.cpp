@@ -54,7 +54,9 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
     EXPECT_EQ(main.monitor_cards()->at(0).subtitle,
               main.hardware_rows()->at(0).value.section(QStringLiteral(" · "), 0, 0));
 
-    // The sample battery discharges: its figures, from the first monitoring pass.
+    // The sample battery discharges: its figures, from the reading thread's first second, sent as
+    // soon as the monitoring starts.
+    ASSERT_TRUE(second_shown(*app, 0));
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
     EXPECT_FALSE(app->main_window().get("battery_charging").toBool());
     EXPECT_EQ(text(*app, "battery_power_text"), QStringLiteral("6.8 W"));
@@ -62,7 +64,11 @@ TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
 
     // The icon's tooltip is the overlay feed's from the start, and the overlay stands in its corner.
     EXPECT_TRUE(app->tray().tray_visible());
-    EXPECT_EQ(app->tray().tray_text().toStdString(), "Velarin · —\nCPU — · Memory 34 %\nGPU 7 % · — · 6.8 W · —");
+    // The temperature: the report's thermal zones' once the report is in, the processor's own
+    // read failing (unscripted).
+    const std::string tooltip = app->tray().tray_text().toStdString();
+    EXPECT_TRUE(tooltip.starts_with("Velarin · —\nCPU — · Memory 34 %\nGPU 7 % · ")) << tooltip;
+    EXPECT_TRUE(tooltip.ends_with(" · 6.8 W · —")) << tooltip;
     QQuickWindow* overlay = app->overlay()->window();
     ASSERT_TRUE(overlay->isVisible());
     EXPECT_EQ(overlay->property("power_text").toString(), QStringLiteral("6.8 W"));
@@ -93,7 +99,7 @@ TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
         Qt::DirectConnection);
     bool finished = false, tray_shown = false, overlay_shown = false;
     QTimer::singleShot(0, [&] {
-        // The monitoring timers wake the loop every second at least.
+        // The beat wakes the loop every second at least.
         QElapsedTimer waited;
         waited.start();
         while (!app->start_finished() && waited.elapsed() < 30000) {
@@ -351,24 +357,27 @@ TEST_F(AppTest, LaterStartBringsTheHiddenWindowToTheFront) {
 
 TEST_F(AppTest, UnreadableMachineStillStarts) {
     probe->report = std::unexpected(hal::HalError::unavailable("powershell.exe introuvable"));
-    probe->battery = std::unexpected(hal::HalError::unavailable("aucune batterie"));
-    probe->power = std::unexpected(hal::HalError::unavailable("état d'alimentation"));
+    probe->set_battery(std::unexpected(hal::HalError::unavailable("aucune batterie")));
+    probe->set_power(std::unexpected(hal::HalError::unavailable("état d'alimentation")));
     auto app = make_app(std::unexpected(hal::HalError::access_denied("table SMBIOS")));
     ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "fr"}));
+    ASSERT_TRUE(second_shown(*app, 0));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings.front(), "rapport système indisponible : ressource non disponible : powershell.exe introuvable");
     EXPECT_EQ(text(*app, "model_name"), QString::fromStdString(std::string(french_texts()[TextEntry::Unknown])));
     EXPECT_FALSE(app->main_window().get("battery_present").toBool());
     EXPECT_EQ(text(*app, "battery_percent_text"), QStringLiteral("—"));
     EXPECT_EQ(text(*app, "battery_power_note"), QStringLiteral("état électrique de la batterie non lisible"));
-    EXPECT_EQ(app->tray().tray_text().toStdString(), "Velarin · —\nCPU — · Mémoire 34 %\nGPU 7 % · — · — · —");
+    const std::string tooltip = app->tray().tray_text().toStdString();
+    EXPECT_TRUE(tooltip.starts_with("Velarin · —\nCPU — · Mémoire 34 %\nGPU 7 % · ")) << tooltip;
+    EXPECT_TRUE(tooltip.ends_with(" · — · —")) << tooltip;
 }
 
 TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
     auto app = started({"--lang", "en"});
-    probe->battery = std::unexpected(hal::HalError::unavailable("débit nul"));
-    probe->power = hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100};
-    app->monitor_tick();
+    probe->set_battery(std::unexpected(hal::HalError::unavailable("débit nul")));
+    probe->set_power(hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100});
+    ASSERT_TRUE(run_to_second(*app, 1));
     EXPECT_TRUE(app->main_window().get("battery_present").toBool());
     EXPECT_TRUE(app->main_window().get("battery_charging").toBool());
     EXPECT_EQ(text(*app, "battery_percent_text"), QStringLiteral("100 %"));
@@ -382,13 +391,17 @@ TEST_F(AppTest, BatteryOnMainsIsPresentAndCharging) {
     EXPECT_EQ(app->overlay()->window()->property("power_text").toString(), QStringLiteral("—"));
 }
 
-// The sampler's seconds arrive as the clock moves; the status and monitoring passes then show
-// them: thermal cards, processor power, alerts and machine health, cards, core rows, battery. The
-// cards and rows of a page follow while it is on screen, and are up to date as soon as it shows.
+// The reading thread's seconds arrive as the clock moves; the beat then shows them: thermal cards,
+// processor power, alerts and machine health, cards, core rows, battery. The cards and rows of a
+// page follow while it is on screen, and are up to date as soon as it shows.
 TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
+    const auto no_rapl = std::unexpected(hal::HalError::unavailable("compteur RAPL absent"));
     sensors->temperatures = {55.0, 93.5};
-    sensors->powers = {std::unexpected(hal::HalError::unavailable("compteur RAPL absent")), 9.04};
-    auto app = started({"--lang", "en"});
+    // The first measurement (after second 0 is sent) is left for nothing; seconds 1 and 2 measure
+    // none; second 3 measures 9.04 W.
+    sensors->powers = {9.9, no_rapl, no_rapl, 9.04};
+    auto app = make_app();
+    ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "en"}));
     MainWindow& window = app->main_window();
     MainWindow& main = window;
     const auto card = [&](StatCardModel* model, int row) { return model->at(row); };
@@ -397,26 +410,19 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
         ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(page));
     };
 
-    // Before any second: what the first passes made of nothing measured yet.
-    ASSERT_EQ(window.thermal_cards()->count(), 3);
-    EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "—");
+    // Second 0: the first reading (no package power yet: the first measurement comes after it, and
+    // nothing has failed: a plain "—").
+    window.window()->show();
+    open_page(kThermalPage);
+    ASSERT_TRUE(second_shown(*app, 0));
+    EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "");
     ASSERT_EQ(window.monitor_cards()->count(), 4);
     EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "—") << "one reading gives no load";
     ASSERT_EQ(window.core_loads()->count(), 4);
     EXPECT_EQ(window.get("logical_core_count").toInt(), 4);
-    EXPECT_EQ(text(*app, "average_load_text").toStdString(), "—");
     ASSERT_EQ(window.alert_rows()->count(), 3);
-    EXPECT_EQ(window.alert_rows()->at(1).level, 2) << "no temperature yet";
-
-    // Second 0: the first reading (no package power yet: the first measurement comes after the
-    // sample, and nothing has failed: a plain "—").
-    window.window()->show();
-    open_page(kThermalPage);
-    ASSERT_TRUE(clock->await_waits(2));  // the report, and the sample with its failed measurement
-    app->status_tick();
-    EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "55.0 °C");
-    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
-    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "");
     EXPECT_EQ(window.alert_rows()->at(1).level, 0);
     EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "OK");
     // The sample's BIOS is behind the catalogue: the card asks for attention from the start.
@@ -424,10 +430,10 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(window.get("health_level").toInt(), 1);
 
     // The processor works: four cores at 20, 40, 60 and 80 %; the battery drains faster.
-    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
-    app->monitor_tick();
-    probe->battery = hal::BatteryPower{12.34, 40, 55, false};
-    app->monitor_tick();
+    probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
+    ASSERT_TRUE(run_to_second(*app, 1));
+    probe->set_battery(hal::BatteryPower{12.34, 40, 55, false});
+    ASSERT_TRUE(run_to_second(*app, 2));
     EXPECT_EQ(card(window.monitor_cards(), 0).value.toStdString(), "—") << "the Supervision page is not on screen";
     open_page(kPerformancePage);
     EXPECT_EQ(text(*app, "average_load_text").toStdString(), "50 %");
@@ -458,12 +464,9 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     const QVariant curve = shown[0]->property("line_path");
     EXPECT_TRUE(curve.toString().startsWith(QStringLiteral("M "))) << curve.toString().toStdString();
 
-    // Second 1: hot, with the measurement of second 0 (no package power, and why); the
-    // temperature alert reaches the machine health.
+    // Hot since second 1, no package power (and why); the temperature alert reaches the machine
+    // health.
     open_page(kThermalPage);
-    clock->advance(1s);
-    ASSERT_TRUE(clock->await_waits(3));  // the sample, and its own measurement's wait
-    app->status_tick();
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "93.5 °C");
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
     EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "ressource non disponible : compteur RAPL absent");
@@ -473,16 +476,17 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_EQ(text(*app, "health_summary").toStdString(), "Needs attention");
     EXPECT_EQ(window.health_rows()->at(1).value.toStdString(), "Alert");
 
-    // Second 2: the package power of second 1.
-    clock->advance(1s);
-    ASSERT_TRUE(clock->await_waits(5));
-    app->status_tick();
+    // Second 3: its own measurement, 400 ms into it.
+    const MonitorTimePoint start = app->thermal_history.borrow()->start;
+    clock->advance(start + 3s - clock->now());
+    ASSERT_TRUE(clock->await_wait_for(start + 3400ms)) << "the measurement's wait";
+    clock->advance(400ms);
+    ASSERT_TRUE(second_shown(*app, 3));
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W");
     EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "processor energy counters (PawnIO)");
 
     // The overlay and the tooltip follow the same readings.
     app->show_overlay(true);
-    app->overlay_tick();
     QQuickWindow* overlay = app->overlay()->window();
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
     EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
@@ -490,9 +494,9 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "));
 }
 
-// The beat takes each second's sample at the intake, half a second into the second: the thermal
-// card, the processor power and the overlay show that second.
-TEST_F(AppTest, TheBeatTakesEachSecondsSample) {
+// Each second reaches the screen as soon as the reading thread has sent it, the power measured in
+// that second with it: the thermal card, the processor power and the overlay show that second.
+TEST_F(AppTest, EachSecondIsShownAsSoonAsItIsSent) {
     write_preferences("overlay=true\n");
     sensors->temperatures = {55.0, 93.5};
     sensors->powers = {9.04, 7.5};
@@ -504,30 +508,43 @@ TEST_F(AppTest, TheBeatTakesEachSecondsSample) {
     ASSERT_TRUE(shown("55.0 °C")) << "second 0";
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—") << "the first measurement is under way";
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "55.0 °C");
-    ASSERT_TRUE(clock->await_waits(2));
+    ASSERT_TRUE(clock->await_waits(2));  // the report's wait, and the first measurement's
     clock->advance(1s);
+    ASSERT_TRUE(clock->await_waits(4));  // the step of second 1 begun, its measurement under way
+    EXPECT_EQ(app->thermal_history.borrow()->samples.size(), 1u) << "not sent before its measurement";
+    clock->advance(400ms);
     ASSERT_TRUE(shown("93.5 °C")) << "second 1";
-    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "9.0 W") << "measured in second 0";
+    EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "7.5 W") << "measured in second 1";
     EXPECT_EQ(overlay->property("temperature_text").toString().toStdString(), "93.5 °C");
-    EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "9.0 W");
+    EXPECT_EQ(overlay->property("power_text").toString().toStdString(), "7.5 W");
 }
 
-// Where the sampler reads the machine the pass would, the pass takes the processor counters the
-// sampler read in its second rather than reading them again; a pass with no step since reads them.
-TEST_F(AppTest, ThePassTakesTheProcessorCountersTheSamplerReadInItsSecond) {
-    sampler_reads_the_same_counters = true;
-    sensors->temperatures = {55.0, 93.5};
+// Nothing the interface thread does reads the machine: the start-up's readings, every second's,
+// and those of the pages' selection and the handlers run on other threads, and reach the window
+// as data.
+TEST_F(AppTest, TheInterfaceThreadReadsNothing) {
+    auto system = std::make_shared<NotingSystem>();
+    handler_system = system;
     auto app = started_on_the_beat();
-    const auto shown = [&](const std::string& temperature) { return thermal_card_shows(*app, temperature); };
-    ASSERT_TRUE(shown("55.0 °C")) << "second 0";
-    const int reads = probe->counter_reads;
-    ASSERT_TRUE(clock->await_waits(2));
-    clock->advance(1s);
-    ASSERT_TRUE(shown("93.5 °C")) << "second 1";
-    EXPECT_EQ(probe->counter_reads, reads) << "second 1's pass took the sampler's counters";
-    EXPECT_EQ(app->main_window().get("logical_core_count").toInt(), 4);
-    app->monitor_tick();
-    EXPECT_EQ(probe->counter_reads, reads + 2) << "no step since: the pass reads them";
+    ASSERT_TRUE(second_shown(*app, 0));
+    for (std::uint64_t second = 1; second <= 3; ++second) ASSERT_TRUE(run_to_second(*app, second));
+    app->late_beat();
+    app->beat();
+
+    QObject& window = *app->main_window().window();
+    for (const int page : {kPerformancePage, kThermalPage, kDevicesPage, kDiagnosticsPage}) {
+        QMetaObject::invokeMethod(&window, "page_selected", Q_ARG(int, page));
+    }
+    QMetaObject::invokeMethod(&window, "keyboard_backlight_step");
+    QMetaObject::invokeMethod(&window, "apply_usage_mode", Q_ARG(int, 2));
+    QMetaObject::invokeMethod(&window, "reset_everything");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->main_window().compatibility_rows()->count() == 9; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return text(*app, "reset_everything_status").startsWith(QStringLiteral("Reset complete")); }, 20000))
+        << text(*app, "reset_everything_status").toStdString();
+    EXPECT_GT(system->calls(), 5);
+    EXPECT_EQ(system->interface_thread_calls(), 0);
+    EXPECT_EQ(probe->interface_thread_calls(), 0);
 }
 
 // One beat: the overlay and the tooltip show the processor load that the monitoring pass of the
@@ -541,13 +558,14 @@ TEST_F(AppTest, OverlayAndTooltipShowTheLoadsOfTheSameBeat) {
     ASSERT_EQ(app->page_on_screen(), static_cast<std::int32_t>(kSupervisionPage));
     ASSERT_NE(app->overlay(), nullptr);
     QQuickWindow* overlay = app->overlay()->window();
+    ASSERT_TRUE(second_shown(*app, 0));
     EXPECT_EQ(overlay->property("cpu_text").toString().toStdString(), "—") << "one reading gives no load";
 
     // The processor starts working: the first beat's load is not yet the second's.
-    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
-    for (int beat = 0; beat < 2; ++beat) {
-        app->beat();
-        EXPECT_EQ(overlay->property("cpu_text").toString(), window.monitor_cards()->at(0).value) << "beat " << beat;
+    probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
+    for (std::uint64_t second = 1; second <= 2; ++second) {
+        ASSERT_TRUE(run_to_second(*app, second));
+        EXPECT_EQ(overlay->property("cpu_text").toString(), window.monitor_cards()->at(0).value) << second;
     }
     EXPECT_EQ(window.monitor_cards()->at(0).value.toStdString(), "50 %");
     EXPECT_TRUE(app->tray().tray_text().toStdString().starts_with("Velarin · —\nCPU 50 % · Memory "))
@@ -568,9 +586,9 @@ TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
     };
     ASSERT_EQ(app->page_on_screen(), std::nullopt);
 
-    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
-    app->monitor_tick();
-    app->monitor_tick();
+    probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
+    ASSERT_TRUE(run_to_second(*app, 1));
+    ASSERT_TRUE(run_to_second(*app, 2));
     EXPECT_EQ(app->latest_readings.get().cpu_percent, 50.0) << "the readings go on";
 
     app->show_main_window();
@@ -582,8 +600,9 @@ TEST_F(AppTest, PageOffScreenIsNotRebuiltAndIsUpToDateWhenItShows) {
     window.window()->showMinimized();
     ASSERT_TRUE(settle(std::nullopt));
     const QString curve_when_minimised = processor_card().line_path;
-    app->monitor_tick();
-    app->monitor_tick();
+    beat_second(*app, 3);
+    beat_second(*app, 4);
+    ASSERT_EQ(app->page_on_screen(), std::nullopt);
     EXPECT_EQ(processor_card().line_path, curve_when_minimised);
     EXPECT_TRUE(app->main_window_exists()) << "a minimised window stays";
     app->show_main_window();
@@ -604,9 +623,9 @@ TEST_F(AppTest, CoreRowsWholeOnlyInView) {
     QCoreApplication::processEvents();
     window.window()->grabWindow();
     QCoreApplication::processEvents();
-    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
-    app->monitor_tick();
-    app->monitor_tick();
+    probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
+    ASSERT_TRUE(run_to_second(*app, 1));
+    ASSERT_TRUE(run_to_second(*app, 2));
     const auto curves = [&] {
         std::vector<bool> drawn;
         for (int row = 0; row < window.core_loads()->count(); ++row) {
@@ -621,7 +640,7 @@ TEST_F(AppTest, CoreRowsWholeOnlyInView) {
     EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true})) << "the page has all four in view";
     tell(1, 2);
     EXPECT_EQ(curves(), std::vector<bool>({false, true, true, false})) << "at once";
-    app->monitor_tick();
+    ASSERT_TRUE(run_to_second(*app, 3));
     EXPECT_EQ(curves(), std::vector<bool>({false, true, true, false})) << "and every second";
     EXPECT_EQ(window.core_loads()->at(3).load_text.toStdString(), "") << "out of view";
     EXPECT_EQ(window.core_loads()->at(3).label.toStdString(), "Core 3");
@@ -630,9 +649,9 @@ TEST_F(AppTest, CoreRowsWholeOnlyInView) {
     EXPECT_EQ(curves(), std::vector<bool>({true, true, true, true}));
 }
 
-// A report run that hangs (its script has a time limit of its own), a reading thread stuck in its
-// temperature reading and the other, which took over from it at the beat, stuck in the energy
-// counter do not hold the program's end.
+// A report run that hangs (its script has a time limit of its own), a reading thread stuck in the
+// energy counter and the stand-by, which took over from it at the intake, stuck in its temperature
+// reading do not hold the program's end.
 TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     auto stuck = std::make_shared<Gate>();
     auto measuring = std::make_shared<Gate>();
@@ -654,18 +673,18 @@ TEST_F(AppTest, ShutdownEndsWithinThreeSecondsWhileTheWorkersHang) {
     report_probe->hang->store(true);
     clock->advance(5s);  // both threads wake: the report's next run and the reading's next second
     ASSERT_TRUE(report_probe->hanging->wait());
-    ASSERT_TRUE(stuck->wait());
-    clock->advance(1s);
-    app->status_tick();  // finds the temperature's read stuck: the other thread takes over
     ASSERT_TRUE(measuring->wait());
+    clock->advance(1s);
+    app->late_beat();  // finds the counter's read stuck: the stand-by takes over
+    ASSERT_TRUE(stuck->wait());
 
     // The bounded waits give them up (MonitorTiming's bounds, a fraction of a second) and the end
     // goes on.
     const auto outcome = app->stop_monitoring();
     app.reset();
     EXPECT_FALSE(outcome.report_joined);
-    EXPECT_FALSE(outcome.sampler_joined);
-    EXPECT_FALSE(outcome.backup_joined);
+    EXPECT_FALSE(outcome.reader_joined);
+    EXPECT_FALSE(outcome.standby_joined);
     EXPECT_TRUE(ensure_single_instance(instance).guard) << "the hold is released at the end";
     release->open();  // the left threads end on their own
 }
@@ -784,6 +803,7 @@ TEST_F(AppTest, OverlayShowsInItsCornerAndHides) {
     };
     EXPECT_EQ(app->overlay(), nullptr);
     EXPECT_EQ(overlay_windows(), 0);
+    ASSERT_TRUE(second_shown(*app, 0));
     const std::string tooltip = app->tray().tray_text().toStdString();
     EXPECT_TRUE(tooltip.starts_with("Velarin · ")) << "the tooltip is filled without the overlay: " << tooltip;
 

@@ -104,14 +104,17 @@ TEST_F(DesktopHandlersTest, PowerPlans) {
     for (const bool read_only : {false, true}) {
         SCOPED_TRACE(read_only ? "read-only" : "writable");
         auto app = start(read_only);
-        EXPECT_EQ(text(*app, "plan_status"), QStringLiteral("Plan actif : Équilibré")) << "read at start";
+        // Read at start, off the window's thread.
+        EXPECT_TRUE(wait_for([&] { return text(*app, "plan_status") == QStringLiteral("Plan actif : Équilibré"); }));
         QMetaObject::invokeMethod(&window(*app), "apply_usage_mode", Q_ARG(int, 2));
+        const QString applied = read_only ? entry(TextEntry::ChangeRefused) : QStringLiteral("Plan appliqué : Éco");
+        EXPECT_TRUE(wait_for([&] { return text(*app, "plan_status") == applied; }))
+            << text(*app, "plan_status").toStdString();
         EXPECT_EQ(app->main_window().get("usage_mode").toInt(), read_only ? 0 : 2);
-        EXPECT_EQ(text(*app, "plan_status"),
-                  read_only ? entry(TextEntry::ChangeRefused) : QStringLiteral("Plan appliqué : Éco"));
         app->tray().entry(TrayIcon::high_performance_entry).trigger();
-        EXPECT_EQ(app->tray().tray_text(),
-                  read_only ? QStringLiteral("Velarin : lecture seule") : QStringLiteral("Velarin"));
+        const QString tooltip = read_only ? QStringLiteral("Velarin : lecture seule") : QStringLiteral("Velarin");
+        EXPECT_TRUE(wait_for([&] { return app->tray().tray_text() == tooltip; }))
+            << app->tray().tray_text().toStdString();
         EXPECT_EQ(system->active_plan,
                   read_only ? std::string(hal::kBalancedPlan) : std::string(hal::kHighPerformancePlan));
     }
@@ -125,8 +128,11 @@ TEST_F(DesktopHandlersTest, PageSelection) {
         ASSERT_EQ(sections.count(), 12) << "built at start";
         system->temperature = 48.0;
         QMetaObject::invokeMethod(&window(*app), "page_selected", Q_ARG(int, 4));
-        ASSERT_GT(sections.rows_of(4)->count(), 0);
-        EXPECT_TRUE(sections.rows_of(4)->at(0).value.startsWith(QStringLiteral("48"))) << "the new reading";
+        // Read off the window's thread: the section follows when the reading comes.
+        EXPECT_TRUE(wait_for([&] {
+            return sections.rows_of(4)->count() > 0 &&
+                   sections.rows_of(4)->at(0).value.startsWith(QStringLiteral("48"));
+        })) << "the new reading";
 
         QMetaObject::invokeMethod(&window(*app), "page_selected", Q_ARG(int, 11));
         EXPECT_EQ(text(*app, "compatibility_status"), entry(TextEntry::DetectingInterfaces));
@@ -203,9 +209,11 @@ TEST_F(DesktopHandlersTest, ResetEverything) {
         SCOPED_TRACE(read_only ? "read-only" : "writable");
         auto app = start(read_only);
         QMetaObject::invokeMethod(&window(*app), "reset_everything");
-        EXPECT_EQ(text(*app, "reset_everything_status"),
-                  read_only ? entry(TextEntry::ResetRefused)
-                            : QStringLiteral("Réinitialisation terminée : 1 action(s) appliquée(s), 3 ignorée(s)."));
+        const QString status =
+            read_only ? entry(TextEntry::ResetRefused)
+                      : QStringLiteral("Réinitialisation terminée : 1 action(s) appliquée(s), 3 ignorée(s).");
+        EXPECT_TRUE(wait_for([&] { return text(*app, "reset_everything_status") == status; }))
+            << text(*app, "reset_everything_status").toStdString();
         EXPECT_EQ(std::ranges::count(journal(), '\n'), read_only ? 1 : 5);
     }
 }

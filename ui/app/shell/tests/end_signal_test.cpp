@@ -3,6 +3,8 @@
 // session's end or `kill` ends it: it ends as Quit does.
 #include "desktop_program.hpp"
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +78,85 @@ TEST(EndSignal, TermEndsTheProgramAtOnceWhileTheEnergyCounterIsStalled) {
         EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s) << "the end waited for the stalled read";
         EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
     }
+}
+
+// The milliseconds from the end request to the step `step` of the end, as the program times them
+// (VELARIN_END_TIMES): "fin : <step> <ms> ms (+<ms> ms)"; nothing when the end has no such line.
+std::optional<double> end_step_ms(const std::string& errors, const std::string& step) {
+    const std::string prefix = "fin : " + step + " ";
+    const auto at = errors.find(prefix);
+    if (at == std::string::npos) return std::nullopt;
+    return std::strtod(errors.c_str() + at + prefix.size(), nullptr);
+}
+
+// Each of the program's reads made to hang in turn (its reads never return; where a page's
+// selection makes the read, the window opens on that page): the window's thread goes on serving
+// events, so that the end request is served by it (the windows hidden soon after the request, not
+// by the emergency end), and SIGTERM ends the program, with status 0 and its hold released. The
+// strict count (20 of 20 within a second, on a busy processor) is bench/end-request.sh's.
+TEST(EndSignal, TermEndsTheProgramWhicheverReadHangs) {
+    const struct Row {
+        const char* read;
+        const char* file;
+        const char* page;  // the page the window opens on, or none
+    } rows[] = {
+        {"memory", "proc/meminfo", nullptr},
+        {"processor counters", "proc/stat", nullptr},
+        {"processor clock", "cpu0/cpufreq/scaling_cur_freq", nullptr},
+        {"battery power", "BAT0/power_now", nullptr},
+        {"mains", "AC/online", nullptr},
+        {"graphics", "card0/device/gpu_busy_percent", nullptr},
+        {"processor temperature", "hwmon3/temp1_input", nullptr},
+        {"processor temperature, Thermal page", "hwmon3/temp1_input", "4"},
+        {"energy counter", "intel-rapl:0/energy_uj", nullptr},
+        {"thermal zones", "thermal_zone0/temp", nullptr},
+        {"platform profile, Performance page", "acpi/platform_profile", "3"},
+        {"keyboard backlight, Devices page", "kbd_backlight/brightness", "6"},
+        {"interface probes, Diagnostics page", "acpi/platform_profile", "11"},
+        {"start-up report", "proc/cpuinfo", nullptr},
+        {"firmware table", "dmi/tables/DMI", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.read);
+        DesktopProgram program;
+        const fs::path stalled = program.runtime() / "stalled";
+        std::vector<std::string> environment = {"LD_PRELOAD=" VELARIN_STALLED_READ,
+                                                std::string("VELARIN_STALL_FILE=") + row.file,
+                                                "VELARIN_STALL_MARK=" + stalled.string(), "VELARIN_END_TIMES=1"};
+        if (row.page != nullptr) environment.push_back(std::string("VELARIN_OPEN_PAGE=") + row.page);
+        ASSERT_TRUE(program.start(environment));
+        ASSERT_TRUE(eventually([&] { return program.socket_present() && fs::exists(stalled); }, 60s))
+            << program.errors();
+
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+        const std::string errors = program.errors();
+        const auto hidden = end_step_ms(errors, "windows hidden");
+        ASSERT_TRUE(hidden) << "served by the window's thread: " << errors;
+        EXPECT_LT(*hidden, 3000.0) << errors;
+        EXPECT_EQ(errors.find("emergency end"), std::string::npos) << errors;
+        EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
+    }
+}
+
+// The window's thread itself stuck (here in the read of the preferences at start, which hangs): the
+// end request is served from another thread within its time, the plan put back and the hold
+// released there, and the program ends with status 0.
+TEST(EndSignal, TermEndsTheProgramWhenTheWindowsThreadIsStuck) {
+    DesktopProgram program;
+    write_text(program.config() / "preferences", "auto_quiet=true\n");
+    const fs::path stalled = program.runtime() / "stalled";
+    ASSERT_TRUE(program.start({"LD_PRELOAD=" VELARIN_STALLED_READ, "VELARIN_STALL_FILE=Velarin/preferences",
+                               "VELARIN_STALL_MARK=" + stalled.string(), "VELARIN_END_TIMES=1"}));
+    ASSERT_TRUE(eventually([&] { return fs::exists(stalled); }, 60s)) << program.errors();
+    const auto sent = std::chrono::steady_clock::now();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s) << program.errors();
+    const auto served = end_step_ms(program.errors(), "emergency end");
+    ASSERT_TRUE(served) << program.errors();
+    EXPECT_LT(*served, 1000.0);
+    EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
 }
 
 // Alive, zombies aside (a child's zombie belongs to its parent until reaped).

@@ -26,15 +26,17 @@ protected:
         return views.isEmpty() ? nullptr : views.front();
     }
 
-    // The flickable of the page on screen, once its content is taller than its view.
+    // The flickable of the page on screen, once the page is laid out in its window and its content
+    // is taller than its view.
     static QObject* scrollable_page(QQuickWindow& window) {
         QObject* flickable = nullptr;
         const bool laid_out = QTest::qWaitFor(
             [&] {
                 QQuickItem* view = page_scroll_view(window);
                 flickable = view != nullptr ? view->property("contentItem").value<QObject*>() : nullptr;
-                return flickable != nullptr &&
-                       flickable->property("contentHeight").toDouble() > flickable->property("height").toDouble() + 100;
+                if (flickable == nullptr) return false;
+                const double height = flickable->property("height").toDouble();
+                return height > 0 && flickable->property("contentHeight").toDouble() > height + 150;
             },
             10000);
         return laid_out ? flickable : nullptr;
@@ -60,9 +62,9 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
         ASSERT_NE(flickable, nullptr);
         flickable->setProperty("contentY", 120.0);
     }
-    probe->core_loads = {20.0, 40.0, 60.0, 80.0};
-    app->monitor_tick();
-    app->monitor_tick();
+    probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
+    ASSERT_TRUE(run_to_second(*app, 1));
+    ASSERT_TRUE(run_to_second(*app, 2));
     const QString curve_when_hidden = app->main_window().monitor_cards()->at(0).line_path;
 
     ASSERT_TRUE(closed_and_released(*app));
@@ -70,15 +72,17 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
     EXPECT_TRUE(app->tray().tray_visible());
     EXPECT_EQ(app->page_on_screen(), std::nullopt);
     // Seconds go by in the notification area.
-    probe->core_loads = {90.0, 90.0, 90.0, 90.0};
-    app->monitor_tick();
-    app->monitor_tick();
+    probe->set_core_loads({90.0, 90.0, 90.0, 90.0});
+    ASSERT_TRUE(run_to_second(*app, 3));
+    ASSERT_TRUE(run_to_second(*app, 4));
     EXPECT_TRUE(app->window_sink().get(main_window::auto_quiet)) << "what the window changed itself is kept";
     EXPECT_EQ(app->window_sink().get(main_window::page_index), static_cast<std::int32_t>(kSupervisionPage));
 
     app->show_main_window();
     ASSERT_TRUE(app->main_window_exists());
     MainWindow& again = app->main_window();
+    int frames = 0;
+    QObject::connect(again.window(), &QQuickWindow::frameSwapped, again.window(), [&frames] { ++frames; });
     EXPECT_TRUE(again.window()->isVisible());
     EXPECT_EQ(app->title_holder(), nullptr);
     EXPECT_EQ(again.window()->geometry(), QRect(140, 90, 1000, 600));
@@ -94,8 +98,10 @@ TEST_F(MainWindowLifeTest, HiddenTheWindowIsReleasedAndShownItComesBackAsTheUser
     QQuickItem* page = page_item(*again.window());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->property("reveal").toDouble(), 1.0);
+    // Scrolled as it was once laid out and drawn.
     QObject* flickable = scrollable_page(*again.window());
     ASSERT_NE(flickable, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 2; }, 10000));
     EXPECT_EQ(flickable->property("contentY").toDouble(), 120.0);
 }
 

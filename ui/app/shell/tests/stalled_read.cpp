@@ -1,10 +1,11 @@
-// A stalled or slow file without a file system of its own, for the end's tests and
-// bench/end-request.sh: loaded into the desktop program with LD_PRELOAD, it makes every read of
-// one file take a given time, or never return, as a sysfs attribute behind a hung driver does.
+// A stalled or slow file without a file system of its own, for the end's tests, the test of the
+// hung reads' figures and bench/end-request.sh: loaded into the desktop program with LD_PRELOAD,
+// it makes every read of a file take a given time, or never return, as a sysfs attribute behind a
+// hung driver does.
 // The program's other reads are untouched, and the file stays the regular file it is.
 //
 //   VELARIN_STALL_FILE  the end of the file's path (default "intel-rapl:0/energy_uj", the
-//                       package energy counter)
+//                       package energy counter); several, separated by commas, stall each
 //   VELARIN_STALL_MS    how long each read of it takes, in milliseconds; "never" (the default):
 //                       it never returns
 //   VELARIN_STALL_MARK  a file created when the first such read begins (not created when unset)
@@ -43,10 +44,16 @@ OpenFunction real_open() {
 bool is_stalled_path(const char* path) {
     if (path == nullptr) return false;
     const char* chosen = std::getenv("VELARIN_STALL_FILE");
-    const char* suffix = chosen != nullptr && *chosen != '\0' ? chosen : "intel-rapl:0/energy_uj";
+    const char* suffixes = chosen != nullptr && *chosen != '\0' ? chosen : "intel-rapl:0/energy_uj";
     const std::size_t length = std::strlen(path);
-    const std::size_t ending = std::strlen(suffix);
-    return length >= ending && std::strcmp(path + length - ending, suffix) == 0;
+    for (const char* suffix = suffixes; *suffix != '\0';) {
+        const char* comma = std::strchr(suffix, ',');
+        const std::size_t ending = comma != nullptr ? static_cast<std::size_t>(comma - suffix) : std::strlen(suffix);
+        if (ending > 0 && length >= ending && std::strncmp(path + length - ending, suffix, ending) == 0) return true;
+        if (comma == nullptr) break;
+        suffix = comma + 1;
+    }
+    return false;
 }
 
 int note_open(int fd, const char* path) {

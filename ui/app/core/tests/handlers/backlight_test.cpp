@@ -9,7 +9,6 @@ namespace {
 
 using hal::KeyboardSource;
 using hal::KeyboardState;
-using std::chrono::milliseconds;
 
 TEST(BacklightDisplay, TextsForEveryState) {
     struct Case {
@@ -92,7 +91,8 @@ TEST(NextBacklightLevel, CyclesThroughTheShownMaximum) {
 
 class BacklightHandlersTest : public test::HandlerTest {};
 
-TEST_F(BacklightHandlersTest, AStepShowsTheWorkingTextThenWritesTwentyMillisecondsLater) {
+// The working text at once; the write off the window's thread, its answer shown when it comes.
+TEST_F(BacklightHandlersTest, AStepShowsTheWorkingTextThenWritesOffTheWindowsThread) {
     const HandlerContext ctx = context(false, true);
     BacklightHandlers handlers(ctx);
     probe.keyboard = KeyboardState{true, KeyboardSource::LenovoWmi, 1, 2};
@@ -100,10 +100,9 @@ TEST_F(BacklightHandlersTest, AStepShowsTheWorkingTextThenWritesTwentyMillisecon
     handlers.keyboard_backlight_step();
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Reading…");
     EXPECT_EQ(window.properties.written(main_window::backlight_note), "Detecting the HID/Lenovo interface…");
-    EXPECT_EQ(scheduler.delays(), std::vector<milliseconds>{milliseconds(20)});
     EXPECT_TRUE(probe.writes.empty());
 
-    scheduler.advance(milliseconds(20));
+    scheduler.run_background();
     EXPECT_EQ(probe.writes, std::vector<std::uint8_t>{2});
     EXPECT_EQ(window.properties.written(main_window::backlight_level), 2);
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "High");
@@ -121,7 +120,8 @@ TEST_F(BacklightHandlersTest, TwoQuickPressesWriteTheSameLevelTwice) {
     probe.keyboard = KeyboardState{true, KeyboardSource::Hid, 0, 2};
     handlers.keyboard_backlight_step();
     handlers.keyboard_backlight_step();
-    scheduler.advance(milliseconds(20));
+    EXPECT_EQ(scheduler.background.size(), 1u) << "one at a time on the keyboard";
+    scheduler.run_background();
     EXPECT_EQ(probe.writes, (std::vector<std::uint8_t>{1, 1}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(BacklightHandlersTest, AFailedWriteKeepsTheStateAndJournalsTheFailure) {
     window.properties.start_with(main_window::backlight_level, 1);
     probe.write_failure = hal::HalError::unavailable("service HAL joignable mais échange interrompu");
     handlers.keyboard_backlight_step();
-    scheduler.advance(milliseconds(20));
+    scheduler.run_background();
     EXPECT_FALSE(window.properties.written(main_window::backlight_level)) << "the state is left as it was";
     EXPECT_FALSE(window.global.written(backlight_global::level));
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Faible");
@@ -142,14 +142,14 @@ TEST_F(BacklightHandlersTest, AFailedWriteKeepsTheStateAndJournalsTheFailure) {
                                                   "disponible : service HAL joignable mais échange interrompu"});
 }
 
-TEST_F(BacklightHandlersTest, RefreshReadsThirtyMillisecondsLaterWithoutJournal) {
+TEST_F(BacklightHandlersTest, RefreshReadsOffTheWindowsThreadWithoutJournal) {
     const HandlerContext ctx = context(false, true);
     BacklightHandlers handlers(ctx);
     probe.keyboard = std::unexpected(hal::HalError::unavailable("aucune interface de rétroéclairage"));
     handlers.refresh_devices();
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Reading…");
-    EXPECT_EQ(scheduler.delays(), std::vector<milliseconds>{milliseconds(30)});
-    scheduler.advance(milliseconds(30));
+    EXPECT_EQ(probe.reads, 0);
+    scheduler.run_background();
     EXPECT_EQ(probe.reads, 1);
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Not available");
     EXPECT_EQ(window.properties.written(main_window::backlight_button_text), "Turn on");
@@ -165,19 +165,24 @@ TEST_F(BacklightHandlersTest, RefreshReadsThirtyMillisecondsLaterWithoutJournal)
     EXPECT_FALSE(std::filesystem::exists(config / "journal.log"));
 }
 
-TEST_F(BacklightHandlersTest, DeferredWorkDoesNothingOnceTheWindowIsGone) {
+// Asked while the window is there, the write is made and journaled whenever its answer comes; the
+// answers show nothing once the window is gone, and nothing new is asked then.
+TEST_F(BacklightHandlersTest, AnswersShowNothingOnceTheWindowIsGone) {
     const HandlerContext ctx = context();
     BacklightHandlers handlers(ctx);
     probe.keyboard = KeyboardState{true, KeyboardSource::Hid, 0, 2};
     handlers.keyboard_backlight_step();
     handlers.refresh_devices();
     window.gone = true;
-    scheduler.advance(milliseconds(50));
-    EXPECT_TRUE(probe.writes.empty());
-    EXPECT_EQ(probe.reads, 0);
+    const std::size_t shown = events.size();
+    scheduler.run_background();
+    EXPECT_EQ(probe.writes, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(probe.reads, 1);
+    EXPECT_EQ(events.size(), shown);
+    EXPECT_EQ(journal(), std::vector<std::string>{"utilisateur\trétroéclairage\tniveau 1\tok"});
     handlers.keyboard_backlight_step();
     handlers.refresh_devices();
-    EXPECT_TRUE(scheduler.pending.empty());
+    EXPECT_TRUE(scheduler.background.empty());
 }
 
 }  // namespace

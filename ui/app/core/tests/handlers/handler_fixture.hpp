@@ -1,6 +1,7 @@
-// The handlers' world in a test: a scripted machine (probe and system operations), the three
-// windows as recording fakes that can be taken away, a scheduler whose deferred actions run when
-// the test says, a configuration folder of its own and a fixed clock. Everything a handler
+// The handlers' world in a test: a scripted machine (probe and system operations) reached through
+// the devices' queues, the three windows as recording fakes that can be taken away, a scheduler
+// whose deferred actions and background work run when the test says (run_background: the
+// devices' answers), a configuration folder of its own and a fixed clock. Everything a handler
 // writes to a window or asks of the overlay goes into one ordered event list.
 #pragma once
 
@@ -306,7 +307,13 @@ protected:
                               .warn = [this](std::string_view line) { warnings.emplace_back(line); },
                               .main_window = window,
                               .overlay = overlay,
-                              .tray = tray};
+                              .tray = tray,
+                              .devices = devices,
+                              .power_status = [this]() -> std::optional<hal::PowerStatus> {
+                                  if (!probe.power) return std::nullopt;
+                                  return *probe.power;
+                              },
+                              .plan_to_put_back = plan_to_put_back};
     }
 
     // The journal's lines, each without its time stamp (checked to be the test's time).
@@ -329,6 +336,10 @@ protected:
     ScriptedProbe probe;
     ScriptedSystem system;
     ManualScheduler scheduler;
+    // The devices' queues over the scripted machine (owned by the test: no deleter).
+    DeviceQueues devices{scheduler, std::shared_ptr<hal::SystemProbe>(&probe, [](hal::SystemProbe*) {}),
+                         std::shared_ptr<HandlerSystem>(&system, [](HandlerSystem*) {})};
+    PlanToPutBack plan_to_put_back;
     FakeMainWindow window{events};
     FakeOverlay overlay{events};
     FakeTray tray{events};

@@ -123,6 +123,8 @@ TEST_F(DetectionTest, TheProbesFillTheMatrixAndEmptyTheStatus) {
     window.properties.start_with(main_window::compatibility_status, "Detecting interfaces…");
     DetectionInputs inputs{.cpu_name = "Intel(R) Core(TM) i5-6300U", .mtm = "20F6CTO1WW", .model = "ThinkPad X260"};
     run_interface_detection(ctx, inputs);
+    EXPECT_FALSE(window.compatibility_rows) << "the probes answer off the window's thread";
+    scheduler.run_background();
     ASSERT_TRUE(window.compatibility_rows);
     const auto& rows = *window.compatibility_rows;
     ASSERT_EQ(rows.size(), 9u);
@@ -140,9 +142,9 @@ TEST_F(DetectionTest, TheCatalogueIsLookedUpByTypeModelAndModel) {
     catalog.updated = "2025-01-15";
     catalog.entries.push_back({.model = "ThinkPad X260", .mtm = {"20F6"}, .model_contains = {"X260"}});
     using Entry = std::expected<std::optional<std::string>, std::string>;
-    EXPECT_EQ(probe_interfaces(ctx, {.mtm = "20F6CTO1WW", .model = "ThinkPad X260", .catalog = catalog}).catalog_entry,
+    EXPECT_EQ(probes_without_devices({.mtm = "20F6CTO1WW", .model = "ThinkPad X260", .catalog = catalog}).catalog_entry,
               Entry(std::optional<std::string>("2025-01-15")));
-    EXPECT_EQ(probe_interfaces(ctx, {.mtm = "21AB", .model = "ThinkPad Z13", .catalog = catalog}).catalog_entry,
+    EXPECT_EQ(probes_without_devices({.mtm = "21AB", .model = "ThinkPad Z13", .catalog = catalog}).catalog_entry,
               Entry(std::optional<std::string>()));
 }
 

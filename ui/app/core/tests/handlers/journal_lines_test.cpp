@@ -30,19 +30,24 @@ TEST_F(JournalLinesTest, AScriptedSessionLeavesOneLinePerChange) {
 
     settings.start_with_windows_changed(true);
     plans.apply_usage_mode(1);
+    scheduler.run_background();
     system.plan_switch_failure = hal::HalError::access_denied("powercfg a renvoyé exit code: 1\r\nAccès refusé.");
     plans.apply_power_profile(2);
+    scheduler.run_background();
     system.plan_switch_failure.reset();
     backlight.refresh_devices();
-    scheduler.advance(std::chrono::milliseconds(30));
+    scheduler.run_background();
     backlight.keyboard_backlight_step();
-    scheduler.advance(std::chrono::milliseconds(20));
+    scheduler.run_background();
     settings.auto_quiet_changed(true);
     probe.power = hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 27};
     quiet_mode.tick();
+    scheduler.run_background();
     probe.power = hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 28};
     quiet_mode.tick();
+    scheduler.run_background();
     reset.reset_everything();
+    scheduler.run_background();
 
     const std::vector<std::string> expected = {
         "2024-02-29T12:00:00Z\tutilisateur\tdémarrage Windows\tactivation : true\tok",
@@ -85,14 +90,23 @@ TEST_F(JournalLinesTest, AJournalLineThatCannotBeWrittenIsShownInTheStatusOfItsC
     Cell<QuietModeState> quiet;
     Cell<std::string> label{std::string("—")};
     const Case cases[] = {
-        {"plan applied", false, [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(1); },
+        {"plan applied", false,
+         [&](const HandlerContext& c) {
+             PlanHandlers plans(c, label, quiet);
+             plans.apply_usage_mode(1);
+             scheduler.run_background();
+         },
          [&] { return window.properties.written(main_window::plan_status); }, "Plan appliqué : Performant"},
         {"plan refused in read-only mode", true,
          [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_usage_mode(1); },
          [&] { return window.properties.written(main_window::plan_status); },
          std::string(french_texts()[TextEntry::ChangeRefused])},
         {"profile from the tray", false,
-         [&](const HandlerContext& c) { PlanHandlers(c, label, quiet).apply_power_profile(2); },
+         [&](const HandlerContext& c) {
+             PlanHandlers plans(c, label, quiet);
+             plans.apply_power_profile(2);
+             scheduler.run_background();
+         },
          [&] { return tray.properties.written(tray_icon::tray_text); }, "Velarin"},
         {"undervolt refused in read-only mode", true,
          [&](const HandlerContext& c) { UndervoltHandlers(c).confirm_undervolt(); },
@@ -102,7 +116,7 @@ TEST_F(JournalLinesTest, AJournalLineThatCannotBeWrittenIsShownInTheStatusOfItsC
          [&](const HandlerContext& c) {
              BacklightHandlers backlight(c);
              backlight.keyboard_backlight_step();
-             scheduler.advance(std::chrono::milliseconds(20));
+             scheduler.run_background();
          },
          [&] { return window.properties.written(main_window::backlight_note); },
          std::string(french_texts()[TextEntry::BacklightConfirmed])},

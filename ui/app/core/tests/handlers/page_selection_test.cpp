@@ -1,4 +1,4 @@
-// What opening a page fetches.
+// What opening a page fetches: read off the window's thread, shown when it comes.
 #include "velarin/ui/handlers/page_selection.hpp"
 
 #include "handler_fixture.hpp"
@@ -6,8 +6,6 @@
 
 namespace velarin::ui {
 namespace {
-
-using std::chrono::milliseconds;
 
 class PageSelectionTest : public test::HandlerTest {
 protected:
@@ -37,6 +35,7 @@ TEST_F(PageSelectionTest, PagesWithoutFreshDataChangeNothing) {
     for (const int index : {-1, 0, 1, 2, 5, 7, 8, 9, 10, 12}) pages.page_selected(index);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(scheduler.pending.empty());
+    EXPECT_TRUE(scheduler.background.empty());
     EXPECT_TRUE(system.plan_switches.empty());
 }
 
@@ -45,6 +44,8 @@ TEST_F(PageSelectionTest, PerformageReadsThePlanAgain) {
     PageSelection pages = make(ctx);
     system.active_plan = std::string(hal::kPowerSaverPlan);
     pages.page_selected(3);
+    EXPECT_FALSE(window.properties.written(main_window::usage_mode)) << "not read on the window's thread";
+    scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::usage_mode), 2);
     EXPECT_EQ(window.properties.written(main_window::plan_status), "Plan actif : Éco");
     EXPECT_EQ(label.get(), "Éco");
@@ -55,6 +56,8 @@ TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheNewReading) {
     PageSelection pages = make(ctx);
     system.temperature = 47.5;
     pages.page_selected(4);
+    EXPECT_FALSE(window.source_rows) << "the section as it was until the reading comes";
+    scheduler.run_background();
     ASSERT_TRUE(window.source_rows);
     ASSERT_EQ(window.source_rows->size(), kPageCount);
     const PageSection rebuilt = thermal_section(english_texts(), report, 47.5);
@@ -65,6 +68,7 @@ TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheNewReading) {
     system.temperature = std::unexpected(hal::HalError::unavailable("capteur absent"));
     window.gone = true;
     pages.page_selected(4);
+    scheduler.run_background();
     EXPECT_EQ(page_sections.get()[4],
               thermal_section(english_texts(), report,
                               std::unexpected(std::string("ressource non disponible : capteur absent"))));
@@ -76,10 +80,10 @@ TEST_F(PageSelectionTest, DevicesReadsTheBacklightOnItsFirstVisitOnly) {
     probe.keyboard = hal::KeyboardState{true, hal::KeyboardSource::Hid, 1, 2};
     pages.page_selected(6);
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Lecture…");
-    scheduler.advance(milliseconds(30));
+    scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Faible");
     pages.page_selected(6);
-    scheduler.advance(milliseconds(30));
+    scheduler.run_background();
     EXPECT_EQ(probe.reads, 1);
     EXPECT_EQ(window.properties.written(main_window::backlight_level_text), "Faible");
 }
@@ -91,18 +95,21 @@ TEST_F(PageSelectionTest, AFirstVisitWithoutWindowStillCounts) {
     pages.page_selected(6);
     window.gone = false;
     pages.page_selected(6);
-    scheduler.advance(milliseconds(30));
+    scheduler.run_background();
     EXPECT_EQ(probe.reads, 0);
 }
 
-TEST_F(PageSelectionTest, DiagnosticsDetectsFortyMillisecondsAfterItsWorkingText) {
+// The working text at once; the probes off the window's thread, each on its device (the keyboard,
+// the temperature, the plan), the matrix once the last has answered.
+TEST_F(PageSelectionTest, DiagnosticsDetectsOffTheWindowsThreadAfterItsWorkingText) {
     const HandlerContext ctx = context(false, true);
     PageSelection pages = make(ctx);
     pages.page_selected(11);
     pages.page_selected(11);
     EXPECT_EQ(window.properties.written(main_window::compatibility_status), "Detecting interfaces…");
-    EXPECT_EQ(scheduler.delays(), (std::vector<milliseconds>{milliseconds(40), milliseconds(40)}));
-    scheduler.advance(milliseconds(40));
+    EXPECT_EQ(probe.reads, 0);
+    EXPECT_EQ(scheduler.background.size(), 1u) << "the keyboard first, one detection after the other";
+    scheduler.run_background();
     EXPECT_EQ(probe.reads, 2) << "two selections, two detections";
     ASSERT_TRUE(window.compatibility_rows);
     EXPECT_EQ((*window.compatibility_rows)[2].level, 1) << "the AMD row of the captured processor name";

@@ -58,14 +58,20 @@ TEST_F(PlanStateTest, RefreshShowsTheActivePlan) {
     };
     for (const Case& c : cases) {
         system.active_plan = c.active;
-        refresh_power_plan(window.properties, text_table(c.english), system, label);
+        const HandlerContext ctx = context(false, c.english);
+        const std::size_t before = events.size();
+        refresh_power_plan(ctx, label);
+        EXPECT_EQ(events.size(), before) << "read off the window's thread: nothing shown yet";
+        scheduler.run_background();
         EXPECT_EQ(window.properties.written(main_window::usage_mode), c.mode) << c.active;
         EXPECT_EQ(window.properties.written(main_window::plan_status), c.status);
         EXPECT_EQ(label.get(), c.label);
     }
 
     system.plan_read_failure = hal::HalError::unavailable("powercfg.exe introuvable");
-    refresh_power_plan(window.properties, french_texts(), system, label);
+    const HandlerContext ctx = context();
+    refresh_power_plan(ctx, label);
+    scheduler.run_background();
     EXPECT_EQ(window.properties.written(main_window::usage_mode), -1);
     EXPECT_EQ(window.properties.written(main_window::plan_status),
               "Plan non appliqué : ressource non disponible : powercfg.exe introuvable");
@@ -83,6 +89,8 @@ TEST_F(PlanHandlersTest, PerformancePageSwitchesAndReportsInThePlanStatus) {
         const HandlerContext ctx = context(false, english);
         PlanHandlers handlers(ctx, label, quiet);
         handlers.apply_usage_mode(2);
+        EXPECT_TRUE(system.plan_switches.empty() || english) << "switched off the window's thread";
+        scheduler.run_background();
         EXPECT_EQ(system.plan_switches.back(), hal::kPowerSaverPlan);
         EXPECT_EQ(window.properties.written(main_window::usage_mode), 2);
         EXPECT_EQ(window.properties.written(main_window::plan_status),
@@ -100,6 +108,7 @@ TEST_F(PlanHandlersTest, PerformancePageFailureKeepsTheModeAndPrintsNothing) {
     window.properties.start_with(main_window::usage_mode, 0);
     system.plan_switch_failure = kRefused;
     handlers.apply_usage_mode(1);
+    scheduler.run_background();
     EXPECT_FALSE(window.properties.written(main_window::usage_mode));
     EXPECT_EQ(window.properties.written(main_window::plan_status),
               "Plan non appliqué : accès refusé : powercfg a renvoyé exit code: 1");
@@ -113,12 +122,14 @@ TEST_F(PlanHandlersTest, MenuSwitchesAndReportsInTheTooltip) {
     const HandlerContext ctx = context(false, true);
     PlanHandlers handlers(ctx, label, quiet);
     handlers.apply_power_profile(2);
+    scheduler.run_background();
     EXPECT_EQ(tray.properties.written(tray_icon::tray_text), "Velarin");
     EXPECT_EQ(label.get(), "Eco");
     EXPECT_FALSE(window.properties.written(main_window::usage_mode)) << "the menu leaves the window alone";
 
     system.plan_switch_failure = kRefused;
     handlers.apply_power_profile(1);
+    scheduler.run_background();
     EXPECT_EQ(tray.properties.written(tray_icon::tray_text), "Velarin: power profile not applied");
     EXPECT_EQ(label.get(), "Eco");
     EXPECT_EQ(warnings,
@@ -142,6 +153,7 @@ TEST_F(PlanHandlersTest, IndicesOutsideTheThreePlansAndGoneWindowsDoNothing) {
     tray.gone = true;
     handlers.apply_usage_mode(0);
     handlers.apply_power_profile(0);
+    EXPECT_TRUE(scheduler.background.empty());
     EXPECT_TRUE(system.plan_switches.empty());
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(std::filesystem::exists(config / "journal.log"));
@@ -153,10 +165,12 @@ TEST_F(PlanHandlersTest, AUserChoiceForgetsThePlanThatQuietModeWouldPutBack) {
     quiet.set({.remembered_plan = std::string(hal::kHighPerformancePlan)});
     system.plan_switch_failure = kRefused;
     handlers.apply_usage_mode(0);
+    scheduler.run_background();
     EXPECT_EQ(quiet.get().remembered_plan, std::string(hal::kHighPerformancePlan)) << "a failed choice does not stand";
 
     system.plan_switch_failure.reset();
     handlers.apply_power_profile(0);
+    scheduler.run_background();
     EXPECT_EQ(quiet.get().remembered_plan, std::nullopt);
     EXPECT_TRUE(quiet.get().held_off);
 }

@@ -22,6 +22,11 @@ PowerStatus on_battery(std::optional<std::uint8_t> percent) {
 
 class QuietModeTest : public test::HandlerTest {
 protected:
+    // One tick, with the switch or restore it asks for answered.
+    void tick(QuietMode& quiet_mode) {
+        quiet_mode.tick();
+        scheduler.run_background();
+    }
     void prefer_auto_quiet(bool on) {
         Preferences p;
         p.auto_quiet = on;
@@ -116,7 +121,8 @@ TEST_F(QuietModeTest, SwitchAndRestoreTable) {
         state.set({.remembered_plan = c.remembered});
         label.set("—");
         const HandlerContext ctx = context();
-        QuietMode(ctx, preferences, state, label).tick();
+        QuietMode quiet_mode(ctx, preferences, state, label);
+        tick(quiet_mode);
         EXPECT_EQ(system.plan_switches, c.switches);
         EXPECT_EQ(state.get().remembered_plan, c.remembered_after);
         EXPECT_EQ(journal(), c.journal);
@@ -130,12 +136,14 @@ TEST_F(QuietModeTest, ReadOnlyOrUnreadablePowerStatusDoNothing) {
     prefer_auto_quiet(true);
     probe.power = on_battery(5);
     const HandlerContext read_only = context(true);
-    QuietMode(read_only, preferences, state, label).tick();
+    QuietMode refused(read_only, preferences, state, label);
+    tick(refused);
 
     probe.power = std::unexpected(hal::HalError::unavailable("GetSystemPowerStatus a échoué"));
     state.set({.remembered_plan = kHigh});
     const HandlerContext writable = context();
-    QuietMode(writable, preferences, state, label).tick();
+    QuietMode unread(writable, preferences, state, label);
+    tick(unread);
 
     EXPECT_TRUE(system.plan_switches.empty());
     EXPECT_EQ(state.get().remembered_plan, kHigh);
@@ -151,23 +159,23 @@ TEST_F(QuietModeTest, AStreakOfFailuresIsReportedOnceWithItsEventualSuccess) {
 
     // The active plan cannot be read: standard error once, no journal line.
     system.plan_read_failure = hal::HalError::unavailable("powercfg.exe introuvable");
-    for (int tick = 0; tick < 3; ++tick) quiet_mode.tick();
+    for (int round = 0; round < 3; ++round) tick(quiet_mode);
     system.plan_read_failure.reset();
     // The switch is refused: tried on every tick, reported once.
     system.plan_switch_failure = hal::HalError::access_denied("refus");
-    for (int tick = 0; tick < 4; ++tick) quiet_mode.tick();
+    for (int round = 0; round < 4; ++round) tick(quiet_mode);
     EXPECT_EQ(system.plan_switches.size(), 4u) << "retried on every tick";
     system.plan_switch_failure.reset();
-    quiet_mode.tick();
+    tick(quiet_mode);
     EXPECT_EQ(state.get().remembered_plan, kBalanced);
 
     // Mains again, and the restore is refused four times before it works.
     probe.power = PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 40};
     system.plan_switch_failure = hal::HalError::access_denied("refus");
-    for (int tick = 0; tick < 4; ++tick) quiet_mode.tick();
+    for (int round = 0; round < 4; ++round) tick(quiet_mode);
     EXPECT_EQ(state.get().remembered_plan, kBalanced) << "kept for the next try";
     system.plan_switch_failure.reset();
-    quiet_mode.tick();
+    tick(quiet_mode);
     EXPECT_EQ(state.get().remembered_plan, std::nullopt);
 
     EXPECT_EQ(warnings, (std::vector<std::string>{
@@ -190,11 +198,11 @@ TEST_F(QuietModeTest, ANewLowBatterySpellReportsAFailureAgain) {
     prefer_auto_quiet(true);
     system.plan_switch_failure = hal::HalError::access_denied("refus");
     probe.power = on_battery(20);
-    quiet_mode.tick();
+    tick(quiet_mode);
     probe.power = PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 21};
-    quiet_mode.tick();
+    tick(quiet_mode);
     probe.power = on_battery(20);
-    quiet_mode.tick();
+    tick(quiet_mode);
     EXPECT_EQ(warnings.size(), 2u);
     EXPECT_EQ(journal().size(), 2u);
 }
@@ -205,43 +213,50 @@ TEST_F(QuietModeTest, APlanTheUserChoseStandsUntilTheLowBatterySpellEnds) {
     PlanHandlers plans(ctx, label, state);
     prefer_auto_quiet(true);
     probe.power = on_battery(18);
-    quiet_mode.tick();
+    tick(quiet_mode);
     ASSERT_EQ(state.get().remembered_plan, kBalanced);
 
     plans.apply_usage_mode(1);  // the user wants Performance, on battery
-    quiet_mode.tick();
+    scheduler.run_background();
+    tick(quiet_mode);
     probe.power = PowerStatus{AcLineStatus::Online, BatteryPresence::Present, 25};
-    quiet_mode.tick();  // nothing to restore: the user's plan is not undone on mains either
+    tick(quiet_mode);  // nothing to restore: the user's plan is not undone on mains either
     EXPECT_EQ(system.active_plan, kHigh);
     EXPECT_EQ(system.plan_switches, (std::vector<std::string>{kSaver, kHigh}));
 
     probe.power = on_battery(17);  // a new spell switches again
-    quiet_mode.tick();
+    tick(quiet_mode);
     EXPECT_EQ(system.active_plan, kSaver);
     EXPECT_EQ(state.get().remembered_plan, kHigh);
 }
 
+// The end puts the replaced plan back (the switch its own, waited for a bounded time): its outcome
+// journaled, the plan forgotten once back; a switch that did not answer in time is given up.
 TEST_F(QuietModeTest, TheReplacedPlanIsPutBackWhenTheProgramEnds) {
     const HandlerContext ctx = context();
     QuietMode quiet_mode(ctx, preferences, state, label);
-    quiet_mode.restore_at_exit();
-    EXPECT_TRUE(system.plan_switches.empty()) << "nothing remembered";
+    EXPECT_EQ(quiet_mode.plan_to_put_back(), std::nullopt) << "nothing remembered";
 
     state.set({.remembered_plan = kHigh});
-    system.plan_switch_failure = hal::HalError::unavailable("délai de 15 s dépassé : processus arrêté");
-    quiet_mode.restore_at_exit();
-    system.plan_switch_failure.reset();
-    quiet_mode.restore_at_exit();
-    EXPECT_EQ(system.active_plan, kHigh);
-    EXPECT_EQ(state.get().remembered_plan, std::nullopt);
+    ASSERT_EQ(quiet_mode.plan_to_put_back(), kHigh);
+    quiet_mode.put_back_done(
+        kHigh,
+        hal::HalResult<void>(std::unexpected(hal::HalError::unavailable("délai de 15 s dépassé : processus arrêté"))));
+    quiet_mode.put_back_done(kHigh, std::nullopt);
+    EXPECT_EQ(quiet_mode.plan_to_put_back(), kHigh);
+    quiet_mode.put_back_done(kHigh, hal::HalResult<void>());
+    EXPECT_EQ(quiet_mode.plan_to_put_back(), std::nullopt);
     EXPECT_EQ(warnings,
-              std::vector<std::string>{"plan précédent non restauré : ressource non disponible : délai de 15 s "
-                                       "dépassé : processus arrêté"});
-    EXPECT_EQ(journal(), (std::vector<std::string>{
-                             "velarin\tplan d'alimentation\trestauration du plan " + kHigh +
-                                 "\téchec : ressource non disponible : délai de 15 s dépassé : processus arrêté",
-                             "velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok",
-                         }));
+              (std::vector<std::string>{"plan précédent non restauré : ressource non disponible : délai de 15 s "
+                                        "dépassé : processus arrêté",
+                                        "plan précédent non restauré : pas de réponse à temps"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{
+                  "velarin\tplan d'alimentation\trestauration du plan " + kHigh +
+                      "\téchec : ressource non disponible : délai de 15 s dépassé : processus arrêté",
+                  "velarin\tplan d'alimentation\trestauration du plan " + kHigh + "\téchec : pas de réponse à temps",
+                  "velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok",
+              }));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ protected:
     void reset(bool english = false) {
         const HandlerContext ctx = context(false, english);
         BacklightHandlers backlight(ctx);
-        ResetEverything(ctx, preferences, quiet, label, backlight).reset_everything();
+        ResetEverything reset(ctx, preferences, quiet, label, backlight);
+        reset.reset_everything();
+        scheduler.run_background();
     }
 
     Cell<Preferences> preferences;
@@ -114,13 +116,17 @@ TEST_F(ResetTest, TheBacklightIsDetectedWhenTheDevicesPageHasNotReadIt) {
                                  .warn = [this](std::string_view line) { warnings.emplace_back(line); },
                                  .main_window = fresh_window,
                                  .overlay = overlay,
-                                 .tray = tray};
+                                 .tray = tray,
+                                 .devices = devices,
+                                 .plan_to_put_back = plan_to_put_back};
         BacklightHandlers backlight(ctx);
         if (c.devices_page_read_it) {
             backlight.refresh_backlight_state();
-            scheduler.advance(std::chrono::milliseconds(30));
+            scheduler.run_background();
         }
-        ResetEverything(ctx, preferences, quiet, label, backlight).reset_everything();
+        ResetEverything reset(ctx, preferences, quiet, label, backlight);
+        reset.reset_everything();
+        scheduler.run_background();
 
         EXPECT_EQ(probe.reads, c.reads);
         EXPECT_EQ(probe.writes, c.writes);

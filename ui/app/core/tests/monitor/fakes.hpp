@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <optional>
 #include <utility>
@@ -17,7 +18,8 @@
 
 #include "velarin/hal/probe.hpp"
 #include "velarin/ui/monitor/frame_counter.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
+#include "velarin/ui/monitor/turns.hpp"
 #include "velarin/ui/monitor/worker.hpp"
 
 namespace velarin::ui::testing {
@@ -44,22 +46,36 @@ struct ScriptedProbe final : hal::SystemProbe {
     std::deque<hal::HalResult<std::vector<hal::CoreCounters>>> cores;
     std::deque<hal::HalResult<double>> gpu;
     std::deque<hal::HalResult<hal::BatteryPower>> battery;
+    std::deque<hal::HalResult<hal::PowerStatus>> status;
     std::deque<hal::HalResult<hal::SystemReport>> reports;
     // Called at every report run (on the calling thread), before the answer is taken.
     std::function<void()> on_report;
-    // Called at every per-core reading, before the answer is taken.
-    std::function<void()> on_cores;
+    // Called at every reading (on the reading thread), with its source, before the answer is
+    // taken: cpu_times and per_core_counters are the processor's.
+    std::function<void(ReadingSource)> on_read;
     std::atomic<int> report_runs{0};
 
-    hal::HalResult<hal::MemoryStatus> memory_status() override { return next_answer(memory); }
-    hal::HalResult<hal::CpuTimes> cpu_times() override { return next_answer(times); }
-    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override {
-        if (on_cores) on_cores();
-        return next_answer(cores);
+    hal::HalResult<hal::MemoryStatus> memory_status() override {
+        before(ReadingSource::Memory);
+        return next_answer(memory);
     }
-    hal::HalResult<double> gpu_utilisation() override { return next_answer(gpu); }
-    hal::HalResult<hal::BatteryPower> battery_state() override { return next_answer(battery); }
-    hal::HalResult<hal::PowerStatus> power_status() override { return std::unexpected(unavailable()); }
+    hal::HalResult<hal::CpuTimes> cpu_times() override {
+        before(ReadingSource::Processor);
+        return next_answer(times);
+    }
+    hal::HalResult<std::vector<hal::CoreCounters>> per_core_counters() override { return next_answer(cores); }
+    hal::HalResult<double> gpu_utilisation() override {
+        before(ReadingSource::Graphics);
+        return next_answer(gpu);
+    }
+    hal::HalResult<hal::BatteryPower> battery_state() override {
+        before(ReadingSource::Battery);
+        return next_answer(battery);
+    }
+    hal::HalResult<hal::PowerStatus> power_status() override {
+        before(ReadingSource::PowerStatus);
+        return next_answer(status);
+    }
     hal::HalResult<hal::SystemReport> run_system_report() override {
         ++report_runs;
         if (on_report) on_report();
@@ -67,6 +83,11 @@ struct ScriptedProbe final : hal::SystemProbe {
     }
     hal::HalResult<hal::KeyboardState> keyboard_read() override { return std::unexpected(unavailable()); }
     hal::HalResult<hal::KeyboardState> keyboard_write(std::uint8_t) override { return std::unexpected(unavailable()); }
+
+private:
+    void before(ReadingSource source) {
+        if (on_read) on_read(source);
+    }
 };
 
 // The temperature and the power may be read on two threads at once: each has its own script.
@@ -130,8 +151,10 @@ public:
     bool wait_until(MonitorTimePoint deadline, const std::atomic<bool>& stop) override {
         std::unique_lock lock(mutex_);
         ++waits_;
+        const auto waiting = waiting_.insert(deadline);
         changed_.notify_all();
         changed_.wait(lock, [&] { return stop.load() || at_ >= deadline; });
+        waiting_.erase(waiting);
         return !stop.load();
     }
     void wake_all() override {
@@ -152,11 +175,18 @@ public:
         return changed_.wait_for(lock, limit, [&] { return waits_ >= count; });
     }
 
+    // Waits (bounded) until a worker waits for `deadline`.
+    bool await_wait_for(MonitorTimePoint deadline, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return waiting_.contains(deadline); });
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     MonitorTimePoint at_{};
     int waits_ = 0;
+    std::multiset<MonitorTimePoint> waiting_;
 };
 
 // A one-way signal between threads, waited for with a bound.

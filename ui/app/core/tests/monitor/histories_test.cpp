@@ -42,6 +42,11 @@ TEST(IntervalLoad, ComputesBusyShareAndRefusesWhatCannotBeALoad) {
     }
 }
 
+// One second's readings of every counter source, as a reading step takes them, added to `h`.
+void update_from_probe(MonitorHistories& h, ScriptedProbe& probe) {
+    update_histories(h, read_counters(probe), ReadingNotes{}, english_texts());
+}
+
 TEST(UpdateHistories, FirstCallHasNoProcessorLoadAndTheSecondHasOne) {
     ScriptedProbe probe;
     probe.times = {hal::CpuTimes{100, 200, 100}, hal::CpuTimes{150, 300, 200}};
@@ -52,7 +57,7 @@ TEST(UpdateHistories, FirstCallHasNoProcessorLoadAndTheSecondHasOne) {
     probe.battery = {hal::BatteryPower{7.5, 80, 120, false}};
     MonitorHistories h;
 
-    update_histories(h, probe);
+    update_from_probe(h, probe);
     EXPECT_EQ(h.cpu_load, ReadingHistory{std::nullopt});
     EXPECT_EQ(h.memory_used, ReadingHistory{75.0});
     EXPECT_EQ(h.gpu_load, ReadingHistory{12.5});
@@ -62,45 +67,63 @@ TEST(UpdateHistories, FirstCallHasNoProcessorLoadAndTheSecondHasOne) {
     EXPECT_EQ(h.cores[0].mhz, 2400u);
     EXPECT_EQ(h.cores[1].mhz, std::nullopt);
 
-    update_histories(h, probe);
+    update_from_probe(h, probe);
     EXPECT_EQ(h.cpu_load.back(), 75.0);  // 200 of 200 elapsed, 50 idle
     EXPECT_EQ(h.cores[0].load.back(), 75.0);
     EXPECT_EQ(h.cores[1].load.back(), 0.0);
     EXPECT_EQ(h.cores[0].mhz, 2600u);
 }
 
-// Counters handed over (the sampler's of the same second) are used as read: the probe is asked
-// for the rest alone; without them the probe gives them again.
-TEST(UpdateHistories, HandedCountersReplaceTheProbesProcessorReadings) {
-    ScriptedProbe probe;
-    probe.times = {hal::CpuTimes{1, 1, 1}};
-    probe.cores = {std::vector{core(1, 1, 1, 1000)}};
-    probe.memory = {hal::MemoryStatus{1000, 250}};
+// A source that gave nothing this second (late) leaves its entry absent, and why, until it answers
+// again; seconds whose readings never came leave every history an absent entry and every source
+// overdue.
+TEST(UpdateHistories, ALateSourceLeavesItsEntryAbsentWithItsNote) {
+    const TextTable& table = english_texts();
     MonitorHistories h;
-    update_histories(h, probe, ProcessorCounters{hal::CpuTimes{100, 200, 100}, std::vector{core(0, 0, 0, 2400)}});
-    update_histories(h, probe, ProcessorCounters{hal::CpuTimes{150, 300, 200}, std::vector{core(50, 100, 100, 2600)}});
-    EXPECT_EQ(h.cpu_load, (ReadingHistory{std::nullopt, 75.0}));
-    ASSERT_EQ(h.cores.size(), 1u);
-    EXPECT_EQ(h.cores[0].load, (ReadingHistory{std::nullopt, 75.0}));
-    EXPECT_EQ(h.cores[0].mhz, 2600u);
-    EXPECT_EQ(h.memory_used, (ReadingHistory{75.0, 75.0}));
+    CounterReadings readings;
+    readings.processor = ProcessorCounters{hal::CpuTimes{100, 200, 100}, std::vector{core(0, 0, 0, 2400)}};
+    readings.memory = hal::MemoryStatus{1000, 250};
+    readings.power_status = hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 90};
+    ReadingNotes notes;
+    notes.of(ReadingSource::Graphics).slow_ms = 1500;
+    notes.of(ReadingSource::Battery).overdue_s = 4;
+    update_histories(h, readings, notes, table);
+    EXPECT_EQ(h.memory_used, ReadingHistory{75.0});
+    EXPECT_EQ(h.gpu_load, ReadingHistory{std::nullopt});
+    EXPECT_EQ(h.late_note(ReadingSource::Graphics), "slow reading (1500 ms)");
+    EXPECT_EQ(h.late_note(ReadingSource::Battery), "no reading for 4 s");
+    EXPECT_EQ(h.late_note(ReadingSource::Memory), std::nullopt);
+    EXPECT_EQ(h.power_status->percent, 90);
 
-    // Failed readings handed over are the second's absent entries, as if the probe had failed.
-    update_histories(h, probe, ProcessorCounters{std::unexpected(unavailable()), std::unexpected(unavailable())});
-    EXPECT_EQ(h.cpu_load.back(), std::nullopt);
-    EXPECT_EQ(h.cores[0].load.back(), std::nullopt);
-    EXPECT_EQ(h.cores[0].mhz, std::nullopt);
+    readings.memory.reset();
+    readings.graphics = 12.5;
+    readings.power_status.reset();
+    ReadingNotes memory_late;
+    memory_late.of(ReadingSource::Memory).overdue_s = 1;
+    memory_late.of(ReadingSource::PowerStatus).overdue_s = 1;
+    update_histories(h, readings, memory_late, table);
+    EXPECT_EQ(h.memory_used, (ReadingHistory{75.0, std::nullopt}));
+    EXPECT_EQ(h.memory, std::nullopt);
+    EXPECT_EQ(h.late_note(ReadingSource::Memory), "no reading for 1 s");
+    EXPECT_EQ(h.late_note(ReadingSource::Graphics), std::nullopt) << "it answered";
+    EXPECT_EQ(h.gpu_load.back(), 12.5);
+    EXPECT_EQ(h.power_status, std::nullopt);
 
-    update_histories(h, probe);
-    EXPECT_EQ(h.cores[0].mhz, 1000u);
-    EXPECT_EQ(h.previous_times, (hal::CpuTimes{1, 1, 1}));
+    record_missing(h, 3, 5, table);
+    EXPECT_EQ(h.gpu_load, (ReadingHistory{std::nullopt, 12.5, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(h.cores[0].load.size(), 5u);
+    for (std::size_t i = 0; i < kReadingSources; ++i) {
+        if (i == source_index(ReadingSource::EnergyCounter) || i == source_index(ReadingSource::Temperature)) continue;
+        EXPECT_EQ(h.late_notes[i], "no reading for 5 s") << i;
+    }
+    EXPECT_EQ(h.previous_times, (hal::CpuTimes{100, 200, 100})) << "the baseline kept across the stall";
 }
 
 TEST(UpdateHistories, ABackwardsCounterGivesOneAbsentSecondThenCountsFromTheNewBaseline) {
     ScriptedProbe probe;
     probe.times = {hal::CpuTimes{0, 1000, 0}, hal::CpuTimes{0, 900, 100}, hal::CpuTimes{50, 1000, 100}};
     MonitorHistories h;
-    for (int i = 0; i < 3; ++i) update_histories(h, probe);
+    for (int i = 0; i < 3; ++i) update_from_probe(h, probe);
     EXPECT_EQ(h.cpu_load, (ReadingHistory{std::nullopt, std::nullopt, 50.0}));
 }
 
@@ -112,8 +135,8 @@ TEST(UpdateHistories, FailuresAppendAbsentEntriesSoEveryHistoryAdvancesTogether)
     probe.gpu = {std::numeric_limits<double>::quiet_NaN()};
     probe.battery = {hal::BatteryPower{5.0, {}, {}, true}, std::unexpected(unavailable())};
     MonitorHistories h;
-    update_histories(h, probe);
-    update_histories(h, probe);
+    update_from_probe(h, probe);
+    update_from_probe(h, probe);
     EXPECT_EQ(h.cpu_load.size(), 2u);
     EXPECT_EQ(h.gpu_load, (ReadingHistory{std::nullopt, std::nullopt}));  // a NaN is no reading
     EXPECT_EQ(h.memory_used.back(), std::nullopt);
@@ -131,7 +154,7 @@ TEST(UpdateHistories, ZeroTotalMemoryIsAnAbsentEntryButAValidStatus) {
     ScriptedProbe probe;
     probe.memory = {hal::MemoryStatus{0, 0}};
     MonitorHistories h;
-    update_histories(h, probe);
+    update_from_probe(h, probe);
     EXPECT_EQ(h.memory_used, ReadingHistory{std::nullopt});
     EXPECT_EQ(h.memory, (hal::MemoryStatus{0, 0}));
 }
@@ -141,7 +164,7 @@ TEST(UpdateHistories, KeepsTheLastSixtySeconds) {
     MonitorHistories h;
     for (int i = 0; i < 61; ++i) {
         probe.gpu = {static_cast<double>(i)};
-        update_histories(h, probe);
+        update_from_probe(h, probe);
     }
     ASSERT_EQ(h.gpu_load.size(), 60u);
     EXPECT_EQ(h.gpu_load.front(), 1.0);
@@ -154,7 +177,7 @@ TEST(UpdateHistories, AChangedProcessorCountRestartsEveryCoreHistory) {
     probe.cores = {std::vector<hal::CoreCounters>(4, core(0, 0, 0)), std::vector<hal::CoreCounters>(4, core(10, 20, 0)),
                    std::vector<hal::CoreCounters>(8, core(20, 40, 0))};
     MonitorHistories h;
-    for (int i = 0; i < 3; ++i) update_histories(h, probe);
+    for (int i = 0; i < 3; ++i) update_from_probe(h, probe);
     ASSERT_EQ(h.cores.size(), 8u);
     for (const auto& c : h.cores) EXPECT_EQ(c.load, ReadingHistory{std::nullopt});
 }

@@ -1,3 +1,6 @@
+// One power measurement by a reading thread: the counter under way from its first half to its
+// second, the outcome kept whether the thread still has the turn or not, and a slow counter kept
+// by the thread that read it once it lost the turn.
 #include "velarin/ui/monitor/power.hpp"
 
 #include <gtest/gtest.h>
@@ -8,65 +11,90 @@ namespace velarin::ui {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::JumpingClock;
+using testing::ScriptedSensors;
 
-const hal::HalError kNoCounter = hal::HalError::unavailable("compteur d'énergie absent");
+const MonitorTimePoint kStart{};
 
-// A step takes the newest measurement that began before it, while that one ended at most 2 s
-// before the step began; otherwise the sample has no power, and the seconds since the last one
-// (or since the readings began, before any) stand for the reason; before any could have come,
-// nothing at all.
-TEST(PowerForStep, TheNewestMeasurementBeforeTheStepWhileItIsCurrent) {
-    const MonitorTimePoint began{10s};
-    const MonitorTimePoint step = began + 30s;
-    const auto measured = [](hal::HalResult<double> power, MonitorTimePoint from, MonitorTimePoint to) {
-        return std::optional(PowerMeasurement{std::move(power), from, to});
-    };
+struct Kept {
+    std::optional<hal::HalResult<double>> power;
+    MonitorTimePoint began{}, ended{};
+};
+
+TEST(MeasurePower, TheCounterIsUnderWayAcrossTheWaitAndALateOutcomeIsStillKept) {
     struct Case {
         const char* name;
-        PowerMeasurements measurements;
-        std::optional<hal::HalResult<double>> power;
-        std::optional<std::uint64_t> overdue_s;
+        std::chrono::milliseconds half;  // how long each half's read takes
+        bool turn_moves;                 // the turn goes to reader 1 during the wait
+        bool lost;
+        std::optional<int> owner;  // who reads the counter alone afterwards
     } cases[] = {
-        {"the second before's",
-         {measured(7.0, step - 1s, step - 600ms), measured(6.0, step - 2s, step - 1600ms)},
-         7.0,
-         std::nullopt},
-        {"not the step's own, under way or done",
-         {measured(8.0, step, step + 400ms), measured(7.0, step - 1s, step - 600ms)},
-         7.0,
-         std::nullopt},
-        {"a refusal is current too",
-         {measured(std::unexpected(kNoCounter), step - 1s, step - 1s), std::nullopt},
-         std::unexpected(kNoCounter),
-         std::nullopt},
-        {"ended 2 s before", {measured(7.0, step - 3s, step - 2s), std::nullopt}, 7.0, std::nullopt},
-        {"ended just over 2 s before", {measured(7.0, step - 3s, step - 2001ms), std::nullopt}, std::nullopt, 3},
-        {"ended 12 s before", {measured(7.0, step - 13s, step - 12s), std::nullopt}, std::nullopt, 12},
-        {"none yet", {}, std::nullopt, 30},
-        {"only the step's own", {measured(8.0, step, step + 400ms), std::nullopt}, std::nullopt, 30},
+        {"fast, turn kept", 5ms, false, false, std::nullopt},
+        {"fast, turn lost", 5ms, true, true, std::nullopt},
+        {"slow, turn kept", 150ms, false, false, std::nullopt},
+        {"slow, turn lost", 150ms, true, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StepPower got = power_for_step(c.measurements, step, began);
-        EXPECT_EQ(got.overdue_s, c.overdue_s);
-        EXPECT_EQ(got.measured, c.power);
+        auto clock = std::make_shared<JumpingClock>();
+        StopSignal stop(clock);
+        ScriptedSensors sensors;
+        sensors.powers = {9.5};
+        sensors.on_power = [&] { clock->at += c.half; };
+        sensors.on_power_end = [&] { clock->at += c.half; };
+        ReadingTurns turns;
+        turns.add_reader();
+        turns.add_reader();
+        bool refused_meanwhile = false;
+        clock->on_wait = [&] {
+            // Reader 1 cannot begin the counter while reader 0 waits between the halves.
+            refused_meanwhile = !turns.begin_read(1, ReadingSource::EnergyCounter, clock->at);
+            if (c.turn_moves) ASSERT_TRUE(turns.hand_over_if_stuck(clock->at + 1s, 100ms));
+        };
+        Kept kept;
+        const auto read =
+            measure_power(sensors, turns, 0, stop,
+                          [&](const hal::HalResult<double>& power, MonitorTimePoint began, MonitorTimePoint ended) {
+                              kept = {power, began, ended};
+                          });
+        EXPECT_TRUE(refused_meanwhile);
+        ASSERT_TRUE(read.result);
+        EXPECT_EQ(*read.result, 9.5);
+        EXPECT_EQ(read.lost, c.lost);
+        ASSERT_TRUE(kept.power);
+        EXPECT_EQ(*kept.power, 9.5);
+        EXPECT_EQ(kept.began, kStart);
+        EXPECT_EQ(kept.ended, kStart + 2 * c.half + hal::kPowerInterval);
+        EXPECT_EQ(turns.timing(ReadingSource::EnergyCounter).last_read, std::chrono::nanoseconds(c.half))
+            << "the reads' own time, the wait left out";
+        EXPECT_EQ(turns.own_source(0), c.owner ? std::optional(ReadingSource::EnergyCounter) : std::nullopt);
     }
-    // The first steps: none could have come yet, and nothing is overdue, until 2 s have passed.
-    for (const std::chrono::milliseconds after : {0ms, 1000ms, 2000ms}) {
-        const StepPower first = power_for_step({}, began + after, began);
-        EXPECT_FALSE(first.measured) << after.count();
-        EXPECT_FALSE(first.overdue_s) << after.count();
-    }
-    EXPECT_EQ(power_for_step({}, began + 2001ms, began).overdue_s, 3u);
 }
 
-TEST(KeepMeasurement, TheNewestAndTheOneBefore) {
-    LatestPower latest;
-    for (const double watts : {1.0, 2.0, 3.0})
-        keep_measurement(latest, {watts, MonitorTimePoint{}, MonitorTimePoint{}});
-    const auto slot = latest.with([](PowerMeasurements& s) { return s; }).value();
-    EXPECT_EQ(slot.newest->power, 3.0);
-    EXPECT_EQ(slot.before->power, 2.0);
+// Nothing is measured while the counter is under way on another reader; a stop during the wait
+// keeps nothing.
+TEST(MeasurePower, NothingWhileTheCounterIsElsewhereNorAfterAStop) {
+    auto clock = std::make_shared<JumpingClock>();
+    StopSignal stop(clock);
+    ScriptedSensors sensors;
+    sensors.powers = {9.5};
+    ReadingTurns turns;
+    turns.add_reader();
+    turns.add_reader();
+    int kept = 0;
+    const auto keep = [&](const hal::HalResult<double>&, MonitorTimePoint, MonitorTimePoint) { ++kept; };
+
+    ASSERT_TRUE(turns.begin_read(1, ReadingSource::EnergyCounter, kStart));
+    const auto elsewhere = measure_power(sensors, turns, 0, stop, keep);
+    EXPECT_FALSE(elsewhere.result);
+    EXPECT_EQ(sensors.measurements.load(), 0);
+    turns.end_read(1, ReadingSource::EnergyCounter, kStart + 1ms, 1ms);
+
+    clock->on_wait = [&] { stop.request_stop(); };
+    const auto stopped = measure_power(sensors, turns, 0, stop, keep);
+    EXPECT_FALSE(stopped.result);
+    EXPECT_EQ(kept, 0);
+    EXPECT_FALSE(turns.timing(ReadingSource::EnergyCounter).under_way_since) << "the counter is free again";
 }
 
 }  // namespace

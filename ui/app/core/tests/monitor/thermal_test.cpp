@@ -1,5 +1,5 @@
 #include "velarin/ui/monitor/thermal.hpp"
-#include "velarin/ui/monitor/sampler.hpp"
+#include "velarin/ui/monitor/reading_threads.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -215,7 +215,7 @@ TEST(ThermalCards, ValuesMaximaAndLevelsComeFromTheNewestAndTheWholeHistory) {
     EXPECT_FLOAT_EQ(cards[2].reading, 0.5F);
 }
 
-// A reading missing in the newest sample: why, when the sampler said; without a reason, the text
+// A reading missing in the newest sample: why, when the reading thread said; without a reason, the text
 // kept for a machine without that source, once the reading is due (a sample came; for the power,
 // a measurement could have); before, a plain "—".
 TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
@@ -226,6 +226,9 @@ TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
     auto cards = build_thermal_cards(h, english_texts());
     EXPECT_EQ(cards[0].value, kDash);
     EXPECT_EQ(cards[0].footnote, "accès refusé : PawnIO exige des droits…");
+    EXPECT_EQ(cards[0].full_footnote, "accès refusé : PawnIO exige des droits administrateur (erreur 5)")
+        << "whole under the pointer";
+    EXPECT_EQ(cards[1].full_footnote, "") << "a note the card shows whole";
     EXPECT_EQ(cards[0].scale_top, "120.0 °C");  // the range still covers the whole history
     EXPECT_EQ(cards[0].reading, 0.0F);
     EXPECT_EQ(cards[1].footnote, "max 2000 MHz");
@@ -237,20 +240,53 @@ TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
     EXPECT_EQ(cards[2].footnote, "processor power not measurable on this machine");
 }
 
-// The one writer of "no reading for N s": a failure's text or an overdue reading's note replaces
-// the one before; a reading that came leaves the note as it was; the power becomes due once.
+ReadingNotes notes_of(std::optional<std::string> power, Lateness temperature, Lateness energy, Lateness processor,
+                      bool power_due) {
+    ReadingNotes notes;
+    notes.power = std::move(power);
+    notes.of(ReadingSource::Temperature) = temperature;
+    notes.of(ReadingSource::EnergyCounter) = energy;
+    notes.of(ReadingSource::Processor) = processor;
+    notes.power_due = power_due;
+    return notes;
+}
+
+// The one writer of "no reading for N s" and "slow reading (N ms)": a failure's text or a late
+// reading's note replaces the one before; a reading that came leaves the note as it was (the
+// frequency's goes, its source answering); the power becomes due once.
 TEST(NoteFailures, WritesEachMissingReadingsReason) {
     ThermalHistory h;
-    EXPECT_FALSE(note_failures(h, FailureTexts{}, english_texts()));
-    EXPECT_TRUE(note_failures(h, {.temperature_overdue_s = 7, .power = "p"}, french_texts()));
+    EXPECT_FALSE(note_failures(h, ReadingNotes{}, english_texts()));
+    EXPECT_TRUE(note_failures(h, notes_of("p", {.overdue_s = 7}, {}, {.slow_ms = 1250}, false), french_texts()));
     EXPECT_EQ(h.temperature_failure, "aucun relevé depuis 7 s");
     EXPECT_EQ(h.power_failure, "p");
+    EXPECT_EQ(h.frequency_failure, "relevé lent (1250 ms)");
     EXPECT_FALSE(h.power_due);
-    EXPECT_TRUE(note_failures(h, {.power_overdue_s = 3, .power_due = true}, english_texts()));
+    EXPECT_TRUE(note_failures(h, notes_of(std::nullopt, {}, {.slow_ms = 1010}, {}, true), english_texts()));
     EXPECT_EQ(h.temperature_failure, "aucun relevé depuis 7 s");
-    EXPECT_EQ(h.power_failure, "no reading for 3 s");
+    EXPECT_EQ(h.power_failure, "slow reading (1010 ms)");
+    EXPECT_EQ(h.frequency_failure, std::nullopt);
     EXPECT_TRUE(h.power_due);
-    EXPECT_FALSE(note_failures(h, {.power_due = true}, english_texts())) << "nothing new";
+    EXPECT_FALSE(note_failures(h, notes_of(std::nullopt, {}, {}, {}, true), english_texts())) << "nothing new";
+}
+
+// A figure filled in from the system report says so, with the report's age, where the card's
+// maximum would be; whole, however long.
+TEST(ThermalCards, AFigureFilledInFromTheReportSaysWhereFromAndHowOld) {
+    ThermalHistory h;
+    ThermalSample sample = at(4, 60.2, 2148.0, 12.5);
+    sample.sample.temperature_from_report = true;
+    sample.sample.frequency_from_report = true;
+    sample.sample.report_age_s = 3;
+    append_thermal_sample(h, sample);
+    auto cards = build_thermal_cards(h, english_texts());
+    EXPECT_EQ(cards[0].value, "60.2 °C");
+    EXPECT_EQ(cards[0].footnote, "ACPI thermal zone · 3 s ago");
+    EXPECT_EQ(cards[1].footnote, "system report · 3 s ago");
+    EXPECT_EQ(cards[2].footnote, "max 12.5 W");
+    cards = build_thermal_cards(h, french_texts());
+    EXPECT_EQ(cards[0].footnote, "zone thermique ACPI · il y a 3 s");
+    EXPECT_EQ(cards[1].footnote, "rapport système · il y a 3 s");
 }
 
 TEST(ShortenLabel, CutsAtTheLastSpaceWithinFortyEightCharacters) {

@@ -1,5 +1,5 @@
-// Monitoring records: what the reading threads send once a second and how the status timer
-// keeps it. The sampler, the channel and the history's behaviour live in velarin/ui/monitor/;
+// Monitoring records: what the reading threads send once a second and how the beat
+// keeps it. The reading threads, the channel and the history's behaviour live in velarin/ui/monitor/;
 // these are the shared records that the alerts, the thermal history and the overlay read.
 #pragma once
 
@@ -23,13 +23,18 @@ struct MonitorSample {
     std::optional<double> package_power_w;           // W: package power, never negative
     std::optional<std::uint32_t> discharge_rate_mw;  // mW: the report's battery status
     std::optional<bool> discharging;                 // the report's battery status
+    // The temperature and the frequency filled in from the system report (its thermal zones, its
+    // processors' mean clock) rather than read, and that report's age in whole seconds.
+    bool temperature_from_report = false;
+    bool frequency_from_report = false;
+    std::uint32_t report_age_s = 0;
 
     friend bool operator==(const MonitorSample&, const MonitorSample&) = default;
 };
 
-// A sample as the sampler sends it and the thermal history keeps it: the readings and the whole
-// seconds elapsed since the history's start instant when the sampler took them. The time is the
-// sampler's, so samples that wait in the channel while the interface thread is busy keep their
+// A sample as the reading thread sends it and the thermal history keeps it: the readings and the whole
+// seconds elapsed since the history's start instant when the reading thread took them. The time is the
+// reading thread's, so samples that wait in the channel while the interface thread is busy keep their
 // own seconds.
 struct ThermalSample {
     MonitorSample sample;
@@ -39,6 +44,10 @@ struct ThermalSample {
 
     friend bool operator==(const ThermalSample&, const ThermalSample&) = default;
 };
+
+// A reading is current while it is at most this many seconds old: a sample while its second is at
+// most this far behind the history's present; older, its figures are overdue.
+inline constexpr std::uint64_t kCurrentSampleSeconds = 2;
 
 // Eight hours at one sample a second.
 inline constexpr std::size_t kThermalHistoryCapacity = 28800;
@@ -52,6 +61,10 @@ struct ThermalHistory {
     // s" (note_failures, monitor/thermal.hpp).
     std::optional<std::string> temperature_failure;
     std::optional<std::string> power_failure;
+    // Why the newest sample has no frequency when its source is late (nothing otherwise).
+    std::optional<std::string> frequency_failure;
+    // The newest second's temperature is late (overdue, or slow): not a failure of its own.
+    bool temperature_late = false;
     // A power measurement could have come by now: until then a missing power is no failure, and
     // its figure a plain "—".
     bool power_due = false;

@@ -48,18 +48,19 @@
     FIELD(Integer, level) /* 0 correct, 1 alert, 2 cannot be judged or not applicable */
 
 // One metric card (`monitor_cards`, `thermal_cards`, `power_card`).
-#define VELARIN_STAT_CARD_FIELDS(FIELD)                                                           \
-    FIELD(Text, line_path) /* the curve: SVG path data in a 1000 x 100 box (curves.hpp) */        \
-    FIELD(Text, subtitle)  /* the line under the title: source or device */                       \
-    FIELD(Text, footnote)  /* the line at the card's foot: window, usage, maximum or status */    \
-    FIELD(Text, area_path) /* the area under the curve, in the same box */                        \
-    FIELD(Text, kind)      /* "cpu", "ram", "gpu", "power", "temp" or "freq" */                   \
-    FIELD(Text, title)                                                                            \
-    FIELD(Text, scale_top)    /* highest value of the card's window, or "—" */                  \
-    FIELD(Text, scale_bottom) /* lowest value of the card's window, or "—" */                   \
-    FIELD(Text, value)        /* newest value with its unit, or "—" */                          \
-    /* The newest value: raw (percent, or watts on the power card) on the usage cards, a fraction \
-       0..1 on the thermal cards; 0 when absent. Not shown. */                                    \
+#define VELARIN_STAT_CARD_FIELDS(FIELD)                                                              \
+    FIELD(Text, line_path)     /* the curve: SVG path data in a 1000 x 100 box (curves.hpp) */       \
+    FIELD(Text, subtitle)      /* the line under the title: source or device */                      \
+    FIELD(Text, footnote)      /* the line at the card's foot: window, usage, maximum or status */   \
+    FIELD(Text, full_footnote) /* the footnote whole, when the program shortened it; may be empty */ \
+    FIELD(Text, area_path)     /* the area under the curve, in the same box */                       \
+    FIELD(Text, kind)          /* "cpu", "ram", "gpu", "power", "temp" or "freq" */                  \
+    FIELD(Text, title)                                                                               \
+    FIELD(Text, scale_top)    /* highest value of the card's window, or "—" */                     \
+    FIELD(Text, scale_bottom) /* lowest value of the card's window, or "—" */                      \
+    FIELD(Text, value)        /* newest value with its unit, or "—" */                             \
+    /* The newest value: raw (percent, or watts on the power card) on the usage cards, a fraction    \
+       0..1 on the thermal cards; 0 when absent. Not shown. */                                       \
     FIELD(Real, reading)
 
 // One logical processor of the Performance page (`core_loads`).

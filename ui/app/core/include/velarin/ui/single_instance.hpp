@@ -54,6 +54,10 @@ public:
     // is kept for a later call, up to half a second from its arrival and 16 at a time (the
     // oldest is dropped first); other connections are closed and ignored.
     int take_show_requests();
+    // Linux: the socket's path, for an end that cannot take the guard apart (its window's thread
+    // stuck): removing the file is what the release does for a later start (the lock goes with the
+    // process). Nothing on Windows, where the mutex goes with the process.
+    std::optional<std::filesystem::path> socket_path() const;
 
 private:
     std::unique_ptr<Impl> impl_;

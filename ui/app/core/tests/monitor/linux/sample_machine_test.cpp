@@ -37,7 +37,7 @@ struct SampleSensors final : ProcessorSensors {
     }
 };
 
-TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
+TEST(SampleMachine, TheReadingThreadReadsTheSensorsCoresAndReport) {
     auto clock = std::make_shared<testing::DrivenClock>();
     MonitorSources sources{std::make_shared<hal::LinuxProbe>(kSample),
                            std::make_shared<hal::LinuxProbe>(kSample),
@@ -47,17 +47,16 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     ThermalHistory history;
     history.start = clock->now();
     MonitorRuntime runtime(std::move(sources), history.start);
-    ASSERT_TRUE(runtime.start_report_and_sampler());
-    // Meanwhile the interface thread reads the same kind of counters through its own probe.
-    hal::LinuxProbe interface_probe(kSample);
-    MonitorHistories histories;
-    update_histories(histories, interface_probe);
-    ASSERT_TRUE(clock->await_waits(2));  // the report thread's, and the measurement's wait
+    ASSERT_TRUE(runtime.start_report_and_readings());
+    ASSERT_TRUE(clock->await_waits(2));  // the report thread's, and the first measurement's wait
     clock->advance(1s);
-    update_histories(histories, interface_probe);
-    ASSERT_TRUE(clock->await_waits(4));  // the step of second 1 is done, its measurement begun
-    ASSERT_TRUE(runtime.drain_samples(history));
-    const MonitorSample& sample = history.samples.back().sample;
+    ASSERT_TRUE(clock->await_waits(4));  // the next step awaited, then second 1's measurement
+    clock->advance(400ms);
+    ASSERT_TRUE(clock->await_waits(5));  // second 1 sent, the next step awaited
+    const auto taken = runtime.take_seconds();
+    ASSERT_EQ(taken.size(), 2u);
+    const SecondReadings& second = taken[1];
+    const MonitorSample& sample = second.thermal.sample;
 
     SampleSensors direct;
     EXPECT_EQ(sample.temperature_c, *direct.read_cpu_temperature());
@@ -75,18 +74,24 @@ TEST(SampleMachine, TheSamplerReadsTheSensorsCoresAndReport) {
     EXPECT_TRUE(sample.performance_percent.has_value());  // from the report's processors
     // The fixture's energy counter does not move during the measurement.
     EXPECT_EQ(sample.package_power_w, std::nullopt);
-    EXPECT_TRUE(runtime.take_failures(history, english_texts()));
-    EXPECT_EQ(history.power_failure, "données invalides : compteur d'énergie figé entre deux lectures");
+    EXPECT_EQ(second.notes.power, "données invalides : compteur d'énergie figé entre deux lectures");
+    // Every counter source answered.
+    const CounterReadings& sent = second.counters;
+    ASSERT_TRUE(sent.processor && sent.memory && sent.battery && sent.power_status);
+    EXPECT_TRUE(sent.processor->times);
+    EXPECT_TRUE(*sent.memory);
+    EXPECT_EQ(second.notes.late, (std::array<Lateness, kReadingSources>{}));
     runtime.stop();
 }
 
-TEST(SampleMachine, OneMonitoringTickFillsTheCardsAndCoreRows) {
+TEST(SampleMachine, OneMonitoringPassFillsTheCardsAndCoreRows) {
     hal::LinuxProbe probe(kSample);
     auto report = probe.run_system_report();
     ASSERT_TRUE(report);
     MonitorHistories histories = make_monitor_histories(*report);
-    update_histories(histories, probe);
-    update_histories(histories, probe);
+    for (int second = 0; second < 2; ++second) {
+        update_histories(histories, read_counters(probe), ReadingNotes{}, english_texts());
+    }
     const auto& en = english_texts();
     const auto cards = build_usage_cards(histories, en, std::vector<std::string>{"cpu", "ram", "gpu"});
     EXPECT_EQ(cards[1].footnote.find("GiB"), 4u);  // "N.N GiB / …"

@@ -30,9 +30,9 @@ TEST(ThreadNames, TheRuntimesThreadsCarryTheirWholeNames) {
                            {},
                            clock};
     MonitorRuntime runtime(std::move(sources), clock->now());
-    ASSERT_TRUE(runtime.start_report_and_sampler());
+    ASSERT_TRUE(runtime.start_report_and_readings());
     // Each thread names itself as it begins.
-    for (const ThreadRole role : {ThreadRole::Report, ThreadRole::Readings, ThreadRole::ReadingsBackup}) {
+    for (const ThreadRole role : {ThreadRole::Report, ThreadRole::Reader, ThreadRole::StandByReader}) {
         EXPECT_TRUE(testing::eventually([&] {
             return thread_names_of_this_process().contains(std::string(thread_name(role)));
         })) << thread_name(role);

@@ -1,8 +1,8 @@
 // The keyboard backlight of the Devices page: the level button (keyboard_backlight_step), the
 // refresh button (refresh_devices), the first reading when the page first opens, and how the
 // keyboard client's answers are shown. The client blocks while it talks to the service or runs
-// the keyboard script, so every write and read runs a moment later (20 ms, 30 ms) through the
-// scheduler, after a working text has been drawn.
+// the keyboard script, so every write and read runs off the window's thread (the keyboard's
+// queue), a working text shown meanwhile, and its answer is shown when it comes.
 #pragma once
 
 #include <cstdint>
@@ -58,10 +58,10 @@ public:
 
     void keyboard_backlight_step();
     void refresh_devices();
-    // "Lecture…" and the detecting note now, the reading 30 ms later (not journaled).
+    // "Lecture…" and the detecting note now, the reading when it comes (not journaled).
     void refresh_backlight_state();
-    // The deferred write: the level through the client, the confirmed state or the failure
-    // shown, one journal line. Does nothing once the window is gone.
+    // The level through the client, then the confirmed state or the failure shown, one journal
+    // line. Its answer shows nothing once the window is gone.
     void write_backlight_level(std::uint8_t level);
     // The answer of a read or a write: the state, or (with a line on standard error) unavailable.
     void show_state(const hal::HalResult<hal::KeyboardState>& answer);

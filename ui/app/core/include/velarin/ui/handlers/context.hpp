@@ -1,12 +1,14 @@
 // What every handler of the windows' callbacks shares: the chosen texts and the read-only flag,
-// the machine (the SystemProbe and the few system operations beside it), the change journal, the
-// deferred actions, and the three windows as the handlers reach them.
+// the machine (the SystemProbe and the few system operations beside it, reached through the
+// devices' queues, off the window's thread), the newest power status the monitoring read, the
+// change journal, the deferred actions, and the three windows as the handlers reach them.
 //
 // A handler never owns a window. It asks for it at the moment it needs it: the main window's
 // properties come through `MainWindowTarget::live()`, null once the window is gone or when asked
 // from another thread, and the steps that need a window are then skipped; work that needs none
 // (saving the preferences, the journal) is done all the same. Everything here runs on the
-// user-interface thread.
+// user-interface thread, which reads no device itself: a handler asks a device's queue
+// (device_queue.hpp) and shows the outcome when it comes.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,8 @@
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
+#include "velarin/ui/handlers/device_queue.hpp"
+#include "velarin/ui/monitor/locked_slot.hpp"
 #include "velarin/ui/storage/files.hpp"
 #include "velarin/ui/storage/journal.hpp"
 #include "velarin/ui/texts/language.hpp"
@@ -111,6 +115,10 @@ private:
     std::function<void(std::string_view)> warn_;
 };
 
+// The plan that quiet mode replaced, kept where every thread finds it: the program's end, when the
+// window's thread cannot serve it, puts it back from another thread.
+using PlanToPutBack = LockedSlot<std::optional<std::string>>;
+
 // Captured once when the handlers are installed; lives as long as they do.
 struct HandlerContext {
     const TextTable& table;
@@ -126,6 +134,12 @@ struct HandlerContext {
     MainWindowTarget& main_window;
     OverlayTarget& overlay;
     TrayTarget& tray;
+    // The power plans, the keyboard backlight and the processor temperature.
+    DeviceQueues& devices;
+    // The newest power status the monitoring read (nothing before the first, or while it fails
+    // or is late).
+    std::function<std::optional<hal::PowerStatus>()> power_status;
+    PlanToPutBack& plan_to_put_back;
 
     ChangeJournal journal() const { return ChangeJournal(config_folder, unix_now, warn); }
     std::string_view text(TextEntry entry) const { return table[entry]; }

@@ -1,7 +1,8 @@
 // The Diagnostics page's compatibility matrix: nine rows, each saying from a real probe whether
 // one capability of the program is available on this machine and why. The probes run when the
-// page is selected, 40 ms after the working text (the keyboard and temperature probes can take a
-// while); each run replaces the whole matrix.
+// page is selected, after the working text, off the window's thread (each on its device's queue:
+// the keyboard, the temperature, the power plan with the clipboard tool), and the matrix comes
+// when the last has answered; each run replaces the whole matrix.
 #pragma once
 
 #include <cstdint>
@@ -48,8 +49,9 @@ struct InterfaceRow {
 // "Intel" when the lower-cased name holds "intel", else "AMD" when it holds "amd", else none.
 std::optional<std::string> processor_vendor(const std::optional<std::string>& cpu_name);
 
-// Runs the probes in order: keyboard, temperature, power plan, catalogue, vendor, clipboard tool.
-InterfaceProbes probe_interfaces(const HandlerContext& context, const DetectionInputs& inputs);
+// What the probes of the catalogue and the vendor give, from the detection's inputs alone; the
+// keyboard, temperature, power plan and clipboard tool are left for their devices.
+InterfaceProbes probes_without_devices(const DetectionInputs& inputs);
 
 // The nine rows, in display order.
 std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes, const TextTable& table);
@@ -57,8 +59,9 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
 // Window rows: name, detail, the status word ("Disponible"…) and the status as level.
 std::vector<GaugeRow> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table);
 
-// The deferred action: the matrix and an empty compatibility_status, when the window still
-// exists.
+// Runs the probes in order (keyboard, temperature, power plan and clipboard tool, each off the
+// window's thread, then catalogue and vendor), then sets the matrix and an empty
+// compatibility_status when the window still exists.
 void run_interface_detection(const HandlerContext& context, const DetectionInputs& inputs);
 
 }  // namespace velarin::ui

@@ -1,8 +1,9 @@
 // What opening a page fetches: the Performance page re-reads the active power plan, the Thermal
 // page re-reads the processor temperature and rebuilds its detail section, the Devices page reads
 // the keyboard backlight on its first visit only, and the Diagnostics page runs the interface
-// detection 40 ms after its working text. Every other page only shows what the timers keep up to
-// date.
+// detection after its working text. Every read runs off the window's thread (the devices' queues)
+// and is shown when it comes: a hung driver leaves its page's figure as it was and the window
+// answering. Every other page only shows what the beat keeps up to date.
 #pragma once
 
 #include <cstdint>

@@ -37,19 +37,24 @@ struct PlanName {
 // a shorter or unknown text names itself.
 PlanName plan_display_name(std::string_view guid, const TextTable& table);
 
-// Reads the active plan: usage_mode, plan_status ("Plan actif : {}") and the shared label; on
-// failure usage_mode -1 and "Plan non appliqué : {}" with the error, the label unchanged.
-void refresh_power_plan(MainWindowSink& window, const TextTable& table, HandlerSystem& system,
-                        const Cell<std::string>& active_plan_label);
+// Shows the active plan read: usage_mode, plan_status ("Plan actif : {}") and the shared label;
+// on failure usage_mode -1 and "Plan non appliqué : {}" with the error, the label unchanged.
+void show_power_plan(MainWindowSink& window, const TextTable& table, const hal::HalResult<std::string>& active,
+                     const Cell<std::string>& active_plan_label);
+
+// Reads the active plan off the window's thread (the plans' queue) and shows it when it comes:
+// the window's part only while the window is there, the label in any case.
+void refresh_power_plan(const HandlerContext& context, const Cell<std::string>& active_plan_label);
 
 class PlanHandlers {
 public:
     PlanHandlers(const HandlerContext& context, Cell<std::string> active_plan_label, Cell<QuietModeState> quiet_mode)
         : context_(context), active_plan_label_(std::move(active_plan_label)), quiet_mode_(std::move(quiet_mode)) {}
 
-    // The Performance page: 2 Eco, 0 Balanced, 1 Performance. Reports in plan_status.
+    // The Performance page: 2 Eco, 0 Balanced, 1 Performance. Reports in plan_status once the
+    // switch (off the window's thread) has answered.
     void apply_usage_mode(std::int32_t index);
-    // The menu: 0 balanced, 1 high performance, 2 power saver. Reports in the tooltip.
+    // The menu: 0 balanced, 1 high performance, 2 power saver. Reports in the tooltip, likewise.
     void apply_power_profile(std::int32_t index);
 
 private:

@@ -1,7 +1,9 @@
 // Low-battery quiet mode: while the `auto_quiet` preference is on and the machine runs on battery
 // at 30 % or less, the program switches Windows to the power saver plan, remembering the plan it
 // replaced, and puts that plan back once the condition no longer holds. The low-battery timer
-// runs tick() every 15 seconds; the program's end runs restore_at_exit().
+// runs tick() every 15 seconds, over the newest power status the monitoring read; the switch and
+// the restore run off the window's thread (the plans' queue), one at a time. The program's end
+// puts the remembered plan back (plan_to_put_back, put_back_done), with a bounded wait.
 //
 // Failures are retried on every tick, but each streak of failures is reported once (standard
 // error, and the journal for a switch or restore that failed) together with its eventual
@@ -36,6 +38,14 @@ struct QuietModeState {
     friend bool operator==(const QuietModeState&, const QuietModeState&) = default;
 };
 
+// Keeps `state`'s remembered plan in `published` (once the state has changed).
+void publish_plan(PlanToPutBack& published, const QuietModeState& state);
+
+// The journal line of the end's putting `guid` back (and, for a failure, a line on standard error):
+// its outcome, or that it did not answer in time (nothing).
+void journal_put_back(const ChangeJournal& journal, const std::function<void(std::string_view)>& warn,
+                      std::string_view guid, const std::optional<hal::HalResult<void>>& switched);
+
 // On battery (an unknown line status is not), the preference on, the charge known and at most
 // the threshold.
 bool battery_low(const hal::PowerStatus& status, bool auto_quiet);
@@ -49,19 +59,25 @@ public:
           state_(std::move(state)),
           active_plan_label_(std::move(active_plan_label)) {}
 
-    // Does nothing in read-only mode or when the power status cannot be read.
+    // Does nothing in read-only mode, without a power status, or while a switch or a restore is
+    // still under way.
     void tick();
-    // Puts back the plan that quiet mode replaced, if any, before the program ends.
-    void restore_at_exit();
+    // The plan that quiet mode replaced, which the program's end puts back; nothing when none.
+    std::optional<std::string> plan_to_put_back() const;
+    // The end's attempt to put `guid` back: its outcome journaled (and the plan forgotten once
+    // back), or its being given up when the switch did not answer in time.
+    void put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched);
 
 private:
-    void switch_to_power_saver(QuietModeState& state);
-    void restore(QuietModeState& state);
+    void switch_to_power_saver();
+    void restore(const std::string& guid);
+    void publish();
 
     const HandlerContext& context_;
     Cell<Preferences> preferences_;
     Cell<QuietModeState> state_;
     Cell<std::string> active_plan_label_;
+    bool busy_ = false;  // a switch or a restore is under way
 };
 
 }  // namespace velarin::ui

@@ -2,7 +2,9 @@
 // have made — the keyboard backlight off, the plan that quiet mode replaced put back, the
 // start-at-sign-in entry removed, the default preferences written. Each step is journaled on its
 // own line and counted as applied or skipped; a summary line and a summary status end it. The
-// backlight is read first when the Devices page has not read it yet. The window's switches and the
+// backlight is read first when the Devices page has not read it yet. The backlight and the plan
+// are reached off the window's thread (their devices' queues), each step following the answer of
+// the one before; a click while a reset is under way does nothing. The window's switches and the
 // overlay then follow the defaults (the overlay hidden). Refused as a whole in read-only mode.
 #pragma once
 
@@ -35,11 +37,17 @@ private:
             if (journaled && !line) journaled = std::move(line);
         }
     };
-    void reset_backlight(MainWindowSink& window, Counts& counts);
-    void restore_plan(Counts& counts);
+    // The steps, each started by the one before.
+    void reset_backlight();
+    void turn_backlight_off();
+    void restore_plan();
+    void finish();
     void remove_autostart(Counts& counts);
     // The defaults, written and in force for the run whether or not they could be saved.
     Preferences write_default_preferences(Counts& counts);
+
+    Counts counts_;
+    bool busy_ = false;  // a reset is under way
 
     const HandlerContext& context_;
     Cell<Preferences> preferences_;

@@ -25,7 +25,8 @@ struct AlertInputs {
     hal::AcLineStatus ac_line = hal::AcLineStatus::Unknown;
     // The newest temperature is overdue (older than a sample stays current): the temperature is
     // not judged from the figures before it, and the alert says why it is missing, as the cards
-    // do (`temperature_note`, else that it is unreadable).
+    // do (`temperature_note`, else that it is unreadable). So it does too when the window has no
+    // temperature at all.
     bool temperature_overdue = false;
     std::optional<std::string> temperature_note;
 };

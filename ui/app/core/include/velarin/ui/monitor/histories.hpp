@@ -1,16 +1,21 @@
-// The one-second histories of the monitoring timer: processor, memory, graphics and battery
-// power, and the load of every logical processor, each the last 60 seconds. Read once a second
-// through SystemProbe on the user-interface thread; no lock is involved.
+// The one-second histories of the monitoring: processor, memory, graphics and battery power, and
+// the load of every logical processor, each the last 60 seconds. The reading threads read the
+// machine; each second they send is added here on the user-interface thread, which reads nothing
+// itself; no lock is involved.
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/monitor/curves.hpp"
+#include "velarin/ui/monitor/second_readings.hpp"
+#include "velarin/ui/texts/language.hpp"
 
 namespace velarin::ui {
 
@@ -22,14 +27,20 @@ struct CoreHistory {
 };
 
 struct MonitorHistories {
-    std::optional<hal::CpuTimes> previous_times;  // of the last successful cpu_times
-    std::optional<hal::MemoryStatus> memory;      // of the last memory_status, absent when it failed
-    ReadingHistory cpu_load;                      // percent
-    ReadingHistory memory_used;                   // percent
-    ReadingHistory gpu_load;                      // percent
-    ReadingHistory battery_watts;                 // W
-    std::vector<CoreHistory> cores;               // in the order of per_core_counters
-    std::optional<hal::BatteryPower> battery;     // the last battery_state, absent when it failed
+    std::optional<hal::CpuTimes> previous_times;   // of the last successful cpu_times
+    std::optional<hal::MemoryStatus> memory;       // of the last memory_status, absent when it failed
+    ReadingHistory cpu_load;                       // percent
+    ReadingHistory memory_used;                    // percent
+    ReadingHistory gpu_load;                       // percent
+    ReadingHistory battery_watts;                  // W
+    std::vector<CoreHistory> cores;                // in the order of per_core_counters
+    std::optional<hal::BatteryPower> battery;      // the last battery_state, absent when it failed
+    std::optional<hal::PowerStatus> power_status;  // the last power_status, absent when it failed
+    // Why the newest second of a source has no reading when the source is late ("no reading for
+    // N s", "slow reading (N ms)"), by ReadingSource; nothing while it answers.
+    std::array<std::optional<std::string>, kReadingSources> late_notes;
+
+    const std::optional<std::string>& late_note(ReadingSource source) const { return late_notes[source_index(source)]; }
 };
 
 // A report's processor count above this is taken as absurd and ignored.
@@ -48,20 +59,20 @@ std::optional<double> interval_load(const std::optional<hal::CpuTimes>& previous
 // Appends `value` and drops the oldest entry beyond 60.
 void push_reading(ReadingHistory& history, std::optional<double> value);
 
-// The processor counters of one moment: the machine's times and each logical processor's, read
-// one after the other (the reading thread reads them in its step and hands them to the
-// monitoring pass of the same second, which then reads neither again).
-struct ProcessorCounters {
-    hal::HalResult<hal::CpuTimes> times;
-    hal::HalResult<std::vector<hal::CoreCounters>> cores;
-};
+// Appends exactly one entry (present or absent) to every history from one second's readings: the
+// processor's times and per-core counters, the memory, the graphics load and the battery, and keeps
+// the power status. A failed reading leaves its entry absent; a source that gave nothing this
+// second too, with why (its lateness in the table's language).
+void update_histories(MonitorHistories& histories, const CounterReadings& readings, const ReadingNotes& notes,
+                      const TextTable& table);
 
-// Reads cpu_times, per_core_counters, memory_status, gpu_utilisation and battery_state, in this
-// order, and appends exactly one entry (present or absent) to every history. Given `counters`,
-// the processor times and per-core counters are taken from them instead of read. Failures are
-// silent: the second's entry is absent.
-void update_histories(MonitorHistories& histories, hal::SystemProbe& probe,
-                      std::optional<ProcessorCounters> counters = std::nullopt);
+// One reading of each counter source in turn, as a reading step takes them, all on the calling
+// thread (a benchmark, a tool, a test of the histories).
+CounterReadings read_counters(hal::SystemProbe& probe);
+
+// `count` seconds whose readings never came (a history's worth at most): an absent entry each, and
+// every source overdue for `overdue_s` seconds.
+void record_missing(MonitorHistories& histories, std::uint64_t count, std::uint64_t overdue_s, const TextTable& table);
 
 // The newest processor, memory, graphics and battery readings (what the overlay and the
 // notification-area tooltip show).

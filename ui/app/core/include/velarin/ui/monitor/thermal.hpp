@@ -16,26 +16,32 @@ namespace velarin::ui {
 
 // Appends a sample, dropping the oldest when the history is full. A sample measured before the
 // last reset (it waited in the channel across the reset), or for a second already settled
-// (record_missing_seconds), is dropped.
-void append_thermal_sample(ThermalHistory& history, const ThermalSample& sample);
-
-// A sample is current while its second is at most this far behind the history's present.
-inline constexpr std::uint64_t kCurrentSampleSeconds = 2;
+// (record_missing_seconds), is dropped. True when it was appended.
+bool append_thermal_sample(ThermalHistory& history, const ThermalSample& sample);
 
 // The history's present is `present_s` (whole seconds since its start). Every second that should
 // have its sample by now (up to kCurrentSampleSeconds before the present) and has none, after the
 // newest sample and the last reset, is recorded as an overdue sample without readings; so a step
-// that stalls never leaves its figures showing as the newest. Both failures then say how long no
-// sample came (note_failures, since the newest that came, or since the start). The seconds
-// recorded are settled. True when something was recorded.
-bool record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table);
+// that stalls never leaves its figures showing as the newest. The missing figures then say how
+// long no sample came (note_failures, since the newest that came, or since the start). The seconds
+// recorded are settled. Gives how many seconds were recorded, and for how long none came.
+struct MissingSeconds {
+    std::uint64_t count = 0;
+    std::uint64_t overdue_s = 0;
+};
+MissingSeconds record_missing_seconds(ThermalHistory& history, std::uint64_t present_s, const TextTable& table);
 
-struct FailureTexts;
+struct Lateness;
+struct ReadingNotes;
+// "no reading for N s" or "slow reading (N ms)" in the table's language, the one place these
+// notes are written; empty when the source is not late.
+std::string lateness_text(const Lateness& late, const TextTable& table);
+
 // Leaves in the history why the readings are missing, each that is present replacing the one
-// before: a failed read's text, or "no reading for N s" in the table's language for a reading
-// overdue N s, the one place that note is written; and that the power is due. True when
-// something was left.
-bool note_failures(ThermalHistory& history, const FailureTexts& failures, const TextTable& table);
+// before: a failed read's text, or the lateness of a source that gave nothing (the temperature's,
+// the energy counter's, and the processor counters' for the frequency); and that the power is
+// due. True when something was left.
+bool note_failures(ThermalHistory& history, const ReadingNotes& notes, const TextTable& table);
 
 // Empties the samples; the start instant and the failure texts stay, so elapsed seconds keep
 // counting from the program's start, and the charts' span starts at `now`.
@@ -59,9 +65,14 @@ std::vector<StatCard> build_thermal_cards(const ThermalHistory& history, const T
 
 // Why the history's newest sample has no temperature, or no power: the failure left in the history;
 // without one, once the reading is due (a sample came; for the power, a measurement could have),
-// the text kept for a machine without that source; before, nothing (a plain "—").
+// the text kept for a machine without that source; before, nothing (a plain "—"). The notes are
+// whole: the cards shorten them, and show them whole under the pointer.
 std::string temperature_note(const ThermalHistory& history, const TextTable& table);
 std::string power_note(const ThermalHistory& history, const TextTable& table);
+// What the newest sample's temperature or frequency, filled in from the system report, says of
+// itself: "ACPI thermal zone · N s ago", "system report · N s ago"; empty for a reading of its own.
+std::string temperature_source_note(const MonitorSample& sample, const TextTable& table);
+std::string frequency_source_note(const MonitorSample& sample, const TextTable& table);
 
 // The text unchanged when it has at most 48 characters (Unicode scalar values); otherwise cut to
 // 48 characters, then at the last space among them, trailing white space removed and "…" added.

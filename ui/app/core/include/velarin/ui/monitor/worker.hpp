@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 
 namespace velarin::ui {
 
@@ -76,10 +77,11 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 
 // Every thread the program names, so that the names are held in one place to the 15 bytes that
 // Linux keeps of a thread's name (thread_name).
-enum class ThreadRole : std::uint8_t { Report, Readings, ReadingsBackup, Frames, Tool };
-inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report, ThreadRole::Readings, ThreadRole::ReadingsBackup,
-                                              ThreadRole::Frames, ThreadRole::Tool};
-// "velarin-rapport", "velarin-mesures", "velarin-secours", "velarin-images", "velarin-outil".
+enum class ThreadRole : std::uint8_t { Report, Reader, StandByReader, Frames, Tool, EndWatch };
+inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report, ThreadRole::Reader, ThreadRole::StandByReader,
+                                              ThreadRole::Frames, ThreadRole::Tool,   ThreadRole::EndWatch};
+// "velarin-rapport", "velarin-mesures", "velarin-secours", "velarin-images", "velarin-outil",
+// "velarin-fin".
 std::string_view thread_name(ThreadRole role);
 
 // A started thread that is joined with a bounded wait. A thread still running when the wait
@@ -118,5 +120,18 @@ private:
 
 // Names the calling thread where the system keeps names (at most 15 bytes are kept on Linux).
 void name_this_thread(std::string_view name);
+
+// Runs `work` on a thread of its own (a tool's) and waits up to `limit` for its result: nothing
+// when it has not answered by then (it is left to end on its own, owning what it uses), or when
+// the system refused the thread.
+template <class F>
+auto run_within(std::chrono::milliseconds limit, F work) -> std::optional<std::invoke_result_t<F&>> {
+    using Result = std::invoke_result_t<F&>;
+    auto result = std::make_shared<std::optional<Result>>();
+    auto thread =
+        WorkerThread::start(ThreadRole::Tool, [work = std::move(work), result]() mutable { result->emplace(work()); });
+    if (!thread || !thread->join_for(limit)) return std::nullopt;
+    return std::move(*result);
+}
 
 }  // namespace velarin::ui

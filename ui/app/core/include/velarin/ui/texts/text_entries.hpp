@@ -274,7 +274,10 @@
     X(HighPerformancePlan, 253)                                            /* High performance */                      \
     X(PowerSaverPlan, 254)                                                 /* Power saver */                           \
     X(TrayNotApplied, 255)                                                 /* Velarin: power profile not applied */ \
-    X(NoReadingFor, 256)                                                   /* no reading for {} s */
+    X(NoReadingFor, 256)                                                   /* no reading for {} s */                   \
+    X(SlowReading, 257)                                                    /* slow reading ({} ms) */                  \
+    X(ThermalZoneReading, 258)                                             /* ACPI thermal zone · {} s ago */          \
+    X(ReportReading, 259)                                                  /* system report · {} s ago */
 // clang-format on
 
 namespace velarin::ui {
@@ -285,12 +288,13 @@ enum class TextEntry : std::uint16_t {
 #undef VELARIN_TEXT_ENTRY_ENUMERATOR
 };
 
-// Every entry, in table order.
-inline constexpr std::array kTextEntries = {
+// Every entry, in table order. (Made by to_array, not deduced from the braces: deducing an array of
+// more than 256 elements exceeds a compiler's limit on a fold expression's arguments.)
+inline constexpr auto kTextEntries = std::to_array<TextEntry>({
 #define VELARIN_TEXT_ENTRY_ELEMENT(name, number, ...) TextEntry::name,
     VELARIN_TEXT_ENTRIES(VELARIN_TEXT_ENTRY_ELEMENT, VELARIN_TEXT_ENTRY_ELEMENT, VELARIN_TEXT_ENTRY_ELEMENT)
 #undef VELARIN_TEXT_ENTRY_ELEMENT
-};
+});
 inline constexpr std::size_t kTextEntryCount = kTextEntries.size();
 
 // The entry's line number in the tables.

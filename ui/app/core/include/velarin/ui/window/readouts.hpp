@@ -47,9 +47,6 @@ struct BatteryReadout {
 BatteryReadout battery_readout(const std::optional<hal::BatteryPower>& reading,
                                const std::optional<hal::PowerStatus>& power_status);
 
-// Reads the power status through the probe only when there is no battery reading.
-BatteryReadout read_battery_readout(const std::optional<hal::BatteryPower>& reading, hal::SystemProbe& probe);
-
 // battery_present, battery_power_text, battery_percent_text, battery_time_text,
 // battery_percent, battery_charging.
 void show_battery(MainWindowSink& window, const BatteryReadout& readout);
@@ -85,9 +82,10 @@ void overlay_update(std::optional<std::uint32_t> frames_per_second, const Therma
 // --- Processor power and alerts -------------------------------------------------------------------
 
 // cpu_power_text and cpu_power_source from the newest thermal sample (or why the power reading
-// failed), battery_power_note from the power status (an error when it could not be read).
+// failed), battery_power_note from the newest power status (unreadable when there is none, or
+// why it is late).
 void show_power_readings(MainWindowSink& window, const TextTable& table, const ThermalHistory& history,
-                         const hal::HalResult<hal::PowerStatus>& power_status);
+                         const MonitorHistories& readings);
 
 // The samples of the alerts' 15-second window, oldest first: every sample that came whose
 // elapsed second is at least the newest one's minus 15 (not below 0). Seconds recorded as
@@ -95,14 +93,15 @@ void show_power_readings(MainWindowSink& window, const TextTable& table, const T
 std::vector<MonitorSample> alert_window(const ThermalHistory& history);
 
 // Whether the history's temperature is no longer current: its newest second was recorded as
-// overdue (no sample came in time), or its newest temperature is more than kCurrentSampleSeconds
-// older than its newest sample (the temperature's read stalls alone).
+// overdue (no sample came in time), or has no temperature because its source is late (its read
+// stalled, or the thermal zones standing in are overdue), or its newest temperature is more than
+// kCurrentSampleSeconds older than its newest sample.
 bool temperature_overdue(const ThermalHistory& history);
 
-// The alerts of the last 15 seconds, the start-up battery health and the power status (line and
-// battery unknown when it could not be read). While the temperature is overdue, its alert does
-// not judge the figures before it and says why it is missing, with the cards' note.
+// The alerts of the last 15 seconds, the start-up battery health and the newest power status
+// (line and battery unknown without one). While the temperature is overdue, its alert does not
+// judge the figures before it and says why it is missing, with the cards' note.
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
-                            const ThermalHistory& history, const hal::HalResult<hal::PowerStatus>& power_status);
+                            const ThermalHistory& history, const std::optional<hal::PowerStatus>& power_status);
 
 }  // namespace velarin::ui

@@ -1,18 +1,19 @@
-// The work of the desktop program's one-second timers, over the state each timer owns, the cells
-// it shares with the others and the windows' sinks. A window whose sink is null (gone, or reached
-// from another thread) is skipped; the rest of the tick still runs. The cards, curves and rows
-// that only some pages draw (LiveParts, window_updaters.hpp) are rebuilt only for the page on
-// screen, and written at once when a page comes on screen (show_live_parts).
+// The work of the desktop program's one-second beat, over the state it owns, the cells it shares
+// and the windows' sinks. A window whose sink is null (gone, or reached from another thread) is
+// skipped; the rest of the beat still runs. The cards, curves and rows that only some pages draw
+// (LiveParts, window_updaters.hpp) are rebuilt only for the page on screen, and written at once
+// when a page comes on screen (show_live_parts). Nothing here reads the machine: the reading
+// threads do, and the beat runs when a second's readings have come (or, when none came, at its
+// intake, the stuck reads then handed over by the caller).
 //
-//   monitoring timer: reads the counters through the probe, advances the one-second histories,
-//                     keeps the newest readings for the overlay, then shows the battery and, for
-//                     the page on screen, the cards, per-core rows, load texts and power card;
-//   status timer:     moves what the reading threads measured into the thermal history (and
-//                     records the seconds whose sample is overdue without readings), rebuilds
-//                     the thermal cards when something new came while they are on screen, then
-//                     shows the processor power, the alerts of the last 15 seconds and the
-//                     machine health;
-//   overlay timer:    the six overlay readouts and the notification-area tooltip.
+//   intake:          moves each second the reading threads sent into the thermal history and the
+//                    one-second histories (and records the seconds whose readings are overdue
+//                    without them), keeps the newest readings for the overlay;
+//   monitoring pass: the battery and, for the page on screen, the cards, per-core rows, load
+//                    texts and power card;
+//   status pass:     the thermal cards when something new came while they are on screen, then
+//                    the processor power, the alerts of the last 15 seconds and the machine health;
+//   overlay:         the six overlay readouts and the notification-area tooltip.
 #pragma once
 
 #include <array>
@@ -20,7 +21,6 @@
 #include <string>
 #include <string_view>
 
-#include "velarin/hal/probe.hpp"
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/texts/language.hpp"
@@ -33,23 +33,18 @@
 
 namespace velarin::ui {
 
-// --- Monitoring timer ------------------------------------------------------------------------------
+// --- The beat --------------------------------------------------------------------------------------
 
 struct MonitorTimerState {
     MonitorHistories histories;
     std::array<std::string, 3> subtitles;  // processor, memory and graphics cards, computed at start
+    // The newest second's moments of its temperature read and its power measurement, while they
+    // are the figures shown.
+    std::optional<MonitorTimePoint> temperature_read_at;
+    std::optional<MonitorTimePoint> power_measured_at;
 };
 
-// `on_screen`: the parts of the page on screen (LiveParts::all() for start-up's first pass).
-// `counters`: the processor counters the sampler read in this second's step, when it did (the
-// probe is asked for them otherwise).
-void monitor_tick(const Cell<MonitorTimerState>& state, hal::SystemProbe& probe, const Cell<LatestReadings>& latest,
-                  const TextTable& table, MainWindowSink* window, LiveParts on_screen,
-                  std::optional<ProcessorCounters> counters = std::nullopt);
-
-// --- Status timer ----------------------------------------------------------------------------------
-
-// What the status timer was given at start.
+// What the status pass was given at start.
 struct StatusInputs {
     bool english = false;
     const TextTable* table = nullptr;
@@ -57,14 +52,23 @@ struct StatusInputs {
     BiosComparison bios;                               // the start-up comparison
 };
 
-// The window part of the status timer: the thermal cards when `thermal_cards`, then always the
-// processor power, the alerts and the machine health. Start-up runs it once before the timer.
-void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool thermal_cards,
-                 hal::SystemProbe& probe);
+// Takes the seconds that came into the histories and records those overdue; true when the thermal
+// history changed.
+bool intake_seconds(MonitorFeed& feed, ThermalHistory& thermal, MonitorTimerState& monitor,
+                    const Cell<LatestReadings>& latest, const TextTable& table);
 
-// The thermal cards are rebuilt when something new came and `on_screen` has them.
-void status_tick(MonitorFeed& feed, const Cell<ThermalHistory>& history, const StatusInputs& inputs,
-                 hal::SystemProbe& probe, MainWindowSink* window, LiveParts on_screen);
+// `on_screen`: the parts of the page on screen (LiveParts::all() for start-up's first pass).
+void monitor_pass(MainWindowSink& window, const MonitorTimerState& monitor, const TextTable& table,
+                  LiveParts on_screen);
+
+// The thermal cards when `thermal_cards`, then always the processor power, the alerts and the
+// machine health. Start-up runs it once before the first beat.
+void status_pass(MainWindowSink& window, const StatusInputs& inputs, const ThermalHistory& history, bool thermal_cards,
+                 const MonitorHistories& readings);
+
+// The intake, then the monitoring and status passes for the page on screen.
+void beat(MonitorFeed& feed, const Cell<ThermalHistory>& history, const Cell<MonitorTimerState>& state,
+          const Cell<LatestReadings>& latest, const StatusInputs& inputs, MainWindowSink* window, LiveParts on_screen);
 
 // --- A page comes on screen ------------------------------------------------------------------------
 

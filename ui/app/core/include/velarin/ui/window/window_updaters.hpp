@@ -22,7 +22,7 @@
 
 namespace velarin::ui {
 
-// --- Alerts and machine health (status timer) -----------------------------------------------------
+// --- Alerts and machine health (the beat) ---------------------------------------------------------
 
 // The six texts of the report, the throttling level and alert_rows.
 void show_alerts(MainWindowSink& window, const AlertsReport& report);
@@ -67,7 +67,7 @@ struct LiveParts {
 // or gone) and for a page that draws none of them.
 LiveParts live_parts_of(std::optional<std::int32_t> page);
 
-// --- Monitoring (monitoring timer) ---------------------------------------------------------------
+// --- Monitoring (the beat) -----------------------------------------------------------------------
 
 // The mean of the newest load of every logical processor that has one, "{:.0} %"; "—" when none
 // has one. (Not the total load of the processor times.)
@@ -82,7 +82,7 @@ std::string busiest_core_text(const MonitorHistories& histories, const TextTable
 void show_monitoring(MainWindowSink& window, const MonitorHistories& histories, std::span<const std::string> subtitles,
                      const TextTable& table, LiveParts parts);
 
-// --- Thermal history (status timer, start-up, reset) --------------------------------------------
+// --- Thermal history (the beat, start-up, reset) ------------------------------------------------
 
 // thermal_cards: the temperature, frequency and power cards of the thermal history.
 void show_thermal_cards(MainWindowSink& window, const ThermalHistory& history, const TextTable& table);
