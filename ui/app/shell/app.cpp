@@ -267,6 +267,7 @@ std::expected<void, QString> App::finish_start() {
     if (finished && stage_ == Stage::LastSteps) {
         stage_ = Stage::Started;
         give_back_free_memory();  // what the start-up alone needed
+        release_window_memory();  // started in the notification area: the code only the start-up ran
     }
     return finished;
 }

@@ -22,7 +22,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace velarin::ui {
 
@@ -74,10 +76,13 @@ QObject* page_flickable(const QQuickWindow& window) {
     return view != nullptr ? view->property("contentItem").value<QObject*>() : nullptr;
 }
 
-// The libraries that only the program's Qt Quick windows run: Qt Quick and QML with their plugins,
-// and the libraries that shape and draw text (on Windows these lie inside Qt's own).
-constexpr std::array<std::string_view, 6> kWindowLibraries = {"Qt6Quick", "Qt6Qml",   "/qml/",
-                                                              "harfbuzz", "freetype", "fontconfig"};
+// The libraries whose code the program runs little of, or none, while no window is on screen:
+// Qt Quick and QML with their plugins, the drawing and widget libraries, the text libraries (on
+// Windows these lie inside Qt's own), and the program itself (the window's compiled QML, the
+// embedded fonts, the start-up's code). What the notification-area icon and the monitoring run
+// each second comes back at once; the rest stays out.
+constexpr std::array<std::string_view, 8> kWindowLibraries = {"Qt6Quick",   "Qt6Qml",   "/qml/",    "Qt6Gui",
+                                                              "Qt6Widgets", "harfbuzz", "freetype", "fontconfig"};
 
 // Calls `shown` (at the event loop's next turn) when the window it watches is shown or exposed
 // by anyone but the program: the system does so for a later start that found it by its title.
@@ -237,7 +242,10 @@ void App::release_window_memory() {
     if (main_window_ || overlay_ || stage_ != Stage::Started) return;
     QPixmapCache::clear();
     give_back_free_memory();
-    release_library_pages(kWindowLibraries);
+    static const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    std::vector<std::string_view> names(kWindowLibraries.begin(), kWindowLibraries.end());
+    if (!program.empty()) names.push_back(program);
+    release_library_pages(names);
 }
 
 void App::release_main_window() {

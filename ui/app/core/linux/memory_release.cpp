@@ -18,6 +18,7 @@ namespace {
 
 struct Walk {
     std::span<const std::string_view> names;
+    std::string_view program;  // the program's own path (the loader names it "")
     std::uintptr_t page = 4096;
     std::size_t released = 0;
 };
@@ -38,9 +39,9 @@ bool has_text_relocations(const dl_phdr_info& info) {
 
 int release_object(dl_phdr_info* info, std::size_t, void* data) {
     auto& walk = *static_cast<Walk*>(data);
-    if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0' || !library_named(info->dlpi_name, walk.names) ||
-        has_text_relocations(*info))
-        return 0;
+    const std::string_view path =
+        info->dlpi_name == nullptr || info->dlpi_name[0] == '\0' ? walk.program : std::string_view(info->dlpi_name);
+    if (!library_named(path, walk.names) || has_text_relocations(*info)) return 0;
     // The object's own headers lie in its first read-only page: copied first, so that the walk
     // does not read back a page it has just released.
     const ElfW(Addr) base = info->dlpi_addr;
@@ -77,7 +78,9 @@ int release_object(dl_phdr_info* info, std::size_t, void* data) {
 }  // namespace
 
 std::size_t release_library_pages(std::span<const std::string_view> names) {
-    Walk walk{names};
+    char program[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+    Walk walk{names, std::string_view(program, length > 0 ? static_cast<std::size_t>(length) : 0)};
     if (const long page = sysconf(_SC_PAGESIZE); page > 0) walk.page = static_cast<std::uintptr_t>(page);
     dl_iterate_phdr(release_object, &walk);
     return walk.released;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -67,6 +68,19 @@ TEST(MemoryReleaseLinux, ALibrarysReadOnlyPagesGoAndComeBackWhenItRuns) {
     EXPECT_EQ(crc32(0, bytes.data(), bytes.size()), expected) << "the library runs as before";
     EXPECT_GT(resident_of("libz.so").read_only, 0) << "its code came back";
     dlclose(library);
+}
+
+// The program itself (the loader lists it without a name) is named by its path, as any library.
+TEST(MemoryReleaseLinux, TheProgramItselfIsNamedByItsPath) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const Resident before = resident_of(self);
+    ASSERT_GT(before.read_only, 0);
+    const std::array<std::string_view, 1> names = {self};
+    EXPECT_GT(release_library_pages(names), 0u);
+    const Resident after = resident_of(self);
+    EXPECT_LT(after.read_only, before.read_only) << "what runs now came back, the rest stays out";
+    EXPECT_GE(after.written, before.written) << "written pages stay";
+    EXPECT_EQ(after.copied, before.copied) << "copied pages stay";
 }
 
 TEST(MemoryReleaseLinux, NoLibraryNamedNothingReleased) {

@@ -1,12 +1,15 @@
 // Memory the program gives back to the system while no window of its own is on screen: what its
-// heap holds free, and the resident pages of the libraries only its window uses.
+// heap holds free, and the resident pages of the libraries (and of the program itself) whose code
+// it runs little of, or none, in the notification area.
 //
 // A library's code and read-only data are pages of its file: taken out of the program's resident
 // memory, they stay in the system's file cache (Windows: its standby list), from which the next
 // use brings each page back at once, without a read from the disk. Pages the program writes (data,
 // relocations, the heap) are never taken. A page the program still uses comes back at its next
-// use, so only libraries whose code the program in the notification area does not run (the
-// window's toolkit, text shaping) are named: their pages then stay out until the window shows again.
+// use: what the notification area and the monitoring run every few seconds comes back within
+// those seconds and stays, the rest (the start-up's code, the window's toolkit, text shaping)
+// stays out until the window shows again. Only such libraries are named, never the whole program:
+// a page taken out only to come back would move the figure, not the memory.
 //
 // Linux: the loaded objects' read-only segments (the loader's list, walked under its lock, so
 // that none is unloaded meanwhile), each whole page of them dropped from the program's page tables
