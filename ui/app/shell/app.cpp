@@ -266,8 +266,7 @@ std::expected<void, QString> App::finish_start() {
     auto finished = run_steps(last_steps());
     if (finished && stage_ == Stage::LastSteps) {
         stage_ = Stage::Started;
-        give_back_free_memory();  // what the start-up alone needed
-        release_window_memory();  // started in the notification area: the code only the start-up ran
+        release_unused_memory();  // what the start-up alone needed and ran
     }
     return finished;
 }

@@ -76,11 +76,11 @@ QObject* page_flickable(const QQuickWindow& window) {
     return view != nullptr ? view->property("contentItem").value<QObject*>() : nullptr;
 }
 
-// The libraries whose code the program runs little of, or none, while no window is on screen:
-// Qt Quick and QML with their plugins, the drawing and widget libraries, the text libraries (on
-// Windows these lie inside Qt's own), and the program itself (the window's compiled QML, the
-// embedded fonts, the start-up's code). What the notification-area icon and the monitoring run
-// each second comes back at once; the rest stays out.
+// The libraries much of whose code only the start-up or a window's making runs, and that no
+// window runs while none is on screen: Qt Quick and QML with their plugins, the drawing and widget
+// libraries, the text libraries (on Windows these lie inside Qt's own); the program itself (the
+// window's compiled QML, the embedded fonts, the start-up's code) is named beside them. What the
+// notification-area icon, the monitoring and a shown window run comes back at its next use.
 constexpr std::array<std::string_view, 8> kWindowLibraries = {"Qt6Quick",   "Qt6Qml",   "/qml/",    "Qt6Gui",
                                                               "Qt6Widgets", "harfbuzz", "freetype", "fontconfig"};
 
@@ -196,11 +196,12 @@ App::StepResult App::make_main_window() {
     wire_main_window();
     restore_view(*main_window_->window());
     report_first_frame(*main_window_->window(), FirstFrameClock::showing);
-    // What the making alone needed (the QML's compilation, its loader's data) goes back once the
-    // first frame is on screen.
+    // What the making alone needed (the QML's compilation, its loader's data, the code that only
+    // the making ran) goes back once the first frame is on screen.
     QObject::connect(
         main_window_->window(), &QQuickWindow::frameSwapped, &timers_owner_,
-        [] { QTimer::singleShot(0, [] { give_back_free_memory(); }); }, Qt::SingleShotConnection);
+        [this] { QTimer::singleShot(0, &timers_owner_, [this] { release_unused_memory(); }); },
+        Qt::SingleShotConnection);
     show_times_step("main window: wired");
     return {};
 }
@@ -234,13 +235,19 @@ void App::follow_main_window() {
 
 void App::give_back_free_memory() { give_back_free_heap(); }
 
-// Once no window of Qt Quick is left (the overlay is one), the pages of the libraries only those
-// windows run go too, and the heap's free memory; the toolkit's caches of pictures (the window's
-// icon among them) are emptied. Again once the pool's drawing thread has ended (its heap and what
-// the window's last objects freed after it).
+// Once no window of Qt Quick is left (the overlay is one), the toolkit's caches of pictures (the
+// window's icon among them) are emptied and the memory the windows used goes back. Again once the
+// pool's drawing thread has ended (its heap and what the window's last objects freed after it).
 void App::release_window_memory() {
     if (main_window_ || overlay_ || stage_ != Stage::Started) return;
     QPixmapCache::clear();
+    release_unused_memory();
+}
+
+// The heap's free memory, and the resident pages of the libraries named and of the program itself:
+// what the program goes on running comes back at its next use (within seconds, and stays), what
+// only a start-up or a window's making ran (its QML's loading, the first layout) stays out.
+void App::release_unused_memory() {
     give_back_free_memory();
     static const std::string program = QCoreApplication::applicationFilePath().toStdString();
     std::vector<std::string_view> names(kWindowLibraries.begin(), kWindowLibraries.end());
