@@ -16,8 +16,11 @@
 # SETTLE seconds after the close, each is sampled once a second for SECONDS seconds: its resident
 # memory (RSS, the goals' measure: in the notification area at most 35 MB, shown at most 60 MB)
 # and its proportional share (PSS: the pages it shares with the other programs running, the three
-# copies of velarin-ui among them, counted in part), mean and largest; then where each one's
-# resident memory goes, by mapping.
+# copies of velarin-ui among them, counted in part), mean and largest, and its first and last
+# resident figure (a program whose released pages come back creeps up between them); beside them
+# its wake-ups (every thread's voluntary context switches) and processor time over the sampling, a
+# second (released pages that the program still runs would come back as faults and time); then
+# where each one's resident memory goes, by mapping.
 # Then showing again, ROUNDS times: the program closed to the notification area is shown by a
 # later start, timed by velarin-bench-first-pixels from the later start to the first pixels of
 # the window made anew, then closed again; interleaved with as many starts of the program timed
@@ -26,14 +29,15 @@
 # show, to its first frame handed to the display).
 #
 # Usage: bash bench/memory.sh   (after scripts/build.sh native)
-# Settings from the environment: SHOWN (60), SETTLE (30), SECONDS_IDLE (10), ROUNDS (5),
+# Settings from the environment: SHOWN (60), SETTLE (35: the toolkit's idle drawing thread ends
+# 30 s after its last fill), SECONDS_IDLE (60), ROUNDS (5),
 # VELARIN_UI (the program to measure; build/native's by default).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 shown_seconds="${SHOWN:-60}"
-settle="${SETTLE:-30}"
-seconds="${SECONDS_IDLE:-10}"
+settle="${SETTLE:-35}"
+seconds="${SECONDS_IDLE:-60}"
 rounds="${ROUNDS:-5}"
 tools="$root/build/native/bench"
 for tool in velarin-bench-bare-tray-icon velarin-bench-bare-window velarin-bench-close-window \
@@ -85,14 +89,27 @@ sleep "$settle"
 
 # Mean and largest RSS and PSS (kB) of each over the samples: "label rss-mean rss-max pss-mean
 # pss-max" lines.
-for entry in "${entries[@]}"; do : >"$work/samples-$(field "$entry" 2)"; done
-t_end=$(($(now_ns) + seconds * 1000000000))
+for entry in "${entries[@]}"; do
+  pid="$(field "$entry" 2)"
+  : >"$work/samples-$pid"
+  thread_switches "$pid" >"$work/switches-before-$pid"
+  thread_runtimes "$pid" >"$work/runtimes-before-$pid"
+done
+t_start=$(now_ns)
+t_end=$((t_start + seconds * 1000000000))
 while (($(now_ns) < t_end)); do
   for entry in "${entries[@]}"; do
     pid="$(field "$entry" 2)"
     awk '/^Rss:/ {r = $2} /^Pss:/ {p = $2} END {print r, p}' "/proc/$pid/smaps_rollup" >>"$work/samples-$pid"
   done
   sleep 1
+done
+t_stop=$(now_ns)
+elapsed="$(seconds_between "$t_start" "$t_stop")"
+for entry in "${entries[@]}"; do
+  pid="$(field "$entry" 2)"
+  thread_switches "$pid" >"$work/switches-after-$pid"
+  thread_runtimes "$pid" >"$work/runtimes-after-$pid"
 done
 goal_of() {
   case "$1" in
@@ -101,15 +118,20 @@ goal_of() {
     *) echo - ;;
   esac
 }
-echo "resident (RSS) and proportional (PSS) memory over $seconds s, ${shown_seconds} s shown and $settle s after the close:"
+echo "resident (RSS) and proportional (PSS) memory over $seconds s, ${shown_seconds} s shown and $settle s after the close;"
+echo "wake-ups and processor time over the same $elapsed s, a second:"
 for entry in "${entries[@]}"; do
   label="$(field "$entry" 1)"
-  awk -v l="$label" -v g="$(goal_of "$label")" \
-    '{ r += $1; p += $2; n++; if ($1 > rm) rm = $1; if ($2 > pm) pm = $2 }
-     END { printf "  %-32s RSS %6.1f MB mean, %6.1f MB max   PSS %6.1f MB mean, %6.1f MB max", l, r / n / 1024,
-             rm / 1024, p / n / 1024, pm / 1024
+  pid="$(field "$entry" 2)"
+  wakeups="$(increase_between "$work/switches-before-$pid" "$work/switches-after-$pid")"
+  runtime_ns="$(increase_between "$work/runtimes-before-$pid" "$work/runtimes-after-$pid")"
+  awk -v l="$label" -v g="$(goal_of "$label")" -v w="$wakeups" -v c="$runtime_ns" -v t="$elapsed" \
+    '{ r += $1; p += $2; n++; if ($1 > rm) rm = $1; if ($2 > pm) pm = $2; if (n == 1) first = $1; last = $1 }
+     END { printf "  %-32s RSS %5.1f MB mean, %5.1f max, %5.1f first, %5.1f last   PSS %5.1f MB mean, %5.1f max", l,
+             r / n / 1024, rm / 1024, first / 1024, last / 1024, p / n / 1024, pm / 1024
+           printf "   %5.1f wake-ups/s, %5.2f ms/s", w / t, c / 1e6 / t
            if (g != "-") printf "   goal at most %d MB: %s", g, (rm / 1024 <= g ? "met" : "NOT MET")
-           print "" }' "$work/samples-$(field "$entry" 2)"
+           print "" }' "$work/samples-$pid"
 done
 
 # Where the resident memory goes, by mapping, in MB: the program itself, Qt Quick and QML (their

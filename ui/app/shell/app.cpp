@@ -266,7 +266,7 @@ std::expected<void, QString> App::finish_start() {
     auto finished = run_steps(last_steps());
     if (finished && stage_ == Stage::LastSteps) {
         stage_ = Stage::Started;
-        give_back_free_memory();  // what the start-up alone needed
+        release_unused_memory();  // what the start-up alone needed and ran
     }
     return finished;
 }
@@ -588,6 +588,7 @@ std::expected<void, QString> App::open_overlay() {
 void App::close_overlay() {
     overlay_sink_.reset();
     overlay_.reset();
+    release_window_memory();
 }
 
 LiveParts App::live_parts_on_screen() const {

@@ -249,6 +249,10 @@ private:
     // the memory they held given back.
     void release_main_window();
     static void give_back_free_memory();
+    // With neither the main window nor the overlay on screen: the memory only they used.
+    void release_window_memory();
+    // The heap's free memory and the pages of code that only a start-up or a making ran.
+    void release_unused_memory();
     void keep_view(QQuickWindow& window);
     void restore_view(QQuickWindow& window);
     void hold_title();

@@ -7,21 +7,24 @@
 #include "window_handlers.hpp"
 
 #include "velarin/ui/components/fonts.hpp"
+#include "velarin/ui/desktop/memory_release.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmapCache>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-
-#if defined(__GLIBC__) || defined(_WIN32)
-#include <malloc.h>
-#endif
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velarin::ui {
 
@@ -72,6 +75,14 @@ QObject* page_flickable(const QQuickWindow& window) {
     QQuickItem* view = page_scroll_view(window);
     return view != nullptr ? view->property("contentItem").value<QObject*>() : nullptr;
 }
+
+// The libraries much of whose code only the start-up or a window's making runs, and that no
+// window runs while none is on screen: Qt Quick and QML with their plugins, the drawing and widget
+// libraries, the text libraries (on Windows these lie inside Qt's own); the program itself (the
+// window's compiled QML, the embedded fonts, the start-up's code) is named beside them. What the
+// notification-area icon, the monitoring and a shown window run comes back at its next use.
+constexpr std::array<std::string_view, 8> kWindowLibraries = {"Qt6Quick",   "Qt6Qml",   "/qml/",    "Qt6Gui",
+                                                              "Qt6Widgets", "harfbuzz", "freetype", "fontconfig"};
 
 // Calls `shown` (at the event loop's next turn) when the window it watches is shown or exposed
 // by anyone but the program: the system does so for a later start that found it by its title.
@@ -126,6 +137,10 @@ App::StepResult App::follow_page_on_screen() {
 // --- Making it -------------------------------------------------------------------------------------
 
 void App::begin_window() {
+    // The software scene graph's large fills are split among the toolkit's global pool of threads,
+    // as many as the processors: each thread then keeps a heap of its own for the rest of the run,
+    // for fills that take a fraction of a millisecond. One thread does them in turn.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     register_fonts();
     main_window_maker_ = std::make_unique<MainWindowMaker>();
     kept_.attach_globals(main_window_maker_->globals());
@@ -181,6 +196,12 @@ App::StepResult App::make_main_window() {
     wire_main_window();
     restore_view(*main_window_->window());
     report_first_frame(*main_window_->window(), FirstFrameClock::showing);
+    // What the making alone needed (the QML's compilation, its loader's data, the code that only
+    // the making ran) goes back once the first frame is on screen.
+    QObject::connect(
+        main_window_->window(), &QQuickWindow::frameSwapped, &timers_owner_,
+        [this] { QTimer::singleShot(0, &timers_owner_, [this] { release_unused_memory(); }); },
+        Qt::SingleShotConnection);
     show_times_step("main window: wired");
     return {};
 }
@@ -212,15 +233,26 @@ void App::follow_main_window() {
 
 // --- Releasing it ------------------------------------------------------------------------------------
 
-// What the heap holds free goes back to the system: the allocator would otherwise keep what the
-// start-up or a released window and its engine freed for the program's next allocations, which a
-// program in the notification area does not make.
-void App::give_back_free_memory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#elif defined(_WIN32)
-    _heapmin();
-#endif
+void App::give_back_free_memory() { give_back_free_heap(); }
+
+// Once no window of Qt Quick is left (the overlay is one), the toolkit's caches of pictures (the
+// window's icon among them) are emptied and the memory the windows used goes back. Again once the
+// pool's drawing thread has ended (its heap and what the window's last objects freed after it).
+void App::release_window_memory() {
+    if (main_window_ || overlay_ || stage_ != Stage::Started) return;
+    QPixmapCache::clear();
+    release_unused_memory();
+}
+
+// The heap's free memory, and the resident pages of the libraries named and of the program itself:
+// what the program goes on running comes back at its next use (within seconds, and stays), what
+// only a start-up or a window's making ran (its QML's loading, the first layout) stays out.
+void App::release_unused_memory() {
+    give_back_free_memory();
+    static const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    std::vector<std::string_view> names(kWindowLibraries.begin(), kWindowLibraries.end());
+    if (!program.empty()) names.push_back(program);
+    release_library_pages(names);
 }
 
 void App::release_main_window() {
@@ -232,7 +264,9 @@ void App::release_main_window() {
     main_window_.reset();
     core_rows_in_view_ = {};
     hold_title();
-    give_back_free_memory();
+    release_window_memory();
+    QTimer::singleShot(QThreadPool::globalInstance()->expiryTimeout() + 1000, &timers_owner_,
+                       [this] { release_window_memory(); });
 }
 
 // Where the window stood and how far its page was scrolled, for the window made next.

@@ -38,6 +38,11 @@ void register_fonts() {
         return;
     }
     namespace e = velarin::embedded;
+    // The machine's fonts are listed first. A family and style registered twice (the machine may
+    // have Inter or JetBrains Mono installed) is drawn from the face registered last, and the
+    // machine's list puts its own files and the program's in no fixed order: listed after, the
+    // embedded faces are the ones drawn, and the machine's copies are never opened beside them.
+    (void)QFontDatabase::families();
     const std::string_view faces[] = {e::font_inter_regular, e::font_inter_medium, e::font_inter_semibold,
                                       e::font_inter_bold,    e::font_mono_regular, e::font_mono_semibold};
     for (const std::string_view face : faces) {

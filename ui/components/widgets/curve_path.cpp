@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPen>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <QTransform>
 #include <QtMath>
 
@@ -183,7 +185,7 @@ QPainterPath area_between(const std::vector<CurveStep>& line, double bottom, dou
 
 }  // namespace
 
-CurvePath::CurvePath(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+CurvePath::CurvePath(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
 void CurvePath::set_line_path(const QString& text) {
     if (text == line_text_) return;
@@ -206,7 +208,6 @@ void CurvePath::set_origin(QPointF origin) {
     origin_ = origin;
     forget_picture();
     emit geometry_changed();
-    update();
 }
 
 void CurvePath::set_path_scale(QSizeF scale) {
@@ -214,7 +215,6 @@ void CurvePath::set_path_scale(QSizeF scale) {
     scale_ = scale;
     forget_picture();
     emit geometry_changed();
-    update();
 }
 
 void CurvePath::set_stroke_color(const QColor& colour) {
@@ -222,7 +222,6 @@ void CurvePath::set_stroke_color(const QColor& colour) {
     stroke_color_ = colour;
     forget_picture();
     emit colours_changed();
-    update();
 }
 
 void CurvePath::set_stroke_width(qreal width) {
@@ -230,7 +229,6 @@ void CurvePath::set_stroke_width(qreal width) {
     stroke_width_ = width;
     forget_picture();
     emit colours_changed();
-    update();
 }
 
 void CurvePath::set_fill_top(const QColor& colour) {
@@ -238,7 +236,6 @@ void CurvePath::set_fill_top(const QColor& colour) {
     fill_top_ = colour;
     forget_picture();
     emit colours_changed();
-    update();
 }
 
 void CurvePath::set_fill_bottom(const QColor& colour) {
@@ -246,7 +243,6 @@ void CurvePath::set_fill_bottom(const QColor& colour) {
     fill_bottom_ = colour;
     forget_picture();
     emit colours_changed();
-    update();
 }
 
 void CurvePath::set_fill_span(qreal span) {
@@ -254,16 +250,13 @@ void CurvePath::set_fill_span(qreal span) {
     fill_span_ = span;
     forget_picture();
     emit geometry_changed();
-    update();
 }
 
 void CurvePath::set_background(const QColor& colour) {
     if (colour == background_) return;
     background_ = colour;
-    setOpaquePainting(colour.alpha() == 255);
     forget_picture();
     emit colours_changed();
-    update();
 }
 
 void CurvePath::set_grid_color(const QColor& colour) {
@@ -271,7 +264,6 @@ void CurvePath::set_grid_color(const QColor& colour) {
     grid_color_ = colour;
     forget_picture();
     emit colours_changed();
-    update();
 }
 
 void CurvePath::set_grid_rows(const QList<qreal>& rows) {
@@ -279,12 +271,11 @@ void CurvePath::set_grid_rows(const QList<qreal>& rows) {
     grid_rows_ = rows;
     forget_picture();
     emit geometry_changed();
-    update();
 }
 
 void CurvePath::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
     if (new_geometry.size() != old_geometry.size()) forget_picture();
-    QQuickPaintedItem::geometryChange(new_geometry, old_geometry);
+    QQuickItem::geometryChange(new_geometry, old_geometry);
 }
 
 void CurvePath::draw(QPainter* painter, qreal offset, const QRectF& columns, const QPainterPath& area) const {
@@ -343,10 +334,13 @@ void CurvePath::draw(QPainter* painter, qreal offset, const QRectF& columns, con
 }
 
 QSize CurvePath::picture_size(qreal pixel_ratio) const {
-    // Half again as wide as the item (at least 64 pixels more): room for the curve to move left
-    // some way before the picture's content is moved back.
-    const int item_width = qCeil(width() * pixel_ratio);
-    return {item_width + std::max(item_width / 2, 64), qCeil(height() * pixel_ratio)};
+    // 64 pixels wider than the item: room for the curve to move left some seconds before the
+    // picture's content is moved back.
+    return {qCeil(width() * pixel_ratio) + 64, qCeil(height() * pixel_ratio)};
+}
+
+QImage::Format CurvePath::picture_format() const {
+    return background_.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
 }
 
 QPainterPath CurvePath::area_over(const QRectF& columns, qreal offset) const {
@@ -358,8 +352,9 @@ QPainterPath CurvePath::area_over(const QRectF& columns, qreal offset) const {
 
 void CurvePath::draw_whole(qreal pixel_ratio) {
     const QSize size = picture_size(pixel_ratio);
-    if (picture_.size() != size || picture_.devicePixelRatio() != pixel_ratio) {
-        picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture_.size() != size || picture_.devicePixelRatio() != pixel_ratio ||
+        picture_.format() != picture_format()) {
+        picture_ = QImage(size, picture_format());
         picture_.setDevicePixelRatio(pixel_ratio);
         picture_.fill(Qt::transparent);
     }
@@ -375,7 +370,8 @@ void CurvePath::draw_whole(qreal pixel_ratio) {
 }
 
 bool CurvePath::draw_new_columns(qreal pixel_ratio) {
-    if (!picture_valid_ || picture_.devicePixelRatio() != pixel_ratio || picture_.size() != picture_size(pixel_ratio))
+    if (!picture_valid_ || picture_.devicePixelRatio() != pixel_ratio || picture_.size() != picture_size(pixel_ratio) ||
+        picture_.format() != picture_format())
         return false;
     if (same_steps(line_, drawn_line_)) return true;
     if (scale_.width() <= 0) return false;
@@ -419,29 +415,44 @@ void CurvePath::update_picture(qreal pixel_ratio) {
     drawn_bottom_ = bottom;
 }
 
-void CurvePath::paint(QPainter* painter) {
-    if (width() <= 0 || height() <= 0) return;
-    const qreal pixel_ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    update_picture(pixel_ratio);
-    // The picture on whole pixels. Once it has moved, it holds left of the box what was older
-    // than the present curve: the columns up to a little right of the box's left edge are drawn
-    // from the present paths instead.
+// Where the picture shows in the item: moved by its offset, on whole pixels.
+QRectF CurvePath::shown_part(qreal pixel_ratio) const {
     const qreal shown = std::round(picture_offset_ * pixel_ratio) / pixel_ratio;
-    const qreal edge = picture_moved_
-                           ? std::min(width(), std::ceil((origin_.x() + stroke_width_ + 2) * pixel_ratio) / pixel_ratio)
-                           : 0;
-    painter->save();
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QRectF(edge, 0, width() - edge, height()), picture_,
-                       QRectF((edge - shown) * pixel_ratio, 0, (width() - edge) * pixel_ratio, height() * pixel_ratio));
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (edge > 0) {
-        // Drawn as far off its exact place as the picture is shown, so that the two meet.
-        const qreal off = picture_offset_ - shown;
-        const QRectF columns(0, 0, edge, height());
-        draw(painter, off, columns, area_over(columns, off));
+    return {-shown * pixel_ratio, 0, width() * pixel_ratio, height() * pixel_ratio};
+}
+
+// Once the picture has moved, it holds left of the box what was older than the present curve: the
+// columns up to a little right of the box's left edge are drawn again from the present paths,
+// where the picture shows them.
+void CurvePath::draw_left_edge(qreal pixel_ratio) {
+    if (!picture_moved_) return;
+    const qreal edge = std::min(width(), std::ceil((origin_.x() + stroke_width_ + 2) * pixel_ratio) / pixel_ratio);
+    const qreal shown = std::round(picture_offset_ * pixel_ratio) / pixel_ratio;
+    QPainter painter(&picture_);
+    const QRectF columns(-shown, 0, edge, height());
+    draw(&painter, picture_offset_, columns, area_over(columns, picture_offset_));
+}
+
+QSGNode* CurvePath::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    auto* image = static_cast<QSGImageNode*>(node);
+    if (width() <= 0 || height() <= 0 || window() == nullptr) {
+        delete image;
+        return nullptr;
     }
-    painter->restore();
+    const qreal pixel_ratio = window()->effectiveDevicePixelRatio();
+    update_picture(pixel_ratio);
+    draw_left_edge(pixel_ratio);
+    if (image == nullptr) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        image->setFiltering(QSGTexture::Nearest);
+    }
+    // The new texture shares the picture's pixels (the software scene graph's) or uploads them; the
+    // one it replaces goes.
+    image->setTexture(window()->createTextureFromImage(picture_));
+    image->setRect(QRectF(0, 0, width(), height()));
+    image->setSourceRect(shown_part(pixel_ratio));
+    return image;
 }
 
 }  // namespace velarin::ui

@@ -18,24 +18,29 @@
 // Why an item of its own: a vector shape is a render node of the scene graph, and the software
 // scene graph hands a render node that is scrolled wholly out of its clip an empty clip region,
 // which the shape takes as "no clip": it then paints over whatever lies where it would be (the
-// title bar, above a scrolled page). A painted item is an ordinary node, drawn only inside the
-// area being repainted, and redrawn only when its paths or colours change.
+// title bar, above a scrolled page). This item is an ordinary image node, drawn only inside the
+// area being repainted, and its picture is redrawn only when its paths or colours change.
 //
-// A chart moves left by one reading a second. The item keeps its drawing in a picture wider
-// than itself; when the new paths are the ones it drew moved left (every point the same height,
-// every point the same distance further left, one new point joined to the newest, the area the
-// one under the line down to the same bottom), it draws only the few new pixel columns on the
-// right and shows the picture that much further left, on whole pixels (a moved curve may stand
-// up to half a pixel off its exact place). The columns at the box's left edge are drawn anew each
-// time. Anything else (a new scale, a missing newest reading, new colours or size) draws the
-// whole curve again.
+// A chart moves left by one reading a second. The item keeps its drawing in one picture a little
+// wider than itself (64 pixels more), which is also what the scene graph shows: the node shows
+// the picture's part under the item, so the picture is the chart's only copy of its pixels (the
+// software scene graph's texture shares them; a hardware one uploads them). When the new paths
+// are the ones it drew moved left (every point the same height, every point the same distance
+// further left, one new point joined to the newest, the area the one under the line down to the
+// same bottom), it draws only the few new pixel columns on the right and shows the picture that
+// much further left, on whole pixels (a moved curve may stand up to half a pixel off its exact
+// place); once the new columns would pass the picture's right edge, its content moves back to its
+// left edge. The columns at the box's left edge are drawn anew each time. Anything else (a new
+// scale, a missing newest reading, new colours or size) draws the whole curve again. With an
+// opaque background the picture has no alpha channel, so that the scene graph draws nothing
+// under it.
 
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QString>
 #include <QStringView>
@@ -56,7 +61,7 @@ struct CurveStep {
 // The commands of a path text; anything else ends the path where it stands.
 std::vector<CurveStep> read_curve_steps(QStringView text);
 
-class CurvePath : public QQuickPaintedItem {
+class CurvePath : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString line_path READ line_path WRITE set_line_path NOTIFY line_path_changed)
@@ -100,13 +105,12 @@ public:
     QList<qreal> grid_rows() const { return grid_rows_; }
     void set_grid_rows(const QList<qreal>& rows);
 
-    void paint(QPainter* painter) override;
-
     // How many times the item has drawn its whole curve (as opposed to the new columns alone).
     int whole_drawings() const { return whole_drawings_; }
 
 protected:
     void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
 
 signals:
     void line_path_changed();
@@ -123,9 +127,17 @@ private:
     // Brings the picture to the present paths, drawing the least it can.
     void update_picture(qreal pixel_ratio);
     QSize picture_size(qreal pixel_ratio) const;
+    QImage::Format picture_format() const;
     void draw_whole(qreal pixel_ratio);
     bool draw_new_columns(qreal pixel_ratio);
-    void forget_picture() { picture_valid_ = false; }
+    // The columns at the box's left edge, from the present paths, into the picture where it shows
+    // them; the part of the picture to show (in its pixels).
+    void draw_left_edge(qreal pixel_ratio);
+    QRectF shown_part(qreal pixel_ratio) const;
+    void forget_picture() {
+        picture_valid_ = false;
+        update();
+    }
 
     QString line_text_;
     QString area_text_;
@@ -145,7 +157,8 @@ private:
     // The drawing: the item's x of a picture's x is that x plus `picture_offset_` (0 after a
     // whole drawing, less as the curve moves left); `drawn_line_` and `drawn_bottom_` are the
     // line it shows and, where its area is the one under that line, the area's bottom (none:
-    // no area).
+    // no area). It is drawn when the scene graph asks for the item's node (while the window
+    // waits), never while it is not shown.
     QImage picture_;
     bool picture_valid_ = false;
     bool picture_moved_ = false;
