@@ -248,7 +248,6 @@ private:
     // position kept, what it changed itself kept, then the window, its pages and engine gone and
     // the memory they held given back.
     void release_main_window();
-    static void give_back_free_memory();
     // With neither the main window nor the overlay on screen: the memory only they used.
     void release_window_memory();
     // The heap's free memory and the pages of code that only a start-up or a making ran.

@@ -233,8 +233,6 @@ void App::follow_main_window() {
 
 // --- Releasing it ------------------------------------------------------------------------------------
 
-void App::give_back_free_memory() { give_back_free_heap(); }
-
 // Once no window of Qt Quick is left (the overlay is one), the toolkit's caches of pictures (the
 // window's icon among them) are emptied and the memory the windows used goes back. Again once the
 // pool's drawing thread has ended (its heap and what the window's last objects freed after it).
@@ -248,7 +246,7 @@ void App::release_window_memory() {
 // what the program goes on running comes back at its next use (within seconds, and stays), what
 // only a start-up or a window's making ran (its QML's loading, the first layout) stays out.
 void App::release_unused_memory() {
-    give_back_free_memory();
+    give_back_free_heap();
     static const std::string program = QCoreApplication::applicationFilePath().toStdString();
     std::vector<std::string_view> names(kWindowLibraries.begin(), kWindowLibraries.end());
     if (!program.empty()) names.push_back(program);
