@@ -243,9 +243,7 @@ namespace VelarinFakes
 
         public override string ToString()
         {
-            var names = new List<string>();
-            foreach (string n in shape.Names) names.Add(n);
-            return "{" + string.Join(", ", names) + "}";
+            return "{" + string.Join(", ", shape.Names) + "}";
         }
     }
 }
