@@ -30,7 +30,7 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 }
 
 # The keyboard script's cases, and what the client must read from each run: one list,
-# testdata/scripts/keyboard-cases.json, which script_run_test.cpp reads too. Each case: Name; Mode
+# testdata/scripts/keyboard-cases.json, which keyboard_script_test.cpp reads too. Each case: Name; Mode
 # and Level as the client passes them; Framework: the tools in the -FrameworkDir folder (an empty
 # table for an empty folder, absent for no folder); ThinkPad: the driver's state word in
 # hexadecimal, or 'unreadable' (Stuck: set calls change nothing); Hid: the recorded machine of the
@@ -39,7 +39,7 @@ sed "s/{}/`$(cat "`$tool.percent")/" "`$tool.out"$(if ($Tool.ErrorStream) { ' >&
 # class with one instance at that Level (Instances 0: the class without instance; Stuck: set calls
 # change nothing; AfterSet: the level a set call leaves whatever it asked; Fail: the message with
 # which every method call fails); Fails: a command that fails (below); Culture: the run's culture
-# (else the three take turns); Expect: what the client reads (script_run_test.cpp).
+# (else the three take turns); Expect: what the client reads (keyboard_script_test.cpp).
 $keyboardCases = @(Get-Content -Raw -LiteralPath ([System.IO.Path]::Combine($Fixtures, 'keyboard-cases.json')) | ConvertFrom-Json -AsHashtable)
 
 # A case's failing command (Fails: the command, a text its arguments hold for it to fail, its

@@ -158,6 +158,7 @@ TEST(FakeHidParser, UsagePagesApplyAtTheMainItem) {
     const Parsed two = parse({0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x30, 0x09, 0x31, 0x05, 0x02,
                               0x15, 0x00, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0});
     ASSERT_TRUE(two.ok) << two.why;
+    ASSERT_EQ(two.descriptor->collection[0].cap_count[HidP_Input], 2);
     for (int k = 0; k < two.descriptor->collection[0].cap_count[HidP_Input]; ++k) {
         EXPECT_EQ(two.descriptor->collection[0].caps[HidP_Input][k].usage_page, 0x02);
     }

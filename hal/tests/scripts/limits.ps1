@@ -24,4 +24,4 @@ function Find-Unfollowed([string]$Text) {
 }
 
 Write-Text ([System.IO.Path]::Combine($Out, 'limits.txt')) ((@(Find-Unfollowed $reportText | ForEach-Object { "system-report.ps1 $_`n" }) +
-        @(Find-Unfollowed ([System.IO.File]::ReadAllText($keyboardPath, $utf8)) | ForEach-Object { "keyboard-backlight.ps1 $_`n" })) -join '')
+        @(Find-Unfollowed $keyboardText | ForEach-Object { "keyboard-backlight.ps1 $_`n" })) -join '')

@@ -148,10 +148,9 @@ $plantedScripts = @(
 # changes under a name of its own: one process holds one type of a name, and the script's own
 # runs compiled them first.
 function Rename-ChangedClasses([string]$Text, [string]$Name) {
-    $original = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
     foreach ($class in 'TpKbBacklight', 'HidKbBacklight') {
         $source = "(?s)public (?:static )?class $class\b.*?\n'@"
-        if ([regex]::Match($Text, $source).Value -cne [regex]::Match($original, $source).Value) {
+        if ([regex]::Match($Text, $source).Value -cne [regex]::Match($keyboardText, $source).Value) {
             $Text = $Text -creplace "\b$class\b", "$class$Name"
         }
     }
@@ -177,7 +176,7 @@ function Get-PlantedRun([hashtable]$Row, [int]$Index, [string]$Kind) {
 # The copy of a row's script with its fault or variant (Find, Fault and Variant may be lists of
 # texts: each found text replaced by the same one of the other list).
 function Get-PlantedText([hashtable]$Row, [string]$Kind) {
-    $text = if ($Row.Script -eq 'report') { $reportText } else { [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
+    $text = if ($Row.Script -eq 'report') { $reportText } else { $keyboardText }
     $finds = @($Row.Find)
     for ($i = 0; $i -lt $finds.Count; $i++) {
         if (-not $text.Contains($finds[$i])) { return $null }
@@ -229,7 +228,7 @@ function Write-PlantedScripts {
             $refused = [System.IO.File]::Exists("$($run.Output).refused") -and [System.IO.File]::ReadAllText("$($run.Output).refused").Length -gt 0
             # What the runs cannot follow, which the copy uses and the script does not: named, for the
             # run says nothing of it.
-            $scriptText = if ($row.Script -eq 'report') { $reportText } else { [System.IO.File]::ReadAllText($keyboardPath, $utf8) }
+            $scriptText = if ($row.Script -eq 'report') { $reportText } else { $keyboardText }
             $own = @(Find-Unfollowed $scriptText | ForEach-Object { $_ -replace '^line \d+: ' })
             $unfollowedHere = @(Find-Unfollowed $text | ForEach-Object { $_ -replace '^line \d+: ' } | Where-Object { $own -notcontains $_ })
             if ($kind -eq 'Variant' -and $unfollowedHere.Count -gt 0) { "not followed here: $($unfollowedHere[0])"; continue }

@@ -64,8 +64,10 @@ $reportPath = [System.IO.Path]::Combine($Assets, 'system-report.ps1')
 $keyboardPath = [System.IO.Path]::Combine($Assets, 'keyboard-backlight.ps1')
 
 function Write-Text([string]$Path, [string]$Text) { [System.IO.File]::WriteAllText($Path, $Text, $utf8) }
-# The report is run as -Command text, the keyboard script with -File.
+# The scripts' texts, for the checks and the planted copies (the report is run as -Command text,
+# the keyboard script with -File).
 $reportText = [System.IO.File]::ReadAllText($reportPath, $utf8)
+$keyboardText = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
 
 # A table of testdata/scripts (a data file of this project's own) read as PowerShell runs a script:
 # several times faster than Import-PowerShellDataFile's checked reading, in every process.

@@ -14,7 +14,7 @@
 # variables whose default differs, and 5.1's parameters for the built-in commands. The programs'
 # own command lines are tested apart: the report's by one run in its own process here (French),
 # the keyboard script's by the KeyboardScriptProcess test.
-$cultures = [ordered]@{ 'invariant' = 'C'; 'fr-FR' = 'fr_FR.UTF-8'; 'fi-FI' = 'fi_FI.UTF-8' }
+$cultures = @('invariant', 'fr-FR', 'fi-FI')
 $batches = [ordered]@{
     'fr-FR' = @{ Process = 'french'; Locale = 'fr_FR.UTF-8'; Zone = 'UTC' }
     'fr-FR.Paris' = @{ Process = 'french'; Locale = 'fr_FR.UTF-8'; Zone = 'Europe/Paris' }
@@ -64,7 +64,7 @@ foreach ($recording in $reportRecordings) {
 # The keyboard script's cases take the three cultures in turn, unless a case names its own.
 $index = 0
 foreach ($case in $keyboardCases) {
-    $culture = if ($case.Culture) { $case.Culture } else { @($cultures.Keys)[$index % $cultures.Count] }
+    $culture = if ($case.Culture) { $case.Culture } else { $cultures[$index % $cultures.Count] }
     $index++
     $runs.Add(@{ Batch = $culture; Output = [System.IO.Path]::Combine($Out, "keyboard/$($case.Name)"); Work = [System.IO.Path]::Combine($Out, "work/keyboard/$($case.Name)"); Case = $case })
 }

@@ -34,7 +34,7 @@ $win32Planted = @(
 function Test-Win32Planted {
     $case = @{ Mode = 'write'; Level = 1; Hid = @{ machine = 'usb-keyboard-laptop'; value = 100 } }
     $work = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'work/win32-planted')).FullName
-    $text = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
+    $text = $keyboardText
     $control = $null
     $rows = @(@{ Rule = ''; Find = ''; Planted = '' }) + $win32Planted
     for ($i = 0; $i -lt $rows.Count; $i++) {

@@ -22,9 +22,10 @@ function Get-ClassKey([string]$Namespace, [string]$ClassName) {
 function Get-DocumentedKey([string]$Key) {
     $at = $Key.LastIndexOf(':')
     if ($at -gt 0) { $Key = (Get-ClassKey $Key.Substring(0, $at) $Key.Substring($at + 1)) }
-    $documented = [VelarinFakes.WindowsNames]::Find($script:Shapes.Keys, $Key)
-    if ($null -eq $documented) { return $Key }
-    return $documented
+    # The shapes are keyed by the same rule for names; each holds its key as the table spells it.
+    $shape = $null
+    if ($script:Shapes.TryGetValue($Key, [ref]$shape)) { return $shape.Key }
+    return $Key
 }
 
 # How the stand-ins of CimClass and its parts show (Instances.cs makes them): a class as

@@ -41,13 +41,13 @@ namespace VelarinFakes
         // fault of the recording.
         public static PSObject NewInstance(ClassShape shape, IDictionary values)
         {
-            foreach (object key in values.Keys)
-            {
-                if (shape.IndexOf((string)key) < 0)
-                    throw new ArgumentException("recording: " + shape.Key + " has no property " + key);
-            }
             var typed = new object[shape.Names.Length];
-            foreach (DictionaryEntry entry in values) typed[shape.IndexOf((string)entry.Key)] = Convert(shape.Types[shape.IndexOf((string)entry.Key)], entry.Value);
+            foreach (DictionaryEntry entry in values)
+            {
+                int i = shape.IndexOf((string)entry.Key);
+                if (i < 0) throw new ArgumentException("recording: " + shape.Key + " has no property " + entry.Key);
+                typed[i] = Convert(shape.Types[i], entry.Value);
+            }
             return Build(shape, typed);
         }
 
@@ -243,9 +243,7 @@ namespace VelarinFakes
 
         public override string ToString()
         {
-            var names = new List<string>();
-            foreach (string n in shape.Names) names.Add(n);
-            return "{" + string.Join(", ", names) + "}";
+            return "{" + string.Join(", ", shape.Names) + "}";
         }
     }
 }

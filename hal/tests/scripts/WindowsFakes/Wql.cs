@@ -91,9 +91,9 @@ namespace VelarinFakes
         private static string Property(string name, string[] known)
         {
             if (Array.IndexOf(Keywords, name.ToUpperInvariant()) >= 0) throw new InvalidQueryException();
-            foreach (string k in known)
-                if (WindowsNames.Same(k, name)) return k;
-            throw new InvalidQueryException();
+            string found = WindowsNames.Find(known, name);
+            if (found == null) throw new InvalidQueryException();
+            return found;
         }
 
         private static object Literal(TokenStream s)
