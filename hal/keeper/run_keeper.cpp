@@ -111,7 +111,7 @@ pid_t start_child(const int (&descriptors)[kRunDescriptors], RunRequest& request
         if (entry.starts_with("PATH=")) path_variable = entry.c_str() + 5;
     }
     envp.push_back(nullptr);
-    const auto path = request.search_path ? hal::find_program(request.program, path_variable) : request.program;
+    const auto path = hal::find_program(request.program, path_variable);
     if (!path) start_failed(socket, ENOENT);
     ChildStart start{descriptors, path->c_str(), argv.data(), envp.data()};
     alignas(16) static char stack[64 * 1024];
