@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The rows of CI's handling of its user (.ci/user.sh), each checked with the real tools (useradd,
-# visudo, sudo, git) in a throwaway copy of this machine's /etc, /home and /var/log, mounted over
-# them in a mount namespace of its own: nothing of the machine changes. Run by .ci/run, as root,
-# before it makes its user; by hand: sudo bash .ci/check-user.sh. Takes a few seconds.
+# visudo, sudo, git) in a throwaway copy of this machine's /etc and empty /home and /var/log
+# folders, mounted over them in a mount namespace of its own: nothing of the machine changes, and
+# nothing of its logs is copied. Run by .ci/run, as root, before it makes its user; by hand:
+# sudo bash .ci/check-user.sh. Takes a few seconds.
 #
 #   a new user               made, password locked, home private, marked as CI's, sudo for the
 #                            package installer only, in a sudoers file sudo reads
@@ -31,7 +32,7 @@ fi
 scratch=$(mktemp -d)
 trap 'umount /etc /home /var/log 2>/dev/null || true; rm -rf -- "$scratch"' EXIT
 cp -a /etc "$scratch/etc"
-cp -a /var/log "$scratch/log"
+mkdir "$scratch/log"
 mkdir "$scratch/home"
 mount --bind "$scratch/etc" /etc
 mount --bind "$scratch/home" /home

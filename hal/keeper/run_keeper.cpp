@@ -7,11 +7,8 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <linux/close_range.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,7 +71,7 @@ int become_program(void* argument) {
     const int* descriptors = start.descriptors;
     const int socket = descriptors[kRunSocket];
     ::setpgid(0, 0);
-    hal::reset_signals_for_exec();
+    hal::reset_for_exec();
     int error = 0;
     if (::dup2(descriptors[kRunInput], 0) < 0 || ::dup2(descriptors[kRunOutput], 1) < 0 ||
         ::dup2(descriptors[kRunError], 2) < 0 ||
@@ -87,7 +84,6 @@ int become_program(void* argument) {
         // A run given up meanwhile: its program never starts.
         pollfd given_up{socket, 0, 0};
         if (::poll(&given_up, 1, 0) == 1) ::_exit(127);
-        ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
         ::execve(start.path, start.argv, start.envp);
         error = errno;
     }
@@ -111,7 +107,7 @@ pid_t start_child(const int (&descriptors)[kRunDescriptors], RunRequest& request
         if (entry.starts_with("PATH=")) path_variable = entry.c_str() + 5;
     }
     envp.push_back(nullptr);
-    const auto path = request.search_path ? hal::find_program(request.program, path_variable) : request.program;
+    const auto path = hal::find_program(request.program, path_variable);
     if (!path) start_failed(socket, ENOENT);
     ChildStart start{descriptors, path->c_str(), argv.data(), envp.data()};
     alignas(16) static char stack[64 * 1024];

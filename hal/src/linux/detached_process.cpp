@@ -1,22 +1,16 @@
 // The Linux detached start (fork, new session, fork, exec: the program is adopted by init and
 // outlives the caller) and the system folder.
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <linux/close_range.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "linux/program_start.hpp"
 #include "linux/fd.hpp"
+#include "linux/program_start.hpp"
 #include "velarin/hal/process.hpp"
 
 extern char** environ;
@@ -25,17 +19,6 @@ namespace velarin::hal {
 namespace {
 
 std::string errno_text(int error) { return std::strerror(error); }
-
-}  // namespace
-
-namespace {
-
-// In the started program, before exec: default handling and no blocked signal, whatever the
-// caller had set; every descriptor past the standard three closed by the exec.
-void reset_for_exec() {
-    reset_signals_for_exec();
-    ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-}
 
 }  // namespace
 

@@ -22,14 +22,13 @@ void put_text(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string encode_request(std::string_view program, bool search_path, std::span<const std::string> arguments,
+std::string encode_request(std::string_view program, std::span<const std::string> arguments,
                            const char* const* environment) {
     std::uint32_t entries = 0;
     while (environment != nullptr && environment[entries] != nullptr) ++entries;
     std::string out;
     put_count(out, static_cast<std::uint32_t>(arguments.size()));
     put_count(out, entries);
-    put_count(out, search_path ? 1u : 0u);
     put_text(out, program);
     for (const auto& argument : arguments) put_text(out, argument);
     for (std::uint32_t i = 0; i < entries; ++i) put_text(out, environment[i]);
@@ -37,7 +36,7 @@ std::string encode_request(std::string_view program, bool search_path, std::span
 }
 
 std::optional<RunRequest> decode_request(std::string_view bytes) {
-    std::uint32_t counts[3];
+    std::uint32_t counts[2];
     if (bytes.size() < sizeof counts) return std::nullopt;
     std::memcpy(counts, bytes.data(), sizeof counts);
     bytes.remove_prefix(sizeof counts);
@@ -49,7 +48,6 @@ std::optional<RunRequest> decode_request(std::string_view bytes) {
         return text;
     };
     RunRequest request;
-    request.search_path = counts[2] != 0;
     auto program = next();
     if (!program) return std::nullopt;
     request.program = std::move(*program);

@@ -73,18 +73,17 @@ struct RunReport {
 // children then), each an std::int32_t, in messages of at most kLetGoPerMessage.
 inline constexpr std::size_t kLetGoPerMessage = 256;
 
-// What to start: the program (a path, or a name found along the PATH of `environment`), its
-// arguments (after the program's name, which is its first) and environment.
+// What to start: the program (a path, or, without a folder, a name found along the PATH of
+// `environment`), its arguments (after the program's name, which is its first) and environment.
 struct RunRequest {
     std::string program;
-    bool search_path = false;
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
 };
 
-// Layout: three 32-bit counts (arguments, environment entries, search_path), then the program,
-// the arguments and the entries, each ended by a NUL. None holds a NUL.
-std::string encode_request(std::string_view program, bool search_path, std::span<const std::string> arguments,
+// Layout: two 32-bit counts (arguments, environment entries), then the program, the arguments and
+// the entries, each ended by a NUL. None holds a NUL.
+std::string encode_request(std::string_view program, std::span<const std::string> arguments,
                            const char* const* environment);
 std::optional<RunRequest> decode_request(std::string_view bytes);
 

@@ -79,8 +79,7 @@ bool wait_readable(int fd, std::optional<Clock::time_point> until) {
 
 // The request of a run in a memory file, read by the run keeper.
 Fd request_file(std::string_view program, std::span<const std::string> arguments) {
-    const std::string bytes =
-        keeper::encode_request(program, program.find('/') == std::string_view::npos, arguments, environ);
+    const std::string bytes = keeper::encode_request(program, arguments, environ);
     Fd file(::memfd_create("velarin-run", MFD_CLOEXEC));
     for (std::size_t done = 0; file && done < bytes.size();) {
         const ssize_t wrote = ::write(file.get(), bytes.data() + done, bytes.size() - done);

@@ -1,10 +1,13 @@
 // What starting a program takes, in the library and in the keeper: finding it along PATH, before
-// any fork, and the signals it gets.
+// any fork, and the signals and descriptors it gets.
 #pragma once
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <linux/close_range.h>
 
 #include <algorithm>
 #include <optional>
@@ -32,14 +35,15 @@ inline std::optional<std::string> find_program(const std::string& program, const
 }
 
 // In the started program, before exec: default handling and no blocked signal, whatever the
-// starter had set. System calls only.
-inline void reset_signals_for_exec() {
+// starter had set; every descriptor past the standard three closed by the exec. System calls only.
+inline void reset_for_exec() {
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) ::sigaction(signal_number, &defaults, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
 }
 
 }  // namespace velarin::hal
