@@ -67,11 +67,6 @@ std::optional<double> per_core_frequency(const std::optional<ProcessorCounters>&
     return mean(sum, count);
 }
 
-std::uint64_t whole_seconds(MonitorTimePoint::duration age) {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::max(age, MonitorTimePoint::duration::zero())).count());
-}
-
 }  // namespace
 
 SecondReadings compose_second(const StepReadings& readings, std::uint64_t second) {
@@ -116,8 +111,8 @@ SecondReadings compose_second(const StepReadings& readings, std::uint64_t second
         sample.frequency_from_report = true;
     }
     if (sample.temperature_from_report || sample.frequency_from_report) {
-        sample.report_age_s =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(whole_seconds(report_age), 0xFFFFFFFFu));
+        sample.report_age_s = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(elapsed_whole_seconds(readings.report.stored, readings.at), 0xFFFFFFFFu));
     }
 
     sample.load_percent = means.utilization_percent;
