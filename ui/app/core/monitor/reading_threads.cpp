@@ -189,24 +189,24 @@ StepReadings gather_answers(ReadingContext& c, MonitorTimePoint at) {
 
 namespace {
 
+// Keeps source S's answer, with the moments its read began and ended, as its newest.
+template <ReadingSource S>
+auto keep_answer(ReadingContext& c) {
+    return [&c](const read_t<S>& outcome, MonitorTimePoint began, MonitorTimePoint ended) {
+        c.answers.with([&](LatestAnswers& answers) {
+            answers.of<S>() = KeptAnswer<read_t<S>>{outcome, began, ended, false};
+        });
+    };
+}
+
 // Reads source S on `reader`'s behalf, its answer kept at once.
 template <ReadingSource S, class F>
 TurnRead<read_t<S>> read_source(ReadingContext& c, int reader, F read) {
-    return read_in_turn(c.turns, reader, S, *c.stop, std::move(read),
-                        [&](const read_t<S>& outcome, MonitorTimePoint began, MonitorTimePoint ended) {
-                            c.answers.with([&](LatestAnswers& answers) {
-                                answers.of<S>() = KeptAnswer<read_t<S>>{outcome, began, ended, false};
-                            });
-                        });
+    return read_in_turn(c.turns, reader, S, *c.stop, std::move(read), keep_answer<S>(c));
 }
 
 TurnRead<hal::HalResult<double>> measure(ReadingContext& c, int reader) {
-    return measure_power(*c.sensors, c.turns, reader, *c.stop,
-                         [&](const hal::HalResult<double>& power, MonitorTimePoint began, MonitorTimePoint ended) {
-                             c.answers.with([&](LatestAnswers& answers) {
-                                 answers.of<ReadingSource::EnergyCounter>() = {power, began, ended, false};
-                             });
-                         });
+    return measure_power(*c.sensors, c.turns, reader, *c.stop, keep_answer<ReadingSource::EnergyCounter>(c));
 }
 
 // Reads `source` once for `reader`: false when the reader lost the turn during the read.
