@@ -8,6 +8,11 @@ std::optional<int> ReadingTurns::add_reader() {
     return readers_++;
 }
 
+void ReadingTurns::remove_reader(int reader) {
+    std::lock_guard lock(mutex_);
+    if (reader == readers_ - 1 && reader != turn_) --readers_;
+}
+
 int ReadingTurns::readers() const {
     std::lock_guard lock(mutex_);
     return readers_;
