@@ -123,6 +123,7 @@ private:
     bool stuck(MonitorTimePoint now, std::chrono::nanoseconds limit) const;
     std::optional<int> free_reader() const;
     bool in_a_read(int reader) const;
+    std::optional<ReadingSource> owned_by(int reader) const;
 
     mutable std::mutex mutex_;
     std::condition_variable work_changed_;
