@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -314,14 +313,9 @@ App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    second_poster_ = std::make_shared<SecondPoster>();
-    second_poster_->context = &timers_owner_;
+    second_poster_ = std::make_shared<SecondPoster>(&timers_owner_);
     const auto arrived = [poster = second_poster_, this] {
-        if (poster->pending.exchange(true)) return;
-        std::lock_guard lock(poster->mutex);
-        if (poster->context == nullptr) return;
-        QMetaObject::invokeMethod(
-            poster->context, [this] { beat(); }, Qt::QueuedConnection);
+        if (!poster->pending.exchange(true)) poster->window.post([this] { beat(); });
     };
     if (auto started = runtime_->start_report_and_readings(arrived); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
