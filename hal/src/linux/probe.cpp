@@ -248,6 +248,13 @@ struct SupplyFiles {
         if (!supplies || supplies->stale()) supplies = find_supplies(root);
         return *supplies;
     }
+    // The same, looked for again at once when the battery reports itself absent.
+    Supplies& with_battery_present(const std::filesystem::path& root) {
+        Supplies& found = current(root);
+        if (!found.battery || found.battery->integer("present").value_or(1) != 0) return found;
+        found.battery.reset();
+        return current(root);
+    }
 };
 
 // A per_core_counters() this long after a cpu_times() still uses its reading of /proc/stat.
@@ -388,13 +395,9 @@ HalResult<double> LinuxProbe::gpu_utilisation() {
 HalResult<BatteryPower> LinuxProbe::battery_state() {
     SupplyFiles& files = kept_->battery;
     std::lock_guard lock(files.mutex);
-    Supplies* supplies = &files.current(root_);
     // A battery whose files stop answering, or that reports itself absent, is looked for again
     // at once.
-    if (supplies->battery && supplies->battery->integer("present").value_or(1) == 0) {
-        supplies->battery.reset();
-        supplies = &files.current(root_);
-    }
+    Supplies* supplies = &files.with_battery_present(root_);
     if (!supplies->battery) return battery_power(BatteryStateRecord{});  // "aucune batterie : …"
     BatteryStateRecord record = battery_record(*supplies->battery);
     if (supplies->battery->failed()) {
@@ -425,11 +428,7 @@ HalResult<PowerStatus> LinuxProbe::power_status() {
         }
         return record;
     };
-    Supplies* supplies = &files.current(root_);
-    if (supplies->battery && supplies->battery->integer("present").value_or(1) == 0) {
-        supplies->battery.reset();
-        supplies = &files.current(root_);
-    }
+    Supplies* supplies = &files.with_battery_present(root_);
     PowerStatusRecord record = read(*supplies);
     if (supplies->listed && supplies->battery && supplies->stale()) record = read(files.current(root_));
     return decode_power_status(record);

@@ -1,5 +1,6 @@
 #include "app.hpp"
 
+#include "off_window_works.hpp"
 #include "overlay_placement.hpp"
 #include "start_times.hpp"
 #include "window_handlers.hpp"
@@ -22,16 +23,13 @@
 #include "velarin/ui/window/window_updaters.hpp"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <QQuickWindow>
 #include <QStringList>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,107 +50,6 @@ constexpr std::chrono::seconds kIdentityReadLimit{5};
 // How long it waits for the system report: its run's own limit, and a little more for the answer
 // of a run that the limit ended to come back.
 constexpr std::chrono::seconds kStartReportLimit = hal::kSystemReportTimeLimit + std::chrono::seconds(5);
-
-// Works that the start-up runs off the window's thread, each on a thread of its own, so that the
-// machine's reads (its identity, its system report, its power status and temperature) never hold
-// the window's thread: the start-up waits for their answers while serving the event loop, so
-// that an end request is honoured meanwhile, and for each no longer than its limit. A work that
-// has not answered by then is left to end on its own, owning what it uses. Without a thread (the
-// system refused one) a work runs here.
-class OffWindowWorks {
-    struct Shared {
-        std::mutex mutex;
-        QObject* waker = nullptr;  // cleared before it goes
-    };
-
-public:
-    template <class Result>
-    class Answer {
-    public:
-        // The work's answer, when it came in time.
-        std::optional<Result> take() {
-            std::lock_guard lock(shared_->mutex);
-            return std::move(*slot_);
-        }
-
-    private:
-        friend class OffWindowWorks;
-        Answer(std::shared_ptr<std::optional<Result>> slot, std::shared_ptr<Shared> shared)
-            : slot_(std::move(slot)), shared_(std::move(shared)) {}
-        std::shared_ptr<std::optional<Result>> slot_;
-        std::shared_ptr<Shared> shared_;
-    };
-
-    OffWindowWorks() : shared_(std::make_shared<Shared>()) { shared_->waker = &waker_; }
-    ~OffWindowWorks() {
-        {
-            std::lock_guard lock(shared_->mutex);
-            shared_->waker = nullptr;
-        }
-        for (WorkerThread& thread : threads_)
-            thread.join_for(std::chrono::milliseconds(0));  // detached when it runs on
-    }
-    OffWindowWorks(const OffWindowWorks&) = delete;
-    OffWindowWorks& operator=(const OffWindowWorks&) = delete;
-
-    template <class F>
-    auto start(F work, std::chrono::milliseconds limit) -> Answer<std::invoke_result_t<F&>> {
-        using Result = std::invoke_result_t<F&>;
-        auto slot = std::make_shared<std::optional<Result>>();
-        auto answered = std::make_shared<bool>(false);
-        pending_.push_back({answered, std::chrono::steady_clock::now() + limit});
-        auto shared_work = std::make_shared<F>(std::move(work));
-        auto run = [shared_work, slot, answered, shared = shared_] {
-            Result result = (*shared_work)();
-            std::lock_guard lock(shared->mutex);
-            slot->emplace(std::move(result));
-            *answered = true;
-            if (shared->waker != nullptr)
-                QMetaObject::invokeMethod(
-                    shared->waker, [] {}, Qt::QueuedConnection);
-        };
-        auto thread = WorkerThread::start(ThreadRole::Tool, run);
-        if (thread) {
-            threads_.push_back(std::move(*thread));
-        } else {
-            run();
-        }
-        return Answer<Result>(std::move(slot), shared_);
-    }
-
-    // Waits until each work has answered or is past its limit; false when an end request came
-    // first.
-    bool wait(const std::function<bool()>& end_requested) {
-        // A request from outside wakes this thread at once (its notifier); this look is for the
-        // rest, a few times a second while the start-up waits.
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, &waker_, [] {});
-        look.start(std::chrono::milliseconds(100));
-        for (;;) {
-            if (waited_for_all()) return true;
-            if (end_requested()) return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    }
-
-private:
-    struct Pending {
-        std::shared_ptr<bool> answered;
-        std::chrono::steady_clock::time_point limit;
-    };
-
-    bool waited_for_all() {
-        const auto now = std::chrono::steady_clock::now();
-        std::lock_guard lock(shared_->mutex);
-        return std::all_of(pending_.begin(), pending_.end(),
-                           [&](const Pending& work) { return *work.answered || now >= work.limit; });
-    }
-
-    std::shared_ptr<Shared> shared_;
-    QObject waker_;
-    std::vector<Pending> pending_;
-    std::vector<WorkerThread> threads_;
-};
 
 }  // namespace
 
@@ -416,14 +313,9 @@ App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    second_poster_ = std::make_shared<SecondPoster>();
-    second_poster_->context = &timers_owner_;
+    second_poster_ = std::make_shared<SecondPoster>(&timers_owner_);
     const auto arrived = [poster = second_poster_, this] {
-        if (poster->pending.exchange(true)) return;
-        std::lock_guard lock(poster->mutex);
-        if (poster->context == nullptr) return;
-        QMetaObject::invokeMethod(
-            poster->context, [this] { beat(); }, Qt::QueuedConnection);
+        if (!poster->pending.exchange(true)) poster->window.post([this] { beat(); });
     };
     if (auto started = runtime_->start_report_and_readings(arrived); !started) {
         return std::unexpected(QString::fromStdString(started.error()));

@@ -34,6 +34,7 @@
 #include "reading_age.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
+#include "window_poster.hpp"
 
 #include "velarin/hal/catalog.hpp"
 #include "velarin/hal/identity.hpp"
@@ -72,7 +73,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -349,12 +349,12 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    // What a reading thread reaches to wake this thread for the beat: the context is cleared,
-    // under the lock, when the end begins; one wake waiting at most. The beat clears `pending`
-    // without the lock, so that it never waits on the reading thread that woke it.
+    // What a reading thread reaches to wake this thread for the beat: cut off when the end
+    // begins; one wake waiting at most. The beat clears `pending` without the poster's lock, so
+    // that it never waits on the reading thread that woke it.
     struct SecondPoster {
-        std::mutex mutex;
-        QObject* context = nullptr;
+        explicit SecondPoster(QObject* context) : window(context) {}
+        WindowPoster window;
         std::atomic<bool> pending = false;
     };
     std::shared_ptr<SecondPoster> second_poster_;

@@ -64,10 +64,7 @@ void App::hide_windows() {
 void App::ask_threads_to_stop() {
     low_battery_timer_.stop();
     heartbeat_timer_.stop();
-    if (second_poster_) {
-        std::lock_guard lock(second_poster_->mutex);
-        second_poster_->context = nullptr;
-    }
+    if (second_poster_) second_poster_->window.cut_off();
     if (runtime_) runtime_->request_stop();
 }
 

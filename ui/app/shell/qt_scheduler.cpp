@@ -1,15 +1,12 @@
 #include "qt_scheduler.hpp"
 
-#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace velarin::ui {
 
-QtScheduler::QtScheduler(QObject* context) : context_(context), poster_(std::make_shared<Poster>()) {
-    poster_->context = context;
-}
+QtScheduler::QtScheduler(QObject* context) : context_(context), poster_(std::make_shared<WindowPoster>(context)) {}
 
 QtScheduler::~QtScheduler() { stop(std::chrono::milliseconds(0)); }
 
@@ -21,28 +18,16 @@ void QtScheduler::in_background(std::function<std::string()> work, std::function
     std::erase_if(workers_, [](WorkerThread& worker) {
         return worker.finished() && worker.join_for(std::chrono::milliseconds(0));
     });
-    {
-        std::lock_guard lock(poster_->mutex);
-        if (poster_->context == nullptr) return;  // the program is ending
-    }
+    if (poster_->cut_off_already()) return;  // the program is ending
     auto worker = WorkerThread::start(
         ThreadRole::Tool, [work = std::move(work), done = std::move(done), poster = poster_]() mutable {
-            std::string outcome = work();
-            std::lock_guard lock(poster->mutex);
-            if (poster->context == nullptr) return;
-            QMetaObject::invokeMethod(
-                poster->context,
-                [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); },
-                Qt::QueuedConnection);
+            poster->post([done = std::move(done), outcome = work()]() mutable { done(std::move(outcome)); });
         });
     if (worker) workers_.push_back(std::move(*worker));
 }
 
 void QtScheduler::stop(std::chrono::milliseconds limit) {
-    {
-        std::lock_guard lock(poster_->mutex);
-        poster_->context = nullptr;
-    }
+    poster_->cut_off();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (WorkerThread& worker : workers_) {
         const auto left =

@@ -2,6 +2,8 @@
 // The scheduler of the desktop program's later and background work (velarin/ui/scheduler.hpp) on
 // the toolkit's event loop.
 
+#include "window_poster.hpp"
+
 #include "velarin/ui/monitor/worker.hpp"
 #include "velarin/ui/scheduler.hpp"
 
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,9 @@ public:
     void stop(std::chrono::milliseconds limit);
 
 private:
-    // What a worker reaches to post its outcome: cleared, under the lock, before the context goes.
-    struct Poster {
-        std::mutex mutex;
-        QObject* context = nullptr;
-    };
     QObject* context_;
-    std::shared_ptr<Poster> poster_;
+    // What a worker reaches to post its outcome: cut off before the context goes.
+    std::shared_ptr<WindowPoster> poster_;
     std::vector<WorkerThread> workers_;
 };
 

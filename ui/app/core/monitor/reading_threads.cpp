@@ -67,11 +67,6 @@ std::optional<double> per_core_frequency(const std::optional<ProcessorCounters>&
     return mean(sum, count);
 }
 
-std::uint64_t whole_seconds(MonitorTimePoint::duration age) {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::max(age, MonitorTimePoint::duration::zero())).count());
-}
-
 }  // namespace
 
 SecondReadings compose_second(const StepReadings& readings, std::uint64_t second) {
@@ -116,8 +111,8 @@ SecondReadings compose_second(const StepReadings& readings, std::uint64_t second
         sample.frequency_from_report = true;
     }
     if (sample.temperature_from_report || sample.frequency_from_report) {
-        sample.report_age_s =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(whole_seconds(report_age), 0xFFFFFFFFu));
+        sample.report_age_s = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(elapsed_whole_seconds(readings.report.stored, readings.at), 0xFFFFFFFFu));
     }
 
     sample.load_percent = means.utilization_percent;
@@ -194,24 +189,24 @@ StepReadings gather_answers(ReadingContext& c, MonitorTimePoint at) {
 
 namespace {
 
+// Keeps source S's answer, with the moments its read began and ended, as its newest.
+template <ReadingSource S>
+auto keep_answer(ReadingContext& c) {
+    return [&c](const read_t<S>& outcome, MonitorTimePoint began, MonitorTimePoint ended) {
+        c.answers.with([&](LatestAnswers& answers) {
+            answers.of<S>() = KeptAnswer<read_t<S>>{outcome, began, ended, false};
+        });
+    };
+}
+
 // Reads source S on `reader`'s behalf, its answer kept at once.
 template <ReadingSource S, class F>
 TurnRead<read_t<S>> read_source(ReadingContext& c, int reader, F read) {
-    return read_in_turn(c.turns, reader, S, *c.stop, std::move(read),
-                        [&](const read_t<S>& outcome, MonitorTimePoint began, MonitorTimePoint ended) {
-                            c.answers.with([&](LatestAnswers& answers) {
-                                answers.of<S>() = KeptAnswer<read_t<S>>{outcome, began, ended, false};
-                            });
-                        });
+    return read_in_turn(c.turns, reader, S, *c.stop, std::move(read), keep_answer<S>(c));
 }
 
 TurnRead<hal::HalResult<double>> measure(ReadingContext& c, int reader) {
-    return measure_power(*c.sensors, c.turns, reader, *c.stop,
-                         [&](const hal::HalResult<double>& power, MonitorTimePoint began, MonitorTimePoint ended) {
-                             c.answers.with([&](LatestAnswers& answers) {
-                                 answers.of<ReadingSource::EnergyCounter>() = {power, began, ended, false};
-                             });
-                         });
+    return measure_power(*c.sensors, c.turns, reader, *c.stop, keep_answer<ReadingSource::EnergyCounter>(c));
 }
 
 // Reads `source` once for `reader`: false when the reader lost the turn during the read.

@@ -91,7 +91,10 @@ bool MonitorRuntime::start_reader(ThreadRole role, std::string* error) {
     auto thread = WorkerThread::start(
         role, guarded("fil de mesure", [readings = readings_, reader = *number] { run_reader(*readings, reader); }),
         error);
-    if (!thread) return false;
+    if (!thread) {
+        readings_->turns.remove_reader(*number);
+        return false;
+    }
     reader_threads_.push_back(std::move(*thread));
     return true;
 }

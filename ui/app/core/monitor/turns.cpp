@@ -8,6 +8,11 @@ std::optional<int> ReadingTurns::add_reader() {
     return readers_++;
 }
 
+void ReadingTurns::remove_reader(int reader) {
+    std::lock_guard lock(mutex_);
+    if (reader == readers_ - 1 && reader != turn_) --readers_;
+}
+
 int ReadingTurns::readers() const {
     std::lock_guard lock(mutex_);
     return readers_;
@@ -22,12 +27,10 @@ ReaderWork ReadingTurns::await_work(int reader) {
             work.kind = ReaderWork::Turn;
             return true;
         }
-        for (std::size_t i = 0; i < kReadingSources; ++i) {
-            if (owner_[i] == reader) {
-                work.kind = ReaderWork::Source;
-                work.source = static_cast<ReadingSource>(i);
-                return true;
-            }
+        if (const auto own = owned_by(reader)) {
+            work.kind = ReaderWork::Source;
+            work.source = *own;
+            return true;
         }
         return false;
     });
@@ -42,10 +45,7 @@ bool ReadingTurns::has_turn(int reader) const {
 
 std::optional<ReadingSource> ReadingTurns::own_source(int reader) const {
     std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < kReadingSources; ++i) {
-        if (owner_[i] == reader) return static_cast<ReadingSource>(i);
-    }
-    return std::nullopt;
+    return owned_by(reader);
 }
 
 bool ReadingTurns::begin_read(int reader, ReadingSource source, MonitorTimePoint now) {
@@ -94,6 +94,13 @@ std::optional<std::uint64_t> ReadingTurns::last_sent() const {
     return last_sent_;
 }
 
+std::optional<ReadingSource> ReadingTurns::owned_by(int reader) const {
+    for (std::size_t i = 0; i < kReadingSources; ++i) {
+        if (owner_[i] == reader) return static_cast<ReadingSource>(i);
+    }
+    return std::nullopt;
+}
+
 bool ReadingTurns::in_a_read(int reader) const {
     for (const auto& under_way : under_way_) {
         if (under_way && under_way->reader == reader) return true;
@@ -111,10 +118,7 @@ bool ReadingTurns::stuck(MonitorTimePoint now, std::chrono::nanoseconds limit) c
 
 std::optional<int> ReadingTurns::free_reader() const {
     for (int reader = 0; reader < readers_; ++reader) {
-        if (reader == turn_ || in_a_read(reader)) continue;
-        bool owns = false;
-        for (const auto& owner : owner_) owns = owns || owner == reader;
-        if (!owns) return reader;
+        if (reader != turn_ && !in_a_read(reader) && !owned_by(reader)) return reader;
     }
     return std::nullopt;
 }

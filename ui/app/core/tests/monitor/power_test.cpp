@@ -49,7 +49,9 @@ TEST(MeasurePower, TheCounterIsUnderWayAcrossTheWaitAndALateOutcomeIsStillKept) 
         clock->on_wait = [&] {
             // Reader 1 cannot begin the counter while reader 0 waits between the halves.
             refused_meanwhile = !turns.begin_read(1, ReadingSource::EnergyCounter, clock->at);
-            if (c.turn_moves) ASSERT_TRUE(turns.hand_over_if_stuck(clock->at + 1s, 100ms));
+            if (c.turn_moves) {
+                ASSERT_TRUE(turns.hand_over_if_stuck(clock->at + 1s, 100ms));
+            }
         };
         Kept kept;
         const auto read =

@@ -47,6 +47,11 @@ TEST(ReadingTurns, TheTurnGoesToAFreeReaderOnlyWhenTheOneThatHasItIsStuckInARead
     EXPECT_TRUE(turns.needs_reader(t + 9s, kLimit));
     EXPECT_FALSE(turns.hand_over_if_stuck(t + 9s, kLimit));
     EXPECT_TRUE(turns.has_turn(1));
+    // The system refuses the new reader's thread: the turn never goes to it, and one is still wanted.
+    ASSERT_EQ(turns.add_reader(), 2);
+    turns.remove_reader(2);
+    EXPECT_FALSE(turns.hand_over_if_stuck(t + 9s, kLimit));
+    EXPECT_TRUE(turns.needs_reader(t + 9s, kLimit));
     ASSERT_EQ(turns.add_reader(), 2);
     EXPECT_FALSE(turns.needs_reader(t + 9s, kLimit));
     EXPECT_TRUE(turns.hand_over_if_stuck(t + 9s, kLimit));

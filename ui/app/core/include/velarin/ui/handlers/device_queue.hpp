@@ -51,9 +51,6 @@ public:
         next();
     }
 
-    // An operation is under way (or the device hangs in one).
-    bool busy() const { return busy_; }
-
 private:
     void next() {
         if (busy_ || waiting_.empty()) return;

@@ -68,6 +68,9 @@ public:
     // Makes room for one more reading thread and gives its number; nothing when there are
     // kMaxReaders already. The first two are added by the runtime's start.
     std::optional<int> add_reader();
+    // Gives back the number add_reader last gave, when the system refused its thread: no turn goes
+    // to a reader that does not run.
+    void remove_reader(int reader);
     int readers() const;
 
     // Waits until `reader` has the turn or a source of its own, or the turns are closed.
@@ -120,6 +123,7 @@ private:
     bool stuck(MonitorTimePoint now, std::chrono::nanoseconds limit) const;
     std::optional<int> free_reader() const;
     bool in_a_read(int reader) const;
+    std::optional<ReadingSource> owned_by(int reader) const;
 
     mutable std::mutex mutex_;
     std::condition_variable work_changed_;
