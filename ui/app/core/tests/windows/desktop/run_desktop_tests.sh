@@ -7,18 +7,26 @@ wine_run="$1" test_exe="$2"
 # The prefix is made in the UTF-8 locale the programs then run in (paths with accents).
 source "$(dirname "$wine_run")/utf8-locale.sh"
 
-WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/velarin-desktop-test.XXXXXX")"
+run="$(mktemp -d "${TMPDIR:-/tmp}/velarin-desktop-test.XXXXXX")"
+WINEPREFIX="$run/prefix"
+mkdir -m 700 "$WINEPREFIX"
 export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX"
+  rm -rf "$run"
 }
 trap cleanup EXIT
 
-DISPLAY= wineboot -i >/dev/null 2>&1 || true
+# The prefix is made, and its server gone (the registry written out), before the driver is set.
+DISPLAY= wineboot -i >"$run/boot.log" 2>&1 || true
 wineserver -w
-# The desktop of the next session starts with this driver.
-DISPLAY= wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-wineserver -w
+if [ ! -s "$WINEPREFIX/user.reg" ]; then
+  echo "desktop tests: Wine did not make the prefix (no user.reg); wineboot said:" >&2
+  cat "$run/boot.log" >&2
+  exit 1
+fi
+# The window driver of the next session, written straight into the user's registry file that
+# the server reads at its start: no second program to start and wait for.
+printf '\n[Software\\\\Wine\\\\Drivers] %s\n"Graphics"="null"\n' "$(date +%s)" >>"$WINEPREFIX/user.reg"
 "$wine_run" "$test_exe"

@@ -19,8 +19,19 @@ std::wstring helper() {
     return (std::filesystem::path(self).parent_path() / L"velarin-instance-helper.exe").wstring();
 }
 
+// Handles the window messages waiting on this thread.
+void handle_waiting_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 // Starts the helper and answers its exit code, handling this thread's window messages while it
-// runs (the helper's calls on our window wait for them); -1 when it cannot start or hangs.
+// runs (the helper's calls on our window wait for them); -1 when it cannot start or hangs. What
+// the helper posted before it ended (the activation that its bringing our window forward posts
+// to this thread) is handled before the answer, so that the window's state is the one it left.
 int run_later_start() {
     std::wstring program = helper();
     std::wstring command = L"\"" + program + L"\"";
@@ -43,12 +54,9 @@ int run_later_start() {
             GetExitCodeProcess(process.hProcess, &code);
             break;
         }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        handle_waiting_messages();
     }
+    handle_waiting_messages();
     CloseHandle(process.hProcess);
     return static_cast<int>(code);
 }
