@@ -3,6 +3,8 @@
 // recording must give, section by section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -257,11 +259,12 @@ void expect_report(const SystemReport& got, const SystemReport& want) {
 }
 
 // Each recording, run as the desktop program runs the report (powershell.exe -Command with the
-// script's text, output through a pipe) in each culture: exit code 0 and one line of JSON that
-// the library reads into the expected report, byte for byte whatever the console's code page.
+// script's text, output through a pipe) in each culture: exit code 0 and one line of JSON per
+// block (twelve), that the library reads into the expected report, byte for byte whatever the
+// console's code page.
 class SystemReportScript : public testing::TestWithParam<std::tuple<ReportCase, std::string>> {};
 
-TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoTheExpectedReport) {
+TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLinePerBlockThatTheLibraryReadsIntoTheExpectedReport) {
     const auto& [c, culture] = GetParam();
     const std::string base = "system-report/" + c.name + "." + culture;
     const std::string text = output(base + ".json");
@@ -271,10 +274,12 @@ TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoT
     EXPECT_EQ(output(base + ".culture"), culture.substr(0, culture.find('.'))) << "the culture the script saw";
     EXPECT_EQ(output(base + ".refused"), "") << "calls that Windows PowerShell 5.1 refuses at binding";
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line of compact JSON";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << "one line of compact JSON per block";
+    EXPECT_EQ(text.back(), '\n');
     const auto report = parse_system_report(text);
     ASSERT_TRUE(report) << report.error().message;
     expect_report(*report, c.expected);
+    EXPECT_EQ(report->not_read, c.expected.not_read) << "every query answered in time";
 }
 
 // Each recording with the report it must give: a file of testdata/scripts/system-report/ and its
@@ -316,7 +321,11 @@ TEST(SystemReportScriptOutput, StartedWithTheProgramsCommandLineGivesTheSameByte
 }
 
 TEST(SystemReportScriptOutput, EveryQueryFailingLeavesTheGraphicsListAlone) {
-    EXPECT_EQ(output("system-report/nothing-answers.invariant.json"), "{\"gpus\":[]}\n");
+    EXPECT_EQ(output("system-report/nothing-answers.invariant.json"),
+              "{\"cpu\":null}\n{\"logical_processors\":null}\n{\"power_plan\":null}\n"
+              "{\"thermal_zones\":null,\"processor_temperatures\":null}\n{\"battery\":null}\n"
+              "{\"battery_status\":null}\n{\"devices\":null}\n{\"events\":null}\n{\"memory\":null}\n"
+              "{\"gpus\":[]}\n{\"disks\":null}\n{\"baseboard\":null}\n");
 }
 
 // Under strict mode reading a property that the documented class lacks, or a variable never
