@@ -214,10 +214,11 @@ void App::follow_main_window() {
     QQuickWindow* window = main_window_->window();
     if (reading_age_) reading_age_->watch(*window);
     QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this](bool visible) {
-        page_on_screen_changed();
+        after_borrows(timers_owner_, [this] { page_on_screen_changed(); });
         if (!visible) QTimer::singleShot(0, &timers_owner_, [this] { release_main_window(); });
     });
-    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_, [this] { page_on_screen_changed(); });
+    QObject::connect(window, &QWindow::windowStateChanged, &timers_owner_,
+                     [this] { after_borrows(timers_owner_, [this] { page_on_screen_changed(); }); });
     on_property_change(*window, main_window::page_index, [this] { page_on_screen_changed(); });
     install_callback(*window, main_window::core_rows_in_view,
                      std::function<void(std::int32_t, std::int32_t)>(
