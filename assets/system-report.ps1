@@ -3,8 +3,8 @@
 # Passed whole as the -Command argument of powershell.exe, so it holds no double quote.
 # Each block writes every key it owns, null when its query fails or finds nothing; a failure never
 # stops the script. Each management query is given $limit seconds (its own time-out): a block whose
-# query failed once that time had run out gave no answer in time, and names its keys as not read
-# instead.
+# query failed with the time-out's error (WS-Management's 0x80338029), or failed once that time had
+# run out, gave no answer in time, and names its keys as not read instead.
 $ErrorActionPreference = 'SilentlyContinue'
 [Console]::OutputEncoding = New-Object System.Text.UTF8Encoding($false)
 $limit = 10
@@ -22,13 +22,13 @@ function Get-Elapsed($began) {
   return $elapsed
 }
 # Runs one block: $query fills $report, which holds the block's keys, null until set. The keys are
-# written as one line once it ends; when its query failed after $limit seconds, as not read.
+# written as one line once it ends; when its query did not answer within $limit seconds, as not read.
 function Write-Block([string[]]$keys, $query, $failed) {
   $report = [ordered]@{}
   foreach ($key in $keys) { $report[$key] = $null }
   $began = [int64][Environment]::TickCount
   try { . $query } catch {
-    if ((Get-Elapsed $began) -ge $limit * 1000) {
+    if ([string]$_.FullyQualifiedErrorId -like '*0x80338029*' -or (Get-Elapsed $began) -ge $limit * 1000) {
       Write-Line ([ordered]@{ not_read = @(foreach ($key in $keys) { [ordered]@{ section = $key; limit_s = $limit } }) })
       return
     }

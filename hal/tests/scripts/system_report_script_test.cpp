@@ -159,6 +159,24 @@ SystemReport one_of_each() {
     return r;
 }
 
+// Hung drivers: the queries that did not answer within their time-out leave their blocks not
+// read, named with that limit; the block after each still answers.
+SystemReport hung_queries() {
+    SystemReport r;
+    r.cpu = CpuInfo{"Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz", 2, 4, 2501};
+    r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 12.0, 2400, 96.0}};
+    r.battery_status = BatteryStatusInfo{false, false, true, 6840, std::nullopt};
+    r.devices = PnpDevices{0, {}};
+    r.events = SystemEvents{0, {}};
+    r.memory.emplace();
+    r.gpus.emplace();
+    r.disks.emplace();
+    r.baseboard = Baseboard{"LENOVO", "20F6CTO1WW"};
+    r.not_read = std::vector<SectionNotRead>{
+        {"power_plan", 10}, {"thermal_zones", 10}, {"processor_temperatures", 10}, {"battery", 10}};
+    return r;
+}
+
 // Classes without instance: no logical processor left once the total is set aside, no
 // full-charge capacity (no battery section, rather than a capacity of 0), no zone (an empty
 // thermal_zones and no processor_temperatures), and empty lists where the report keeps them.
@@ -279,7 +297,7 @@ TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLinePerBlockThatTheLibraryRe
     const auto report = parse_system_report(text);
     ASSERT_TRUE(report) << report.error().message;
     expect_report(*report, c.expected);
-    EXPECT_EQ(report->not_read, c.expected.not_read) << "every query answered in time";
+    EXPECT_EQ(report->not_read, c.expected.not_read) << "the blocks whose query did not answer in time";
 }
 
 // Each recording with the report it must give: a file of testdata/scripts/system-report/ and its
@@ -290,7 +308,7 @@ const std::vector<ReportCase>& report_cases() {
         {"nothing-answers", nothing_answers()}, {"odd-values", odd_values()},
         {"odd-blocks-fail", odd_blocks_fail()}, {"even-blocks-fail", even_blocks_fail()},
         {"one-of-each", one_of_each()},         {"classes-without-instance", classes_without_instance()},
-        {"two-batteries", two_batteries()},
+        {"two-batteries", two_batteries()},     {"hung-queries", hung_queries()},
     };
     return cases;
 }
