@@ -291,11 +291,12 @@ TEST(Beat, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     // A second without power brings why with it.
     window.clear();
     SecondReadings failed_power = hot(60.0, std::nullopt, 2);
-    failed_power.notes.power = "compteur d'énergie absent";
+    failed_power.notes.power = hal::HalError::unavailable("compteur d'énergie absent");
     b.feed.seconds = {failed_power};
     b.beat_with(0);
     EXPECT_TRUE(window.written(main_window::thermal_cards));
-    EXPECT_EQ(window.written(main_window::cpu_power_source), "compteur d'énergie absent");
+    EXPECT_EQ(window.written(main_window::cpu_power_source), "processor power not measurable on this machine")
+        << "in the window's words";
 
     // Without a window the seconds still reach the history.
     b.feed.seconds = {hot(61.0, 5.0, 3)};
