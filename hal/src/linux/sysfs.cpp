@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "file_errors.hpp"
+#include "linux/read_costs_count.hpp"
 #include "velarin/hal/regular_file.hpp"
 #include "velarin/hal/text.hpp"
 
@@ -69,6 +70,7 @@ void KeptFile::close() {
 }
 
 HalResult<std::string_view> KeptFile::read() {
+    const FileReadCount count;
     absent_ = false;
     const auto failed = [&](FileReadError error) -> HalResult<std::string_view> {
         close();

@@ -31,6 +31,7 @@
 #include "desktop_handlers.hpp"
 #include "kept_main_window.hpp"
 #include "qt_scheduler.hpp"
+#include "cost_report.hpp"
 #include "reading_age.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
@@ -359,6 +360,7 @@ private:
     };
     std::shared_ptr<SecondPoster> second_poster_;
     std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
+    std::unique_ptr<CostReport> costs_;              // with VELARIN_COSTS only
     QTimer heartbeat_timer_;                         // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;

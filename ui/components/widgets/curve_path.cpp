@@ -439,6 +439,8 @@ QSGNode* CurvePath::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
         delete image;
         return nullptr;
     }
+    const DrawingCount counting = drawing_count_;
+    const std::int64_t began = counting.clock ? counting.clock() : 0;
     const qreal pixel_ratio = window()->effectiveDevicePixelRatio();
     update_picture(pixel_ratio);
     draw_left_edge(pixel_ratio);
@@ -452,6 +454,7 @@ QSGNode* CurvePath::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     image->setTexture(window()->createTextureFromImage(picture_));
     image->setRect(QRectF(0, 0, width(), height()));
     image->setSourceRect(shown_part(pixel_ratio));
+    if (counting.clock) counting.count(counting.clock() - began);
     return image;
 }
 

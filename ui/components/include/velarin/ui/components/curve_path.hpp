@@ -46,6 +46,7 @@
 #include <QStringView>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,14 @@ public:
     // How many times the item has drawn its whole curve (as opposed to the new columns alone).
     int whole_drawings() const { return whole_drawings_; }
 
+    // For the cost bench: the time of each update of a curve's drawing, read with `clock` and
+    // told to `count`. Nothing is timed until this is called (once, before any curve is drawn).
+    struct DrawingCount {
+        std::int64_t (*clock)();
+        void (*count)(std::int64_t ns);
+    };
+    static void count_drawing(DrawingCount counting) { drawing_count_ = counting; }
+
 protected:
     void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
@@ -167,6 +176,7 @@ private:
     bool drawn_under_line_ = false;
     std::optional<double> drawn_bottom_;
     int whole_drawings_ = 0;
+    static inline DrawingCount drawing_count_{};
 };
 
 }  // namespace velarin::ui
