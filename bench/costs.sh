@@ -147,27 +147,29 @@ report() {  # label pid first-line last-line elapsed load
     }' | sed "s/window s thread/window's thread/; s/server s events/server's events/"
 }
 
+# For each program: its next counts' line into the array named $2, the moment into the one named
+# $3 (both by label), and its threads' figures under the tag $1.
+take_readings() {  # tag lines moments
+  local -n lines="$2" moments="$3"
+  local entry label rest pid log
+  for entry in "${entries[@]}"; do
+    label="${entry%%=*}" rest="${entry#*=}"
+    pid="${rest%%=*}" log="${rest#*=}"
+    lines[$label]="$(next_counts "$log" "$(last_counts "$log")")"
+    moments[$label]="$(now_ns)"
+    read_threads "$pid" "$pid-$1"
+  done
+}
+
 echo "velarin-ui's processor time by part, live sample machine: $(nproc) processors, $(uname -r)"
 echo "program: $program${before:+; before: $before}"
 sleep "$warmup"
 for round in $(seq "$rounds"); do
   declare -A first=() last=() began=() ended=()
   read -r busy0 total0 < <(cpu_ticks)
-  for entry in "${entries[@]}"; do
-    label="${entry%%=*}" rest="${entry#*=}"
-    pid="${rest%%=*}" log="${rest#*=}"
-    first[$label]="$(next_counts "$log" "$(last_counts "$log")")"
-    began[$label]="$(now_ns)"
-    read_threads "$pid" "$pid-a"
-  done
+  take_readings a first began
   sleep "$seconds"
-  for entry in "${entries[@]}"; do
-    label="${entry%%=*}" rest="${entry#*=}"
-    pid="${rest%%=*}" log="${rest#*=}"
-    last[$label]="$(next_counts "$log" "$(last_counts "$log")")"
-    ended[$label]="$(now_ns)"
-    read_threads "$pid" "$pid-b"
-  done
+  take_readings b last ended
   read -r busy1 total1 < <(cpu_ticks)
   load="$(awk -v b=$((busy1 - busy0)) -v t=$((total1 - total0)) -v l="$(cut -d' ' -f1 /proc/loadavg)" \
     'BEGIN { printf "machine: load %s, processors %.0f %% busy", l, (t > 0 ? 100 * b / t : 0) }')"
