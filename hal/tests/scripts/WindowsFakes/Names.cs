@@ -39,13 +39,14 @@ namespace VelarinFakes
             return null;
         }
 
-        // A path of the file system here as Windows finds it: each name of the path matched without
-        // regard to case, in the folder that holds it. The path as written when it exists so, or when
-        // a name matches nothing (the caller then fails as Windows would).
+        // A path of the file system here as Windows finds it: '\\' and '/' both separate its names,
+        // and each name is matched without regard to case, in the folder that holds it. The path as
+        // written when it exists so, or when a name matches nothing (the caller then fails as Windows
+        // would).
         public static string ResolveFile(string path)
         {
             if (string.IsNullOrEmpty(path) || File.Exists(path) || Directory.Exists(path) || !Path.IsPathRooted(path)) return path;
-            string[] names = path.Split('/');
+            string[] names = path.Split('/', '\\');
             string found = names[0].Length == 0 ? "/" : names[0];
             for (int i = 1; i < names.Length; i++)
             {
@@ -112,7 +113,14 @@ namespace VelarinFakes
 
         private static IntPtr ResolveLibrary(string name, Assembly assembly, DllImportSearchPath? searchPath)
         {
-            if (name.IndexOfAny(new[] { '/', '\\' }) >= 0) return IntPtr.Zero;
+            string file = FindLibrary(name);
+            return file == null ? IntPtr.Zero : NativeLibrary.Load(file);
+        }
+
+        // The stand-in library file of a DLL's name by that rule, or null.
+        public static string FindLibrary(string name)
+        {
+            if (name.IndexOfAny(new[] { '/', '\\' }) >= 0) return null;
             string file = name.EndsWith(".", StringComparison.Ordinal) ? name.TrimEnd('.')
                         : Path.GetExtension(name).Length == 0 ? name + ".dll" : name;
             string folders = Environment.GetEnvironmentVariable("LD_LIBRARY_PATH") ?? "";
@@ -121,10 +129,10 @@ namespace VelarinFakes
                 if (folder.Length == 0 || !Directory.Exists(folder)) continue;
                 foreach (string entry in Directory.EnumerateFiles(folder))
                 {
-                    if (Same(Path.GetFileName(entry), file)) return NativeLibrary.Load(entry);
+                    if (Same(Path.GetFileName(entry), file)) return entry;
                 }
             }
-            return IntPtr.Zero;
+            return null;
         }
     }
 }
