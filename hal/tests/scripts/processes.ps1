@@ -98,12 +98,12 @@ $processCase = @($keyboardCases | Where-Object { $_.Name -eq 'lenovo-wmi-write' 
 $processWork = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'work/keyboard/lenovo-wmi-write.process')).FullName
 $processRecording = [System.IO.Path]::Combine($processWork, 'recording.ps1')
 Write-Text $processRecording (Get-KeyboardRecording $processCase)
+$processTools = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($processWork, 'framework')).FullName
 $processes.Add(@{ Output = [System.IO.Path]::Combine($Out, 'keyboard/lenovo-wmi-write.process'); Work = $processWork; Case = $processCase
-        Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $processRecording
+        Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $processRecording; FrameworkDir = $processTools
         Devices = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($processWork, 'devices')).FullName
-        FrameworkDir = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($processWork, 'framework')).FullName
         Arguments = @('-NoProfile', '-NonInteractive', '-ExecutionPolicy', 'Bypass', '-File', $keyboardPath, '-Mode', $processCase.Mode,
-            '-Level', [string]$processCase.Level, '-FrameworkDir', [System.IO.Path]::Combine($processWork, 'framework')) })
+            '-Level', [string]$processCase.Level, '-FrameworkDir', $processTools) })
 
 # A few at a time, each next one started as soon as one ends; the main process goes on with its
 # own work meanwhile, until Wait-ScriptRuns.
