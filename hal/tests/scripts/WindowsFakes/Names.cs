@@ -12,6 +12,7 @@
 using System;
 using System.Collections;
 using System.IO;
+using System.Management.Automation;
 using System.Reflection;
 using System.Runtime.InteropServices;
 
@@ -67,6 +68,21 @@ namespace VelarinFakes
                 found = match;
             }
             return found;
+        }
+
+        // PowerShell's lookup of a command handed to a script block for a name that is a path, from
+        // the root or from the current location ("/", ".\\", "..\\", "./" or "../" first); at once
+        // for any other, since PowerShell asks before every command it runs.
+        public static EventHandler<CommandLookupEventArgs> PathLookup(ScriptBlock lookup)
+        {
+            return (sender, e) =>
+            {
+                string name = e.CommandName;
+                bool path = name.StartsWith("/", StringComparison.Ordinal) || name.StartsWith("./", StringComparison.Ordinal) ||
+                            name.StartsWith(".\\", StringComparison.Ordinal) || name.StartsWith("../", StringComparison.Ordinal) ||
+                            name.StartsWith("..\\", StringComparison.Ordinal);
+                if (path) lookup.Invoke(name, e);
+            };
         }
 
         // A text with each %name% of a variable of the environment replaced by its value, as

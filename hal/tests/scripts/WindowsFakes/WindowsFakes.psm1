@@ -298,11 +298,10 @@ function Resolve-WindowsFilePath($Cmdlet, [string]$Path) {
 
 # A program started by its path (from the root, or from the current location: '.\' or '..\'),
 # '\' or '/' between its names, finds its file the same way: PowerShell asks here before it looks
-# for a command (it would take a name with '\' for a module's command). The test is an operator,
-# which the member trace does not see.
-$ExecutionContext.InvokeCommand.PreCommandLookupAction = {
+# for a command (it would take a name with '\' for a module's command). Names.cs calls this only
+# for a name that is a path.
+$script:FindProgram = {
     param([string]$Name, [System.Management.Automation.CommandLookupEventArgs]$Lookup)
-    if ($Name -notmatch '^(?:/|\.{1,2}[\\/])') { return }
     $traced = Suspend-MemberTrace
     try {
         $location = $ExecutionContext.SessionState.Path.CurrentFileSystemLocation.ProviderPath
@@ -327,6 +326,7 @@ if (-not ('VelarinFakes.WqlQuery' -as [type])) {
 . "$PSScriptRoot/Registry.ps1"
 . "$PSScriptRoot/Storage.ps1"
 . "$PSScriptRoot/AddType.ps1"
+$ExecutionContext.InvokeCommand.PreCommandLookupAction = [VelarinFakes.WindowsNames]::PathLookup($script:FindProgram)
 $script:Machine.Registry = ConvertTo-RegistryTree $null
 
 # Auto-loaded into a script's own process: the machine of that run.
