@@ -353,6 +353,7 @@ App::StepResult App::start_monitoring() {
     }
 
     reading_age_ = ReadingAgeReport::from_environment();  // watching each main window made
+    costs_ = CostReport::from_environment();              // the same
     heartbeat_timer_.setSingleShot(true);
     heartbeat_timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] { late_beat(); });
@@ -540,13 +541,17 @@ void App::schedule_beat() {
 void App::beat() {
     beat_pending_->store(false);
     if (!runtime_) return;
-    ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_, kept_.window().live(),
-             live_parts_on_screen());
+    {
+        const CountedUpdate counted(true);
+        ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_, kept_.window().live(),
+                 live_parts_on_screen());
+    }
     if (reading_age_) {
         const auto state = monitor_state_.borrow();
         reading_age_->beat_brought(state->temperature_read_at, state->power_measured_at);
     }
     overlay_tick();
+    if (costs_) costs_->beat_ended();
     if (stage_ != Stage::ShutDown) schedule_beat();
 }
 
@@ -556,6 +561,7 @@ void App::late_beat() {
 }
 
 void App::overlay_tick() {
+    const CountedUpdate counted(false);
     ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
                      overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
 }

@@ -32,6 +32,7 @@
 #include "desktop_handlers.hpp"
 #include "kept_main_window.hpp"
 #include "qt_scheduler.hpp"
+#include "cost_report.hpp"
 #include "reading_age.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
@@ -374,6 +375,7 @@ private:
     // that it never waits on the reading thread that woke it.
     std::shared_ptr<std::atomic<bool>> beat_pending_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
+    std::unique_ptr<CostReport> costs_;              // with VELARIN_COSTS only
     QTimer heartbeat_timer_;                         // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;
