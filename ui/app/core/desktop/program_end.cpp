@@ -1,5 +1,6 @@
 #include "velarin/ui/desktop/program_end.hpp"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdio>
@@ -33,8 +34,10 @@ constexpr StepKind kSteps[kStepCount] = {
     {"background work", 0ms}, {"monitoring threads", 0ms},    {"hold released", 200ms},
 };
 
-// How long the end waits for the work off the window's thread (its tools are ended first).
+// How long the end waits for the work off the window's thread (its tools are ended first), at
+// most, and how long before the watchdog's moment it stops waiting.
 constexpr auto kBackgroundStopLimit = 250ms;
+constexpr auto kBackgroundMargin = 50ms;
 
 enum class Taken { No, Yes, Done };
 
@@ -214,7 +217,12 @@ void ProgramEnd::run(EndForm form) {
                 hal::end_child_processes();
                 break;
             case Background:
-                if (off_window && form == EndForm::WindowThread) off_window->stop(kBackgroundStopLimit);
+                // Within the time left before the watchdog would take over.
+                if (off_window && form == EndForm::WindowThread) {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        requested + kEndServedWithin - kBackgroundMargin - Clock::now());
+                    off_window->stop(std::clamp(left, 0ms, kBackgroundStopLimit));
+                }
                 break;
             case Monitoring:
                 // Where the process goes on after the end (an application of the tests); a

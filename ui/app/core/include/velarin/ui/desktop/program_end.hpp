@@ -10,7 +10,8 @@
 //   plan put back          the plan that quiet mode replaced switched back, in the plans' lane of
 //                          the off-window service, within kPlanPutBackLimit, and journaled
 //   children ended         with what they started
-//   background work        the off-window work waited for, a bounded time (window's thread only)
+//   background work        the off-window work waited for, 250 ms at most and never past the
+//                          watchdog's moment (window's thread only)
 //   monitoring threads     waited for, a bounded time (window's thread only, and only where the
 //                          process goes on after the end: the exit ends them with it)
 //   hold released          the single-instance hold; from another thread, its socket removed
