@@ -98,12 +98,16 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
     if (!services_.system) services_.system = platform_handler_system();
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
-    plan_to_put_back_ = services_.plan_to_put_back ? services_.plan_to_put_back : std::make_shared<PlanToPutBack>();
+    end_ = services_.end ? services_.end : std::make_shared<ProgramEnd>();
+    end_->set_window_parts(end_parts());
+    end_->set_plan(plan_to_put_back_, services_.system, services_.config_folder, off_window_);
+    if (guard_) end_->set_socket_path(guard_->socket_path());
 }
 
-// The orderly end, then the windows and what they hold.
+// The end, then the windows and what they hold.
 App::~App() {
     shutdown();
+    end_->set_window_parts({});
     release_windows();
 }
 
