@@ -112,9 +112,10 @@ const Row kRows[] = {
       {kBatteryPage, "Design capacity", "23.2 Wh"},
       {kThermalPage, "acpitz", "45.0 \u00b0C"}},
      "wear 7.6 % (< 30 %)"},
+    // The live battery reading reads the full charge too.
     {"report: battery capacity",
      "BAT0/energy_full",
-     {},
+     {{Figure::Battery, Shown::Blank}},
      {{kBatteryPage, "Design capacity", kNotRead},
       {kBatteryPage, "Charge cycles", kNotRead},
       {kPerformancePage, "Power plan", "Balanced"}},
@@ -125,7 +126,7 @@ const Row kRows[] = {
      {{kThermalPage, "Data", kNotRead}, {kPerformancePage, "Power plan", "Balanced"}}},
     {"report: power plan and battery capacity",
      "acpi/platform_profile,BAT0/energy_full",
-     {},
+     {{Figure::Battery, Shown::Blank}},
      {{kPerformancePage, "Power plan", kNotRead}, {kBatteryPage, "Full charge capacity", kNotRead}}},
 };
 
