@@ -168,14 +168,14 @@ int held_by_windows(const struct HidCollection* c) {
     return 0;
 }
 
-static intptr_t open_file(const char* name, int read, int write) {
+static intptr_t open_file(const char* name, int read, int write, int overlapped) {
     char path[4096];
     if (!device_file(path, sizeof path, name)) {
         errno = ERROR_FILE_NOT_FOUND;
         return -1;
     }
     const int mode = write ? (read ? O_RDWR : O_WRONLY) : (read ? O_RDONLY : O_PATH);
-    const int fd = open(path, mode | O_CLOEXEC);
+    const int fd = open(path, mode | O_CLOEXEC | (overlapped && (read || write) ? O_NONBLOCK : 0));
     if (fd < 0) {
         errno = ERROR_FILE_NOT_FOUND;
         return -1;
@@ -183,7 +183,7 @@ static intptr_t open_file(const char* name, int read, int write) {
     return fd;
 }
 
-intptr_t open_interface(int index, int read, int write) {
+intptr_t open_interface(int index, int read, int write, int overlapped) {
     char name[32], path[4096];
     interface_file(name, sizeof name, index);
     if (!device_file(path, sizeof path, name)) {
@@ -192,10 +192,10 @@ intptr_t open_interface(int index, int read, int write) {
     }
     const int created = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (created >= 0) close(created);
-    return open_file(name, read, write);
+    return open_file(name, read, write, overlapped);
 }
 
-intptr_t open_thinkpad(int write) { return open_file("ibmpmdrv", 1, write); }
+intptr_t open_thinkpad(int write, int overlapped) { return open_file("ibmpmdrv", 1, write, overlapped); }
 
 int handle_can_read(intptr_t handle) {
     const int flags = fcntl((int)handle, F_GETFL);
@@ -205,6 +205,11 @@ int handle_can_read(intptr_t handle) {
 int handle_can_write(intptr_t handle) {
     const int flags = fcntl((int)handle, F_GETFL);
     return flags >= 0 && !(flags & O_PATH) && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+int handle_is_overlapped(intptr_t handle) {
+    const int flags = fcntl((int)handle, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK);
 }
 
 int check_report_buffer(const struct Interface* i, int type, const uint8_t* report, uint32_t length) {

@@ -117,13 +117,15 @@ int other_device_of(intptr_t handle);
 int held_by_windows(const struct HidCollection* collection);
 
 /* Opens the file behind an interface's handles: for reading and writing, reading only, or
- * neither (a handle that can only be asked about the device). */
-intptr_t open_interface(int index, int read, int write);
-intptr_t open_thinkpad(int write);
+ * neither (a handle that can only be asked about the device); for overlapped I/O or not (the
+ * handle keeps it, as O_NONBLOCK of its open file). */
+intptr_t open_interface(int index, int read, int write, int overlapped);
+intptr_t open_thinkpad(int write, int overlapped);
 
-/* The access a handle was opened with. */
+/* How a handle was opened: its access, and whether for overlapped I/O (FILE_FLAG_OVERLAPPED). */
 int handle_can_read(intptr_t handle);
 int handle_can_write(intptr_t handle);
+int handle_is_overlapped(intptr_t handle);
 
 /* Checks the buffer of a report of a type given to the HID class driver (HidD_ calls, WriteFile)
  * as it does: a buffer there (else ERROR_NOACCESS), of a length (else ERROR_INVALID_USER_BUFFER),

@@ -15,6 +15,15 @@ enum {
     FILE_SHARE_READ = 1,
     FILE_SHARE_WRITE = 2,
     OPEN_EXISTING = 3,
+    FILE_FLAG_OVERLAPPED = 0x40000000,
+};
+
+/* OVERLAPPED: the status and the bytes transferred of an operation (Internal, InternalHigh), its
+ * file offset and its event. */
+struct Overlapped {
+    uintptr_t internal, internal_high;
+    uint32_t offset, offset_high;
+    void* event;
 };
 
 static uint32_t read_thinkpad_state(int* ok) {
@@ -50,10 +59,11 @@ static int narrow(const uint16_t* wide, char* out, size_t size) {
  * their names compared as Windows compares them (fake_devices.h). A collection Windows holds cannot
  * be opened for reading or writing; any other one only when sharing reading and writing with the
  * program that holds it. A handle that asks for neither can be opened on any collection, and only
- * asks about the device. */
+ * asks about the device. A handle opened with FILE_FLAG_OVERLAPPED keeps it (ReadFile, WriteFile). */
 EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
                             uint32_t flags, void* template_file) {
-    (void)security, (void)flags, (void)template_file;
+    (void)security, (void)template_file;
+    const int overlapped = (flags & FILE_FLAG_OVERLAPPED) != 0;
     char path[kMaxPath], device[kMaxPath], other[kMaxPath];
     if (!name || !narrow(name, path, sizeof path)) {
         errno = ERROR_PATH_NOT_FOUND;
@@ -77,7 +87,7 @@ EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t shar
         errno = ERROR_INVALID_PARAMETER;
         return -1;
     }
-    if (thinkpad) return open_thinkpad(write);
+    if (thinkpad) return open_thinkpad(write, overlapped);
     if ((read || write) && held_by_windows(m.interface[index].collection)) {
         errno = ERROR_ACCESS_DENIED;
         return -1;
@@ -86,9 +96,12 @@ EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t shar
         errno = ERROR_SHARING_VIOLATION;
         return -1;
     }
-    return open_interface(index, read, write);
+    return open_interface(index, read, write, overlapped);
 }
 
+/* Without an OVERLAPPED, kernel32 waits on the handle itself for a control call that the driver
+ * leaves pending, whatever the handle was opened for: the call completes (as the HidD_ calls do,
+ * which make such calls), so the stand-in answers at once either way. */
 EXPORT int DeviceIoControl(intptr_t handle, uint32_t code, const uint8_t* input, uint32_t input_size, uint8_t* output,
                            uint32_t output_size, uint32_t* returned, void* overlapped) {
     (void)overlapped;
@@ -138,29 +151,49 @@ static const struct Interface* hid_handle(const struct Machine* m, intptr_t hand
     return &m->interface[index];
 }
 
+/* A read or write through a handle opened for overlapped I/O needs an OVERLAPPED: without one the
+ * system refuses it (an asynchronous transfer without a file offset, ERROR_INVALID_PARAMETER), as
+ * Windows' documentation of ReadFile and WriteFile warns. With one, the devices here complete it at
+ * once, its status and length in the OVERLAPPED. Returns 1, or 0 with errno set. */
+static int check_transfer(intptr_t handle, struct Overlapped* overlapped) {
+    if (handle_is_overlapped(handle) && !overlapped) {
+        errno = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    return 1;
+}
+
+static int complete_transfer(uint32_t length, uint32_t* transferred, struct Overlapped* overlapped) {
+    if (transferred) *transferred = length;
+    if (overlapped) {
+        overlapped->internal = 0; /* STATUS_SUCCESS */
+        overlapped->internal_high = length;
+    }
+    return 1;
+}
+
 /* A write to a HID collection sends one output report: a buffer of at least the output report
  * length (only that many bytes are sent). */
-EXPORT int WriteFile(intptr_t handle, const uint8_t* buffer, uint32_t length, uint32_t* written, void* overlapped) {
-    (void)overlapped;
+EXPORT int WriteFile(intptr_t handle, const uint8_t* buffer, uint32_t length, uint32_t* written,
+                     struct Overlapped* overlapped) {
     struct Machine m;
     load_machine(&m);
     if (written) *written = 0;
     const struct Interface* i = hid_handle(&m, handle, 1);
-    if (!i || !check_report_buffer(i, HidP_Output, buffer, length) || !send_report(&m, i, HidP_Output, buffer, "write"))
+    if (!i || !check_transfer(handle, overlapped) || !check_report_buffer(i, HidP_Output, buffer, length) ||
+        !send_report(&m, i, HidP_Output, buffer, "write"))
         return 0;
-    if (written) *written = i->collection->report_length[HidP_Output];
-    return 1;
+    return complete_transfer(i->collection->report_length[HidP_Output], written, overlapped);
 }
 
 /* A read from a HID collection takes its next input report, which the devices here send at once:
  * a buffer shorter than the input report length fails with ERROR_INVALID_USER_BUFFER. */
-EXPORT int ReadFile(intptr_t handle, uint8_t* buffer, uint32_t length, uint32_t* read, void* overlapped) {
-    (void)overlapped;
+EXPORT int ReadFile(intptr_t handle, uint8_t* buffer, uint32_t length, uint32_t* read, struct Overlapped* overlapped) {
     struct Machine m;
     load_machine(&m);
     if (read) *read = 0;
     const struct Interface* i = hid_handle(&m, handle, 0);
-    if (!i) return 0;
+    if (!i || !check_transfer(handle, overlapped)) return 0;
     const struct HidCollection* c = i->collection;
     if (c->report_length[HidP_Input] == 0) {
         errno = ERROR_INVALID_FUNCTION;
@@ -179,6 +212,5 @@ EXPORT int ReadFile(intptr_t handle, uint8_t* buffer, uint32_t length, uint32_t*
     memset(buffer, 0, c->report_length[HidP_Input]);
     buffer[0] = (uint8_t)id;
     fill_report(&m, i, HidP_Input, buffer);
-    if (read) *read = c->report_length[HidP_Input];
-    return 1;
+    return complete_transfer(c->report_length[HidP_Input], read, overlapped);
 }

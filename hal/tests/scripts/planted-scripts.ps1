@@ -103,6 +103,10 @@ $plantedScripts = @(
         Find = '$static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryStaticData -ErrorAction Stop)'
         Fault = '$static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName MSBatteryClass -ErrorAction Stop | Where-Object { $_.CimClass -eq ''BatteryStaticData'' })'
         Variant = '$static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName MSBatteryClass -ErrorAction Stop | Where-Object { $_.CimClass.CimClassName -eq ''BatteryStaticData'' })' }
+    @{ Rule = 'a time-out shorter than the query took on the recorded machine'; Script = 'report'; Case = 'full-machine'
+        Find = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop)'
+        Fault = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -OperationTimeoutSec 1 -ErrorAction Stop)'
+        Variant = '$all = @(Get-CimInstance -ClassName Win32_PnPEntity -OperationTimeoutSec 5 -ErrorAction Stop)' }
     @{ Rule = 'a computer name, which means a WS-Management session'; Script = 'report'; Case = 'full-machine'
         Find = '$b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ErrorAction Stop)'
         Fault = '$b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ComputerName localhost -ErrorAction Stop)'

@@ -28,6 +28,8 @@ $win32Planted = @(
         Find = 'byte[] report = new byte[length];'; Planted = 'byte[] report = new byte[length + 1];' }
     @{ Rule = 'preparsed data used once freed'
         Find = 'try { return action(device, data); }'; Planted = 'HidD_FreePreparsedData(data); try { return action(device, data); }' }
+    @{ Rule = 'a collection opened for overlapped I/O, written without an OVERLAPPED'
+        Find = 'OpenExisting, 0, IntPtr.Zero);'; Planted = 'OpenExisting, 0x40000000, IntPtr.Zero);' }
 )
 
 # Runs the copy without fault, then each planted copy; a line per rule.

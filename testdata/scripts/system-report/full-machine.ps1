@@ -51,6 +51,12 @@
         )
         'root/cimv2:Win32_BaseBoard' = @(@{ Manufacturer = 'LENOVO'; Product = '20F6CTO1WW'; SerialNumber = 'L1HF6AB01XK'; Version = 'SDK0J40697 WIN'; Tag = 'Base Board' })
     }
+    # How long the slower queries took there, in seconds (the others answered within a tenth): the
+    # first read of the performance counters, and the Plug and Play devices.
+    Seconds = @{
+        'root/cimv2:Win32_PerfFormattedData_Counters_ProcessorInformation' = 1.4
+        'root/cimv2:Win32_PnPEntity' = 2.3
+    }
     # The machine's events, newest first: the System log's critical and error events of the last
     # seven days, among a warning of the week, an error of the Application log and a critical event
     # of the week before, which the report leaves out.

@@ -1,6 +1,5 @@
 #include "app.hpp"
 
-#include "off_window_works.hpp"
 #include "overlay_placement.hpp"
 #include "start_times.hpp"
 #include "window_handlers.hpp"
@@ -23,10 +22,12 @@
 #include "velarin/ui/window/window_updaters.hpp"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -199,20 +200,19 @@ App::StepResult App::read_options() {
 // Identity and profile, one system report and the catalogue, before any window exists. An
 // identity or a report that does not come within its limit is taken as unreadable.
 App::StepResult App::gather_machine() {
-    OffWindowWorks works;
-    auto identity = works.start([read_identity = services_.read_identity, folder = options_.profiles_folder,
-                                 table = table_] { return build_identity_block(read_identity(), folder, *table); },
-                                kIdentityReadLimit);
-    auto report = works.start([probe = services_.probe] { return probe->run_system_report(); }, kStartReportLimit);
-    if (!works.wait([this] { return end_requested(); })) return {};  // the start-up stops at its next step
-    if (auto block = identity.take()) {
+    auto identity = answer_of([read_identity = services_.read_identity, folder = options_.profiles_folder,
+                               table = table_] { return build_identity_block(read_identity(), folder, *table); },
+                              kIdentityReadLimit);
+    auto report = answer_of([probe = services_.probe] { return probe->run_system_report(); }, kStartReportLimit);
+    if (!wait_for_answers({identity.awaited, report.awaited})) return {};  // the start-up stops at its next step
+    if (auto& block = *identity.answer) {
         identity_ = std::move(*block);
     } else {
         identity_ = build_identity_block(std::unexpected(hal::HalError::unavailable("délai de lecture dépassé")),
                                          options_.profiles_folder, *table_);
         services_.warn("identité de la machine indisponible : délai de lecture dépassé");
     }
-    if (auto run = report.take(); run && *run) {
+    if (auto& run = *report.answer; run && *run) {
         startup_report_ = std::move(**run);
     } else {
         services_.warn("rapport système indisponible : " +
@@ -234,17 +234,16 @@ App::StepResult App::gather_machine() {
 // own section), the power status and one processor temperature reading; a read that does not come
 // within kStartReadLimit is taken as unread.
 App::StepResult App::build_page_sections() {
-    OffWindowWorks works;
     auto profiles =
-        works.start([folder = options_.profiles_folder] { return hal::load_profiles(folder); }, kStartReadLimit);
-    auto power_status = works.start([probe = services_.probe] { return probe->power_status(); }, kStartReadLimit);
+        answer_of([folder = options_.profiles_folder] { return hal::load_profiles(folder); }, kStartReadLimit);
+    auto power_status = answer_of([probe = services_.probe] { return probe->power_status(); }, kStartReadLimit);
     auto temperature =
-        works.start([system = services_.system] { return system->read_cpu_temperature(); }, kStartReadLimit);
-    if (!works.wait([this] { return end_requested(); })) return {};
+        answer_of([system = services_.system] { return system->read_cpu_temperature(); }, kStartReadLimit);
+    if (!wait_for_answers({profiles.awaited, power_status.awaited, temperature.awaited})) return {};
     const auto late = [] { return hal::HalError::unavailable("délai de lecture dépassé"); };
-    const ProfilesLoad loaded = profiles.take().value_or(
+    const ProfilesLoad loaded = profiles.answer->value_or(
         std::unexpected(hal::ProfileLoadError{hal::ProfileLoadError::Other, "délai de lecture dépassé"}));
-    const auto status = power_status.take().value_or(std::unexpected(late()));
+    const auto status = power_status.answer->value_or(std::unexpected(late()));
     const StartupSectionInputs inputs{
         .table = *table_,
         .report = startup_report_,
@@ -253,10 +252,27 @@ App::StepResult App::build_page_sections() {
         .summary = identity_.summary,
         .profiles = loaded,
         .power_status = status ? std::optional(*status) : std::nullopt,
-        .cpu_temperature = temperature_reading(temperature.take().value_or(std::unexpected(late()))),
+        .cpu_temperature = temperature_reading(temperature.answer->value_or(std::unexpected(late()))),
     };
     page_sections.set(ui::build_page_sections(inputs));
     return {};
+}
+
+// Waits, serving the event loop, until each answer has come or is past its limit: a work that has
+// not answered by then is left to end on its own. False when an end request came first.
+bool App::wait_for_answers(std::initializer_list<Awaited> answers) {
+    // A request from outside wakes this thread at once (its notifier); this look is for the rest,
+    // a few times a second while the start-up waits.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &timers_owner_, [] {});
+    look.start(std::chrono::milliseconds(100));
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (std::ranges::all_of(answers, [&](const Awaited& one) { return one.came() || now >= one.limit; }))
+            return true;
+        if (end_requested()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 App::StepResult App::fill_main_window() {
@@ -313,9 +329,8 @@ App::StepResult App::start_monitoring() {
     const MonitorTimePoint history_start = services_.monitor.clock->now();
     thermal_history.borrow()->start = history_start;
     runtime_ = std::make_unique<MonitorRuntime>(services_.monitor, history_start);
-    second_poster_ = std::make_shared<SecondPoster>(&timers_owner_);
-    const auto arrived = [poster = second_poster_, this] {
-        if (!poster->pending.exchange(true)) poster->window.post([this] { beat(); });
+    const auto arrived = [post = post_, pending = beat_pending_, this] {
+        if (!pending->exchange(true)) post->post([this] { beat(); });
     };
     if (auto started = runtime_->start_report_and_readings(arrived); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
@@ -362,6 +377,7 @@ App::StepResult App::wire_handlers() {
         .probe = services_.probe,
         .system = services_.system,
         .scheduler = scheduler_,
+        .off_window = *off_window_,
         .config_folder = services_.config_folder,
         .executable = services_.executable,
         .warn = services_.warn,
@@ -374,7 +390,8 @@ App::StepResult App::wire_handlers() {
         .page_sections = page_sections,
         .quiet_mode = quiet_mode,
         .power_status = [this] { return monitor_state_.borrow()->histories.power_status; },
-        .plan_to_put_back = *plan_to_put_back_,
+        .processor_temperature = [this] { return newest_processor_temperature(*thermal_history.borrow(), *table_); },
+        .plan_to_put_back = plan_to_put_back_,
         .exports = {.report = startup_report_,
                     .summary = identity_.summary,
                     .serial_number = identity_.serial_number,
@@ -517,7 +534,7 @@ void App::schedule_beat() {
 // The overlay (while it is shown) and the icon's tooltip come last, so that they show the loads
 // that the same beat stored, beside that second's temperature and power.
 void App::beat() {
-    if (second_poster_) second_poster_->pending.store(false);
+    beat_pending_->store(false);
     if (!runtime_) return;
     ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_, kept_.window().live(),
              live_parts_on_screen());

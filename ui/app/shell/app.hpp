@@ -59,6 +59,7 @@
 #include "velarin/ui/sections/bios_section.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
 #include "velarin/ui/single_instance.hpp"
+#include "velarin/ui/threads/off_window.hpp"
 #include "velarin/ui/window/timer_ticks.hpp"
 
 #include <QRect>
@@ -72,11 +73,13 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velarin::ui {
@@ -198,6 +201,9 @@ public:
     // The main window as the program writes it, whether or not it exists.
     KeptMainWindowSink& window_sink() { return kept_.window(); }
     Scheduler& scheduler() { return scheduler_; }
+    // The one way off the window's thread (and back) for every work of the program.
+    OffWindow& off_window() { return *off_window_; }
+    const std::shared_ptr<OffWindow>& shared_off_window() const { return off_window_; }
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
 
@@ -225,6 +231,26 @@ private:
     static std::span<const StartStep> first_page_steps();
     static std::span<const StartStep> last_steps();
     StepResult run_steps(std::span<const StartStep> steps);
+
+    // An answer the start-up waits for: whether it has come, and until when it is waited for.
+    struct Awaited {
+        std::function<bool()> came;
+        std::chrono::steady_clock::time_point limit;
+    };
+    template <class Result>
+    struct Answer {
+        std::shared_ptr<std::optional<Result>> answer;  // filled on this thread when it comes
+        Awaited awaited;
+    };
+    // `work` off the window's thread, its answer kept when it comes, waited for `limit` at most.
+    template <class Work>
+    auto answer_of(Work work, std::chrono::milliseconds limit) -> Answer<std::invoke_result_t<Work&>> {
+        using Result = std::invoke_result_t<Work&>;
+        auto answer = std::make_shared<std::optional<Result>>();
+        off_window_->run(Lane::Own, std::move(work), [answer](Result got) { answer->emplace(std::move(got)); });
+        return {answer, {[answer] { return answer->has_value(); }, std::chrono::steady_clock::now() + limit}};
+    }
+    bool wait_for_answers(std::initializer_list<Awaited> answers);
 
     StepResult read_options();
     StepResult gather_machine();
@@ -349,15 +375,13 @@ private:
 
     QObject timers_owner_;
     QtScheduler scheduler_{&timers_owner_};
-    // What a reading thread reaches to wake this thread for the beat: cut off when the end
-    // begins; one wake waiting at most. The beat clears `pending` without the poster's lock, so
+    // The way back to this thread, cut off when the end begins: for the answers of the work off
+    // this thread and for the reading threads' wake of the beat.
+    std::shared_ptr<QtWindowPost> post_ = std::make_shared<QtWindowPost>(&timers_owner_);
+    std::shared_ptr<OffWindow> off_window_ = std::make_shared<OffWindow>(post_);
+    // A wake for the beat is waiting: one at most. The beat clears it without the post's lock, so
     // that it never waits on the reading thread that woke it.
-    struct SecondPoster {
-        explicit SecondPoster(QObject* context) : window(context) {}
-        WindowPoster window;
-        std::atomic<bool> pending = false;
-    };
-    std::shared_ptr<SecondPoster> second_poster_;
+    std::shared_ptr<std::atomic<bool>> beat_pending_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
     QTimer heartbeat_timer_;                         // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;

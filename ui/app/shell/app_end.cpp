@@ -64,7 +64,7 @@ void App::hide_windows() {
 void App::ask_threads_to_stop() {
     low_battery_timer_.stop();
     heartbeat_timer_.stop();
-    if (second_poster_) second_poster_->window.cut_off();
+    off_window_->close();  // the answers still to come dropped, the beat's wake too
     if (runtime_) runtime_->request_stop();
 }
 
@@ -76,8 +76,9 @@ void App::put_plan_back() {
     const bool ours = !services_.claim_plan_put_back || services_.claim_plan_put_back();
     if (handlers_ && ours) {
         if (const auto guid = handlers_->plan_to_put_back()) {
-            const auto switched = run_within(
-                kPlanPutBackLimit, [system = services_.system, guid = *guid] { return system->set_power_plan(guid); });
+            const auto switched = off_window_->wait_for(
+                Lane::Plans, kPlanPutBackLimit,
+                [system = services_.system, guid = *guid] { return system->set_power_plan(guid); });
             handlers_->put_back_done(*guid, switched);
         }
     }
@@ -89,7 +90,7 @@ void App::put_plan_back() {
 // with what they started: none outlives the program.
 void App::end_children() { hal::end_child_processes(); }
 
-void App::stop_background_work() { scheduler_.stop(kBackgroundStopLimit); }
+void App::stop_background_work() { off_window_->stop(kBackgroundStopLimit); }
 
 void App::join_monitoring() { stop_monitoring(); }
 

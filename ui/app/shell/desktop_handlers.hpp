@@ -45,6 +45,7 @@ struct DesktopHandlerSetup {
     std::shared_ptr<hal::SystemProbe> probe;
     std::shared_ptr<HandlerSystem> system;
     Scheduler& scheduler;
+    OffWindow& off_window;
     std::optional<std::filesystem::path> config_folder;
     std::optional<std::filesystem::path> executable;
     std::function<void(std::string_view)> warn;
@@ -61,9 +62,11 @@ struct DesktopHandlerSetup {
     Cell<PageSections> page_sections;
     Cell<QuietModeState> quiet_mode;
 
-    // The newest power status the monitoring read; where the plan to put back is kept for the end.
+    // The newest power status and processor temperature the monitoring read; where the plan to put
+    // back is kept for the end.
     std::function<std::optional<hal::PowerStatus>()> power_status;
-    PlanToPutBack& plan_to_put_back;
+    std::function<std::optional<TemperatureReading>()> processor_temperature;
+    std::shared_ptr<PlanToPutBack> plan_to_put_back;
 
     ExportInputs exports;              // copies of the start-up report, summary, serial, Diagnostics rows
     hal::SystemReport startup_report;  // for the Thermal section
@@ -97,7 +100,9 @@ public:
     }
 
 private:
-    // Deferred work that has not run when the handlers go is dropped.
+    // Deferred actions that have not run when the handlers go are dropped. (The answers of their
+    // work off the window's thread are dropped once the end has closed the service, before the
+    // handlers go.)
     class OwnScheduler final : public Scheduler {
     public:
         explicit OwnScheduler(Scheduler& inner) : inner_(inner) {}
@@ -107,11 +112,6 @@ private:
         void after(std::chrono::milliseconds delay, std::function<void()> action) override {
             inner_.after(delay, [alive = alive_, action = std::move(action)] {
                 if (*alive) action();
-            });
-        }
-        void in_background(std::function<std::string()> work, std::function<void(std::string)> done) override {
-            inner_.in_background(std::move(work), [alive = alive_, done = std::move(done)](std::string outcome) {
-                if (*alive) done(std::move(outcome));
             });
         }
 
@@ -124,7 +124,6 @@ private:
 
     OwnScheduler scheduler_;
     std::unique_ptr<QtMain> main_target_;
-    DeviceQueues devices_;
     Cell<std::string> active_plan_label_;
     HandlerContext context_;
 

@@ -26,11 +26,12 @@ constexpr std::chrono::milliseconds kPlanLimit{150};
 }  // namespace
 
 void EmergencyEnd::set_plan(std::shared_ptr<PlanToPutBack> plan, std::shared_ptr<HandlerSystem> system,
-                            std::optional<std::filesystem::path> config_folder) {
+                            std::optional<std::filesystem::path> config_folder, std::shared_ptr<OffWindow> off_window) {
     std::lock_guard lock(mutex_);
     plan_ = std::move(plan);
     system_ = std::move(system);
     config_folder_ = std::move(config_folder);
+    off_window_ = std::move(off_window);
 }
 
 void EmergencyEnd::set_socket_path(std::optional<std::filesystem::path> path) {
@@ -42,19 +43,21 @@ void EmergencyEnd::run(std::optional<std::chrono::steady_clock::time_point> requ
     if (const int socket = display_socket_.load(); socket >= 0) ::shutdown(socket, SHUT_RDWR);
     std::shared_ptr<PlanToPutBack> plan;
     std::shared_ptr<HandlerSystem> system;
+    std::shared_ptr<OffWindow> off_window;
     std::optional<std::filesystem::path> config_folder, socket_path;
     {
         std::lock_guard lock(mutex_);
         plan = plan_;
         system = system_;
+        off_window = off_window_;
         config_folder = config_folder_;
         socket_path = socket_path_;
     }
-    if (plan && system && claim_plan_put_back()) {
+    if (plan && system && off_window && claim_plan_put_back()) {
         const auto guid = plan->with([](std::optional<std::string>& kept) { return kept; }).value_or(std::nullopt);
         if (guid) {
-            const auto switched =
-                run_within(kPlanLimit, [system, guid = *guid] { return system->set_power_plan(guid); });
+            const auto switched = off_window->wait_for(Lane::Plans, kPlanLimit,
+                                                       [system, guid = *guid] { return system->set_power_plan(guid); });
             const auto warn = [](std::string_view line) {
                 std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
             };

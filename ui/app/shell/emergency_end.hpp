@@ -5,6 +5,7 @@
 // program comes to have it, from the window's thread, and read on the watchdog's.
 
 #include "velarin/ui/handlers/context.hpp"
+#include "velarin/ui/threads/off_window.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -19,9 +20,10 @@ class EmergencyEnd {
 public:
     // The X server connection's socket of this application (its windows drawn there).
     void set_display_socket(int socket) { display_socket_.store(socket); }
-    // What putting the replaced plan back takes, and where the journal is.
+    // What putting the replaced plan back takes (the switch in the plans' lane of the program's
+    // off-window service), and where the journal is.
     void set_plan(std::shared_ptr<PlanToPutBack> plan, std::shared_ptr<HandlerSystem> system,
-                  std::optional<std::filesystem::path> config_folder);
+                  std::optional<std::filesystem::path> config_folder, std::shared_ptr<OffWindow> off_window);
     // The single-instance socket, removed for a later start.
     void set_socket_path(std::optional<std::filesystem::path> path);
 
@@ -42,6 +44,7 @@ private:
     std::mutex mutex_;  // for the rest
     std::shared_ptr<PlanToPutBack> plan_;
     std::shared_ptr<HandlerSystem> system_;
+    std::shared_ptr<OffWindow> off_window_;
     std::optional<std::filesystem::path> config_folder_;
     std::optional<std::filesystem::path> socket_path_;
 };

@@ -140,9 +140,12 @@ int run_desktop_program(int argc, char** argv) {
     services.end_begins = [&watchdog] { watchdog.arm(std::chrono::steady_clock::now() + kEndLimit); };
     services.claim_plan_put_back = [&emergency] { return emergency.claim_plan_put_back(); };
     services.plan_to_put_back = std::make_shared<PlanToPutBack>();
-    emergency.set_plan(services.plan_to_put_back, services.system, services.config_folder);
+    const auto plan = services.plan_to_put_back;
+    const auto system = services.system;
+    const auto folder = services.config_folder;
     end_times_request_moment([&end_requests] { return end_requests.requested_at(); });
     App app(std::move(services), std::move(instance.guard));
+    emergency.set_plan(plan, system, folder, app.shared_off_window());
     running = &app;
     // The first frame first: run() finishes the start-up once it is on screen.
     auto outcome = app.start_first_page(arguments);

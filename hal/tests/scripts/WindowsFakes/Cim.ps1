@@ -95,7 +95,7 @@ function Get-CimInstance {
                 $text = "SELECT $selected FROM $ClassName" + $(if ($Filter) { " WHERE $Filter" })
             }
             Add-Call "Get-CimInstance $($Namespace.Replace('\', '/')): $text$(if ($Shallow) { ' (shallow)' })"
-            Invoke-WqlQuery $PSCmdlet $Namespace $text $KeyOnly $Shallow
+            Invoke-WqlQuery $PSCmdlet $Namespace $text $KeyOnly $Shallow $OperationTimeoutSec
         } finally { if ($traced) { Resume-MemberTrace } }
     }
 }

@@ -137,8 +137,11 @@ function Get-InstanceKey($Instance) {
 
 # The instances a WQL query gives in a namespace, written to the pipeline: those of the class and
 # of the classes below it (unless Shallow), each of its own class; errors as WMI gives them (a
-# class below that fails fails the query).
-function Invoke-WqlQuery($Cmdlet, [string]$Namespace, [string]$Query, [bool]$KeyOnly, [bool]$Shallow) {
+# class below that fails fails the query). Given a time-out (-OperationTimeoutSec, 0 for none), a
+# class whose instances took longer than that on the recorded machine (its Seconds) ends the query
+# there with the time-out's error, after the instances of the classes before it: the time-out
+# bounds each wait for instances of an enumeration.
+function Invoke-WqlQuery($Cmdlet, [string]$Namespace, [string]$Query, [bool]$KeyOnly, [bool]$Shallow, [uint32]$TimeoutSec) {
     if (-not (Test-Namespace $Namespace)) {
         Write-FakeError $Cmdlet (New-CimFailure InvalidNamespace '8004100e') $null $Namespace
         return
@@ -160,6 +163,11 @@ function Invoke-WqlQuery($Cmdlet, [string]$Namespace, [string]$Query, [bool]$Key
     foreach ($key in $answering) {
         if (-not $script:Machine.Cim.Contains($key)) { continue }
         $answer = $script:Machine.Cim[$key]
+        $took = 0.0
+        if ($TimeoutSec -gt 0 -and $script:Machine.Seconds.TryGetValue($key, [ref]$took) -and $took -gt $TimeoutSec) {
+            Write-FakeError $Cmdlet (Fail (Get-FakeText OperationTimeout) 'HRESULT 0x80338029') 'OperationTimeout' $Query
+            return
+        }
         if (Test-Failure $answer) { Write-FakeError $Cmdlet $answer; return }
         $shape = $script:Shapes[$key]
         foreach ($instance in $answer) {

@@ -24,6 +24,9 @@
 # is its own choice, as with the real commands: -ErrorAction Stop at the call site, or its own
 # $ErrorActionPreference, makes it terminating; SilentlyContinue lets the script go on with
 # nothing from the command.
+# A recording's Seconds give how long a class's query took on the recorded machine (a class not
+# there answered at once): a query given a shorter -OperationTimeoutSec fails there as on that
+# machine (Invoke-WqlQuery).
 
 param([string]$ClassesPath = $env:VELARIN_FAKE_CLASSES)
 
@@ -117,6 +120,7 @@ $script:Texts = @{
         NoTransaction = 'Cannot use transaction. No transaction has been started.'
         NoDisk = "No MSFT_PhysicalDisk objects found with property '{0}' equal to '{1}'.  Verify the value of the property and retry."
         NotRecorded = 'The recording holds no answer for {0}.'
+        OperationTimeout = 'The WS-Management service cannot complete the operation within the time specified in OperationTimeout.'
         WinRMUnreachable = 'The client cannot connect to the destination specified in the request. Verify that the service on the destination is running and is accepting requests. Consult the logs and documentation for the WS-Management service running on the destination, most commonly IIS or WinRM. If the destination is the WinRM service, run the following command on the destination to analyze and configure the WinRM service: "winrm quickconfig".'
     }
     fr = @{
@@ -135,6 +139,7 @@ $script:Texts = @{
         NoTransaction = "Impossible d’utiliser la transaction. Aucune transaction n’a été démarrée."
         NoDisk = "Aucun objet MSFT_PhysicalDisk trouvé avec la propriété « {0} » égale à « {1} ». Vérifiez la valeur de la propriété et réessayez."
         NotRecorded = "L’enregistrement ne contient aucune réponse pour {0}."
+        OperationTimeout = "Le service WS-Management ne peut pas effectuer l’opération dans le délai spécifié dans OperationTimeout."
         WinRMUnreachable = "Le client ne peut pas se connecter à la destination spécifiée dans la requête. Vérifiez que le service sur la destination est en cours d’exécution et accepte les requêtes. Consultez les journaux et la documentation du service WS-Management exécuté sur la destination, le plus souvent IIS ou WinRM. Si la destination est le service WinRM, exécutez la commande suivante sur la destination pour analyser et configurer le service WinRM : « winrm quickconfig »."
     }
 }
@@ -212,6 +217,7 @@ function New-CimFailure([string]$Text, [string]$HResult, [string]$Argument) {
 # with others).
 function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile) {
     $machine = @{ Cim = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer); Events = @()
+        Seconds = [System.Collections.Generic.Dictionary[string, double]]::new([VelarinFakes.WindowsNames]::Comparer)
         Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo
         Environment = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer)
     }
@@ -224,6 +230,9 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
         $answer = $Recording.Cim[$recorded]
         if (Test-Failure $answer) { $machine.Cim[$key] = $answer; continue }
         $machine.Cim[$key] = @(foreach ($values in $answer) { New-Instance $key $values })
+    }
+    if ($Recording.Seconds) {
+        foreach ($recorded in $Recording.Seconds.Keys) { $machine.Seconds[(Get-DocumentedKey $recorded)] = [double]$Recording.Seconds[$recorded] }
     }
     if (Test-Failure $Recording.Events) { $machine.Events = $Recording.Events }
     else { $machine.Events = @(foreach ($values in $Recording.Events) { New-Instance 'EventLogRecord' $values }) }

@@ -119,16 +119,16 @@ void BacklightHandlers::refresh_backlight_state() {
         window->set(main_window::backlight_level_text, context_.text(TextEntry::BacklightReading));
         window->set(main_window::backlight_note, context_.text(TextEntry::BacklightDetecting));
     }
-    context_.devices.keyboard.run([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
-                                  [this](hal::HalResult<hal::KeyboardState> read) {
-                                      if (context_.main_window.live() == nullptr) return;
-                                      show_state(read);
-                                  });
+    context_.on_keyboard([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
+                         [this](hal::HalResult<hal::KeyboardState> read) {
+                             if (context_.main_window.live() == nullptr) return;
+                             show_state(read);
+                         });
 }
 
 void BacklightHandlers::write_backlight_level(std::uint8_t level) {
     if (context_.main_window.live() == nullptr) return;
-    context_.devices.keyboard.run(
+    context_.on_keyboard(
         [level](hal::SystemProbe& probe) { return probe.keyboard_write(level); },
         [this, level](hal::HalResult<hal::KeyboardState> written) {
             const std::string detail = "niveau " + std::to_string(level);

@@ -32,14 +32,14 @@ void ExportHandlers::save_health_report() {
         input.battery_presence = status->battery;
     }
     // The Downloads folder is asked of a tool: written off the interface thread.
-    HandlerSystem& system = context_.system;
     MainWindowTarget& target = context_.main_window;
-    context_.scheduler.in_background(
-        [input = std::move(input), english = context_.english, &table = context_.table, &system] {
+    context_.off_window.run(
+        Lane::Own,
+        [input = std::move(input), english = context_.english, &table = context_.table, system = context_.system] {
             return ui::save_health_report(
                 input, english, table,
-                [&system](std::string_view html) { return system.write_health_report_file(html); },
-                [&system](const std::filesystem::path& path) { return system.open_file(path); });
+                [&system](std::string_view html) { return system->write_health_report_file(html); },
+                [&system](const std::filesystem::path& path) { return system->open_file(path); });
         },
         [&target](const std::string& status) {
             if (MainWindowSink* live = target.live()) live->set(main_window::health_report_status, status);
@@ -69,13 +69,13 @@ void ExportHandlers::copy_diagnostics() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
     // The clipboard tool runs off the interface thread.
-    HandlerSystem& system = context_.system;
     MainWindowTarget& target = context_.main_window;
-    context_.scheduler.in_background(
+    context_.off_window.run(
+        Lane::Own,
         [text = diagnostics_text_lines(inputs_.diagnostics_rows), rows = inputs_.diagnostics_rows.size(),
          copied_text = std::string(context_.text(TextEntry::DiagnosticsCopied)),
-         failed_text = std::string(context_.text(TextEntry::CopyFailed)), &system] {
-            const auto copied = system.copy_to_clipboard(text);
+         failed_text = std::string(context_.text(TextEntry::CopyFailed)), system = context_.system] {
+            const auto copied = system->copy_to_clipboard(text);
             return copied ? fill_placeholder(copied_text, std::to_string(rows))
                           : fill_placeholder(failed_text, copied.error());
         },

@@ -11,6 +11,8 @@
 namespace velarin::ui {
 namespace {
 constexpr std::string_view kCatalogNotLoaded = "catalogue BIOS non chargé au démarrage";
+// The reading threads have not read the temperature yet (the program's first second).
+constexpr std::string_view kNoReadingYet = "ressource non disponible : pas encore de lecture";
 
 // The status word of each status: available, not supported on this model, blocked by BIOS or driver.
 constexpr std::array kStatusWords = {TextEntry::Available, TextEntry::NotSupportedOnModel,
@@ -130,6 +132,9 @@ void run_interface_detection(const HandlerContext& context, const DetectionInput
     if (context.main_window.live() == nullptr) return;
     auto probes = std::make_shared<InterfaceProbes>(probes_without_devices(inputs));
     const auto show = [&context, probes] {
+        // The temperature the reading threads read last: nothing is read here.
+        const auto temperature = context.processor_temperature ? context.processor_temperature() : std::nullopt;
+        probes->temperature = temperature.value_or(std::unexpected(std::string(kNoReadingYet)));
         auto rows = compatibility_rows_to_model(build_compatibility_rows(*probes, context.table), context.table);
         context.main_window.set_compatibility_rows(rows);
         if (MainWindowSink* window = context.main_window.live()) window->set(main_window::compatibility_status, "");
@@ -139,7 +144,7 @@ void run_interface_detection(const HandlerContext& context, const DetectionInput
         bool clipboard_tool = false;
     };
     const auto plan_and_clipboard = [&context, probes, show] {
-        context.devices.plans.run(
+        context.on_plans(
             [](HandlerSystem& system) {
                 return PlanAndClipboard{system.active_power_plan(), system.clipboard_tool_present()};
             },
@@ -149,18 +154,11 @@ void run_interface_detection(const HandlerContext& context, const DetectionInput
                 show();
             });
     };
-    const auto temperature = [&context, probes, plan_and_clipboard] {
-        context.devices.temperature.run([](HandlerSystem& system) { return system.read_cpu_temperature(); },
-                                        [probes, plan_and_clipboard](hal::HalResult<double> read) {
-                                            probes->temperature = text_outcome(read);
-                                            plan_and_clipboard();
-                                        });
-    };
-    context.devices.keyboard.run([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
-                                 [probes, temperature](hal::HalResult<hal::KeyboardState> read) {
-                                     probes->keyboard = text_outcome(read);
-                                     temperature();
-                                 });
+    context.on_keyboard([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
+                        [probes, plan_and_clipboard](hal::HalResult<hal::KeyboardState> read) {
+                            probes->keyboard = text_outcome(read);
+                            plan_and_clipboard();
+                        });
 }
 
 }  // namespace velarin::ui

@@ -1,6 +1,7 @@
 #include "velarin/ui/handlers/page_selection.hpp"
 
 #include "velarin/ui/handlers/power_plans.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/sections/report_sections.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
@@ -26,22 +27,28 @@ void PageSelection::page_selected(std::int32_t index) {
     }
 }
 
-// The temperature is read off the window's thread; the section is rebuilt with it when it comes
-// (the window showing the last one meanwhile).
+// The section is rebuilt with the temperature the reading threads read last (they read it each
+// second): nothing is read here. Before their first reading the section stays as it is.
 void PageSelection::thermal_page() {
-    context_.devices.temperature.run([](HandlerSystem& system) { return system.read_cpu_temperature(); },
-                                     [this](hal::HalResult<double> read) {
-                                         const TemperatureReading temperature = temperature_reading(read);
-                                         std::vector<PageSection> model;
-                                         {
-                                             auto sections = page_sections_.borrow();
-                                             replace_thermal_section(*sections, context_.table, startup_report_,
-                                                                     temperature);
-                                             model.assign(sections->begin(), sections->end());
-                                         }
-                                         if (context_.main_window.live() != nullptr)
-                                             context_.main_window.set_source_rows(model);
-                                     });
+    const auto temperature = context_.processor_temperature ? context_.processor_temperature() : std::nullopt;
+    if (!temperature) return;
+    std::vector<PageSection> model;
+    {
+        auto sections = page_sections_.borrow();
+        replace_thermal_section(*sections, context_.table, startup_report_, *temperature);
+        model.assign(sections->begin(), sections->end());
+    }
+    if (context_.main_window.live() != nullptr) context_.main_window.set_source_rows(model);
+}
+
+std::optional<TemperatureReading> newest_processor_temperature(const ThermalHistory& history, const TextTable& table) {
+    if (!history.samples.empty()) {
+        const MonitorSample& newest = history.samples.back().sample;
+        if (newest.temperature_c && !newest.temperature_from_report) return *newest.temperature_c;
+    }
+    std::string why = temperature_note(history, table);
+    if (why.empty()) return std::nullopt;
+    return std::unexpected(std::move(why));
 }
 
 void PageSelection::devices_page() {

@@ -32,14 +32,14 @@ PlanName plan_display_name(std::string_view guid, const TextTable& table) {
 }
 
 void refresh_power_plan(const HandlerContext& context, const Cell<std::string>& active_plan_label) {
-    context.devices.plans.run([](HandlerSystem& system) { return system.active_power_plan(); },
-                              [&context, label = active_plan_label](hal::HalResult<std::string> active) {
-                                  if (MainWindowSink* window = context.main_window.live()) {
-                                      show_power_plan(*window, context.table, active, label);
-                                  } else if (active) {
-                                      label.set(plan_display_name(*active, context.table).name);
-                                  }
-                              });
+    context.on_plans([](HandlerSystem& system) { return system.active_power_plan(); },
+                     [&context, label = active_plan_label](hal::HalResult<std::string> active) {
+                         if (MainWindowSink* window = context.main_window.live()) {
+                             show_power_plan(*window, context.table, active, label);
+                         } else if (active) {
+                             label.set(plan_display_name(*active, context.table).name);
+                         }
+                     });
 }
 
 void show_power_plan(MainWindowSink& window, const TextTable& table, const hal::HalResult<std::string>& active,
@@ -62,7 +62,7 @@ void PlanHandlers::user_chose_plan() {
     state->remembered_plan.reset();
     state->restore_failing = false;
     state->held_off = true;
-    publish_plan(context_.plan_to_put_back, *state);
+    publish_plan(*context_.plan_to_put_back, *state);
 }
 
 void PlanHandlers::apply_usage_mode(std::int32_t index) {
@@ -83,7 +83,7 @@ void PlanHandlers::apply_usage_mode(std::int32_t index) {
                                               JournalResult::not_applied(std::string(kReadOnlyReason))));
         return;
     }
-    context_.devices.plans.run(
+    context_.on_plans(
         [guid = plan->guid](HandlerSystem& system) { return system.set_power_plan(guid); },
         [this, show_status, plan, label, detail](hal::HalResult<void> switched) {
             if (switched) {
@@ -117,22 +117,21 @@ void PlanHandlers::apply_power_profile(std::int32_t index) {
         return;
     }
     const std::string detail = "profil " + std::string(plan->journal_name);
-    context_.devices.plans.run(
-        [guid = plan->guid](HandlerSystem& system) { return system.set_power_plan(guid); },
-        [this, show_status, plan, detail](hal::HalResult<void> switched) {
-            if (switched) {
-                active_plan_label_.set(std::string(context_.text(plan->label_entry)));
-                user_chose_plan();
-                show_status(kProductName,
-                            context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::ok()));
-                return;
-            }
-            const std::string message = error_text(switched.error());
-            context_.warn("profil de performance non appliqué : " + message);
-            show_status(
-                context_.text(TextEntry::TrayNotApplied),
-                context_.journal().record(JournalActor::User, kSubject, detail, JournalResult::failed(message)));
-        });
+    context_.on_plans([guid = plan->guid](HandlerSystem& system) { return system.set_power_plan(guid); },
+                      [this, show_status, plan, detail](hal::HalResult<void> switched) {
+                          if (switched) {
+                              active_plan_label_.set(std::string(context_.text(plan->label_entry)));
+                              user_chose_plan();
+                              show_status(kProductName, context_.journal().record(JournalActor::User, kSubject, detail,
+                                                                                  JournalResult::ok()));
+                              return;
+                          }
+                          const std::string message = error_text(switched.error());
+                          context_.warn("profil de performance non appliqué : " + message);
+                          show_status(context_.text(TextEntry::TrayNotApplied),
+                                      context_.journal().record(JournalActor::User, kSubject, detail,
+                                                                JournalResult::failed(message)));
+                      });
 }
 
 }  // namespace velarin::ui

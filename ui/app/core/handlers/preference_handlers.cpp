@@ -53,7 +53,7 @@ void PreferenceHandlers::start_with_windows_changed(bool on) {
     const ChangeJournal journal = context_.journal();
     const std::string detail = activation_detail(on);
     const auto put_back = [this] {
-        const bool real = context_.system.autostart_enabled();
+        const bool real = context_.system->autostart_enabled();
         if (auto* window = context_.main_window.live()) window->set(main_window::start_with_windows, real);
     };
     if (context_.read_only) {
@@ -69,7 +69,7 @@ void PreferenceHandlers::start_with_windows_changed(bool on) {
         put_back();
         return;
     }
-    if (const auto written = context_.system.set_autostart(*context_.executable, on); !written) {
+    if (const auto written = context_.system->set_autostart(*context_.executable, on); !written) {
         context_.warn("préférence démarrage Windows non appliquée : " + written.error());
         journal.record(JournalActor::User, kAutostartSubject, detail, JournalResult::failed(written.error()));
         put_back();

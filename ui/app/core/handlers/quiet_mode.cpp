@@ -24,7 +24,7 @@ void publish_plan(PlanToPutBack& published, const QuietModeState& state) {
     published.with([&](std::optional<std::string>& plan) { plan = state.remembered_plan; });
 }
 
-void QuietMode::publish() { publish_plan(context_.plan_to_put_back, state_.get()); }
+void QuietMode::publish() { publish_plan(*context_.plan_to_put_back, state_.get()); }
 
 void QuietMode::tick() {
     if (context_.read_only || busy_) return;
@@ -60,10 +60,15 @@ struct SaverSwitch {
 
 void QuietMode::switch_to_power_saver() {
     busy_ = true;
-    context_.devices.plans.run(
-        [](HandlerSystem& system) {
+    // The plan replaced is kept for the end as soon as the switch is made: an end that comes
+    // before the window's thread has the answer puts it back all the same.
+    context_.on_plans(
+        [published = context_.plan_to_put_back](HandlerSystem& system) {
             SaverSwitch done{system.active_power_plan(), std::nullopt};
             if (done.active) done.switched = system.set_power_plan(hal::kPowerSaverPlan);
+            if (done.switched && *done.switched) {
+                published->with([&](std::optional<std::string>& plan) { plan = *done.active; });
+            }
             return done;
         },
         [this](SaverSwitch done) {
@@ -87,7 +92,7 @@ void QuietMode::switch_to_power_saver() {
             }
             state->switch_failing = false;
             state->remembered_plan = *done.active;
-            publish_plan(context_.plan_to_put_back, *state);
+            publish_plan(*context_.plan_to_put_back, *state);
             active_plan_label_.set(std::string(context_.text(TextEntry::EcoModeLabel)));
             context_.journal().record(JournalActor::Velarin, kSubject, kSwitchDetail, JournalResult::ok());
         });
@@ -95,7 +100,7 @@ void QuietMode::switch_to_power_saver() {
 
 void QuietMode::restore(const std::string& guid) {
     busy_ = true;
-    context_.devices.plans.run(
+    context_.on_plans(
         [guid](HandlerSystem& system) { return system.set_power_plan(guid); },
         [this, guid](hal::HalResult<void> switched) {
             busy_ = false;
@@ -113,7 +118,7 @@ void QuietMode::restore(const std::string& guid) {
             state->restore_failing = false;
             // The user may have chosen a plan meanwhile: that one stands, this one was put back.
             if (state->remembered_plan == guid) state->remembered_plan.reset();
-            publish_plan(context_.plan_to_put_back, *state);
+            publish_plan(*context_.plan_to_put_back, *state);
             active_plan_label_.set(plan_display_name(guid, context_.table).name);
             context_.journal().record(JournalActor::Velarin, kSubject, restored_detail(guid), JournalResult::ok());
         });

@@ -37,11 +37,11 @@ void ResetEverything::reset_backlight() {
     if (window != nullptr && !window->get(main_window::backlight_available) && !backlight_.detected()) {
         // The Devices page has not been opened yet: the interface is read now, and shown as that
         // page would show it.
-        context_.devices.keyboard.run([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
-                                      [this](hal::HalResult<hal::KeyboardState> read) {
-                                          backlight_.show_state(read);
-                                          turn_backlight_off();
-                                      });
+        context_.on_keyboard([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
+                             [this](hal::HalResult<hal::KeyboardState> read) {
+                                 backlight_.show_state(read);
+                                 turn_backlight_off();
+                             });
         return;
     }
     turn_backlight_off();
@@ -56,7 +56,7 @@ void ResetEverything::turn_backlight_off() {
         restore_plan();
         return;
     }
-    context_.devices.keyboard.run(
+    context_.on_keyboard(
         [](hal::SystemProbe& probe) { return probe.keyboard_write(0); },
         [this](hal::HalResult<hal::KeyboardState> written) {
             const ChangeJournal journal = context_.journal();
@@ -82,30 +82,29 @@ void ResetEverything::restore_plan() {
         finish();
         return;
     }
-    context_.devices.plans.run(
-        [guid = *remembered](HandlerSystem& system) { return system.set_power_plan(guid); },
-        [this, guid = *remembered](hal::HalResult<void> switched) {
-            const ChangeJournal journal = context_.journal();
-            const std::string detail = "retour au plan " + guid;
-            if (!switched) {
-                // The plan stays remembered: quiet mode tries again on its next tick.
-                ++counts_.skipped;
-                counts_.note(journal.record(JournalActor::User, kPlanSubject, detail,
-                                            JournalResult::failed(error_text(switched.error()))));
-                finish();
-                return;
-            }
-            {
-                auto state = quiet_mode_.borrow();
-                if (state->remembered_plan == guid) state->remembered_plan.reset();
-                state->restore_failing = false;
-                publish_plan(context_.plan_to_put_back, *state);
-            }
-            ++counts_.applied;
-            counts_.note(journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok()));
-            if (context_.main_window.live() != nullptr) refresh_power_plan(context_, active_plan_label_);
-            finish();
-        });
+    context_.on_plans([guid = *remembered](HandlerSystem& system) { return system.set_power_plan(guid); },
+                      [this, guid = *remembered](hal::HalResult<void> switched) {
+                          const ChangeJournal journal = context_.journal();
+                          const std::string detail = "retour au plan " + guid;
+                          if (!switched) {
+                              // The plan stays remembered: quiet mode tries again on its next tick.
+                              ++counts_.skipped;
+                              counts_.note(journal.record(JournalActor::User, kPlanSubject, detail,
+                                                          JournalResult::failed(error_text(switched.error()))));
+                              finish();
+                              return;
+                          }
+                          {
+                              auto state = quiet_mode_.borrow();
+                              if (state->remembered_plan == guid) state->remembered_plan.reset();
+                              state->restore_failing = false;
+                              publish_plan(*context_.plan_to_put_back, *state);
+                          }
+                          ++counts_.applied;
+                          counts_.note(journal.record(JournalActor::User, kPlanSubject, detail, JournalResult::ok()));
+                          if (context_.main_window.live() != nullptr) refresh_power_plan(context_, active_plan_label_);
+                          finish();
+                      });
 }
 
 void ResetEverything::finish() {
@@ -140,7 +139,7 @@ void ResetEverything::finish() {
 
 void ResetEverything::remove_autostart(Counts& counts) {
     const ChangeJournal journal = context_.journal();
-    if (!context_.system.autostart_enabled()) {
+    if (!context_.system->autostart_enabled()) {
         ++counts.skipped;
         counts.note(journal.record(JournalActor::User, kAutostartSubject, "entrée Run",
                                    JournalResult::not_applied("déjà absente")));
@@ -148,7 +147,7 @@ void ResetEverything::remove_autostart(Counts& counts) {
     }
     IoResult<void> removed = std::unexpected(std::string("chemin de l'exécutable inconnu"));
     if (context_.executable && !context_.executable->empty()) {
-        removed = context_.system.set_autostart(*context_.executable, false);
+        removed = context_.system->set_autostart(*context_.executable, false);
     }
     if (!removed) {
         ++counts.skipped;
@@ -162,7 +161,7 @@ void ResetEverything::remove_autostart(Counts& counts) {
 
 Preferences ResetEverything::write_default_preferences(Counts& counts) {
     Preferences defaults;
-    defaults.start_with_windows = context_.system.autostart_enabled();
+    defaults.start_with_windows = context_.system->autostart_enabled();
     const auto saved = save_preferences(defaults, context_.config_folder);
     if (saved) {
         ++counts.applied;

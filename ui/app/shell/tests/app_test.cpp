@@ -743,7 +743,8 @@ TEST_F(AppTest, BackgroundWorkRunsOffTheInterfaceThreadAndItsOutcomeComesBack) {
     std::optional<std::string> outcome;
     std::thread::id done_thread;
     QEventLoop loop;
-    app->scheduler().in_background(
+    app->off_window().run(
+        Lane::Own,
         [work_thread] {
             *work_thread = std::this_thread::get_id();
             return std::string("fait");
@@ -768,7 +769,8 @@ TEST_F(AppTest, TheEndEndsTheChildrenThatWorkWaitsFor) {
     auto finished = std::make_shared<Gate>();
     auto result = std::make_shared<std::optional<hal::ProcessError>>();
     bool done_called = false;
-    app->scheduler().in_background(
+    app->off_window().run(
+        Lane::Own,
         [running, finished, result] {
             const std::vector<std::string> arguments = {"-c", "sleep 300 & echo started; wait"};
             hal::ProcessOptions options;

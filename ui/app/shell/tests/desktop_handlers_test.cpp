@@ -35,9 +35,11 @@ protected:
         services.probe = probe;
         services.system = system;
         // The monitoring threads read the sample machine on a clock that stands still.
-        services.monitor = {
-            std::make_shared<hal::LinuxProbe>(kSampleMachine), std::make_shared<hal::LinuxProbe>(kSampleMachine),
-            std::make_shared<testing::ScriptedSensors>(), nullptr, std::make_shared<testing::DrivenClock>()};
+        sensors = std::make_shared<testing::ScriptedSensors>();
+        sensors->temperatures = {48.0};
+        services.monitor = {std::make_shared<hal::LinuxProbe>(kSampleMachine),
+                            std::make_shared<hal::LinuxProbe>(kSampleMachine), sensors, nullptr,
+                            std::make_shared<testing::DrivenClock>()};
         services.read_identity = [] { return hal::read_identity(hal::LinuxFirmwareSource(kSampleMachine)); };
         services.config_folder = config;
         services.executable = std::filesystem::path("/opt/velarin/velarin-ui");
@@ -60,6 +62,7 @@ protected:
     std::filesystem::path config = folder.path() / "Velarin";
     std::shared_ptr<ScriptedProbe> probe;
     std::shared_ptr<ScriptedSystem> system;
+    std::shared_ptr<testing::ScriptedSensors> sensors;
     std::vector<std::string> warnings;
 };
 
@@ -126,13 +129,13 @@ TEST_F(DesktopHandlersTest, PageSelection) {
         auto app = start(read_only);
         PageSectionModel& sections = *app->main_window().source_rows();
         ASSERT_EQ(sections.count(), 12) << "built at start";
-        system->temperature = 48.0;
+        // The temperature the reading threads read (48 °C; the start-up's own read gave 45.04).
+        ASSERT_TRUE(wait_for([&] { return !app->thermal_history.borrow()->samples.empty(); }));
         QMetaObject::invokeMethod(&window(*app), "page_selected", Q_ARG(int, 4));
-        // Read off the window's thread: the section follows when the reading comes.
-        EXPECT_TRUE(wait_for([&] {
-            return sections.rows_of(4)->count() > 0 &&
-                   sections.rows_of(4)->at(0).value.startsWith(QStringLiteral("48"));
-        })) << "the new reading";
+        ASSERT_GT(sections.rows_of(4)->count(), 0);
+        EXPECT_TRUE(sections.rows_of(4)->at(0).value.startsWith(QStringLiteral("48")))
+            << sections.rows_of(4)->at(0).value.toStdString();
+        EXPECT_EQ(system->temperature_reads, 1) << "the start-up's read alone";
 
         QMetaObject::invokeMethod(&window(*app), "page_selected", Q_ARG(int, 11));
         EXPECT_EQ(text(*app, "compatibility_status"), entry(TextEntry::DetectingInterfaces));

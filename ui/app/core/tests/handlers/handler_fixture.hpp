@@ -1,8 +1,8 @@
 // The handlers' world in a test: a scripted machine (probe and system operations) reached through
-// the devices' queues, the three windows as recording fakes that can be taken away, a scheduler
-// whose deferred actions and background work run when the test says (run_background: the
-// devices' answers), a configuration folder of its own and a fixed clock. Everything a handler
-// writes to a window or asks of the overlay goes into one ordered event list.
+// the off-window service, the three windows as recording fakes that can be taken away, a scheduler
+// whose deferred actions, and whose threads for the service with their answers, run when the test
+// says (run_background: the devices' answers), a configuration folder of its own and a fixed clock. Everything a
+// handler writes to a window or asks of the overlay goes into one ordered event list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -192,7 +192,10 @@ public:
         active_plan = std::string(guid);
         return {};
     }
-    hal::HalResult<double> read_cpu_temperature() override { return temperature; }
+    hal::HalResult<double> read_cpu_temperature() override {
+        ++temperature_reads;
+        return temperature;
+    }
     bool autostart_enabled() override { return autostart; }
     IoResult<void> set_autostart(const std::filesystem::path& executable, bool enable) override {
         autostart_requests.push_back({executable, enable});
@@ -223,6 +226,7 @@ public:
     std::optional<hal::HalError> plan_switch_failure;
     std::vector<std::string> plan_switches;
     hal::HalResult<double> temperature = 45.04;
+    int temperature_reads = 0;
     bool autostart = false;
     std::optional<std::string> autostart_failure;
     struct AutostartRequest {
@@ -240,23 +244,45 @@ public:
     std::optional<std::string> open_failure;
 };
 
-// Deferred actions kept until the test runs them, earliest first; background work kept until
-// the test runs it.
-class ManualScheduler final : public Scheduler {
+// Deferred actions kept until the test runs them, earliest first; the off-window service's
+// threads (their bodies) and what they post back to the window's thread kept until the test runs
+// them.
+class ManualScheduler final : public Scheduler, public WindowPost {
 public:
     void after(std::chrono::milliseconds delay, std::function<void()> action) override {
         pending.push_back({now + delay, std::move(action)});
         std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
     }
-    void in_background(std::function<std::string()> work, std::function<void(std::string)> done) override {
-        background.push_back({std::move(work), std::move(done)});
+    bool post(std::function<void()> action) override {
+        if (cut) return false;
+        posted.push_back(std::move(action));
+        return true;
     }
-    // Runs the waiting background work in order, each followed by its outcome.
+    void cut_off() override {
+        cut = true;
+        posted.clear();
+    }
+    bool cut_off_already() const override { return cut; }
+    // The service's threads: each body kept, to run when the test says.
+    ThreadStart threads() {
+        return [this](std::function<void()> body) {
+            background.push_back(std::move(body));
+            return std::optional<WorkerThread>(WorkerThread());
+        };
+    }
+    // Runs the threads' bodies in order, then what they posted, until nothing is left.
     void run_background() {
-        while (!background.empty()) {
-            Work next = std::move(background.front());
-            background.pop_front();
-            next.done(next.work());
+        while (!background.empty() || !posted.empty()) {
+            while (!background.empty()) {
+                auto body = std::move(background.front());
+                background.pop_front();
+                body();
+            }
+            while (!posted.empty()) {
+                auto answer = std::move(posted.front());
+                posted.pop_front();
+                answer();
+            }
         }
     }
     // Runs every action due within `elapsed` from now, in order.
@@ -280,14 +306,18 @@ public:
         std::chrono::milliseconds due;
         std::function<void()> action;
     };
-    struct Work {
-        std::function<std::string()> work;
-        std::function<void(std::string)> done;
-    };
     std::chrono::milliseconds now{0};
     std::deque<Pending> pending;
-    std::deque<Work> background;
+    std::deque<std::function<void()>> background;
+    std::deque<std::function<void()>> posted;
+    bool cut = false;
 };
+
+// Owned by the test: a shared pointer that deletes nothing.
+template <class T>
+std::shared_ptr<T> unowned(T& object) {
+    return std::shared_ptr<T>(&object, [](T*) {});
+}
 
 // 2024-02-29T12:00:00Z.
 inline constexpr std::uint64_t kTestTime = 1709208000;
@@ -298,9 +328,10 @@ protected:
         return HandlerContext{.table = text_table(english),
                               .english = english,
                               .read_only = read_only,
-                              .probe = probe,
-                              .system = system,
+                              .probe = unowned<hal::SystemProbe>(probe),
+                              .system = unowned<HandlerSystem>(system),
                               .scheduler = scheduler,
+                              .off_window = off_window,
                               .config_folder = config,
                               .executable = executable,
                               .unix_now = [] { return kTestTime; },
@@ -308,12 +339,12 @@ protected:
                               .main_window = window,
                               .overlay = overlay,
                               .tray = tray,
-                              .devices = devices,
                               .power_status = [this]() -> std::optional<hal::PowerStatus> {
                                   if (!probe.power) return std::nullopt;
                                   return *probe.power;
                               },
-                              .plan_to_put_back = plan_to_put_back};
+                              .processor_temperature = [this] { return newest_temperature; },
+                              .plan_to_put_back = unowned(plan_to_put_back)};
     }
 
     // The journal's lines, each without its time stamp (checked to be the test's time).
@@ -336,9 +367,9 @@ protected:
     ScriptedProbe probe;
     ScriptedSystem system;
     ManualScheduler scheduler;
-    // The devices' queues over the scripted machine (owned by the test: no deleter).
-    DeviceQueues devices{scheduler, std::shared_ptr<hal::SystemProbe>(&probe, [](hal::SystemProbe*) {}),
-                         std::shared_ptr<HandlerSystem>(&system, [](HandlerSystem*) {})};
+    OffWindow off_window{unowned<WindowPost>(scheduler), scheduler.threads()};
+    // The reading threads' newest processor temperature.
+    std::optional<TemperatureReading> newest_temperature = 45.04;
     PlanToPutBack plan_to_put_back;
     FakeMainWindow window{events};
     FakeOverlay overlay{events};

@@ -118,7 +118,8 @@ class DetectionTest : public test::HandlerTest {};
 TEST_F(DetectionTest, TheProbesFillTheMatrixAndEmptyTheStatus) {
     const HandlerContext ctx = context(false, true);
     probe.keyboard = std::unexpected(hal::HalError::unavailable("aucune interface"));
-    system.temperature = std::unexpected(hal::HalError::access_denied("PawnIO sans droits"));
+    // The reading threads' reason for having no temperature, as they gave it.
+    newest_temperature = std::unexpected(std::string("accès refusé : PawnIO sans droits"));
     system.clipboard_tool = false;
     window.properties.start_with(main_window::compatibility_status, "Detecting interfaces…");
     DetectionInputs inputs{.cpu_name = "Intel(R) Core(TM) i5-6300U", .mtm = "20F6CTO1WW", .model = "ThinkPad X260"};
@@ -134,6 +135,13 @@ TEST_F(DetectionTest, TheProbesFillTheMatrixAndEmptyTheStatus) {
     EXPECT_EQ(rows[6].detail, "catalogue BIOS non chargé au démarrage");
     EXPECT_EQ(rows[8].status, "Not supported on this model");
     EXPECT_EQ(window.properties.written(main_window::compatibility_status), "");
+    EXPECT_TRUE(system.temperature_reads == 0) << "the temperature is the reading threads'";
+
+    // Before the reading threads' first second, the row says so.
+    newest_temperature = std::nullopt;
+    run_interface_detection(ctx, inputs);
+    scheduler.run_background();
+    EXPECT_EQ((*window.compatibility_rows)[1].detail, "ressource non disponible : pas encore de lecture");
 }
 
 TEST_F(DetectionTest, TheCatalogueIsLookedUpByTypeModelAndModel) {

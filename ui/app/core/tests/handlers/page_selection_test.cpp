@@ -51,27 +51,52 @@ TEST_F(PageSelectionTest, PerformageReadsThePlanAgain) {
     EXPECT_EQ(label.get(), "Éco");
 }
 
-TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheNewReading) {
+// The temperature the reading threads read last, at once: no second reader.
+TEST_F(PageSelectionTest, ThermalRebuildsItsSectionWithTheReadingThreadsTemperature) {
     const HandlerContext ctx = context(false, true);
     PageSelection pages = make(ctx);
-    system.temperature = 47.5;
+    newest_temperature = 47.5;
     pages.page_selected(4);
-    EXPECT_FALSE(window.source_rows) << "the section as it was until the reading comes";
-    scheduler.run_background();
+    EXPECT_TRUE(scheduler.background.empty()) << "nothing read for the selection";
+    EXPECT_EQ(system.temperature_reads, 0);
     ASSERT_TRUE(window.source_rows);
     ASSERT_EQ(window.source_rows->size(), kPageCount);
     const PageSection rebuilt = thermal_section(english_texts(), report, 47.5);
     EXPECT_EQ((*window.source_rows)[4], rebuilt);
     EXPECT_EQ((*window.source_rows)[3].note, "page 3") << "the other sections stay";
 
-    // A failed reading still rebuilds, with its text; without a window the cell still changes.
-    system.temperature = std::unexpected(hal::HalError::unavailable("capteur absent"));
+    // Their reason when they have none; without a window the cell still changes.
+    newest_temperature = std::unexpected(std::string("ressource non disponible : capteur absent"));
     window.gone = true;
     pages.page_selected(4);
-    scheduler.run_background();
     EXPECT_EQ(page_sections.get()[4],
               thermal_section(english_texts(), report,
                               std::unexpected(std::string("ressource non disponible : capteur absent"))));
+
+    // Before their first reading the section stays as it was.
+    newest_temperature = std::nullopt;
+    page_sections.borrow()->at(4).note = "kept";
+    pages.page_selected(4);
+    EXPECT_EQ(page_sections.get()[4].note, "kept");
+}
+
+// What the reading threads' history gives the selection: the processor's own reading, or why
+// there is none (a reading filled in from the thermal zones is not the processor's).
+TEST(NewestProcessorTemperature, TheNewestSecondsReadingOrItsReason) {
+    const TextTable& table = english_texts();
+    ThermalHistory history;
+    EXPECT_FALSE(newest_processor_temperature(history, table).has_value()) << "before the first second";
+    history.samples.push_back({MonitorSample{.temperature_c = 48.5}, 1});
+    history.received_s = 1;
+    EXPECT_EQ(newest_processor_temperature(history, table), TemperatureReading(48.5));
+    history.samples.push_back({MonitorSample{.temperature_c = 40.0, .temperature_from_report = true}, 2});
+    history.temperature_failure = "ressource non disponible : capteur absent";
+    EXPECT_EQ(newest_processor_temperature(history, table),
+              TemperatureReading(std::unexpected(std::string("ressource non disponible : capteur absent"))));
+    history.samples.push_back({MonitorSample{}, 3, true});
+    history.temperature_failure = "no reading for 2 s";
+    EXPECT_EQ(newest_processor_temperature(history, table),
+              TemperatureReading(std::unexpected(std::string("no reading for 2 s"))));
 }
 
 TEST_F(PageSelectionTest, DevicesReadsTheBacklightOnItsFirstVisitOnly) {
@@ -99,8 +124,8 @@ TEST_F(PageSelectionTest, AFirstVisitWithoutWindowStillCounts) {
     EXPECT_EQ(probe.reads, 0);
 }
 
-// The working text at once; the probes off the window's thread, each on its device (the keyboard,
-// the temperature, the plan), the matrix once the last has answered.
+// The working text at once; the probes off the window's thread, each in its device's lane (the
+// keyboard, then the plan), the matrix once the last has answered.
 TEST_F(PageSelectionTest, DiagnosticsDetectsOffTheWindowsThreadAfterItsWorkingText) {
     const HandlerContext ctx = context(false, true);
     PageSelection pages = make(ctx);

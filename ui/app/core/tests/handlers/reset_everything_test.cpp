@@ -107,9 +107,10 @@ TEST_F(ResetTest, TheBacklightIsDetectedWhenTheDevicesPageHasNotReadIt) {
         probe.writes.clear();
         test::FakeMainWindow fresh_window{events};
         const HandlerContext ctx{.table = text_table(true),
-                                 .probe = probe,
-                                 .system = system,
+                                 .probe = test::unowned<hal::SystemProbe>(probe),
+                                 .system = test::unowned<HandlerSystem>(system),
                                  .scheduler = scheduler,
+                                 .off_window = off_window,
                                  .config_folder = config,
                                  .executable = executable,
                                  .unix_now = [] { return test::kTestTime; },
@@ -117,8 +118,7 @@ TEST_F(ResetTest, TheBacklightIsDetectedWhenTheDevicesPageHasNotReadIt) {
                                  .main_window = fresh_window,
                                  .overlay = overlay,
                                  .tray = tray,
-                                 .devices = devices,
-                                 .plan_to_put_back = plan_to_put_back};
+                                 .plan_to_put_back = test::unowned(plan_to_put_back)};
         BacklightHandlers backlight(ctx);
         if (c.devices_page_read_it) {
             backlight.refresh_backlight_state();

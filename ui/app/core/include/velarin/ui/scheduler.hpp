@@ -1,13 +1,11 @@
 // Actions that run a little later on the user-interface thread, so that a working text is drawn
-// before a slow step (the keyboard backlight write and read, the interface detection), and work
-// that waits on a child program (a tool with its own time limit), run off the user-interface
-// thread with its outcome brought back to it. The shell implements it with the toolkit's
-// single-shot timers and worker threads; tests run the actions when they choose.
+// before a slow step (the keyboard backlight write and read, the interface detection). The shell
+// implements it with the toolkit's single-shot timers; tests run the actions when they choose.
+// Work off that thread goes through the off-window service (threads/off_window.hpp).
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <string>
 
 namespace velarin::ui {
 
@@ -16,10 +14,6 @@ public:
     virtual ~Scheduler() = default;
     // Runs `action` once, `delay` from now, on the calling (user-interface) thread.
     virtual void after(std::chrono::milliseconds delay, std::function<void()> action) = 0;
-    // Runs `work` on a thread of its own, then `done` with its outcome on the calling
-    // (user-interface) thread; `done` is dropped when the program ends first. `work` must own or
-    // outlive everything it uses and touch no window.
-    virtual void in_background(std::function<std::string()> work, std::function<void(std::string)> done) = 0;
 };
 
 }  // namespace velarin::ui

@@ -1,14 +1,15 @@
 // What every handler of the windows' callbacks shares: the chosen texts and the read-only flag,
-// the machine (the SystemProbe and the few system operations beside it, reached through the
-// devices' queues, off the window's thread), the newest power status the monitoring read, the
-// change journal, the deferred actions, and the three windows as the handlers reach them.
+// the machine (the SystemProbe and the few system operations beside it, reached off the window's
+// thread, each device in its lane of the off-window service), the newest power status and
+// processor temperature the reading threads read, the change journal, the deferred actions, and
+// the three windows as the handlers reach them.
 //
 // A handler never owns a window. It asks for it at the moment it needs it: the main window's
 // properties come through `MainWindowTarget::live()`, null once the window is gone or when asked
 // from another thread, and the steps that need a window are then skipped; work that needs none
 // (saving the preferences, the journal) is done all the same. Everything here runs on the
-// user-interface thread, which reads no device itself: a handler asks a device's queue
-// (device_queue.hpp) and shows the outcome when it comes.
+// user-interface thread, which reads no device itself: a handler asks the device's lane of the
+// off-window service (on_plans, on_keyboard) and shows the outcome when it comes.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +23,14 @@
 
 #include "velarin/hal/error.hpp"
 #include "velarin/hal/probe.hpp"
-#include "velarin/ui/handlers/device_queue.hpp"
 #include "velarin/ui/monitor/locked_slot.hpp"
 #include "velarin/ui/storage/files.hpp"
 #include "velarin/ui/storage/journal.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/scheduler.hpp"
 #include "velarin/ui/sections/diagnostic_lines.hpp"
+#include "velarin/ui/sections/report_sections.hpp"
+#include "velarin/ui/threads/off_window.hpp"
 #include "velarin/ui/window/window_sink.hpp"
 
 namespace velarin::ui {
@@ -124,9 +126,11 @@ struct HandlerContext {
     const TextTable& table;
     bool english = false;    // the health report's language
     bool read_only = false;  // --read-only: no change of machine state
-    hal::SystemProbe& probe;
-    HandlerSystem& system;
-    Scheduler& scheduler;
+    // Shared with the work that runs off the window's thread, which may outlive the handlers.
+    std::shared_ptr<hal::SystemProbe> probe;
+    std::shared_ptr<HandlerSystem> system;
+    Scheduler& scheduler;                                // later actions on the window's thread
+    OffWindow& off_window;                               // work off the window's thread, its answer brought back
     std::optional<std::filesystem::path> config_folder;  // preferences, journal, exports
     std::optional<std::filesystem::path> executable;     // for the start-at-sign-in entry
     std::function<std::uint64_t()> unix_now;             // whole seconds since 1970 (0 before)
@@ -134,14 +138,28 @@ struct HandlerContext {
     MainWindowTarget& main_window;
     OverlayTarget& overlay;
     TrayTarget& tray;
-    // The power plans, the keyboard backlight and the processor temperature.
-    DeviceQueues& devices;
     // The newest power status the monitoring read (nothing before the first, or while it fails
     // or is late).
     std::function<std::optional<hal::PowerStatus>()> power_status;
-    PlanToPutBack& plan_to_put_back;
+    // The newest processor temperature the reading threads read, or why they have none; nothing
+    // before their first reading.
+    std::function<std::optional<TemperatureReading>()> processor_temperature;
+    // Shared with the switch's work, which keeps the plan it replaced there as soon as it has.
+    std::shared_ptr<PlanToPutBack> plan_to_put_back;
 
     ChangeJournal journal() const { return ChangeJournal(config_folder, unix_now, warn); }
+    // `work(system)` in the power plans' lane, then `done(outcome)` on the window's thread.
+    template <class Work, class Done>
+    void on_plans(Work work, Done done) const {
+        off_window.run(
+            Lane::Plans, [work = std::move(work), system = system] { return work(*system); }, std::move(done));
+    }
+    // `work(probe)` in the keyboard backlight's lane, then `done(outcome)` on the window's thread.
+    template <class Work, class Done>
+    void on_keyboard(Work work, Done done) const {
+        off_window.run(
+            Lane::Keyboard, [work = std::move(work), probe = probe] { return work(*probe); }, std::move(done));
+    }
     std::string_view text(TextEntry entry) const { return table[entry]; }
 };
 

@@ -1,8 +1,9 @@
 // The Diagnostics page's compatibility matrix: nine rows, each saying from a real probe whether
 // one capability of the program is available on this machine and why. The probes run when the
-// page is selected, after the working text, off the window's thread (each on its device's queue:
-// the keyboard, the temperature, the power plan with the clipboard tool), and the matrix comes
-// when the last has answered; each run replaces the whole matrix.
+// page is selected, after the working text, off the window's thread (each in its device's lane:
+// the keyboard, then the power plan with the clipboard tool), and the matrix comes when the last
+// has answered, with the processor temperature the reading threads read last; each run replaces
+// the whole matrix.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +60,9 @@ std::vector<InterfaceRow> build_compatibility_rows(const InterfaceProbes& probes
 // Window rows: name, detail, the status word ("Disponible"…) and the status as level.
 std::vector<GaugeRow> compatibility_rows_to_model(std::vector<InterfaceRow> rows, const TextTable& table);
 
-// Runs the probes in order (keyboard, temperature, power plan and clipboard tool, each off the
-// window's thread, then catalogue and vendor), then sets the matrix and an empty
-// compatibility_status when the window still exists.
+// Runs the probes in order (keyboard, power plan and clipboard tool, each off the window's
+// thread, then catalogue and vendor), takes the reading threads' newest processor temperature,
+// then sets the matrix and an empty compatibility_status when the window still exists.
 void run_interface_detection(const HandlerContext& context, const DetectionInputs& inputs);
 
 }  // namespace velarin::ui

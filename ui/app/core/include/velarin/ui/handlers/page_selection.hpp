@@ -1,9 +1,9 @@
 // What opening a page fetches: the Performance page re-reads the active power plan, the Thermal
-// page re-reads the processor temperature and rebuilds its detail section, the Devices page reads
-// the keyboard backlight on its first visit only, and the Diagnostics page runs the interface
-// detection after its working text. Every read runs off the window's thread (the devices' queues)
-// and is shown when it comes: a hung driver leaves its page's figure as it was and the window
-// answering. Every other page only shows what the beat keeps up to date.
+// page rebuilds its detail section with the processor temperature the reading threads read last,
+// the Devices page reads the keyboard backlight on its first visit only, and the Diagnostics page
+// runs the interface detection after its working text. Every read runs off the window's thread
+// (in its device's lane) and is shown when it comes: a hung driver leaves its page's figure as it
+// was and the window answering. Every other page only shows what the beat keeps up to date.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,16 @@
 #include "velarin/ui/handlers/backlight.hpp"
 #include "velarin/ui/handlers/context.hpp"
 #include "velarin/ui/handlers/interface_detection.hpp"
+#include "velarin/ui/monitor.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
+#include "velarin/ui/sections/report_sections.hpp"
 
 namespace velarin::ui {
+
+// The processor temperature of the newest second the reading threads sent, or why it has none
+// (the read's failure, or its lateness); nothing before their first reading. A temperature
+// filled in from the system report's thermal zones is no reading of the processor's own.
+std::optional<TemperatureReading> newest_processor_temperature(const ThermalHistory& history, const TextTable& table);
 
 class PageSelection {
 public:

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <type_traits>
 
 namespace velarin::ui {
 
@@ -120,18 +119,5 @@ private:
 
 // Names the calling thread where the system keeps names (at most 15 bytes are kept on Linux).
 void name_this_thread(std::string_view name);
-
-// Runs `work` on a thread of its own (a tool's) and waits up to `limit` for its result: nothing
-// when it has not answered by then (it is left to end on its own, owning what it uses), or when
-// the system refused the thread.
-template <class F>
-auto run_within(std::chrono::milliseconds limit, F work) -> std::optional<std::invoke_result_t<F&>> {
-    using Result = std::invoke_result_t<F&>;
-    auto result = std::make_shared<std::optional<Result>>();
-    auto thread =
-        WorkerThread::start(ThreadRole::Tool, [work = std::move(work), result]() mutable { result->emplace(work()); });
-    if (!thread || !thread->join_for(limit)) return std::nullopt;
-    return std::move(*result);
-}
 
 }  // namespace velarin::ui
