@@ -147,7 +147,8 @@ each_second_until() {  # deadline command...
 
 # Starts the program in the background on machine root $2 ("" for this computer), with backend $1
 # ("" for none named), and shows its window ($3 shown) or leaves it in the notification area
-# (hidden); $4 is the page to open (the Supervision page when empty). Its pid goes to $started.
+# (hidden); $4 is the page to open (the Supervision page when empty). Its pid goes to $started; its
+# standard error to $program_log when set.
 start_program() {  # backend, machine root, shown|hidden, page
   local home
   home="$(fresh_user "idle-$RANDOM")"
@@ -155,7 +156,7 @@ start_program() {  # backend, machine root, shown|hidden, page
   [[ -n "$2" ]] && machine=(VELARIN_SYSFS_ROOT="$2")
   [[ -n "${4:-}" ]] && page=(VELARIN_OPEN_PAGE="$4")
   env $(backend_env "$1") HOME="$home" XDG_RUNTIME_DIR="$home/run" "${machine[@]}" "${page[@]}" \
-    "$program" --lang en --background 2>"$work/idle.log" &
+    "$program" --lang en --background 2>"${program_log:-$work/idle.log}" &
   started=$!
   local pid=$started
   # Once the first start holds the single-instance socket, a second start shows its hidden

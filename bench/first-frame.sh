@@ -82,7 +82,7 @@ mine="$(median "${ours[@]}")"
 peer="$(median "${theirs[@]}")"
 echo "velarin-ui, start to first pixels:            median ${mine} ms of ${ours[*]}"
 echo "gnome-system-monitor, start to first pixels:  median ${peer} ms of ${theirs[*]}"
-awk -v a="$mine" -v b="$peer" 'BEGIN { printf "ratio: %.2fx (goal: at most 0.50x, and under 500 ms)\n", a / b }'
+awk -v a="$mine" -v b="$peer" 'BEGIN { printf "ratio: %.2fx (goal: at most 0.40x on a quiet machine, and under 500 ms)\n", a / b }'
 awk -v b=$((busy1 - busy0)) -v t=$((total1 - total0)) -v n="$(nproc)" -v before="$load_before" \
     -v after="$(cut -d' ' -f1-3 /proc/loadavg)" \
   'BEGIN { printf "load during the run: load average %s before, %s after; processors %.0f %% busy (%.1f of %d)\n",

@@ -24,7 +24,7 @@ tsan_tests=build/native-tsan/ui/app/core/velarin-ui-monitor-tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 timeout 300 "$tsan_tests" --gtest_brief=1 || status=1
 timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
-  --gtest_filter='MonitorRuntime.*:MonitorStop.*:StalledSources.*:EndWatchdog.*:Channel.*:SampleMachine.*:ReaderLoop.*:ReportLoop.*:ReadingTurns.*:OffWindow.*' || status=1
+  --gtest_filter='MonitorRuntime.*:MonitorStop.*:StalledSources.*:EndWatchdog.*:Channel.*:SampleMachine.*:ReaderLoop.*:ReportLoop.*:ReadingTurns.*:OffWindow.*:ProgramEnd.*' || status=1
 # The service: its signal handler and socket server, end to end.
 timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
 # The child runs, which the end of the program ends from its own thread, and their keepers.

@@ -247,8 +247,8 @@ TEST_F(StatCardTest, ArrangementOnlyTheChartTakesExtraHeight) {
 }
 
 // A second's new figures (a longer value, another footnote) change what the card asks for, but
-// not the natural width of the column's cells: only the header's parts move, the card's column
-// keeps its arrangement.
+// not the natural width of the column's cells: only the value moves, the title's column (whose
+// texts still fit beside it) and the card's column keep their arrangement.
 TEST_F(StatCardTest, NewFiguresChangeTheCardsNeedsButNotItsCells) {
     QuickHarness h(400, 600);
     QQuickItem* card = h.load(card_with(QString::fromLatin1(kFull), 320, 200));
@@ -258,6 +258,7 @@ TEST_F(StatCardTest, NewFiguresChangeTheCardsNeedsButNotItsCells) {
     const double footnote_cell = h.find("footnote_cell")->implicitWidth();
     const double asked = card->implicitWidth();
     const QRectF value_before = rect_in(h.find("value"), card);
+    const QRectF title_column = rect_in(h.find("left_column"), card);
 
     card->setProperty("value", QStringLiteral("100.0 %"));
     card->setProperty("footnote", QStringLiteral("Load over the last minute, every second of it, written out"));
@@ -266,7 +267,8 @@ TEST_F(StatCardTest, NewFiguresChangeTheCardsNeedsButNotItsCells) {
     const QRectF value_now = rect_in(h.find("value"), card);
     EXPECT_GT(value_now.width(), value_before.width());
     EXPECT_DOUBLE_EQ(value_now.right(), 320 - 18);
-    EXPECT_DOUBLE_EQ(rect_in(h.find("left_column"), card).right(), value_now.left());
+    EXPECT_EQ(rect_in(h.find("left_column"), card), title_column);
+    EXPECT_LE(title_column.right(), value_now.left());
     h.settle();
     EXPECT_EQ(h.find("header_cell")->implicitWidth(), header_cell);
     EXPECT_EQ(h.find("footnote_cell")->implicitWidth(), footnote_cell);
@@ -286,6 +288,8 @@ TEST_F(StatCardTest, TextsStylesAndElision) {
                   260, 220));
     ASSERT_TRUE(card);
     EXPECT_TRUE(h.find("subtitle")->property("truncated").toBool());
+    // Too long to fit, the secondary line is elided at the value's left.
+    EXPECT_DOUBLE_EQ(rect_in(h.find("left_column"), card).right(), rect_in(h.find("value"), card).left());
     EXPECT_TRUE(h.find("footnote")->property("truncated").toBool());
     EXPECT_FALSE(h.find("title")->property("truncated").toBool());
     EXPECT_EQ(h.find("title")->property("lineCount").toInt(), 1);

@@ -1,7 +1,9 @@
 #include "linux/sysfs.hpp"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "file_errors.hpp"
+#include "linux/read_costs_count.hpp"
 #include "velarin/hal/regular_file.hpp"
 #include "velarin/hal/text.hpp"
 
@@ -45,6 +48,7 @@ std::optional<std::int64_t> integer_of(std::string_view content) {
 KeptFile::KeptFile(KeptFile&& other) noexcept
     : path_(std::move(other.path_)),
       check_removal_(other.check_removal_),
+      removal_checked_(other.removal_checked_),
       fd_(std::exchange(other.fd_, -1)),
       absent_(other.absent_),
       buffer_(std::move(other.buffer_)) {}
@@ -54,6 +58,7 @@ KeptFile& KeptFile::operator=(KeptFile&& other) noexcept {
         close();
         path_ = std::move(other.path_);
         check_removal_ = other.check_removal_;
+        removal_checked_ = other.removal_checked_;
         fd_ = std::exchange(other.fd_, -1);
         absent_ = other.absent_;
         buffer_ = std::move(other.buffer_);
@@ -69,6 +74,7 @@ void KeptFile::close() {
 }
 
 HalResult<std::string_view> KeptFile::read() {
+    const FileReadCount count;
     absent_ = false;
     const auto failed = [&](FileReadError error) -> HalResult<std::string_view> {
         close();
@@ -78,7 +84,7 @@ HalResult<std::string_view> KeptFile::read() {
     struct stat info {};
     // Removed while kept open: the path is opened again, so a file put in its place (a device
     // that came back, a file replaced whole) is read, and a path left empty reads as not found.
-    if (fd_ >= 0 && check_removal_ && (::fstat(fd_, &info) != 0 || info.st_nlink == 0)) close();
+    if (fd_ >= 0 && removal_checked_ && (::fstat(fd_, &info) != 0 || info.st_nlink == 0)) close();
     if (fd_ < 0) {
         // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer.
         fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -86,6 +92,10 @@ HalResult<std::string_view> KeptFile::read() {
         if (::fstat(fd_, &info) != 0) return failed(file_read_error(errno));
         if (S_ISDIR(info.st_mode)) return failed(file_read_error(EISDIR));
         if (!S_ISREG(info.st_mode)) return failed(FileReadError{FileReadError::NotRegular, "pas un fichier ordinaire"});
+        // A file of /sys or /proc whose object went away fails its reads by itself: no check.
+        struct statfs system {};
+        removal_checked_ = check_removal_ && !(::fstatfs(fd_, &system) == 0 &&
+                                               (system.f_type == SYSFS_MAGIC || system.f_type == PROC_SUPER_MAGIC));
     }
     // The kernel gives a /proc or /sys file whole when the buffer holds it, so a short read
     // ends it; the buffer keeps the size of the largest content, for one read the next time.

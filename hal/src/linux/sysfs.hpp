@@ -47,10 +47,10 @@ std::optional<std::int64_t> integer_of(std::string_view content);
 class KeptFile {
 public:
     // Whether each read first checks that the file is still linked: a sysfs file whose device
-    // went away fails its reads by itself, but a plain file (a fixture tree) would go on giving
-    // its last content, even once another file has taken its place. Files that never go while
-    // they are listed (those of /proc, a listed processor's clock) skip the check, which costs
-    // a system call.
+    // went away fails its reads by itself (the check is left out for a file found on /sys or
+    // /proc), but a plain file (a fixture tree) would go on giving its last content, even once
+    // another file has taken its place. Files that never go while they are listed (those of
+    // /proc, a listed processor's clock) skip the check, which costs a system call.
     enum class Removal : bool { Checked, Unchecked };
 
     KeptFile() = default;
@@ -81,6 +81,7 @@ private:
 
     std::filesystem::path path_;
     bool check_removal_ = true;
+    bool removal_checked_ = true;  // for the file open now
     int fd_ = -1;
     bool absent_ = false;
     std::string buffer_;

@@ -98,12 +98,16 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
     if (!services_.system) services_.system = platform_handler_system();
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
-    plan_to_put_back_ = services_.plan_to_put_back ? services_.plan_to_put_back : std::make_shared<PlanToPutBack>();
+    end_ = services_.end ? services_.end : std::make_shared<ProgramEnd>();
+    end_->set_window_parts(end_parts());
+    end_->set_plan(plan_to_put_back_, services_.system, services_.config_folder, off_window_);
+    if (guard_) end_->set_socket_path(guard_->socket_path());
 }
 
-// The orderly end, then the windows and what they hold.
+// The end, then the windows and what they hold.
 App::~App() {
     shutdown();
+    end_->set_window_parts({});
     release_windows();
 }
 
@@ -349,6 +353,7 @@ App::StepResult App::start_monitoring() {
     }
 
     reading_age_ = ReadingAgeReport::from_environment();  // watching each main window made
+    costs_ = CostReport::from_environment();              // the same
     heartbeat_timer_.setSingleShot(true);
     heartbeat_timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat_timer_, &QTimer::timeout, &timers_owner_, [this] { late_beat(); });
@@ -536,13 +541,17 @@ void App::schedule_beat() {
 void App::beat() {
     beat_pending_->store(false);
     if (!runtime_) return;
-    ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_, kept_.window().live(),
-             live_parts_on_screen());
+    {
+        const CountedUpdate counted(true);
+        ui::beat(*runtime_, thermal_history, monitor_state_, latest_readings, status_inputs_, kept_.window().live(),
+                 live_parts_on_screen());
+    }
     if (reading_age_) {
         const auto state = monitor_state_.borrow();
         reading_age_->beat_brought(state->temperature_read_at, state->power_measured_at);
     }
     overlay_tick();
+    if (costs_) costs_->beat_ended();
     if (stage_ != Stage::ShutDown) schedule_beat();
 }
 
@@ -552,6 +561,7 @@ void App::late_beat() {
 }
 
 void App::overlay_tick() {
+    const CountedUpdate counted(false);
     ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
                      overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
 }

@@ -24,13 +24,15 @@
 // position, the settings and the curves. While it does not exist, a plain hidden window bears its
 // title, where a later start looks for the running program's window.
 //
-// The end (shutdown(), app_end.cpp) is a list of steps too: the windows leave the screen first,
-// then the replaced plan is put back and the threads are stopped with short bounded waits, and the
-// single-instance hold is released; the windows' objects go with the App.
+// The end (shutdown()) is the program's end (velarin/ui/desktop/program_end.hpp), one list of
+// steps whichever thread runs it; the App gives it the parts that only this thread can do
+// (app_end.cpp). The program ends its process after it without taking the App apart; the tests'
+// Apps release their windows in the destructor.
 
 #include "desktop_handlers.hpp"
 #include "kept_main_window.hpp"
 #include "qt_scheduler.hpp"
+#include "cost_report.hpp"
 #include "reading_age.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
@@ -42,6 +44,7 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/desktop/command_line.hpp"
+#include "velarin/ui/desktop/program_end.hpp"
 #include "velarin/ui/handlers/context.hpp"
 #include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/components/main_window.hpp"
@@ -101,14 +104,9 @@ struct AppServices {
     // Told the name of each step of the start-up as it begins (the name of its line in the
     // start-up times), before the step runs; the tests raise end requests from here.
     std::function<void(std::string_view step)> start_step_begins;
-    // Told as the orderly end begins (whatever asked for it): the program's watchdog then watches
-    // the end's time. Nothing when null.
-    std::function<void()> end_begins;
-    // Whether this end may put the replaced plan back: false when another thread's end has taken
-    // that step (the program's emergency end). Always when null.
-    std::function<bool()> claim_plan_put_back;
-    // Where the plan that quiet mode replaced is kept for every thread; the App's own when null.
-    std::shared_ptr<PlanToPutBack> plan_to_put_back;
+    // The program's end, which whichever thread ends the program runs (the program's, with its
+    // watchdog and its exit); the App's own, which ends no process, when null.
+    std::shared_ptr<ProgramEnd> end;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -144,13 +142,13 @@ public:
     // asked for while starting, only shuts down.
     std::expected<void, QString> run();
 
-    // The orderly end (run() ends with it; the destructor too): the windows off the screen first
-    // (main window, overlay, icon), the timers stopped and the monitoring threads asked to stop,
-    // the replaced plan put back, the children ended, the background work and the monitoring
-    // threads waited for (bounded waits: a thread blocked in a reading is left to end on its
-    // own), the single-instance hold released. Each step is timed (start_times.hpp). The
-    // windows' objects stay until the destructor: a program that ends its process next need not
-    // release them. Doing it again does nothing.
+    // The end, run on this thread (run() ends with it; the destructor too): the windows off the
+    // screen first (main window, overlay, icon), the timers stopped and the monitoring threads
+    // asked to stop, the replaced plan put back, the children ended, the background work and the
+    // monitoring threads waited for (bounded waits: a thread blocked in a reading is left to end
+    // on its own), the single-instance hold released; the steps another thread has taken (the
+    // watchdog's) are theirs. The windows' objects stay until the destructor: a program that
+    // ends its process next need not release them. Doing it again does nothing.
     void shutdown();
     // Asks the monitoring threads to stop and waits for them, MonitorTiming's bounds (the
     // shutdown does it; exposed for the tests).
@@ -220,6 +218,8 @@ public:
     Cell<std::string> active_plan_label;
     Cell<PageSections> page_sections;
     Cell<QuietModeState> quiet_mode;
+    // Where quiet mode keeps the plan it replaced for the end, whichever thread runs it.
+    PlanToPutBack& plan_to_put_back() { return *plan_to_put_back_; }
 
 private:
     using StepResult = std::expected<void, QString>;
@@ -292,19 +292,10 @@ private:
     StepResult start_overlay_feed();
     StepResult listen_for_later_starts();
 
-    // One step of the end: its name in the end times, and what it does (app_end.cpp).
-    struct EndStep {
-        const char* name;
-        void (App::*run)();
-    };
-    static std::span<const EndStep> end_steps();
+    // The App's parts of the end (app_end.cpp), run on this thread by the program's end.
+    ProgramEnd::WindowParts end_parts();
     void hide_windows();
-    void ask_threads_to_stop();
-    void put_plan_back();
-    void end_children();
-    void stop_background_work();
-    void join_monitoring();
-    void release_hold();
+    void stop_threads();
     void release_windows();
 
     std::expected<void, QString> open_overlay();
@@ -347,7 +338,8 @@ private:
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
     // The plan quiet mode replaced, for the end, from whichever thread serves it.
-    std::shared_ptr<PlanToPutBack> plan_to_put_back_;
+    std::shared_ptr<PlanToPutBack> plan_to_put_back_ = std::make_shared<PlanToPutBack>();
+    std::shared_ptr<ProgramEnd> end_;
 
     KeptMainWindow kept_;
     std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
@@ -383,6 +375,7 @@ private:
     // that it never waits on the reading thread that woke it.
     std::shared_ptr<std::atomic<bool>> beat_pending_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ReadingAgeReport> reading_age_;  // with VELARIN_READING_AGE only
+    std::unique_ptr<CostReport> costs_;              // with VELARIN_COSTS only
     QTimer heartbeat_timer_;                         // the beat when a second's readings did not come, at its intake
     QTimer low_battery_timer_;
     std::unique_ptr<QSocketNotifier> later_starts_;

@@ -213,6 +213,7 @@ App::StepResult App::make_main_window() {
 void App::follow_main_window() {
     QQuickWindow* window = main_window_->window();
     if (reading_age_) reading_age_->watch(*window);
+    if (costs_) costs_->watch(*window);
     QObject::connect(window, &QWindow::visibleChanged, &timers_owner_, [this](bool visible) {
         page_on_screen_changed();
         if (!visible) QTimer::singleShot(0, &timers_owner_, [this] { release_main_window(); });

@@ -3,6 +3,7 @@
 #include "window_models.hpp"
 
 #include "velarin/ui/components/record_model.hpp"
+#include "velarin/ui/desktop/cost_counts.hpp"
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -191,6 +192,7 @@ ObjectSink::ObjectSink(QObject& object, std::span<const PropertySpec> properties
 bool ObjectSink::alive() const { return object_ && QThread::currentThread() == thread_; }
 
 void ObjectSink::write_value(std::string_view name, const WindowValue& value) {
+    const CostScope cost(CostPart::Writes, CostScope::Clock::Steady);
     QObject* target = object();
     if (target == nullptr) return;
     const int index = property_index_.value(bytes(name), -1);
@@ -225,6 +227,7 @@ ObjectSink::Written& ObjectSink::written(int index, const QMetaProperty& propert
 }
 
 void ObjectSink::write_model_value(std::string_view name, const ModelValue& value) {
+    const CostScope cost(CostPart::Writes, CostScope::Clock::Steady);
     QObject* target = object();
     if (target == nullptr) return;
     const int index = property_index_.value(bytes(name), -1);

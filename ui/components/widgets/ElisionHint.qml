@@ -29,7 +29,8 @@ Item {
         }
         return false;
     }
-    readonly property string full_text: {
+    // What the tooltip shows: put together while it is there, not each time a text changes.
+    function full_text() {
         if (shortened)
             return whole_text;
         const lines = [];
@@ -60,7 +61,7 @@ Item {
                 Accessible.role: Accessible.ToolTip
                 Accessible.name: text
 
-                property string text: hint.full_text
+                property string text: hint.full_text()
                 property bool shown: hint.delay <= 0
                 readonly property alias background: frame
                 readonly property alias contentItem: label

@@ -118,8 +118,8 @@ Rectangle {
         spacing: 10
 
         // The header's cell, as wide as the column and as high as the header. A value of another
-        // width moves the header's parts (the title's column gives or takes the room); the cell's
-        // natural width stays, so that the card is not laid out again for it.
+        // width moves the header's parts (the title's column gives or takes the room it needs);
+        // the cell's natural width stays, so that the card is not laid out again for it.
         Item {
             objectName: "header_cell"
             Layout.fillWidth: true
@@ -127,11 +127,12 @@ Rectangle {
             implicitHeight: header.implicitHeight
 
             // The title's column on the left at its natural height, centred in the header's, and
-            // the value's cell at the top right at its natural size; the column takes the width
-            // the value leaves. Placed
-            // by bindings, not by a row layout: a layout whose cell changed width lays itself out
-            // in the next frame, and a layout in a frame has Qt draw one more frame after it,
-            // every second the value changes width.
+            // the value's cell at the top right at its natural size; the column is as wide as its
+            // texts, at most the width the value leaves (the secondary line is elided to fit
+            // there), so that a value of another width moves the value alone and lays nothing out
+            // again while the texts fit beside it. Placed by bindings, not by a row layout: a
+            // layout whose cell changed width lays itself out in the next frame, and a layout in a
+            // frame has Qt draw one more frame after it.
             Item {
                 id: header
                 objectName: "header"
@@ -144,7 +145,7 @@ Rectangle {
                     id: left_column
                     objectName: "left_column"
                     y: Math.round((header.height - height) / 2)
-                    width: Math.max(0, header.width - value_cell.width)
+                    width: Math.min(implicitWidth, Math.max(0, header.width - value_cell.width))
                     height: implicitHeight
                     spacing: 3
 
@@ -190,7 +191,7 @@ Rectangle {
                 Item {
                     id: value_cell
                     objectName: "value_cell"
-                    x: left_column.width
+                    x: Math.max(0, header.width - width)
                     width: implicitWidth
                     height: implicitHeight
                     implicitWidth: root.fit_title ? root.value_width : value_text.implicitWidth

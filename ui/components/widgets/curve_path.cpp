@@ -8,6 +8,8 @@
 #include <QPen>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QTransform>
 #include <QtMath>
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace velarin::ui {
 
@@ -433,13 +436,80 @@ void CurvePath::draw_left_edge(qreal pixel_ratio) {
     draw(&painter, picture_offset_, columns, area_over(columns, picture_offset_));
 }
 
+namespace {
+
+// The software scene graph's node of a curve: it paints the part of the curve's picture under the
+// item straight into the window, where an image node would need a texture of the picture made anew
+// at each change, sharing its pixels, so that the next drawing into the picture copies it whole.
+// The node holds the picture between updates (the item draws into it during its update, while
+// nothing paints). It paints only within the region the scene graph repaints: an empty region
+// (the item scrolled wholly out of its clip) paints nothing.
+class PictureNode final : public QSGRenderNode {
+public:
+    explicit PictureNode(QQuickWindow& window) : window_(window) {}
+
+    QImage picture;
+    QRectF box;    // the item's
+    QRectF shown;  // the part of the picture under the item, in its pixels
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override {
+        return picture.hasAlphaChannel() ? BoundedRectRendering : BoundedRectRendering | OpaqueRendering;
+    }
+    QRectF rect() const override { return box; }
+
+    void render(const RenderState* state) override {
+        const QRegion* region = state->clipRegion();
+        if (region == nullptr || region->isEmpty() || picture.isNull()) return;
+        auto* painter = static_cast<QPainter*>(
+            window_.rendererInterface()->getResource(&window_, QSGRendererInterface::PainterResource));
+        if (painter == nullptr) return;
+        // The region is in the window's pixels: set before the item's transform.
+        painter->setClipRegion(*region, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->drawImage(box, picture, shown);
+    }
+
+private:
+    QQuickWindow& window_;
+};
+
+bool software_scene(const QQuickWindow& window) {
+    return window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+}
+
+}  // namespace
+
 QSGNode* CurvePath::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-    auto* image = static_cast<QSGImageNode*>(node);
     if (width() <= 0 || height() <= 0 || window() == nullptr) {
-        delete image;
+        delete node;
         return nullptr;
     }
+    const DrawingCount counting = drawing_count_;
+    const std::int64_t began = counting.clock ? counting.clock() : 0;
     const qreal pixel_ratio = window()->effectiveDevicePixelRatio();
+    if (software_scene(*window())) {
+        auto* painted =
+            node != nullptr && node->type() == QSGNode::RenderNodeType ? static_cast<PictureNode*>(node) : nullptr;
+        if (painted == nullptr) {
+            delete node;
+            painted = new PictureNode(*window());
+        }
+        // Drawn into the node's picture, which goes back to it after.
+        std::swap(picture_, painted->picture);
+        update_picture(pixel_ratio);
+        draw_left_edge(pixel_ratio);
+        std::swap(picture_, painted->picture);
+        painted->box = QRectF(0, 0, width(), height());
+        painted->shown = shown_part(pixel_ratio);
+        painted->markDirty(QSGNode::DirtyMaterial);
+        if (counting.clock) counting.count(counting.clock() - began);
+        return painted;
+    }
+    auto* image =
+        node != nullptr && node->type() == QSGNode::GeometryNodeType ? static_cast<QSGImageNode*>(node) : nullptr;
+    if (image == nullptr) delete node;
     update_picture(pixel_ratio);
     draw_left_edge(pixel_ratio);
     if (image == nullptr) {
@@ -452,6 +522,7 @@ QSGNode* CurvePath::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     image->setTexture(window()->createTextureFromImage(picture_));
     image->setRect(QRectF(0, 0, width(), height()));
     image->setSourceRect(shown_part(pixel_ratio));
+    if (counting.clock) counting.count(counting.clock() - began);
     return image;
 }
 

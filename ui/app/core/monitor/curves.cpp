@@ -41,11 +41,14 @@ CurvePaths curve_path(const std::vector<CurveSegment>& segments) {
     paths.area.reserve(point_count(segments) * 16);
     for (const CurveSegment& segment : segments) {
         if (segment.empty()) continue;
+        // Each point is formatted once: the area repeats the line's points as they are written.
+        const std::size_t begins = paths.line.size() + (paths.line.empty() ? 0 : 1);  // at its "M"
         add_point(paths.line, "M", segment.front().x, segment.front().y);
         for (std::size_t i = 1; i < segment.size(); ++i) add_point(paths.line, "L", segment[i].x, segment[i].y);
         if (segment.size() < 2) continue;
         add_point(paths.area, "M", segment.front().x, 100.0);
-        for (const CurvePoint& p : segment) add_point(paths.area, "L", p.x, p.y);
+        paths.area += " L";
+        paths.area.append(paths.line, begins + 1);  // the first point's " x y", then " L x y" of the others
         add_point(paths.area, "L", segment.back().x, 100.0);
         paths.area += " Z";
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "velarin/hal/read_costs.hpp"
+#include "velarin/ui/desktop/cost_counts.hpp"
 #include "velarin/ui/monitor/power.hpp"
 
 namespace velarin::ui {
@@ -199,14 +201,27 @@ auto keep_answer(ReadingContext& c) {
     };
 }
 
+// Runs `read`, a read of `source`, counting its processor time while the costs are counted.
+template <class F>
+auto counted_read(ReadingSource source, F&& read) {
+    if (!CostCounts::on()) return read();
+    const std::int64_t began = hal::thread_processor_ns(), files = hal::thread_file_read_ns();
+    auto result = read();
+    CostCounts::add_read(source, hal::thread_processor_ns() - began, hal::thread_file_read_ns() - files);
+    return result;
+}
+
 // Reads source S on `reader`'s behalf, its answer kept at once.
 template <ReadingSource S, class F>
 TurnRead<read_t<S>> read_source(ReadingContext& c, int reader, F read) {
-    return read_in_turn(c.turns, reader, S, *c.stop, std::move(read), keep_answer<S>(c));
+    return read_in_turn(
+        c.turns, reader, S, *c.stop, [&] { return counted_read(S, read); }, keep_answer<S>(c));
 }
 
 TurnRead<hal::HalResult<double>> measure(ReadingContext& c, int reader) {
-    return measure_power(*c.sensors, c.turns, reader, *c.stop, keep_answer<ReadingSource::EnergyCounter>(c));
+    return counted_read(ReadingSource::EnergyCounter, [&] {
+        return measure_power(*c.sensors, c.turns, reader, *c.stop, keep_answer<ReadingSource::EnergyCounter>(c));
+    });
 }
 
 // Reads `source` once for `reader`: false when the reader lost the turn during the read.
@@ -247,6 +262,7 @@ constexpr ReadingSource kAfterMeasurement[] = {ReadingSource::Temperature, Readi
 // Sends the second's readings (when the reader still has the turn and the second is not sent yet)
 // and tells of it. False when the receiver is gone.
 bool send_second(ReadingContext& c, int reader, std::uint64_t second, bool power_due) {
+    const CostScope cost(CostPart::HandOver);
     StepReadings gathered = gather_answers(c, c.stop->now());
     if (!power_due) {
         gathered.power_due = false;

@@ -1,5 +1,6 @@
 #include "velarin/ui/window/timer_ticks.hpp"
 
+#include "velarin/ui/desktop/cost_counts.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/window/readouts.hpp"
 #include "velarin/ui/window/window_updaters.hpp"
@@ -46,7 +47,11 @@ void beat(MonitorFeed& feed, const Cell<ThermalHistory>& history, const Cell<Mon
           const Cell<LatestReadings>& latest, const StatusInputs& inputs, MainWindowSink* window, LiveParts on_screen) {
     const auto thermal = history.borrow();
     const auto monitor = state.borrow();
-    const bool changed = intake_seconds(feed, *thermal, *monitor, latest, *inputs.table);
+    bool changed = false;
+    {
+        const CostScope cost(CostPart::Intake, CostScope::Clock::Steady);
+        changed = intake_seconds(feed, *thermal, *monitor, latest, *inputs.table);
+    }
     if (window == nullptr) return;
     monitor_pass(*window, *monitor, *inputs.table, on_screen);
     status_pass(*window, inputs, *thermal, changed && on_screen.thermal_cards, monitor->histories);

@@ -92,7 +92,7 @@ std::optional<double> end_step_ms(const std::string& errors, const std::string& 
 // Each of the program's reads made to hang in turn (its reads never return; where a page's
 // selection makes the read, the window opens on that page): the window's thread goes on serving
 // events, so that the end request is served by it (the windows hidden soon after the request, not
-// by the emergency end), and SIGTERM ends the program, with status 0 and its hold released. The
+// by the watchdog), and SIGTERM ends the program, with status 0 and its hold released. The
 // strict count (20 of 20 within a second, on a busy processor) is bench/end-request.sh's.
 TEST(EndSignal, TermEndsTheProgramWhicheverReadHangs) {
     const struct Row {
@@ -134,7 +134,7 @@ TEST(EndSignal, TermEndsTheProgramWhicheverReadHangs) {
         const auto hidden = end_step_ms(errors, "windows hidden");
         ASSERT_TRUE(hidden) << "served by the window's thread: " << errors;
         EXPECT_LT(*hidden, 3000.0) << errors;
-        EXPECT_EQ(errors.find("emergency end"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("windows hidden (elsewhere)"), std::string::npos) << errors;
         EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
     }
 }
@@ -153,7 +153,7 @@ TEST(EndSignal, TermEndsTheProgramWhenTheWindowsThreadIsStuck) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s) << program.errors();
-    const auto served = end_step_ms(program.errors(), "emergency end");
+    const auto served = end_step_ms(program.errors(), "process end (elsewhere)");
     ASSERT_TRUE(served) << program.errors();
     EXPECT_LT(*served, 1000.0);
     EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";

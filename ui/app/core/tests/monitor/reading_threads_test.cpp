@@ -5,9 +5,13 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <map>
+#include <sstream>
+#include <string>
 #include <stdexcept>
 
 #include "fakes.hpp"
+#include "velarin/ui/desktop/cost_counts.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -488,6 +492,43 @@ TEST(ReaderLoop, EachStepHandsOverItsProcessorCounters) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->times, (hal::CpuTimes{30, 40, 15}));
     EXPECT_FALSE(second->cores);
+}
+
+// The counts' line that bench/costs.sh reads: "<name>=<ns>/<times>" items after the moment.
+std::map<std::string, std::pair<std::int64_t, std::int64_t>> cost_items() {
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> items;
+    std::istringstream line(CostCounts::line());
+    std::string word;
+    line >> word >> word >> word;  // "coûts", ":", the moment
+    while (line >> word) {
+        const auto equals = word.find('='), slash = word.find('/');
+        items[word.substr(0, equals)] = {std::stoll(word.substr(equals + 1, slash - equals - 1)),
+                                         std::stoll(word.substr(slash + 1))};
+    }
+    return items;
+}
+
+// With the costs counted, each step counts each source's read once (and, within it, its file
+// reads), and each second it hands over; the line names every part and every source.
+TEST(ReaderLoop, CountsEachSourcesReadsAndEachHandOverWhenTheCostsAreCounted) {
+    CostCounts::start();
+    const auto before = cost_items();
+    for (const char* name : {"handover", "beat", "intake", "beat.writes", "overlay", "overlay.writes", "writes",
+                             "layout", "scene", "curves", "paint", "flush", "read.energy", "files.power_status"}) {
+        EXPECT_TRUE(before.contains(name)) << name;
+    }
+    Loop loop;
+    loop.stop_after_waits(3);  // a step a wait: without a first half, a measurement does not wait
+    loop.run();
+    ASSERT_EQ(loop.received.size(), 3u);
+    const auto after = cost_items();
+    const auto times = [&](const std::string& name) { return after.at(name).second - before.at(name).second; };
+    EXPECT_EQ(times("handover"), 3);
+    for (const char* source : {"energy", "temperature", "processor", "memory", "graphics", "battery", "power_status"}) {
+        EXPECT_EQ(times(std::string("read.") + source), 3) << source;
+        EXPECT_EQ(times(std::string("files.") + source), 3) << source;
+        EXPECT_GE(after.at(std::string("read.") + source).first, before.at(std::string("read.") + source).first);
+    }
 }
 
 // A reader whose slow read lost it the turn reads that source alone, once a period, each answer

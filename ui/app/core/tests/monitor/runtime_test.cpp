@@ -359,7 +359,7 @@ TEST(ThreadNames, EachFitsWholeAndNamesOneRole) {
         EXPECT_LE(thread_name(role).size(), 15u) << thread_name(role);
         EXPECT_TRUE(names.insert(thread_name(role)).second) << thread_name(role);
     }
-    EXPECT_EQ(names.size(), 6u);
+    EXPECT_EQ(names.size(), std::size(kThreadRoles));
 }
 
 }  // namespace

@@ -15,16 +15,19 @@
 // card's background and the window's stay as they are). The background must be the colour the
 // item stands on (the card's fill over the window's), so that the item does not show.
 //
-// Why an item of its own: a vector shape is a render node of the scene graph, and the software
-// scene graph hands a render node that is scrolled wholly out of its clip an empty clip region,
-// which the shape takes as "no clip": it then paints over whatever lies where it would be (the
-// title bar, above a scrolled page). This item is an ordinary image node, drawn only inside the
-// area being repainted, and its picture is redrawn only when its paths or colours change.
+// Why an item of its own: a vector shape redraws its whole path at every change, and it is a
+// render node that takes the empty clip region the software scene graph hands a node scrolled
+// wholly out of its clip for "no clip": it then paints over whatever lies where it would be (the
+// title bar, above a scrolled page). This item draws only inside the area being repainted, and
+// its picture is redrawn only when its paths or colours change.
 //
 // A chart moves left by one reading a second. The item keeps its drawing in one picture a little
-// wider than itself (64 pixels more), which is also what the scene graph shows: the node shows
-// the picture's part under the item, so the picture is the chart's only copy of its pixels (the
-// software scene graph's texture shares them; a hardware one uploads them). When the new paths
+// wider than itself (64 pixels more), which is also what the scene graph shows: its node shows
+// the picture's part under the item, so the picture is the chart's only copy of its pixels. On the
+// software scene graph the node paints that part straight into the window (a render node that
+// holds the picture; an empty clip region paints nothing), so that no texture is made of it and
+// nothing copies it when it changes; on a hardware one it is an image node whose texture is the
+// picture uploaded at each change. When the new paths
 // are the ones it drew moved left (every point the same height, every point the same distance
 // further left, one new point joined to the newest, the area the one under the line down to the
 // same bottom), it draws only the few new pixel columns on the right and shows the picture that
@@ -46,6 +49,7 @@
 #include <QStringView>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -108,6 +112,14 @@ public:
     // How many times the item has drawn its whole curve (as opposed to the new columns alone).
     int whole_drawings() const { return whole_drawings_; }
 
+    // For the cost bench: the time of each update of a curve's drawing, read with `clock` and
+    // told to `count`. Nothing is timed until this is called (once, before any curve is drawn).
+    struct DrawingCount {
+        std::int64_t (*clock)();
+        void (*count)(std::int64_t ns);
+    };
+    static void count_drawing(DrawingCount counting) { drawing_count_ = counting; }
+
 protected:
     void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
@@ -167,6 +179,7 @@ private:
     bool drawn_under_line_ = false;
     std::optional<double> drawn_bottom_;
     int whole_drawings_ = 0;
+    static inline DrawingCount drawing_count_{};
 };
 
 }  // namespace velarin::ui
