@@ -16,24 +16,23 @@
 // The start-up's parts are the steps of two lists (app.cpp), run by one loop that looks for an end
 // request before each step and times each.
 //
-// The main window exists only while it is on screen (shown, or minimised): what the program
-// writes to it is kept (KeptMainWindow) whether or not it exists. It is made when it is first
-// shown, and released once it is hidden in the notification area, with its engine, its pages and
-// its drawing, the memory they held given back to the system; shown again, it is made anew with
-// everything kept and comes back as the user left it: its page, its place and size, its scroll
-// position, the settings and the curves. While it does not exist, a plain hidden window bears its
-// title, where a later start looks for the running program's window.
+// The main window exists only while it is on screen (shown, or minimised): its life, made,
+// shown, hidden and released, is MainWindowLife's (main_window_life.hpp); what the program writes
+// to it is kept (KeptMainWindow) whether or not it exists.
 //
 // The end (shutdown()) is the program's end (velarin/ui/desktop/program_end.hpp), one list of
 // steps whichever thread runs it; the App gives it the parts that only this thread can do
-// (app_end.cpp). The program ends its process after it without taking the App apart; the tests'
-// Apps release their windows in the destructor.
+// (app_run.cpp). The program ends its process after it without taking the App apart; an App
+// destroyed (the tests') ends first, then releases its windows.
 
 #include "desktop_handlers.hpp"
 #include "kept_main_window.hpp"
+#include "main_window_life.hpp"
+#include "overlay_life.hpp"
 #include "qt_scheduler.hpp"
 #include "cost_report.hpp"
 #include "reading_age.hpp"
+#include "startup_reads.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 #include "window_poster.hpp"
@@ -76,13 +75,11 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace velarin::ui {
@@ -188,20 +185,19 @@ public:
     bool start_hidden() const { return start_hidden_; }
     // The main window while it exists (shown or minimised, and from start-up until it is first
     // hidden); main_window() only then.
-    bool main_window_exists() const { return main_window_ != nullptr; }
-    MainWindow& main_window() const { return *main_window_; }
+    bool main_window_exists() const { return life_.exists(); }
+    MainWindow& main_window() const { return life_.window(); }
     // The hidden window that bears the main window's title while the main window does not exist;
     // null otherwise.
-    QWindow* title_holder() const { return title_holder_.get(); }
+    QWindow* title_holder() const { return life_.title_holder(); }
     TrayIcon& tray() const { return *tray_; }
     // The overlay window while it is shown; null otherwise.
-    OverlayWindow* overlay() const { return overlay_.get(); }
+    OverlayWindow* overlay() const { return overlay_.window(); }
     // The main window as the program writes it, whether or not it exists.
     KeptMainWindowSink& window_sink() { return kept_.window(); }
     Scheduler& scheduler() { return scheduler_; }
     // The one way off the window's thread (and back) for every work of the program.
     OffWindow& off_window() { return *off_window_; }
-    const std::shared_ptr<OffWindow>& shared_off_window() const { return off_window_; }
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
 
@@ -232,26 +228,7 @@ private:
     static std::span<const StartStep> last_steps();
     StepResult run_steps(std::span<const StartStep> steps);
 
-    // An answer the start-up waits for: whether it has come, and until when it is waited for.
-    struct Awaited {
-        std::function<bool()> came;
-        std::chrono::steady_clock::time_point limit;
-    };
-    template <class Result>
-    struct Answer {
-        std::shared_ptr<std::optional<Result>> answer;  // filled on this thread when it comes
-        Awaited awaited;
-    };
-    // `work` off the window's thread, its answer kept when it comes, waited for `limit` at most.
-    template <class Work>
-    auto answer_of(Work work, std::chrono::milliseconds limit) -> Answer<std::invoke_result_t<Work&>> {
-        using Result = std::invoke_result_t<Work&>;
-        auto answer = std::make_shared<std::optional<Result>>();
-        off_window_->run(Lane::Own, std::move(work), [answer](Result got) { answer->emplace(std::move(got)); });
-        return {answer, {[answer] { return answer->has_value(); }, std::chrono::steady_clock::now() + limit}};
-    }
-    bool wait_for_answers(std::initializer_list<Awaited> answers);
-
+    StartupReadSources startup_read_sources();
     StepResult read_options();
     StepResult gather_machine();
     StepResult build_page_sections();
@@ -260,27 +237,12 @@ private:
     StepResult create_main_window();
     StepResult create_native_window();
     StepResult fill_main_window();
-    // The main window's making, its steps shared by the start-up and a later showing.
-    void begin_window();
-    StepResult load_window();
-    StepResult make_window();
-    void create_window_surface();
-    // Made anew for a showing (with its handlers and watches), as it was when it was released.
-    StepResult make_main_window();
-    // Its watches (the page on screen, its release once hidden) and its handlers.
-    void follow_main_window();
-    void wire_main_window();
-    // Released once hidden in the notification area (not when minimised): its place and scroll
-    // position kept, what it changed itself kept, then the window, its pages and engine gone and
-    // the memory they held given back.
-    void release_main_window();
+    // What the application does as the main window lives (MainWindowLife's hooks).
+    MainWindowLife::Hooks main_window_hooks();
+    // Its handlers: the title bar's drag, the notice, hide_now and the close hook, and the rest.
+    void wire_main_window(MainWindow& window);
     // With neither the main window nor the overlay on screen: the memory only they used.
     void release_window_memory();
-    // The heap's free memory and the pages of code that only a start-up or a making ran.
-    void release_unused_memory();
-    void keep_view(QQuickWindow& window);
-    void restore_view(QQuickWindow& window);
-    void hold_title();
     StepResult apply_preferences();
     StepResult start_monitoring();
     StepResult follow_page_on_screen();
@@ -292,7 +254,7 @@ private:
     StepResult start_overlay_feed();
     StepResult listen_for_later_starts();
 
-    // The App's parts of the end (app_end.cpp), run on this thread by the program's end.
+    // The App's parts of the end (app_run.cpp), run on this thread by the program's end.
     ProgramEnd::WindowParts end_parts();
     void hide_windows();
     void stop_threads();
@@ -342,23 +304,12 @@ private:
     std::shared_ptr<ProgramEnd> end_;
 
     KeptMainWindow kept_;
-    std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
-    std::unique_ptr<MainWindow> main_window_;             // null while it does not exist
-    // What a main window made anew finds as the user left it: its place and size (the size of
-    // its normal state when it was maximised), maximised or not, and the page's scroll position.
-    struct WindowView {
-        std::optional<QRect> geometry;
-        bool maximized = false;
-        std::optional<std::int32_t> page;
-        double scroll = 0.0;
-    };
-    WindowView view_;
-    std::unique_ptr<QWindow> title_holder_;
-    std::unique_ptr<QObject> title_watch_;
+    MainWindowLife life_{kept_, main_window_hooks()};
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<QtTraySink> tray_sink_;
-    std::unique_ptr<OverlayWindow> overlay_;
-    std::unique_ptr<QtOverlaySink> overlay_sink_;
+    OverlayLife overlay_{[this](OverlaySink&) {
+        if (runtime_) overlay_tick();
+    }};
     class HandlersOverlay;
     std::unique_ptr<HandlersOverlay> overlay_target_;
     class HandlersTray;

@@ -63,6 +63,34 @@ void redraw_without_idle_time() {
     qunsetenv(kIdleTime);
 }
 
+// The toolkit as the program wants it, before its first window.
+void prepare_toolkit() {
+    redraw_without_idle_time();
+    // The program lives on in the notification area while its windows are hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The faces themselves are registered with the first window or menu that shows.
+    name_fonts();
+    start_times_step("toolkit and fonts");
+    // Multisampled windows where a graphics processor draws, the software scene graph where the
+    // processor draws every pixel anyway; chosen before the first window is made.
+    choose_scene_graph(remembered_renderer());
+    start_times_step("renderer");
+}
+
+// A request from outside wakes the event loop, which then leaves (Linux: the requests' socket).
+std::unique_ptr<QSocketNotifier> watch_end_requests(EndRequests& requests) {
+    if (requests.wake_socket() < 0) return nullptr;
+    auto watch = std::make_unique<QSocketNotifier>(requests.wake_socket(), QSocketNotifier::Read);
+    QObject::connect(watch.get(), &QSocketNotifier::activated, watch.get(), [&requests] { requests.take_requests(); });
+    return watch;
+}
+
+std::vector<std::string> program_arguments() {
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
 }  // namespace
 
 int run_desktop_program(int argc, char** argv) {
@@ -92,25 +120,8 @@ int run_desktop_program(int argc, char** argv) {
 
     QApplication qt(argc, argv);
     close_display_elsewhere(*end);
-    redraw_without_idle_time();
-    // The program lives on in the notification area while its windows are hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The faces themselves are registered with the first window or menu that shows.
-    name_fonts();
-    start_times_step("toolkit and fonts");
-    // Multisampled windows where a graphics processor draws, the software scene graph where the
-    // processor draws every pixel anyway; chosen before the first window is made.
-    choose_scene_graph(remembered_renderer());
-    start_times_step("renderer");
-    std::unique_ptr<QSocketNotifier> end_watch;
-    if (end_requests.wake_socket() >= 0) {
-        end_watch = std::make_unique<QSocketNotifier>(end_requests.wake_socket(), QSocketNotifier::Read);
-        QObject::connect(end_watch.get(), &QSocketNotifier::activated, end_watch.get(),
-                         [&end_requests] { end_requests.take_requests(); });
-    }
-
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+    prepare_toolkit();
+    const std::unique_ptr<QSocketNotifier> end_watch = watch_end_requests(end_requests);
 
     AppServices services = platform_services();
     services.end_requested = [&end_requests] { return end_requests.requested(); };
@@ -118,7 +129,7 @@ int run_desktop_program(int argc, char** argv) {
     App app(std::move(services), std::move(instance.guard));
     running = &app;
     // The first frame first: run() finishes the start-up once it is on screen.
-    auto outcome = app.start_first_page(arguments);
+    auto outcome = app.start_first_page(program_arguments());
     if (outcome) outcome = app.run();
     app.shutdown();  // after a start-up that failed; run() has done it otherwise
     if (!outcome) std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));

@@ -200,6 +200,36 @@ TEST(EndSignal, TermDuringTheStartUpReportEndsItsChildrenAndTheProgram) {
     EXPECT_EQ(program.errors().find("Error"), std::string::npos) << program.errors();
 }
 
+// The program's keeper killed from outside (the out-of-memory killer, a user's kill) while the
+// start-up waits for the system report (its journal reader, with a child of its own): the reader
+// and its child end with the keeper, and nothing of them outlives the program's end.
+TEST(EndSignal, TheKeeperKilledFromOutsideTakesTheRunInProgressWithIt) {
+    DesktopProgram program;
+    fs::create_directories(program.machine() / "var/log/journal");
+    const fs::path reader = program.machine() / "usr/bin/journalctl";
+    const fs::path pids = program.machine() / "reader.pids";
+    // The reader's own number, its child's and its keeper's (its run keeper's parent).
+    write_text(reader, "#!/bin/sh\nsleep 600 &\necho \"$$ $! $(cut -d' ' -f4 /proc/$PPID/stat)\" > '" + pids.string() +
+                           ".part'\nmv '" + pids.string() + ".part' '" + pids.string() + "'\nwait\n");
+    fs::permissions(reader, fs::perms::owner_all);
+
+    ASSERT_TRUE(program.start());
+    pid_t shell = 0, sleeper = 0, keeper = 0;
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::istringstream(read_text(pids)) >> shell >> sleeper >> keeper;
+            return keeper > 0;
+        },
+        60s))
+        << program.errors();
+    ASSERT_EQ(::kill(keeper, SIGKILL), 0);
+    EXPECT_TRUE(eventually([&] { return !process_alive(shell) && !process_alive(sleeper); }, 10s))
+        << "the reader and its child outlived their keeper";
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+    EXPECT_FALSE(process_alive(shell) || process_alive(sleeper)) << "the reader or its child outlived the end";
+}
+
 // The toolkit's redraw setting that the program chooses for itself is not passed on: the
 // programs it starts (here the system report's journal reader) get the user's environment.
 TEST(EndSignal, ChildrenDoNotInheritTheProgramsOwnRedrawSetting) {
