@@ -8,6 +8,7 @@
 
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
+#include "velarin/hal/system_report_runner.hpp"
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
@@ -185,37 +186,87 @@ App::StepResult App::read_options() {
     return {};
 }
 
-// What start-up reads of the machine, before any window exists (startup_reads.hpp).
+// What start-up reads of the machine (startup_reads.hpp).
 StartupReadSources App::startup_read_sources() {
     return {.off_window = *off_window_,
+            .context = timers_owner_,
             .probe = services_.probe,
             .system = services_.system,
             .read_identity = services_.read_identity,
             .profiles_folder = options_.profiles_folder,
             .table = *table_,
-            .end_requested = [this] { return end_requested(); },
             .warn = services_.warn};
 }
 
-// Identity and profile, one system report and the catalogue, and the BIOS comparison that the
-// machine-health card shows for the whole run.
+// The catalogue, and the machine as it stands before anything is read: each read is started and
+// waited for by nobody; what it brings is shown when it comes (machine_changed).
 App::StepResult App::gather_machine() {
-    auto machine = read_startup_machine(startup_read_sources());
-    if (!machine) return {};  // the start-up stops at its next step
-    identity_ = std::move(machine->identity);
-    startup_report_ = std::move(machine->report);
-    catalog_ = std::move(machine->catalog);
-    const MachineSummary& summary = identity_.summary;
-    status_inputs_.bios = compare_bios_with_catalog(*table_, catalog_ ? &*catalog_ : nullptr, summary.mtm,
-                                                    summary.model, summary.bios_version);
+    machine.set(machine_being_read(*table_, load_startup_catalog(startup_read_sources())));
+    status_inputs_.bios = machine_bios(*table_, *machine.borrow());
+    start_machine_reads(startup_read_sources(), machine, [this] { machine_changed(); });
     return {};
 }
 
+// The twelve page sections as the machine's facts stand (each read's working text until it comes).
 App::StepResult App::build_page_sections() {
-    if (auto sections = read_page_sections(startup_read_sources(), identity_, startup_report_, catalog_)) {
-        page_sections.set(std::move(*sections));
-    }
+    page_sections.set(machine_sections(*table_, *machine.borrow()));
     return {};
+}
+
+void App::machine_changed() {
+    if (stage_ == Stage::ShutDown) return;
+    const MachineFacts facts = machine.get();
+    {
+        // The Thermal page's section keeps the temperature it last showed (the facts hold it).
+        auto sections = page_sections.borrow();
+        *sections = machine_sections(*table_, facts);
+    }
+    status_inputs_.bios = machine_bios(*table_, facts);
+    status_inputs_.battery_health = facts.report.battery;
+    status_inputs_.battery_not_read_s = hal::section_not_read(facts.report, hal::report_section::battery);
+    MainWindowSink& window = kept_.window();
+    show_page_sections(window, *page_sections.borrow());
+    show_hardware_rows(window, build_hardware_rows(*table_, facts.report));
+    show_identity_block(window, facts.identity.block);
+    if (runtime_) {
+        auto state = monitor_state_.borrow();
+        state->subtitles = monitor_card_subtitles(*table_, facts.report);
+        if (state->histories.cores.empty() && facts.report.cpu) {
+            state->histories.cores = make_monitor_histories(facts.report).cores;
+        }
+        // Every page's parts, as at start: the subtitles and the core rows may have come with it.
+        monitor_pass(window, *state, *table_, LiveParts::all());
+        status_pass(window, status_inputs_, *thermal_history.borrow(), false, state->histories);
+    }
+}
+
+void App::take_report() {
+    if (!runtime_) return;
+    const StoredReport stored = copy_report(*runtime_->snapshot());
+    if (!stored.report || stored.report == last_report_) return;
+    last_report_ = stored.report;
+    bool changed = false;
+    {
+        auto facts = machine.borrow();
+        changed = take_new_sections(facts->report, *stored.report);
+    }
+    if (changed) machine_changed();
+}
+
+// No run has answered in time (the script could not start, say): what is still being read is not
+// read within the run's limit.
+void App::report_late() {
+    if (last_report_) return;
+    {
+        auto facts = machine.borrow();
+        hal::SystemReport unanswered;
+        unanswered.not_read.emplace();
+        const auto limit_s = static_cast<std::uint32_t>(hal::kSystemReportTimeLimit.count());
+        for (const hal::SectionNotRead& entry : facts->report.not_read.value_or(std::vector<hal::SectionNotRead>{}))
+            unanswered.not_read->push_back({entry.section, limit_s});
+        take_new_sections(facts->report, unanswered);
+    }
+    machine_changed();
 }
 
 App::StepResult App::fill_main_window() {
@@ -225,8 +276,11 @@ App::StepResult App::fill_main_window() {
     window.set(main_window::read_only, options_.read_only);
     window.set(main_window::compatibility_status, texts()[TextEntry::DetectingInterfaces]);
     show_page_sections(window, *page_sections.borrow());
-    show_hardware_rows(window, build_hardware_rows(*table_, startup_report_));
-    show_identity_block(window, identity_.block);
+    {
+        const auto facts = machine.borrow();
+        show_hardware_rows(window, build_hardware_rows(*table_, facts->report));
+        show_identity_block(window, facts->identity.block);
+    }
     return {};
 }
 
@@ -275,18 +329,22 @@ App::StepResult App::start_monitoring() {
     const auto arrived = [post = post_, pending = beat_pending_, this] {
         if (!pending->exchange(true)) post->post([this] { beat(); });
     };
-    if (auto started = runtime_->start_report_and_readings(arrived); !started) {
+    // Each report stored brings its sections to the window at the next turn of its event loop.
+    const auto report_stored = [post = post_, this] { post->post([this] { take_report(); }); };
+    if (auto started = runtime_->start_report_and_readings(arrived, report_stored); !started) {
         return std::unexpected(QString::fromStdString(started.error()));
     }
+    QTimer::singleShot(start_report_limit(), &timers_owner_, [this] { report_late(); });
 
     status_inputs_.english = options_.english;
     status_inputs_.table = table_;
-    status_inputs_.battery_health = startup_report_.battery;
-    status_inputs_.battery_not_read_s = hal::section_not_read(startup_report_, hal::report_section::battery);
+    const MachineFacts facts = machine.get();
+    status_inputs_.battery_health = facts.report.battery;
+    status_inputs_.battery_not_read_s = hal::section_not_read(facts.report, hal::report_section::battery);
     {
         const auto state = monitor_state_.borrow();
-        state->histories = make_monitor_histories(startup_report_);
-        state->subtitles = monitor_card_subtitles(*table_, startup_report_);
+        state->histories = make_monitor_histories(facts.report);
+        state->subtitles = monitor_card_subtitles(*table_, facts.report);
         // Every page's parts, whichever page shows first; the beat then keeps the page on screen's.
         status_pass(kept_.window(), status_inputs_, *thermal_history.borrow(), true, state->histories);
         monitor_pass(kept_.window(), *state, *table_, LiveParts::all());
@@ -311,9 +369,6 @@ App::StepResult App::start_monitoring() {
 App::StepResult App::wire_handlers() {
     tray_target_ = std::make_unique<HandlersTray>(*this);
 
-    const PageSections sections = page_sections.get();
-    DetectionInputs detection{.mtm = identity_.summary.mtm, .model = identity_.summary.model, .catalog = catalog_};
-    if (startup_report_.cpu) detection.cpu_name = startup_report_.cpu->name;
     overlay_target_ = std::make_unique<HandlersOverlay>(*this);
     handlers_ = std::make_unique<DesktopHandlers>(DesktopHandlerSetup{
         .table = *table_,
@@ -337,12 +392,7 @@ App::StepResult App::wire_handlers() {
         .power_status = [this] { return monitor_state_.borrow()->histories.power_status; },
         .processor_temperature = [this] { return newest_processor_temperature(*thermal_history.borrow(), *table_); },
         .plan_to_put_back = plan_to_put_back_,
-        .exports = {.report = startup_report_,
-                    .summary = identity_.summary,
-                    .serial_number = identity_.serial_number,
-                    .diagnostics_rows = sections[kDiagnosticsPage].rows},
-        .startup_report = startup_report_,
-        .detection = std::move(detection),
+        .machine = machine,
     });
     if (life_.exists()) wire_main_window(life_.window());
     return {};

@@ -1,13 +1,16 @@
 #pragma once
-// The desktop program as one object: it gathers what it knows of the machine once, owns the three
-// windows (main window, notification-area icon, monitoring overlay), the state that the timers and
-// handlers share, the timers and the single-instance hold, and runs the event loop until Quit.
+// The desktop program as one object: it gathers what it knows of the machine as it comes, owns the
+// three windows (main window, notification-area icon, monitoring overlay), the state that the
+// timers and handlers share, the timers and the single-instance hold, and runs the event loop
+// until Quit.
 //
-// Start-up, in order: options and language; the machine's identity and profile, one system report,
-// the BIOS catalogue and its comparison, the twelve page sections; the preferences (the appearance
-// among them) and the main window's texts, sections, hardware rows and identity; the main window,
-// made with all of them; the thermal history and the monitoring threads, the first status and
-// monitoring passes and their one-second beat; the main window's handlers and close hook, and the
+// Start-up, in order: options and language; the BIOS catalogue, and the machine's reads started
+// (its identity and profile, the profiles folder, the power status, one temperature), none waited
+// for; the twelve page sections as they stand (each read's working text); the preferences (the
+// appearance among them) and the main window's texts, sections, hardware rows and identity; the
+// main window, made with all of them; the thermal history and the monitoring threads (the report
+// thread's reports reach the window as it stores them), the first status and monitoring passes
+// and their one-second beat; the main window's handlers and close hook, and the
 // work of opening the page it opens on. Then the main window is shown, and once its first frame is
 // on screen the rest follows: the active plan and the low-battery check; the icon and its handlers;
 // the overlay, shown and placed when its preference is on; the frame counter and the overlay feed;
@@ -50,6 +53,8 @@
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
 #include "velarin/ui/sections/identity_block.hpp"
+#include "velarin/ui/sections/machine_facts.hpp"
+#include "velarin/ui/sections/report_state.hpp"
 #include "velarin/ui/texts/language.hpp"
 #include "velarin/ui/monitor/histories.hpp"
 #include "velarin/ui/monitor/runtime.hpp"
@@ -201,10 +206,7 @@ public:
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
 
-    // What start-up learnt of the machine, kept for the whole run.
-    const IdentityProducts& identity() const { return identity_; }
-    const hal::SystemReport& startup_report() const { return startup_report_; }
-    const std::optional<hal::Catalog>& catalog() const { return catalog_; }
+    // The BIOS comparison the machine-health card shows (of the identity as it stands).
     const BiosComparison& bios_comparison() const { return status_inputs_.bios; }
 
     // The state that the timers and handlers share.
@@ -214,6 +216,9 @@ public:
     Cell<std::string> active_plan_label;
     Cell<PageSections> page_sections;
     Cell<QuietModeState> quiet_mode;
+    // What the program knows of the machine, as the start-up's reads and the report thread's runs
+    // bring it.
+    Cell<MachineFacts> machine;
     // Where quiet mode keeps the plan it replaced for the end, whichever thread runs it.
     PlanToPutBack& plan_to_put_back() { return *plan_to_put_back_; }
 
@@ -293,9 +298,15 @@ private:
     // The Performance page's per-core rows on screen, as it last told (every row until then).
     CoreRowsInView core_rows_in_view_;
 
-    IdentityProducts identity_;
-    hal::SystemReport startup_report_;
-    std::optional<hal::Catalog> catalog_;
+    // The machine's facts changed (a start-up read answered or passed its limit, the report brought
+    // sections): what depends on them is written again.
+    void machine_changed();
+    // The report thread's newest run, when it brings sections the window has not read yet (each
+    // report stored is posted here).
+    void take_report();
+    // Past start_report_limit() without any report, the sections still being read are not read.
+    void report_late();
+    std::shared_ptr<const hal::SystemReport> last_report_;
     StatusInputs status_inputs_;
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;

@@ -53,9 +53,17 @@ DesktopHandlers::DesktopHandlers(DesktopHandlerSetup setup)
       preferences_(context_, setup.preferences),
       plans_(context_, setup.active_plan_label, setup.quiet_mode),
       backlight_(context_),
-      pages_(context_, setup.active_plan_label, setup.page_sections, backlight_, std::move(setup.startup_report),
-             std::move(setup.detection)),
-      exports_(context_, std::move(setup.exports), setup.preferences, setup.thermal_history),
+      pages_(context_, setup.active_plan_label, setup.page_sections, backlight_, setup.machine),
+      exports_(
+          context_,
+          [machine = setup.machine, sections = setup.page_sections] {
+              const auto facts = machine.borrow();
+              return ExportInputs{.report = facts->report,
+                                  .summary = facts->identity.summary,
+                                  .serial_number = facts->identity.serial_number,
+                                  .diagnostics_rows = sections.borrow()->at(kDiagnosticsPage).rows};
+          },
+          setup.preferences, setup.thermal_history),
       undervolt_(context_),
       reset_(context_, setup.preferences, setup.quiet_mode, setup.active_plan_label, backlight_),
       quiet_mode_(context_, setup.preferences, setup.quiet_mode, setup.active_plan_label) {}

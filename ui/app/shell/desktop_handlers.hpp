@@ -20,6 +20,7 @@
 #include "velarin/ui/handlers/reset_everything.hpp"
 #include "velarin/ui/handlers/undervolt.hpp"
 #include "velarin/ui/monitor.hpp"
+#include "velarin/ui/sections/machine_facts.hpp"
 #include "velarin/ui/storage/preferences.hpp"
 #include "velarin/ui/scheduler.hpp"
 
@@ -68,9 +69,9 @@ struct DesktopHandlerSetup {
     std::function<std::optional<TemperatureReading>()> processor_temperature;
     std::shared_ptr<PlanToPutBack> plan_to_put_back;
 
-    ExportInputs exports;              // copies of the start-up report, summary, serial, Diagnostics rows
-    hal::SystemReport startup_report;  // for the Thermal section
-    DetectionInputs detection;         // for the compatibility matrix
+    // What the program knows of the machine as it comes (the exports, the Thermal section, the
+    // compatibility matrix read it when they run).
+    Cell<MachineFacts> machine;
 };
 
 class DesktopHandlers {

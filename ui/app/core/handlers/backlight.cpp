@@ -118,12 +118,23 @@ void BacklightHandlers::refresh_backlight_state() {
     if (MainWindowSink* window = context_.main_window.live()) {
         window->set(main_window::backlight_level_text, context_.text(TextEntry::BacklightReading));
         window->set(main_window::backlight_note, context_.text(TextEntry::BacklightDetecting));
+        // No control is drawn empty while the first read is under way.
+        if (window->get(main_window::backlight_button_text).empty())
+            window->set(main_window::backlight_button_text, context_.text(TextEntry::BacklightTurnOn));
     }
     context_.on_keyboard([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
-                         [this](hal::HalResult<hal::KeyboardState> read) {
-                             if (context_.main_window.live() == nullptr) return;
-                             show_state(read);
-                         });
+                         context_.within(
+                             kPageReadLimit,
+                             [this](hal::HalResult<hal::KeyboardState> read) {
+                                 if (context_.main_window.live() == nullptr) return;
+                                 show_state(read);
+                             },
+                             [this] {
+                                 // Nothing known of it: no state confirmed, the read's reason.
+                                 BacklightDisplay display = backlight_unavailable(context_.table);
+                                 display.note = context_.not_read(kPageReadLimit);
+                                 show(display);
+                             }));
 }
 
 void BacklightHandlers::write_backlight_level(std::uint8_t level) {

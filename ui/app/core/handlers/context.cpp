@@ -54,4 +54,8 @@ std::string fill_placeholder(std::string_view text, std::string_view value) { re
 
 std::string error_text(const hal::HalError& error) { return hal::display_hal_error(error); }
 
+std::string HandlerContext::not_read(std::chrono::seconds limit) const {
+    return fill_all(table[TextEntry::NotReadWithin], "{}", std::to_string(limit.count()));
+}
+
 }  // namespace velarin::ui

@@ -14,7 +14,8 @@ namespace velarin::ui {
 void ExportHandlers::export_profile() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
-    const std::string status = save_machine_profile(inputs_.summary, inputs_.report, preferences_.get(), context_.table,
+    const ExportInputs inputs = inputs_();
+    const std::string status = save_machine_profile(inputs.summary, inputs.report, preferences_.get(), context_.table,
                                                     context_.config_folder, context_.unix_now());
     window->set(main_window::export_profile_status, status);
 }
@@ -22,10 +23,11 @@ void ExportHandlers::export_profile() {
 void ExportHandlers::save_health_report() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
+    ExportInputs inputs = inputs_();
     HealthReportInput input;
-    input.machine_summary = inputs_.summary;
-    input.system_report = inputs_.report;
-    input.serial_number = inputs_.serial_number;
+    input.machine_summary = std::move(inputs.summary);
+    input.system_report = std::move(inputs.report);
+    input.serial_number = std::move(inputs.serial_number);
     input.generated_at = context_.unix_now();
     // The newest power status the monitoring read: nothing is read here.
     if (const auto status = context_.power_status ? context_.power_status() : std::nullopt) {
@@ -70,9 +72,10 @@ void ExportHandlers::copy_diagnostics() {
     if (window == nullptr) return;
     // The clipboard tool runs off the interface thread.
     MainWindowTarget& target = context_.main_window;
+    const std::vector<DetailRow> diagnostics_rows = inputs_().diagnostics_rows;
     context_.off_window.run(
         Lane::Own,
-        [text = diagnostics_text_lines(inputs_.diagnostics_rows), rows = inputs_.diagnostics_rows.size(),
+        [text = diagnostics_text_lines(diagnostics_rows), rows = diagnostics_rows.size(),
          copied_text = std::string(context_.text(TextEntry::DiagnosticsCopied)),
          failed_text = std::string(context_.text(TextEntry::CopyFailed)), system = context_.system] {
             const auto copied = system->copy_to_clipboard(text);

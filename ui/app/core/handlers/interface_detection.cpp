@@ -131,7 +131,11 @@ std::vector<GaugeRow> compatibility_rows_to_model(std::vector<InterfaceRow> rows
 void run_interface_detection(const HandlerContext& context, const DetectionInputs& inputs) {
     if (context.main_window.live() == nullptr) return;
     auto probes = std::make_shared<InterfaceProbes>(probes_without_devices(inputs));
-    const auto show = [&context, probes] {
+    // The keyboard's probe and the plan's each answer, or are past their limit: then the matrix
+    // shows (again, when an answer comes later).
+    auto waiting = std::make_shared<int>(2);
+    const auto show = [&context, probes, waiting] {
+        if (*waiting > 0) return;
         // The temperature the reading threads read last: nothing is read here.
         const auto temperature = context.processor_temperature ? context.processor_temperature() : std::nullopt;
         probes->temperature = temperature.value_or(std::unexpected(std::string(kNoReadingYet)));
@@ -143,22 +147,38 @@ void run_interface_detection(const HandlerContext& context, const DetectionInput
         hal::HalResult<std::string> plan;
         bool clipboard_tool = false;
     };
-    const auto plan_and_clipboard = [&context, probes, show] {
-        context.on_plans(
-            [](HandlerSystem& system) {
-                return PlanAndClipboard{system.active_power_plan(), system.clipboard_tool_present()};
-            },
-            [probes, show](PlanAndClipboard found) {
+    // Each probe in its device's lane, apart from the other: one that hangs holds only its row.
+    const std::string not_read = context.not_read(kPageReadLimit);
+    const auto settled = [waiting, show] {
+        *waiting = std::max(*waiting - 1, 0);
+        show();
+    };
+    context.on_plans(
+        [](HandlerSystem& system) {
+            return PlanAndClipboard{system.active_power_plan(), system.clipboard_tool_present()};
+        },
+        context.within(
+            kPageReadLimit,
+            [probes, settled](PlanAndClipboard found) {
                 probes->power_plan = text_outcome(found.plan);
                 probes->clipboard_tool = found.clipboard_tool;
-                show();
-            });
-    };
+                settled();
+            },
+            [probes, settled, not_read] {
+                probes->power_plan = std::unexpected(not_read);
+                settled();
+            }));
     context.on_keyboard([](hal::SystemProbe& probe) { return probe.keyboard_read(); },
-                        [probes, plan_and_clipboard](hal::HalResult<hal::KeyboardState> read) {
-                            probes->keyboard = text_outcome(read);
-                            plan_and_clipboard();
-                        });
+                        context.within(
+                            kPageReadLimit,
+                            [probes, settled](hal::HalResult<hal::KeyboardState> read) {
+                                probes->keyboard = text_outcome(read);
+                                settled();
+                            },
+                            [probes, settled, not_read] {
+                                probes->keyboard = std::unexpected(not_read);
+                                settled();
+                            }));
 }
 
 }  // namespace velarin::ui

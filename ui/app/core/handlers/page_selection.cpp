@@ -34,8 +34,11 @@ void PageSelection::thermal_page() {
     if (!temperature) return;
     std::vector<PageSection> model;
     {
+        auto machine = machine_.borrow();
+        machine->cpu_temperature = *temperature;  // kept for the section's later rebuilds
+        machine->cpu_temperature_renewed = true;
         auto sections = page_sections_.borrow();
-        replace_thermal_section(*sections, context_.table, startup_report_, *temperature);
+        replace_thermal_section(*sections, context_.table, machine->report, *temperature);
         model.assign(sections->begin(), sections->end());
     }
     if (context_.main_window.live() != nullptr) context_.main_window.set_source_rows(model);
@@ -61,7 +64,15 @@ void PageSelection::diagnostics_page() {
     MainWindowSink* window = context_.main_window.live();
     if (window == nullptr) return;
     window->set(main_window::compatibility_status, context_.text(TextEntry::DetectingInterfaces));
-    run_interface_detection(context_, detection_);
+    DetectionInputs detection;
+    {
+        const auto machine = machine_.borrow();
+        detection.mtm = machine->identity.summary.mtm;
+        detection.model = machine->identity.summary.model;
+        detection.catalog = machine->catalog;
+        if (machine->report.cpu) detection.cpu_name = machine->report.cpu->name;
+    }
+    run_interface_detection(context_, detection);
 }
 
 }  // namespace velarin::ui

@@ -32,14 +32,28 @@ PlanName plan_display_name(std::string_view guid, const TextTable& table) {
 }
 
 void refresh_power_plan(const HandlerContext& context, const Cell<std::string>& active_plan_label) {
-    context.on_plans([](HandlerSystem& system) { return system.active_power_plan(); },
-                     [&context, label = active_plan_label](hal::HalResult<std::string> active) {
-                         if (MainWindowSink* window = context.main_window.live()) {
-                             show_power_plan(*window, context.table, active, label);
-                         } else if (active) {
-                             label.set(plan_display_name(*active, context.table).name);
-                         }
-                     });
+    context.on_plans(
+        [](HandlerSystem& system) { return system.active_power_plan(); },
+        context.within(
+            kPageReadLimit,
+            [&context, label = active_plan_label](hal::HalResult<std::string> active) {
+                if (MainWindowSink* window = context.main_window.live()) {
+                    show_power_plan(*window, context.table, active, label);
+                } else if (active) {
+                    label.set(plan_display_name(*active, context.table).name);
+                }
+            },
+            [&context, label = active_plan_label] {
+                // The plan read before, if any, is no longer taken for the current one.
+                MainWindowSink* window = context.main_window.live();
+                if (window == nullptr) return;
+                const std::string known = label.get();
+                const std::string not_read = context.not_read(kPageReadLimit);
+                window->set(main_window::plan_status,
+                            known == kAbsentReading
+                                ? not_read
+                                : fill_placeholder(context.table[TextEntry::ActivePlan], known) + " · " + not_read);
+            }));
 }
 
 void show_power_plan(MainWindowSink& window, const TextTable& table, const hal::HalResult<std::string>& active,

@@ -16,11 +16,11 @@ StoredReport copy_report(ReportSnapshot& snapshot) {
 }
 
 void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
-                     std::chrono::nanoseconds period) {
+                     std::chrono::nanoseconds period, const std::function<void()>& stored) {
     while (!stop.stop_requested()) {
         const MonitorTimePoint started = stop.now();
         auto run = probe.run_system_report();
-        store_report(snapshot, std::move(run), stop.now());
+        if (store_report(snapshot, std::move(run), stop.now()) && stored) stored();
         if (!stop.sleep_until(started + period)) return;
     }
 }

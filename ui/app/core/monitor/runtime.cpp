@@ -49,7 +49,8 @@ MonitorRuntime::MonitorRuntime(MonitorSources sources, MonitorTimePoint history_
 
 MonitorRuntime::~MonitorRuntime() { stop(); }
 
-std::expected<void, std::string> MonitorRuntime::start_report_and_readings(std::function<void()> arrived) {
+std::expected<void, std::string> MonitorRuntime::start_report_and_readings(std::function<void()> arrived,
+                                                                           std::function<void()> report_stored) {
     if (threads_started_ || stopped_) return {};
     threads_started_ = true;
     std::string error;
@@ -57,9 +58,8 @@ std::expected<void, std::string> MonitorRuntime::start_report_and_readings(std::
     auto report = WorkerThread::start(
         ThreadRole::Report,
         guarded("fil du rapport système",
-                [probe = sources_.report_probe, snapshot = snapshot_, stop = stop_, period = timing_.report_period] {
-                    run_report_loop(*probe, *snapshot, *stop, period);
-                }),
+                [probe = sources_.report_probe, snapshot = snapshot_, stop = stop_, period = timing_.report_period,
+                 stored = std::move(report_stored)] { run_report_loop(*probe, *snapshot, *stop, period, stored); }),
         &error);
     if (!report) return std::unexpected("fil du rapport système impossible à démarrer : " + error);
     report_thread_ = std::move(*report);

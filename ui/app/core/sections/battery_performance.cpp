@@ -85,13 +85,18 @@ PageSection performance_details_section(const TextTable& table, const hal::Syste
     return section;
 }
 
-PageSection battery_section(const TextTable& table, const std::optional<hal::PowerStatus>& power,
-                            const hal::SystemReport& report) {
+PowerStatusRead power_status_read(const TextTable& table, const hal::HalResult<hal::PowerStatus>& read) {
+    if (read) return *read;
+    return std::unexpected(section_text::unavailable(table));
+}
+
+PageSection battery_section(const TextTable& table, const PowerStatusRead& power, const hal::SystemReport& report) {
     const std::optional<hal::BatteryHealth>& battery = report.battery;
     const std::string unavailable = section_text::unavailable(table);
-    std::string mains = unavailable;
-    std::string present = unavailable;
-    std::string charge = unavailable;
+    const std::string power_absent = power ? unavailable : power.error();
+    std::string mains = power_absent;
+    std::string present = power_absent;
+    std::string charge = power_absent;
     if (power) {
         if (power->ac_line == hal::AcLineStatus::Online) mains = section_text::entry(table, TextEntry::PluggedInValue);
         if (power->ac_line == hal::AcLineStatus::Offline) mains = section_text::entry(table, TextEntry::OnBatteryValue);

@@ -67,4 +67,8 @@ PageSection bios_section(DetailRow version_row, DetailRow date_row, std::optiona
     return section;
 }
 
+BiosComparison bios_being_read(const TextTable& table) {
+    return BiosComparison{std::string(table[TextEntry::BacklightReading]), std::nullopt, 2};
+}
+
 }  // namespace velarin::ui

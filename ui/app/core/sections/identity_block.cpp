@@ -53,6 +53,20 @@ IdentityBlock initial_identity_block(const TextTable& table) {
     return block;
 }
 
+IdentityProducts identity_being_read(const TextTable& table) {
+    IdentityProducts products{initial_identity_block(table), {}, std::nullopt};
+    IdentityBlock& block = products.block;
+    const std::string reading(table[TextEntry::BacklightReading]);
+    block.manufacturer = block.mtm = block.model_name = block.bios_version = block.bios_date = reading;
+    return products;
+}
+
+IdentityProducts identity_not_read(const TextTable& table, const std::string& reason) {
+    IdentityProducts products{initial_identity_block(table), {}, std::nullopt};
+    products.block.backend_text = pair_text(table[TextEntry::IdentificationFailed], reason);
+    return products;
+}
+
 IdentityProducts build_identity_block(
     const hal::HalResult<hal::MachineIdentity>& identity,
     const std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>& profiles, const TextTable& table) {

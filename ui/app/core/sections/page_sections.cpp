@@ -12,6 +12,7 @@ PageSections build_page_sections(const StartupSectionInputs& in) {
 
     BiosComparison bios =
         compare_bios_with_catalog(in.table, in.catalog, in.summary.mtm, in.summary.model, in.summary.bios_version);
+    if (!in.identity_read) bios = bios_being_read(in.table);
     auto [version_row, date_row] = bios_identity_rows(in.table, in.identity);
     sections[kBiosPage] =
         bios_section(std::move(version_row), std::move(date_row), std::move(bios.row), std::move(bios.message));
@@ -26,7 +27,7 @@ PageSections build_page_sections(const StartupSectionInputs& in) {
 }
 
 void replace_thermal_section(PageSections& sections, const TextTable& table, const hal::SystemReport& report,
-                             const TemperatureReading& cpu_temperature) {
+                             const std::optional<TemperatureReading>& cpu_temperature) {
     sections[kThermalPage] = thermal_section(table, report, cpu_temperature);
 }
 

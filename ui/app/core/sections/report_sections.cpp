@@ -29,14 +29,19 @@ std::vector<DetailRow> thermal_zone_rows(const TextTable& table, const std::vect
 }
 
 PageSection thermal_section(const TextTable& table, const hal::SystemReport& report,
-                            const TemperatureReading& cpu_temperature) {
+                            const std::optional<TemperatureReading>& cpu_temperature) {
     PageSection section;
-    if (cpu_temperature) {
+    if (!cpu_temperature) {
         section.rows.push_back(detail_row(section_text::entry(table, TextEntry::CpuTemperatureLabel),
-                                          section_text::celsius(table, *cpu_temperature), std::string(kSensorSource)));
+                                          section_text::entry(table, TextEntry::BacklightReading),
+                                          std::string(kSensorSource)));
+        section.note = section_text::entry(table, TextEntry::ThermalNote);
+    } else if (*cpu_temperature) {
+        section.rows.push_back(detail_row(section_text::entry(table, TextEntry::CpuTemperatureLabel),
+                                          section_text::celsius(table, **cpu_temperature), std::string(kSensorSource)));
         section.note = section_text::entry(table, TextEntry::ThermalNote);
     } else {
-        section.note = fill_all(table[TextEntry::CpuTemperatureFailed], "{}", cpu_temperature.error()) + " " +
+        section.note = fill_all(table[TextEntry::CpuTemperatureFailed], "{}", cpu_temperature->error()) + " " +
                        section_text::entry(table, TextEntry::ThermalNote);
     }
     if (report.thermal_zones) {

@@ -291,6 +291,24 @@ protected:
 
     static QString text(App& app, const char* name) { return app.main_window().get(name).toString(); }
 
+    // Waits, a bounded time and serving the event loop, until the start-up's reads and the report
+    // thread's first run have reached the window (none of them holds the start): no identity text
+    // and no hardware row says "Reading…" any more.
+    static bool machine_read(App& app) {
+        return QTest::qWaitFor(
+            [&] {
+                const KeptMainWindowSink& window = app.window_sink();
+                const std::string reading(app.texts()[TextEntry::BacklightReading]);
+                if (window.get(main_window::model_name) == reading) return false;
+                const PageSections sections = app.page_sections.get();
+                for (const DetailRow& row : sections[kDiagnosticsPage].rows) {
+                    if (row.value == reading) return false;
+                }
+                return true;
+            },
+            20000);
+    }
+
     // Started with the beat alone to take the samples, the window shown on the Thermal page.
     std::unique_ptr<App> started_on_the_beat() {
         auto app = make_app();

@@ -6,10 +6,12 @@
 namespace velarin::ui::test {
 namespace {
 
-TEST_F(AppTest, EverythingIsFilledBeforeTheWindowFirstShows) {
+// The window is made at once, the machine's reads shown as they come (none holds the start).
+TEST_F(AppTest, EverythingIsFilledAsItsReadsCome) {
     write_preferences("dark_mode=false\noverlay=true\noverlay_top=false\noverlay_left=true\nauto_quiet=true\n");
     auto app = started({"--lang", "en", "--read-only"});
     QQuickWindow* window = app->main_window().window();
+    ASSERT_TRUE(machine_read(*app));
 
     EXPECT_FALSE(window->isVisible());
     EXPECT_NE(window->handle(), nullptr) << "the native window exists before it shows";
@@ -86,7 +88,7 @@ TEST_F(AppTest, FirstFrameComesBeforeTheIconAndTheOverlay) {
     app->first_frame_wait = 10min;  // the frame, and nothing else, finishes the start-up here
     ASSERT_TRUE(app->start_first_page(std::vector<std::string>{"--lang", "en"}));
     EXPECT_FALSE(app->start_finished());
-    EXPECT_EQ(text(*app, "model_name"), QStringLiteral("ThinkPad X260")) << "the first page is filled";
+    EXPECT_EQ(text(*app, "model_name"), QStringLiteral("Reading…")) << "the first page does not wait for it";
     EXPECT_EQ(app->main_window().health_rows()->count(), 3);
 
     QQuickWindow* window = app->main_window().window();
@@ -197,6 +199,7 @@ TEST_F(AppTest, PageOpenedByTheProgramGetsTheWorkOfItsOpening) {
 TEST_F(AppTest, BackgroundStartStaysInTheNotificationAreaOnTheSupervisionPage) {
     write_preferences("run_in_background=true\n");
     auto app = started({"--background"});
+    ASSERT_TRUE(machine_read(*app));
     EXPECT_TRUE(app->start_hidden());
     EXPECT_FALSE(app->main_window_exists());
     EXPECT_TRUE(app->window_sink().get(main_window::start_hidden));
@@ -356,14 +359,13 @@ TEST_F(AppTest, LaterStartBringsTheHiddenWindowToTheFront) {
 }
 
 TEST_F(AppTest, UnreadableMachineStillStarts) {
-    probe->report = std::unexpected(hal::HalError::unavailable("powershell.exe introuvable"));
     probe->set_battery(std::unexpected(hal::HalError::unavailable("aucune batterie")));
     probe->set_power(std::unexpected(hal::HalError::unavailable("état d'alimentation")));
     auto app = make_app(std::unexpected(hal::HalError::access_denied("table SMBIOS")));
     ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "fr"}));
     ASSERT_TRUE(second_shown(*app, 0));
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front(), "rapport système indisponible : ressource non disponible : powershell.exe introuvable");
+    ASSERT_TRUE(machine_read(*app));
+    EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(text(*app, "model_name"), QString::fromStdString(std::string(french_texts()[TextEntry::Unknown])));
     EXPECT_FALSE(app->main_window().get("battery_present").toBool());
     EXPECT_EQ(text(*app, "battery_percent_text"), QStringLiteral("—"));
@@ -402,6 +404,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     sensors->powers = {9.9, no_rapl, no_rapl, 9.04};
     auto app = make_app();
     ASSERT_TRUE(app->start(std::vector<std::string>{"--lang", "en"}));
+    ASSERT_TRUE(machine_read(*app));
     MainWindow& window = app->main_window();
     MainWindow& main = window;
     const auto card = [&](StatCardModel* model, int row) { return model->at(row); };

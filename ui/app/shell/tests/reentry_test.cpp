@@ -8,11 +8,11 @@ namespace {
 
 class Reentry : public AppTest {};
 
-// A report that did not give the processor (it hung from the start): the Performance page learns
+// The report hung from the start (the window does not wait for it): the Performance page learns
 // its core count from the first per-core readings, and tells its rows in view again while the
 // program writes those rows as the page comes on screen. Monitoring, then Performance.
 TEST_F(Reentry, APageComingOnScreenAfterTheCoresAreKnownEndsNothing) {
-    probe->report = hal::SystemReport{};
+    report_probe->hang->store(true);
     probe->set_core_loads({20.0, 40.0, 60.0, 80.0});
     auto app = started({"--lang", "fr"});
     MainWindow& window = app->main_window();
@@ -31,6 +31,7 @@ TEST_F(Reentry, APageComingOnScreenAfterTheCoresAreKnownEndsNothing) {
     ASSERT_TRUE(run_to_second(*app, 3));
     EXPECT_EQ(window.core_loads()->count(), 4);
     EXPECT_EQ(window.core_loads()->at(2).load_text.toStdString(), "60 %");
+    report_probe->release->open();
 }
 
 }  // namespace

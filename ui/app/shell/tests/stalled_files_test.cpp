@@ -1,10 +1,12 @@
 // The program over the sample machine's own files, with the monitoring threads reading them for
 // real, and one of them (or two at once) made to hang as a hung driver does: the stalled-read
 // library, loaded into a child process of this test program, makes the file's reads never return.
-// In each row the window's thread goes on serving events, only the figures of the hung source go
+// In each row the start waits for none of the hung reads (the window is made while they are still
+// being read), the window's thread goes on serving events, only the figures of the hung source go
 // blank, each card saying how long it has had no reading, and every other figure is there; a hung
 // processor temperature is filled in from the system report's thermal zones, the card saying so
-// with the report's age.
+// with the report's age; a part of the system report (or the identity) that a hung file holds says
+// it was not read, and the others are read.
 //
 // Each row runs in a child process (this test, started again with VELARIN_STALLED_FILES_ROW): a
 // hung read is never released, so the child ends its process when it has checked its row. The
@@ -79,6 +81,7 @@ struct Row {
     std::vector<std::pair<Figure, Shown>> differing;  // every other figure is present
     std::vector<SectionRow> sections = {};            // what the system report's parts say
     const char* wear_alert = nullptr;                 // the battery wear alert's explanation
+    const char* identity_status = nullptr;            // the System page's status line
 };
 
 constexpr const char* kNotRead = "not read: no answer within 10 s";
@@ -128,6 +131,13 @@ const Row kRows[] = {
      "acpi/platform_profile,BAT0/energy_full",
      {{Figure::Battery, Shown::Blank}},
      {{kPerformancePage, "Power plan", kNotRead}, {kBatteryPage, "Full charge capacity", kNotRead}}},
+    // The firmware table: the identity (read at start) and the report's memory modules and board.
+    {"firmware table",
+     "dmi/tables/DMI",
+     {},
+     {{kDiagnosticsPage, "Memory module", kNotRead}, {kPerformancePage, "Power plan", "Balanced"}},
+     nullptr,
+     "identification failed : not read: no answer within 5 s"},
 };
 
 Shown expected_for(const Row& row, Figure figure) {
@@ -205,7 +215,23 @@ bool sections_as_expected(const App& app, const Row& row) {
         }
         if (!found) return false;
     }
+    if (row.identity_status != nullptr &&
+        app.main_window().get("backend_text").toString().toStdString() != row.identity_status)
+        return false;
     return row.wear_alert == nullptr || app.main_window().alert_rows()->at(0).detail.toStdString() == row.wear_alert;
+}
+
+// The parts the row's hung files hold: still being read as the start-up ends (it waited for none).
+bool hung_parts_being_read(const App& app, const Row& row) {
+    for (const SectionRow& expected : row.sections) {
+        if (std::string_view(expected.value) != kNotRead) continue;
+        DetailRowModel* rows = app.main_window().source_rows()->rows_of(expected.page);
+        for (int i = 0; rows != nullptr && i < rows->count(); ++i) {
+            if (rows->at(i).label.toStdString() == expected.label && rows->at(i).value.toStdString() != "Reading\u2026")
+                return false;
+        }
+    }
+    return true;
 }
 
 std::string sections_text(const App& app, const Row& row) {
@@ -216,7 +242,8 @@ std::string sections_text(const App& app, const Row& row) {
             text += std::to_string(expected.page) + " " + rows->at(i).label.toStdString() + ": " +
                     rows->at(i).value.toStdString() + "\n";
     }
-    return text + "wear alert: " + app.main_window().alert_rows()->at(0).detail.toStdString() + "\n";
+    return text + "wear alert: " + app.main_window().alert_rows()->at(0).detail.toStdString() +
+           "\nstatus line: " + app.main_window().get("backend_text").toString().toStdString() + "\n";
 }
 
 // The child's side: the program's start-up and monitoring over the machine named by
@@ -234,6 +261,8 @@ void check_row(const Row& row, const fs::path& folder) {
     App app(std::move(services), std::move(check.guard));
     const auto started = app.start(std::vector<std::string>{"--lang", "en"});
     ASSERT_TRUE(started) << (started ? "" : started.error().toStdString());
+    // The window is made, and the start over, while the hung parts are still being read.
+    EXPECT_TRUE(hung_parts_being_read(app, row)) << sections_text(app, row);
     app.main_window().window()->show();
     app.window_sink().set(main_window::page_index, static_cast<std::int32_t>(kThermalPage));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(mark); }, 60000)) << "no read of the row's files hung";

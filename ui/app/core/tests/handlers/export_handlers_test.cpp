@@ -24,7 +24,10 @@ protected:
         history.samples.push_back({MonitorSample{.temperature_c = 52.5}, 4});
         thermal.set(std::move(history));
     }
-    ExportHandlers make(const HandlerContext& ctx) { return ExportHandlers(ctx, inputs, preferences, thermal); }
+    ExportHandlers make(const HandlerContext& ctx) {
+        return ExportHandlers(
+            ctx, [this] { return inputs; }, preferences, thermal);
+    }
 
     ExportInputs inputs;
     Cell<Preferences> preferences;

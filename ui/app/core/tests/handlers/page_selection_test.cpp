@@ -19,8 +19,10 @@ protected:
         report.thermal_zones = std::vector<hal::ThermalZone>{zone};
     }
     PageSelection make(const HandlerContext& ctx) {
-        return PageSelection(ctx, label, page_sections, backlight.emplace(ctx), report,
-                             DetectionInputs{.cpu_name = "AMD Ryzen 5"});
+        MachineFacts facts;
+        facts.report = report;
+        facts.report.cpu = hal::CpuInfo{"AMD Ryzen 5", 6, 12, 3600};
+        return PageSelection(ctx, label, page_sections, backlight.emplace(ctx), Cell<MachineFacts>(std::move(facts)));
     }
 
     Cell<std::string> label{std::string("—")};
@@ -124,8 +126,8 @@ TEST_F(PageSelectionTest, AFirstVisitWithoutWindowStillCounts) {
     EXPECT_EQ(probe.reads, 0);
 }
 
-// The working text at once; the probes off the window's thread, each in its device's lane (the
-// keyboard, then the plan), the matrix once the last has answered.
+// The working text at once; the probes off the window's thread, each in its device's lane and
+// apart from the other, the matrix once both have answered.
 TEST_F(PageSelectionTest, DiagnosticsDetectsOffTheWindowsThreadAfterItsWorkingText) {
     const HandlerContext ctx = context(false, true);
     PageSelection pages = make(ctx);
@@ -133,12 +135,49 @@ TEST_F(PageSelectionTest, DiagnosticsDetectsOffTheWindowsThreadAfterItsWorkingTe
     pages.page_selected(11);
     EXPECT_EQ(window.properties.written(main_window::compatibility_status), "Detecting interfaces…");
     EXPECT_EQ(probe.reads, 0);
-    EXPECT_EQ(scheduler.background.size(), 1u) << "the keyboard first, one detection after the other";
+    EXPECT_EQ(scheduler.background.size(), 2u) << "the plan's and the keyboard's at once, each lane in turn";
     scheduler.run_background();
     EXPECT_EQ(probe.reads, 2) << "two selections, two detections";
     ASSERT_TRUE(window.compatibility_rows);
     EXPECT_EQ((*window.compatibility_rows)[2].level, 1) << "the AMD row of the captured processor name";
     EXPECT_EQ(window.properties.written(main_window::compatibility_status), "");
+}
+
+// A page's read that hangs (its device's driver) says so once past its limit, in the window's
+// language, instead of its working text staying for good; a state it never read is not shown as
+// confirmed, and its control is never drawn empty.
+TEST_F(PageSelectionTest, APagesReadThatHangsSaysSoAfterItsLimit) {
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "French");
+        const std::string not_read = english ? "not read: no answer within 10 s" : "non lu : aucune réponse en 10 s";
+        window.properties.set(main_window::backlight_button_text, "");  // never drawn yet
+        const HandlerContext ctx = context(false, english);
+        PageSelection pages = make(ctx);
+        label.set(english ? "Balanced" : "Équilibré");  // read at start
+
+        pages.page_selected(6);  // Devices: the keyboard's state
+        EXPECT_EQ(window.properties.written(main_window::backlight_button_text), english ? "Turn on" : "Allumer");
+        pages.page_selected(3);        // Performance: the active plan
+        pages.page_selected(11);       // Diagnostics: the probes
+        scheduler.background.clear();  // every read hangs
+        scheduler.advance(std::chrono::seconds(9));
+        EXPECT_EQ(window.properties.written(main_window::backlight_note),
+                  english ? "Detecting the HID/Lenovo interface…" : "Détection de l'interface HID/Lenovo…");
+        scheduler.advance(std::chrono::seconds(1));
+        EXPECT_EQ(window.properties.written(main_window::backlight_level_text),
+                  english ? "Not available" : "Non disponible");
+        EXPECT_EQ(window.properties.written(main_window::backlight_note), not_read);
+        EXPECT_EQ(window.properties.written(main_window::backlight_known), false);
+        EXPECT_EQ(window.properties.written(main_window::plan_status),
+                  (english ? "Active plan: Balanced · " : "Plan actif : Équilibré · ") + not_read);
+        EXPECT_EQ(window.properties.written(main_window::compatibility_status), "");
+        ASSERT_TRUE(window.compatibility_rows);
+        bool keyboard_row = false;
+        for (const GaugeRow& row : *window.compatibility_rows) keyboard_row = keyboard_row || row.detail == not_read;
+        EXPECT_TRUE(keyboard_row) << "the backlight's row says it was not read";
+        scheduler.pending.clear();
+        window.compatibility_rows.reset();
+    }
 }
 
 }  // namespace

@@ -94,7 +94,12 @@ TEST_F(ReadOnlyTest, TheTwoSettingsSwitchesGoBackWithoutSavingOrJournaling) {
 
 TEST_F(ReadOnlyTest, ReadingAndTheProgramsOwnFilesStillWork) {
     const HandlerContext ctx = context(true);
-    ExportHandlers exports(ctx, ExportInputs{.diagnostics_rows = {{"a", "b", ""}}}, preferences, thermal);
+    ExportHandlers exports(
+        ctx,
+        [] {
+            return ExportInputs{.diagnostics_rows = {{"a", "b", ""}}};
+        },
+        preferences, thermal);
     system.report_folder = folder.path() / "Downloads";
     exports.export_profile();
     exports.export_thermal_csv();

@@ -83,7 +83,7 @@ TEST(BatterySection, PowerStatusAndBatteryHealth) {
     const std::string unread = "non lu : aucune réponse en 10 s";
     const struct {
         const char* name;
-        std::optional<hal::PowerStatus> power;
+        PowerStatusRead power;
         hal::SystemReport report;
         std::vector<std::string> values;
     } cases[] = {
@@ -96,7 +96,7 @@ TEST(BatterySection, PowerStatusAndBatteryHealth) {
          with_battery(std::nullopt),
          {"branchée sur secteur", "non", na, na, na, na, na}},
         {"status unreadable, no cycles",
-         std::nullopt,
+         std::unexpected(na),
          with_battery(hal::BatteryHealth{23200, 17400, std::nullopt}),
          {na, na, na, "23.2 Wh", "17.4 Wh", "25 %", na}},
         {"unknown states, no design capacity",
@@ -116,6 +116,11 @@ TEST(BatterySection, PowerStatusAndBatteryHealth) {
          hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 87},
          with_battery(std::nullopt, 0),
          {"sur batterie", "oui", "87 %", "Lecture…", "Lecture…", "Lecture…", "Lecture…"}},
+        // The power status read at start did not answer: its rows say so, the capacities stand.
+        {"power status not read",
+         std::unexpected(unread),
+         with_battery(hal::BatteryHealth{23200, 17400, 212}),
+         {unread, unread, unread, "23.2 Wh", "17.4 Wh", "25 %", "212"}},
     };
     const std::vector<std::string> labels = {"Alimentation",       "Batterie détectée",      "Charge de la batterie",
                                              "Capacité d'origine", "Capacité pleine charge", "Usure",

@@ -34,14 +34,16 @@ struct SampleStart {
           products(build_identity_block(hal::read_identity(SampleTableSource{}), profiles, text_table)) {}
 
     StartupSectionInputs inputs(std::optional<hal::PowerStatus> power, TemperatureReading temperature) const {
-        return StartupSectionInputs{.table = table,
-                                    .report = report,
-                                    .catalog = catalog ? &*catalog : nullptr,
-                                    .identity = products.block,
-                                    .summary = products.summary,
-                                    .profiles = profiles,
-                                    .power_status = power,
-                                    .cpu_temperature = std::move(temperature)};
+        return StartupSectionInputs{
+            .table = table,
+            .report = report,
+            .catalog = catalog ? &*catalog : nullptr,
+            .identity = products.block,
+            .summary = products.summary,
+            .profiles = profiles,
+            .power_status =
+                power ? PowerStatusRead(*power) : std::unexpected(std::string(table[TextEntry::NotAvailableLabel])),
+            .cpu_temperature = std::move(temperature)};
     }
 
     const TextTable& table;

@@ -161,7 +161,28 @@ struct HandlerContext {
             Lane::Keyboard, [work = std::move(work), probe = probe] { return work(*probe); }, std::move(done));
     }
     std::string_view text(TextEntry entry) const { return table[entry]; }
+    // "not read: no answer within {} s" for a read that `limit` did not see answered.
+    std::string not_read(std::chrono::seconds limit) const;
+
+    // `done` as it is, and `late()` on the window's thread once `limit` has passed without it
+    // having run: a page's read that hangs says so instead of its working text staying for good
+    // (its answer, should it come later, is still shown).
+    template <class Done, class Late>
+    auto within(std::chrono::seconds limit, Done done, Late late) const {
+        auto answered = std::make_shared<bool>(false);
+        scheduler.after(limit, [answered, late = std::move(late)]() mutable {
+            if (!*answered) late();
+        });
+        return [answered, done = std::move(done)](auto outcome) mutable {
+            *answered = true;
+            done(std::move(outcome));
+        };
+    }
 };
+
+// How long a page's read is given (the keyboard backlight's state, the active plan, the
+// interface detection's probes) before the page says it did not answer.
+inline constexpr std::chrono::seconds kPageReadLimit{10};
 
 // The reason of every refusal in read-only mode.
 inline constexpr std::string_view kReadOnlyReason = "mode lecture seule";

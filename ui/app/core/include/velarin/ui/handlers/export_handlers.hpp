@@ -7,6 +7,7 @@
 // all work in read-only mode and none is journaled.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +22,9 @@
 
 namespace velarin::ui {
 
-// Copies of what start-up learnt, made when the handlers are installed.
+// Copies of what the program knows of the machine, taken at each press of a button.
 struct ExportInputs {
-    hal::SystemReport report;  // the start-up report
+    hal::SystemReport report;  // the report the window holds
     MachineSummary summary;
     std::optional<std::string> serial_number;  // for the health report only
     std::vector<DetailRow> diagnostics_rows;   // the Diagnostics page's detail rows
@@ -31,7 +32,7 @@ struct ExportInputs {
 
 class ExportHandlers {
 public:
-    ExportHandlers(const HandlerContext& context, ExportInputs inputs, Cell<Preferences> preferences,
+    ExportHandlers(const HandlerContext& context, std::function<ExportInputs()> inputs, Cell<Preferences> preferences,
                    Cell<ThermalHistory> thermal_history)
         : context_(context),
           inputs_(std::move(inputs)),
@@ -46,7 +47,7 @@ public:
 
 private:
     const HandlerContext& context_;
-    ExportInputs inputs_;
+    std::function<ExportInputs()> inputs_;
     Cell<Preferences> preferences_;
     Cell<ThermalHistory> thermal_history_;
 };

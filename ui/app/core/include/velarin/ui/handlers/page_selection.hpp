@@ -15,6 +15,7 @@
 #include "velarin/ui/handlers/interface_detection.hpp"
 #include "velarin/ui/monitor.hpp"
 #include "velarin/ui/sections/detail_rows.hpp"
+#include "velarin/ui/sections/machine_facts.hpp"
 #include "velarin/ui/sections/report_sections.hpp"
 
 namespace velarin::ui {
@@ -27,13 +28,12 @@ std::optional<TemperatureReading> newest_processor_temperature(const ThermalHist
 class PageSelection {
 public:
     PageSelection(const HandlerContext& context, Cell<std::string> active_plan_label, Cell<PageSections> page_sections,
-                  BacklightHandlers& backlight, hal::SystemReport startup_report, DetectionInputs detection)
+                  BacklightHandlers& backlight, Cell<MachineFacts> machine)
         : context_(context),
           active_plan_label_(std::move(active_plan_label)),
           page_sections_(std::move(page_sections)),
           backlight_(backlight),
-          startup_report_(std::move(startup_report)),
-          detection_(std::move(detection)) {}
+          machine_(std::move(machine)) {}
 
     // `index` is the page the sidebar has just selected (it sets page_index itself).
     void page_selected(std::int32_t index);
@@ -47,8 +47,7 @@ private:
     Cell<std::string> active_plan_label_;
     Cell<PageSections> page_sections_;
     BacklightHandlers& backlight_;
-    hal::SystemReport startup_report_;
-    DetectionInputs detection_;
+    Cell<MachineFacts> machine_;  // what the program knows of the machine as the page opens
     bool backlight_visited_ = false;
 };
 

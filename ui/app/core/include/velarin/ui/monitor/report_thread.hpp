@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "velarin/hal/error.hpp"
@@ -33,8 +34,9 @@ StoredReport copy_report(ReportSnapshot& snapshot);
 
 // Runs the report every `period`, measured from the start of each run (a run that takes the
 // whole period or longer is followed at once by the next), until a stop is requested. A run in
-// progress is never interrupted: it ends within its own time limit.
+// progress is never interrupted: it ends within its own time limit. `stored` is called (on the
+// report thread) after each report stored.
 void run_report_loop(hal::SystemProbe& probe, ReportSnapshot& snapshot, StopSignal& stop,
-                     std::chrono::nanoseconds period);
+                     std::chrono::nanoseconds period, const std::function<void()>& stored = {});
 
 }  // namespace velarin::ui

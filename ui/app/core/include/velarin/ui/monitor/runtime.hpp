@@ -96,7 +96,9 @@ public:
     // caller's thread takes them (take_seconds) then, and needs no wake-up of its own. An error
     // (the system refused a thread) is fatal to the program: the caller writes it and stops.
     // Calling it again does nothing.
-    std::expected<void, std::string> start_report_and_readings(std::function<void()> arrived = {});
+    // `report_stored` is called on the report thread each time a run's report has been stored.
+    std::expected<void, std::string> start_report_and_readings(std::function<void()> arrived = {},
+                                                               std::function<void()> report_stored = {});
 
     // When to look for a second that did not come: MonitorTiming::intake_delay into the first
     // second after `now` whose readings have not been taken.

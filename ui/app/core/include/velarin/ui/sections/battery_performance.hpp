@@ -2,7 +2,9 @@
 // always present; a value that the report does not hold says why (report_state.hpp).
 #pragma once
 
+#include <expected>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "velarin/hal/probe.hpp"
@@ -21,10 +23,15 @@ std::vector<DetailRow> processor_temperature_rows(const TextTable& table, const 
 // One row per graphics adapter, or one row saying why there is none.
 std::vector<DetailRow> performance_gpu_rows(const TextTable& table, const hal::SystemReport& report);
 
-// Mains, battery presence and charge from the power status read at start (absent when it could
-// not be read), then design and full-charge capacities, wear and cycles from the report's battery
-// part (when the report has none, each says why: not on this machine, or not read); empty note.
-PageSection battery_section(const TextTable& table, const std::optional<hal::PowerStatus>& power,
-                            const hal::SystemReport& report);
+// The power status read at start, or the text its three rows show without it: "not available on
+// this machine" when the read failed, "Reading…" while it is being read, "not read: …" once past
+// its limit.
+using PowerStatusRead = std::expected<hal::PowerStatus, std::string>;
+PowerStatusRead power_status_read(const TextTable& table, const hal::HalResult<hal::PowerStatus>& read);
+
+// Mains, battery presence and charge from the power status read at start, then design and
+// full-charge capacities, wear and cycles from the report's battery part (when the report has
+// none, each says why: not on this machine, or not read); empty note.
+PageSection battery_section(const TextTable& table, const PowerStatusRead& power, const hal::SystemReport& report);
 
 }  // namespace velarin::ui

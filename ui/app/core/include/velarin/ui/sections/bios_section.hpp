@@ -29,6 +29,9 @@ BiosComparison compare_bios_with_catalog(const TextTable& table, const hal::Cata
                                          const std::optional<std::string>& display_name,
                                          const std::optional<std::string>& bios_version);
 
+// While the identity is being read: the comparison's note "Reading…", not verifiable yet.
+BiosComparison bios_being_read(const TextTable& table);
+
 // "BIOS version" and "BIOS date" with the texts and sources the System page shows.
 std::pair<DetailRow, DetailRow> bios_identity_rows(const TextTable& table, const IdentityBlock& identity);
 

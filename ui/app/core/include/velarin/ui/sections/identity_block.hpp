@@ -54,6 +54,12 @@ IdentityProducts build_identity_block(
     const hal::HalResult<hal::MachineIdentity>& identity,
     const std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>& profiles, const TextTable& table);
 
+// While the identity is being read: its five values "Reading…".
+IdentityProducts identity_being_read(const TextTable& table);
+// Once past its limit unanswered: the unread block, the status line saying "identification
+// failed : not read: no answer within {} s".
+IdentityProducts identity_not_read(const TextTable& table, const std::string& reason);
+
 // Sets the thirteen identity properties of the main window, in the order of the block.
 void show_identity_block(MainWindowSink& window, const IdentityBlock& block);
 

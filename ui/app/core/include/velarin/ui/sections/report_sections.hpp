@@ -21,10 +21,11 @@ TemperatureReading temperature_reading(const hal::HalResult<double>& reading);
 
 using ProfilesLoad = std::expected<std::vector<hal::MachineProfile>, hal::ProfileLoadError>;
 
-// The processor temperature row when it was read (else the failure in the note), then one row per
-// ACPI thermal zone; "Donnée" / unavailable when neither gave a row.
+// The processor temperature row when it was read (else the failure in the note; "Reading…" as its
+// value while it is being read, none given), then one row per ACPI thermal zone (or one saying
+// they were not read); "Donnée" / unavailable when neither gave a row.
 PageSection thermal_section(const TextTable& table, const hal::SystemReport& report,
-                            const TemperatureReading& cpu_temperature);
+                            const std::optional<TemperatureReading>& cpu_temperature);
 std::vector<DetailRow> thermal_zone_rows(const TextTable& table, const std::vector<hal::ThermalZone>& zones);
 
 // Device count, devices in error, one row per device in error; the unavailable section when the
