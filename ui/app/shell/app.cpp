@@ -204,6 +204,9 @@ App::StepResult App::gather_machine() {
                                table = table_] { return build_identity_block(read_identity(), folder, *table); },
                               kIdentityReadLimit);
     auto report = answer_of([probe = services_.probe] { return probe->run_system_report(); }, kStartReportLimit);
+    // While they are read, the faces the window draws with are registered: a start that shows the
+    // window needs them before its first frame, and this thread would only wait meanwhile.
+    if (!options_.background) register_fonts();
     if (!wait_for_answers({identity.awaited, report.awaited})) return {};  // the start-up stops at its next step
     if (auto& block = *identity.answer) {
         identity_ = std::move(*block);
