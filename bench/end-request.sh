@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# How soon the desktop program ends after an end request, on a busy machine: the program pinned to
-# one processor that two busy loops share with it, on a virtual display (Xvfb), each start with a
-# fresh user and the renderer answer a first start remembers. Two parts:
+# How soon the desktop program ends after an end request, on a busy machine, and whether the plan
+# it replaced is put back: on a virtual display (Xvfb), each start with a fresh user and the
+# renderer answer a first start remembers. Four parts; in the first two the program is pinned to
+# one processor that two busy loops share with it:
 #
 # 1. The energy counter healthy, stalled (its reads never return) and slow (each read takes 3 s):
 #    TRIALS starts (40) for each, SIGTERM at a random moment from 0 to LATEST_MS (4000) after the
@@ -9,6 +10,16 @@
 # 2. The table of the program's reads, each made to hang in turn (its reads never return; where a
 #    page's selection makes the read, the window opens on that page): TABLE_TRIALS starts (20) for
 #    each row, SIGTERM at a random moment from 0 to 2000 ms after the first stalled read began.
+# 3. Every processor busy: LOOPS_PER_CPU busy loops (2) at normal priority for each processor
+#    the program may use (CPUS, all by default), the energy counter healthy, then stalled:
+#    BUSY_TRIALS starts (20) each, SIGTERM at a random moment from 0 to LATEST_MS after the start.
+# 4. The race of the end with the plan's switch: on battery at 20 % with quiet mode on, the
+#    program switches to the power saver at its first low-battery check (15 s after the start);
+#    the window's thread then writes that change's journal line, which takes HOLD_MS (a random
+#    time from 640 to 680 ms: a disk that lags), while each write of the plan takes PLAN_MS (120
+#    to 140 ms: a firmware call); SIGTERM comes 20 ms after that journal write began, so that the
+#    watchdog serves the end and the window's thread comes back during it. RACE_TRIALS starts
+#    (8); each must end with 0, the plan put back and that journaled.
 #
 # The reads are stalled or slowed by a file that the tests use too (libvelarin-stalled-read,
 # loaded with LD_PRELOAD), the sample machine's files staying the regular files they are.
@@ -29,8 +40,10 @@
 # Settings from the environment: TRIALS (40), LATEST_MS (4000), COUNTERS (the counters measured,
 # "healthy stalled slow"; empty: none), TABLE_TRIALS (20), ROWS (the table's rows measured, by
 # name, all by default; "none": none), CPU (the processor, 0), BUSY (busy loops beside the program,
-# 2), VELARIN_UI (the program; build/native's by default), STALLED_READ (the stalling library;
-# build/native's by default).
+# 2), BUSY_TRIALS (20; 0: part 3 not run), LOOPS_PER_CPU (2), CPUS (the processors of part 3, as
+# taskset takes them; all by default), RACE_TRIALS (8; 0: part 4 not run), HOLD_MS ("640-680"),
+# PLAN_MS ("120-140"), VELARIN_UI (the program; build/native's by default), STALLED_READ (the
+# stalling library; build/native's by default).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -41,6 +54,12 @@ busy="${BUSY:-2}"
 counters="${COUNTERS-healthy stalled slow}"
 table_trials="${TABLE_TRIALS:-20}"
 rows="${ROWS:-}"
+busy_trials="${BUSY_TRIALS:-20}"
+loops_per_cpu="${LOOPS_PER_CPU:-2}"
+cpus="${CPUS:-0-$(($(nproc) - 1))}"
+race_trials="${RACE_TRIALS:-8}"
+hold_ms="${HOLD_MS:-640-680}"
+plan_ms="${PLAN_MS:-120-140}"
 stalled_read="${STALLED_READ:-$root/build/native/ui/app/shell/libvelarin-stalled-read.so}"
 goal_ms=1000
 command -v taskset >/dev/null || { echo "taskset is needed (package util-linux)" >&2; exit 1; }
@@ -49,7 +68,7 @@ command -v taskset >/dev/null || { echo "taskset is needed (package util-linux)"
 work="$(mktemp -d)"
 loops=()
 stop_loops() {
-  for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${loops[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   for pid in "${loops[@]}"; do wait "$pid" 2>/dev/null || true; done
   loops=()
 }
@@ -106,13 +125,14 @@ end_steps() {  # stderr-file ended-µs
   ' "$1"
 }
 
-run_counter() {  # counter
-  local counter="$1" extra results="$work/results-$1" early="$work/early-$1" steps="$work/steps-$1"
+run_counter() {  # counter [label processors]
+  local counter="$1" label="${2:-$1}" on="${3:-$cpu}" key="$1${3:+-all}" extra
+  local results="$work/results-$key" early="$work/early-$key" steps="$work/steps-$key"
   extra="$(counter_environment "$counter")"
   : >"$results"
   : >"$early"
   : >"$steps"
-  echo "== energy counter: $counter"
+  echo "== energy counter: $label"
   printf '%-6s %12s %12s %6s\n' trial request_ms ended_ms exit
   for trial in $(seq "$trials"); do
     local home delay pid handlers status ended took log="$work/stderr-$counter-$trial"
@@ -120,7 +140,7 @@ run_counter() {  # counter
     delay=$(( (RANDOM * 32768 + RANDOM) % (latest_ms + 1) ))
     # shellcheck disable=SC2086  # the counter's assignments, one word each
     env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" VELARIN_END_TIMES=1 $extra \
-      taskset -c "$cpu" "$program" --lang en >/dev/null 2>"$log" &
+      taskset -c "$on" "$program" --lang en >/dev/null 2>"$log" &
     pid=$!
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     handlers=1
@@ -141,14 +161,14 @@ run_counter() {  # counter
     fi
   done
 
-  sort -n "$early" | awk -v trials="$trials" -v counter="$counter" '
+  sort -n "$early" | awk -v trials="$trials" -v counter="$label counter" '
     { at[NR] = $1 }
     END {
-      printf "%s counter: trials: %d; requests before the program had its handlers (ended by the signal, nothing written): %d", counter, trials, NR
+      printf "%s: trials: %d; requests before the program had its handlers (ended by the signal, nothing written): %d", counter, trials, NR
       if (NR > 0) printf ", sent %d to %d ms after the start", at[1], at[NR]
       print ""
     }'
-  summarize "$counter counter" "$results" "$steps"
+  summarize "$label counter" "$results" "$steps"
 }
 
 # The figures of one counter or row ($1): its times ($2: "ms status" lines) and the end's steps ($3).
@@ -211,7 +231,7 @@ run_row() {  # name file page
     [[ "$page" != - ]] && open_page=(VELARIN_OPEN_PAGE="$page")
     env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" VELARIN_END_TIMES=1 \
       LD_PRELOAD="$stalled_read" VELARIN_STALL_FILE="$file" VELARIN_STALL_MARK="$mark" "${open_page[@]}" \
-      taskset -c "$cpu" "$program" --lang en >/dev/null 2>"$log" &
+      taskset -c "$on" "$program" --lang en >/dev/null 2>"$log" &
     pid=$!
     for _ in $(seq 600); do
       [[ -e "$mark" ]] && break
@@ -221,7 +241,7 @@ run_row() {  # name file page
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     term_and_wait "$pid"
     served="window"
-    grep -q 'fin : emergency end' "$log" && served="emergency"
+    grep -q 'fin : process end (elsewhere)' "$log" && served="watchdog"
     [[ -e "$mark" ]] || served="$served (no stalled read yet)"
     printf '%-6s %12s %12s %6s %s\n' "$trial" "$delay" "$took" "$status" "$served"
     echo "$took $status" >>"$results"
@@ -230,12 +250,70 @@ run_row() {  # name file page
   summarize "$name" "$results" "$steps"
 }
 
+# A number within "LOW-HIGH" (or the number itself), at random.
+pick() {  # range
+  local low="${1%-*}" high="${1#*-}"
+  echo $((low + RANDOM % (high - low + 1)))
+}
+
+# Part 4: one start that switches to the power saver on a low battery, ended while the window's
+# thread writes that change's journal line; its exit, whether the plan came back and the journal.
+run_race() {
+  local results="$work/race-results" steps="$work/race-steps"
+  : >"$results"
+  : >"$steps"
+  echo "== the end during the plan's switch: journal write $hold_ms ms on the window's thread, plan writes $plan_ms ms"
+  printf '%-6s %8s %8s %12s %6s %-12s %-9s %s\n' trial hold_ms plan_ms ended_ms exit plan_after put_back served_by
+  for trial in $(seq "$race_trials"); do
+    local home machine hold plan mark pid status ended took log="$work/stderr-race-$trial" after back served
+    home="$(fresh_user "race")"
+    machine="$home/machine"
+    cp -r "$sample" "$machine"
+    printf 'performance\n' >"$machine/sys/firmware/acpi/platform_profile"
+    printf '20\n' >"$machine/sys/class/power_supply/BAT0/capacity"
+    printf 'Discharging\n' >"$machine/sys/class/power_supply/BAT0/status"
+    printf '0\n' >"$machine/sys/class/power_supply/AC/online"
+    printf 'run_in_background=true\nauto_quiet=true\n' >"$home/.config/Velarin/preferences"
+    hold="$(pick "$hold_ms")"
+    plan="$(pick "$plan_ms")"
+    mark="$home/run/journal-write"
+    env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$machine" VELARIN_END_TIMES=1 \
+      LD_PRELOAD="$stalled_read" VELARIN_STALL_FILE=/none VELARIN_STALL_WRITE_MARK="$mark" \
+      VELARIN_STALL_WRITES="journal.log=${hold}x1,acpi/platform_profile=$plan" \
+      "$program" --lang en >/dev/null 2>"$log" &
+    pid=$!
+    for _ in $(seq 600); do
+      [[ -e "$mark" ]] && break
+      sleep 0.05
+    done
+    sleep 0.02
+    term_and_wait "$pid"
+    after="$(tr -d '\n' <"$machine/sys/firmware/acpi/platform_profile")"
+    back=no
+    grep -q 'plan précédent restauré' "$home/.config/Velarin/journal.log" 2>/dev/null && back=journaled
+    served="window"
+    grep -q 'fin : process end (elsewhere)' "$log" && served="watchdog"
+    [[ -e "$mark" ]] || served="$served (no switch yet)"
+    printf '%-6s %8s %8s %12s %6s %-12s %-9s %s\n' "$trial" "$hold" "$plan" "$took" "$status" "$after" "$back" "$served"
+    echo "$took $status $after $back" >>"$results"
+    end_steps "$log" "$ended" >>"$steps"
+  done
+  awk '{ n++; if ($2 == 0 && $3 == "performance" && $4 == "journaled") good++ }
+    END { printf "the race: %d of %d ended with 0, the plan put back and journaled (goal: all)\n", good + 0, n }' "$results"
+  summarize "the race" "$results" "$steps"
+}
+
+# Busy loops: $1 of them on the processors $2.
+start_loops() {  # count processors
+  for _ in $(seq "$1"); do
+    taskset -c "$2" bash -c 'while :; do :; done' &
+    loops+=($!)
+  done
+}
+
 prime_renderer
-for _ in $(seq "$busy"); do
-  taskset -c "$cpu" bash -c 'while :; do :; done' &
-  loops+=($!)
-done
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+start_loops "$busy" "$cpu"
 for counter in $counters; do run_counter "$counter"; done
 if [[ "$rows" != none ]]; then
   for row in "${table[@]}"; do
@@ -244,5 +322,17 @@ if [[ "$rows" != none ]]; then
     run_row "$name" "$file" "$page"
   done
 fi
-echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 stop_loops
+if (( busy_trials > 0 )); then
+  processors="$(taskset -c "$cpus" nproc)"
+  start_loops $((processors * loops_per_cpu)) "$cpus"
+  echo "== every processor busy: $((processors * loops_per_cpu)) busy loops on $processors processors ($cpus), load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
+  trials_before="$trials"
+  trials="$busy_trials"
+  run_counter healthy "every processor busy, healthy" "$cpus"
+  run_counter stalled "every processor busy, stalled" "$cpus"
+  trials="$trials_before"
+  stop_loops
+fi
+if (( race_trials > 0 )); then run_race; fi
+echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"

@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs what Velarin needs to build and test on Debian 12, from Debian's packages only, then
 # checks that every command the scripts and tests call is there.
+#
+# --packages: the packages only (what needs root; CI installs them so, before its user, who may
+# run nothing as root, runs set-up itself and finds none missing).
 set -euo pipefail
+case "${1:-}" in
+  "" | --packages) ;;
+  *)
+    echo "usage: bash scripts/setup.sh [--packages]" >&2
+    exit 2
+    ;;
+esac
 packages=(
   build-essential cmake ninja-build pkg-config git ccache libc-bin coreutils util-linux
   nlohmann-json3-dev libtomlplusplus-dev
@@ -27,10 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   echo "Installing: ${missing[*]}"
   # The front end reaches apt-get through env: sudo does not pass the caller's environment on.
-  # CI's user may run these two commands as root, with these arguments, and nothing else.
   $SUDO apt-get update -qq
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "${1:-}" != --packages ] || exit 0
 
 # Every command that scripts/ and the tests run. A missing one stops here, named, rather than
 # showing up later as a wall of failed tests.

@@ -1,9 +1,11 @@
 // velarin-keeper: the keeper of a program's child processes (Linux), started by the program with
-// its socket as descriptor 3 (hal/src/linux/keeper_protocol.hpp). It forks a run keeper for each
-// run it is asked to start and holds what runs leave running, until that ends by itself, the
-// program asks it to end it, or the program is gone; then it ends everything below it but what
+// its socket as descriptor 3 (hal/src/linux/keeper_protocol.hpp). The process started is the
+// keeper's guard (guard.hpp), which forks the keeper and watches it. The keeper forks a run keeper
+// for each run it is asked to start and holds what runs leave running, until that ends by itself,
+// the program asks it to end it, or the program is gone; then it ends everything below it but what
 // runs let go, and itself.
 #include <poll.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "below.hpp"
+#include "guard.hpp"
 #include "linux/keeper_protocol.hpp"
 #include "run_keeper.hpp"
 
@@ -25,8 +28,12 @@ using velarin::keeper::end_below;
 
 class ProgramKeeper {
 public:
-    ProgramKeeper(int program, int signals, int let_go_heard, int let_go_told)
-        : program_(program), signals_(signals), let_go_heard_(let_go_heard), let_go_told_(let_go_told) {}
+    ProgramKeeper(int program, int signals, int let_go_heard, int let_go_told, int spared)
+        : program_(program),
+          signals_(signals),
+          let_go_heard_(let_go_heard),
+          let_go_told_(let_go_told),
+          spared_(spared) {}
 
     [[noreturn]] void run() {
         for (;;) {
@@ -66,7 +73,7 @@ private:
         if (run_keeper == 0) {
             ::close(program_);
             ::close(let_go_heard_);
-            velarin::keeper::keep_run(descriptors, let_go_told_);
+            velarin::keeper::keep_run(descriptors, let_go_told_, spared_);
         }
         if (run_keeper < 0) {
             const RunReport failed{.kind = RunReport::StartFailed, .error = errno};
@@ -113,6 +120,7 @@ private:
     int program_;
     int signals_;
     int let_go_heard_, let_go_told_;
+    int spared_;  // to the guard, for run keepers
     std::vector<pid_t> run_keepers_;
     std::vector<pid_t> let_go_;
 };
@@ -122,8 +130,24 @@ private:
 int main() {
     const int signals = velarin::keeper::watch_signals();
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    int let_go[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, let_go) != 0) return 1;
-    velarin::keeper::close_all_but({0, 1, 2, kKeeperSocket, signals, let_go[0], let_go[1]});
-    ProgramKeeper(kKeeperSocket, signals, let_go[0], let_go[1]).run();
+    int let_go[2], spared[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, let_go) != 0 ||
+        ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, spared) != 0)
+        return 1;
+    velarin::keeper::close_all_but({0, 1, 2, kKeeperSocket, signals, let_go[0], let_go[1], spared[0], spared[1]});
+    const pid_t guard = ::getpid();
+    const pid_t keeper = ::fork();
+    if (keeper == 0) {
+        // The keeper ends with its guard, even one killed before this line.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != guard) ::_exit(0);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);  // the guard's is its own
+        ::close(signals);
+        ::close(spared[0]);
+        ProgramKeeper(kKeeperSocket, velarin::keeper::watch_signals(), let_go[0], let_go[1], spared[1]).run();
+    }
+    // Only the keeper talks to the program and hears what runs let go.
+    for (const int fd : {kKeeperSocket, let_go[0], let_go[1], spared[1]}) ::close(fd);
+    if (keeper < 0) return 1;
+    velarin::keeper::guard(keeper, signals, spared[0]);
 }

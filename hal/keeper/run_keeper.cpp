@@ -137,8 +137,9 @@ struct Child {
 };
 
 // Tells the program's keeper what runs below this one (its children, now that the child has
-// ended), so that it never ends it.
-void let_go_of_children(int let_go) {
+// ended), so that it never ends it, and the keeper's guard, with their pidfds, so that it never
+// ends it either should the keeper be killed.
+void let_go_of_children(int let_go, int spared) {
     const auto found = children();
     if (!found) return;
     for (std::size_t from = 0; from < found->size(); from += kLetGoPerMessage) {
@@ -147,28 +148,43 @@ void let_go_of_children(int let_go) {
                                           found->begin() + static_cast<std::ptrdiff_t>(from + count));
         send_message(let_go, numbers.data(), numbers.size() * sizeof(std::int32_t));
     }
+    for (std::size_t from = 0; from < found->size(); from += kSparedPerMessage) {
+        std::int32_t numbers[kSparedPerMessage];
+        int pidfds[kSparedPerMessage];
+        std::size_t count = 0;
+        for (std::size_t i = from; i < std::min(from + kSparedPerMessage, found->size()); ++i) {
+            const int pidfd = ::pidfd_open((*found)[i], 0);
+            if (pidfd < 0) continue;  // ended already: nothing to spare
+            numbers[count] = (*found)[i];
+            pidfds[count++] = pidfd;
+        }
+        // Never waited for: a guard that does not read holds up no run.
+        if (count > 0)
+            send_message(spared, numbers, count * sizeof(std::int32_t), std::span<const int>(pidfds, count), false);
+        for (std::size_t i = 0; i < count; ++i) ::close(pidfds[i]);
+    }
 }
 
 // An order of the program, or the end of its socket: whether the run keeper ends everything (it
 // leaves at once when handing over or letting go).
-bool told_to_end(int socket, int let_go) {
+bool told_to_end(int socket, int let_go, int spared) {
     char order = 0;
     const ssize_t got = receive_message(socket, &order, 1, {}, false);
     if (got < 0) return errno != EAGAIN && errno != EINTR;
-    if (got == 1 && order == kLetGo) let_go_of_children(let_go);
+    if (got == 1 && order == kLetGo) let_go_of_children(let_go, spared);
     if (got == 1 && (order == kHandOver || order == kLetGo)) ::_exit(0);
     return true;  // kEnd, or the socket closed
 }
 
 }  // namespace
 
-void keep_run(const int (&descriptors)[kRunDescriptors], int let_go) {
+void keep_run(const int (&descriptors)[kRunDescriptors], int let_go, int spared) {
     const int socket = descriptors[kRunSocket];
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     ::prctl(PR_SET_NAME, "velarin-run");
     const int signals = watch_signals();
     close_all_but({0, 1, 2, descriptors[kRunSocket], descriptors[kRunRequest], descriptors[kRunInput],
-                   descriptors[kRunOutput], descriptors[kRunError], descriptors[kRunFolder], let_go, signals});
+                   descriptors[kRunOutput], descriptors[kRunError], descriptors[kRunFolder], let_go, spared, signals});
     if (descriptors[kRunInput] < 0 || descriptors[kRunOutput] < 0 || descriptors[kRunError] < 0)
         start_failed(socket, EBADF);
     auto request = read_request(descriptors[kRunRequest]);
@@ -188,7 +204,7 @@ void keep_run(const int (&descriptors)[kRunDescriptors], int let_go) {
         // Without its signal descriptor, the keeper looks for what ended ten times a second.
         pollfd ready[2] = {{socket, POLLIN, 0}, {signals, POLLIN, 0}};
         if (::poll(ready, signals >= 0 ? 2 : 1, signals >= 0 ? -1 : 100) < 0) continue;
-        if ((ready[0].revents != 0 && told_to_end(socket, let_go)) ||
+        if ((ready[0].revents != 0 && told_to_end(socket, let_go, spared)) ||
             (signals >= 0 && ready[1].revents != 0 && signalled_to_end(signals))) {
             reap_ended(reaped);  // a child that ended on its own by now keeps its answer
             end_below([](pid_t) { return false; }, reaped, child.ended ? 0 : child.pid);

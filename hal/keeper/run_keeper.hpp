@@ -8,8 +8,8 @@
 // soon as nothing is left there. It ends everything below it, reports, and leaves when told kEnd,
 // when the run's socket closes (the program gave the run up or is gone) or on SIGTERM, SIGINT or
 // SIGHUP. Told kHandOver it leaves at once, and what runs below it is re-parented to the
-// program's keeper; told kLetGo it first tells the program's keeper what that is, so that it is
-// never ended.
+// program's keeper; told kLetGo it first tells the program's keeper and its guard what that is, so
+// that neither ever ends it.
 #pragma once
 
 #include "linux/keeper_protocol.hpp"
@@ -17,7 +17,8 @@
 namespace velarin::keeper {
 
 // In the run keeper, just forked: `descriptors` as they came with kStartRun (-1 for none),
-// `let_go` the socket on which the program's keeper hears what runs let go.
-[[noreturn]] void keep_run(const int (&descriptors)[hal::keeper::kRunDescriptors], int let_go);
+// `let_go` the socket on which the program's keeper hears what runs let go, `spared` the one on
+// which its guard does.
+[[noreturn]] void keep_run(const int (&descriptors)[hal::keeper::kRunDescriptors], int let_go, int spared);
 
 }  // namespace velarin::keeper

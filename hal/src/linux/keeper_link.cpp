@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,9 @@ namespace velarin::hal {
 namespace {
 
 constexpr auto kByPidfd = static_cast<idtype_t>(3);  // P_PIDFD
+
+// How long a keeper's guard has to end what the keeper held and leave, once told to.
+constexpr std::chrono::milliseconds kGuardEnd{5000};
 
 ProcessError start_failed(const std::string& what, int error) {
     return ProcessError{ProcessError::StartFailed, what + " : " + std::strerror(error)};
@@ -71,7 +75,8 @@ public:
     }
 
 private:
-    // A keeper that runs and is not stopped (a child may have stopped it).
+    // A keeper that runs and is not stopped (a child may have stopped its guard; the guard wakes
+    // the keeper itself).
     std::optional<ProcessError> ensure_running() {
         if (pid_ > 0) {
             pollfd gone{pidfd_.get(), POLLIN, 0};
@@ -126,10 +131,17 @@ private:
         return std::nullopt;
     }
 
-    // The keeper is gone (or of no use): it is made sure of, and reaped.
+    // The keeper is gone (or of no use). The process started is its guard, which ends what the
+    // keeper held once the keeper is gone, and which ends the keeper (with what it held) when told
+    // to end: it is told so, and given the time to, then made sure of (the keeper ends with it),
+    // and reaped.
     void forget() {
         if (pidfd_) {
-            ::pidfd_send_signal(pidfd_.get(), SIGKILL, nullptr, 0);
+            ::pidfd_send_signal(pidfd_.get(), SIGTERM, nullptr, 0);
+            ::pidfd_send_signal(pidfd_.get(), SIGCONT, nullptr, 0);
+            pollfd ended{pidfd_.get(), POLLIN, 0};
+            if (::poll(&ended, 1, static_cast<int>(kGuardEnd.count())) != 1)
+                ::pidfd_send_signal(pidfd_.get(), SIGKILL, nullptr, 0);
             siginfo_t info{};
             while (::waitid(kByPidfd, static_cast<id_t>(pidfd_.get()), &info, WEXITED) < 0 && errno == EINTR) {
             }
@@ -144,7 +156,7 @@ private:
 
     std::mutex mutex_;
     pid_t pid_ = 0;
-    Fd pidfd_;                 // the keeper's, to know when it is gone and to signal it
+    Fd pidfd_;                 // the keeper's guard's, to know when it is gone and to signal it
     Fd socket_;                // to the keeper
     unsigned generation_ = 0;  // of the keeper: one more each time one is forgotten
 };

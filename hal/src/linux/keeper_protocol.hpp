@@ -2,7 +2,11 @@
 //
 // The program has one keeper, the program `velarin-keeper` found beside its own executable and
 // started once, at its first run of a child (posix_spawn: nothing of the caller's memory is
-// copied, whatever it holds). That keeper is the child subreaper of everything below it. For each
+// copied, whatever it holds). The process started is the keeper's guard: a child subreaper that
+// forks the keeper and only watches it, so that a keeper killed from outside (the out-of-memory
+// killer, a user's kill) leaves what it held, and the runs in progress, to the guard, which ends
+// them and leaves; the program starts a new keeper at its next run. The keeper ends with its guard
+// (PR_SET_PDEATHSIG). The keeper is the child subreaper of everything below it. For each
 // run it forks a run keeper, itself a child subreaper, which starts the run's child in a process
 // group of its own: whatever the child starts stays below that run keeper, whichever session or
 // process group it puts itself in, so the run keeper can end all of it, as a job object does on
@@ -14,8 +18,9 @@
 //
 // The program's keeper talks to the program over a socket of whole messages (its descriptor
 // kKeeperSocket), each run keeper over a socket of its run. Its end (the socket closed, even by
-// the program's crash, or SIGTERM, SIGINT, SIGHUP) ends everything below it, the run keepers
-// included, except what a run let go, then itself.
+// the program's crash, or SIGTERM, SIGINT, SIGHUP, to it or its guard) ends everything below it,
+// the run keepers included, except what a run let go, then itself, then its guard. What a run let
+// go is known to the guard too, which never ends it either.
 #pragma once
 
 #include <sys/types.h>
@@ -72,6 +77,10 @@ struct RunReport {
 // A run keeper to the program's keeper, as it lets go: the process numbers of what it let go (its
 // children then), each an std::int32_t, in messages of at most kLetGoPerMessage.
 inline constexpr std::size_t kLetGoPerMessage = 256;
+
+// The same to the keeper's guard: the numbers, each with its pidfd (in the same order), in messages
+// of at most kSparedPerMessage.
+inline constexpr std::size_t kSparedPerMessage = kRunDescriptors;
 
 // What to start: the program (a path, or, without a folder, a name found along the PATH of
 // `environment`), its arguments (after the program's name, which is its first) and environment.

@@ -44,11 +44,14 @@ std::vector<pid_t> children_of(pid_t parent) {
     return found;
 }
 
-// This program's keepers: its children named velarin-keeper.
+// This program's keepers: the children named velarin-keeper of its own (their guards).
 std::vector<pid_t> program_keepers() {
     std::vector<pid_t> found;
-    for (const pid_t pid : children_of(::getpid())) {
-        if (command_name(pid) == "velarin-keeper") found.push_back(pid);
+    for (const pid_t guard : children_of(::getpid())) {
+        if (command_name(guard) != "velarin-keeper") continue;
+        for (const pid_t pid : children_of(guard)) {
+            if (command_name(pid) == "velarin-keeper") found.push_back(pid);
+        }
     }
     return found;
 }
@@ -196,15 +199,18 @@ TEST(Keepers, ARunKeeperStoppedOrKilledByItsToolLosesNothing) {
     }
 }
 
-// A tool that stops or kills the program's keeper (its grandparent): the next run starts all the
-// same, the stopped keeper woken, the killed one replaced.
+// A tool that stops or kills the program's keeper (its grandparent): the stopped keeper is woken
+// and the run goes on; the killed one takes its run with it. The next run starts all the same, with
+// a new keeper after the killed one.
 TEST(Keepers, TheProgramsKeeperStoppedOrKilledByATool) {
     for (const char* signal_name : {"STOP", "KILL"}) {
         const std::string script =
             std::string("kill -") + signal_name + " $(cut -d' ' -f4 /proc/$PPID/stat) && echo done";
         const auto hostile = shell(script, {}, {.time_limit = 60s});
-        ASSERT_TRUE(hostile.has_value()) << signal_name << ": " << hostile.error().message;
-        EXPECT_EQ(hostile->standard_output, "done\n") << signal_name;
+        if (std::string_view(signal_name) == "STOP") {
+            ASSERT_TRUE(hostile.has_value()) << signal_name << ": " << hostile.error().message;
+            EXPECT_EQ(hostile->standard_output, "done\n") << signal_name;
+        }
         const auto next = shell("echo next", {}, {.time_limit = 60s});
         ASSERT_TRUE(next.has_value()) << signal_name << ": " << next.error().message;
         EXPECT_EQ(next->standard_output, "next\n") << signal_name;
@@ -212,25 +218,86 @@ TEST(Keepers, TheProgramsKeeperStoppedOrKilledByATool) {
     }
 }
 
+// The program's keeper killed from outside (SIGKILL: the out-of-memory killer, a user's kill),
+// between runs and during a run that left a process: what it held and the run in progress end with
+// it, what a run let go stays, and a new keeper takes the next run. Nothing is left after the end.
+TEST(Keepers, WhatTheKeeperHeldEndsWhenItIsKilledFromOutside) {
+    ChildrenAllowedAgain allow_again;
+    ScratchFolder folder;
+    const std::string let_go_file = folder.file("let-go");
+    const std::string in_group = folder.file("group"), in_session = folder.file("session");
+    const auto keeper_killed = [](pid_t keeper) {
+        ASSERT_EQ(::kill(keeper, SIGKILL), 0);
+        EXPECT_TRUE(eventually([&] { return process_gone(keeper); }));
+    };
+
+    // Between runs: one run left a process, which the keeper holds; another let one go.
+    const auto left = shell("sleep 300 >/dev/null 2>&1 & echo $!");
+    ASSERT_TRUE(left.has_value()) << left.error().message;
+    const pid_t held = std::atoi(left->standard_output.c_str());
+    const auto let_go_run = shell("sleep 300 & echo $! > \"$1\"", {let_go_file}, {.capture_output = false});
+    ASSERT_TRUE(let_go_run.has_value()) << let_go_run.error().message;
+    const pid_t let_go = pid_in(let_go_file);
+    ASSERT_GT(held, 0);
+    ASSERT_GT(let_go, 0);
+    auto keepers = program_keepers();
+    ASSERT_EQ(keepers.size(), 1u);
+    keeper_killed(keepers.front());
+    EXPECT_TRUE(eventually([&] { return process_gone(held); })) << "what the killed keeper held outlived it";
+    EXPECT_FALSE(process_gone(let_go)) << "what a run let go was ended";
+
+    // During a run: its tool started a process in its own group and one in a session of its own.
+    const std::string start_both =
+        "sleep 300 >/dev/null 2>&1 & echo $! > \"$1\"; "
+        "setsid sh -c 'echo $$ > \"$1\"; exec sleep 300 >/dev/null 2>&1' sh \"$2\" & wait";
+    auto run = std::async(std::launch::async, [&] {
+        return shell(start_both, {in_group, in_session}, {.time_limit = 300s});
+    });
+    const pid_t grouped = pid_written_to(in_group), alone = pid_written_to(in_session);
+    ASSERT_GT(grouped, 0);
+    ASSERT_GT(alone, 0);
+    keepers = program_keepers();
+    ASSERT_EQ(keepers.size(), 1u) << "a new keeper takes the next run";
+    keeper_killed(keepers.front());
+    const bool run_ended = run.wait_for(60s) == std::future_status::ready;
+    EXPECT_TRUE(run_ended) << "the run outlived its keeper";
+    if (!run_ended) end_child_processes();
+    EXPECT_FALSE(run.get().has_value());
+    EXPECT_TRUE(eventually([&] { return process_gone(grouped) && process_gone(alone); }))
+        << "what the run in progress started outlived its keeper";
+
+    end_child_processes();
+    for (const pid_t pid : {held, grouped, alone}) EXPECT_TRUE(process_gone(pid)) << pid << " outlived the end";
+    EXPECT_FALSE(process_gone(let_go)) << "what a run let go was ended";
+    ::kill(let_go, SIGKILL);
+    allow_child_processes();
+    const auto next = shell("echo next");
+    ASSERT_TRUE(next.has_value()) << next.error().message;
+    EXPECT_EQ(next->standard_output, "next\n");
+}
+
 // The run keeper is forked from the program's keeper, never from the caller: from a program that
-// holds 256 MiB, neither keeper holds more than a few MiB.
+// holds 256 MiB, none of the keepers (the run's, the program's and its guard) holds more than a few
+// MiB.
 TEST(Keepers, ARunFromAProgramHolding256MiBCopiesNothingOfIt) {
     constexpr std::size_t kHeld = std::size_t{256} << 20;
     const auto held = std::make_unique_for_overwrite<char[]>(kHeld);
     std::memset(held.get(), 1, kHeld);
     ASSERT_GT(status_kib(::getpid(), "VmRSS"), 256 * 1024);
 
-    // The run keeper's resident memory, then the program's keeper's, in KiB, as the tool sees them.
+    // The resident memory of the run keeper, the program's keeper and its guard, in KiB, as the
+    // tool sees them.
     const auto run = shell(
-        "keeper=$(cut -d' ' -f4 /proc/$PPID/stat); "
-        "for pid in $PPID $keeper; do awk '/^VmRSS:/ { print $2 }' /proc/$pid/status; done",
+        "keeper=$(cut -d' ' -f4 /proc/$PPID/stat); guard=$(cut -d' ' -f4 /proc/$keeper/stat); "
+        "for pid in $PPID $keeper $guard; do awk '/^VmRSS:/ { print $2 }' /proc/$pid/status; done",
         {}, {.time_limit = 60s});
     ASSERT_TRUE(run.has_value()) << run.error().message;
-    long run_keeper = 0, keeper = 0;
-    std::istringstream(run->standard_output) >> run_keeper >> keeper;
-    EXPECT_GT(run_keeper, 0) << run->standard_output;
-    EXPECT_LT(run_keeper, 16 * 1024) << "the run keeper holds what the program holds";
-    EXPECT_GT(keeper, 0) << run->standard_output;
-    EXPECT_LT(keeper, 16 * 1024) << "the program's keeper holds what the program holds";
+    long kib[3] = {};
+    std::istringstream(run->standard_output) >> kib[0] >> kib[1] >> kib[2];
+    const char* names[3] = {"the run keeper", "the program's keeper", "its guard"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(kib[i], 0) << names[i] << ": " << run->standard_output;
+        EXPECT_LT(kib[i], 16 * 1024) << names[i] << " holds what the program holds";
+    }
     EXPECT_EQ(held[kHeld - 1], 1);
 }

@@ -46,7 +46,9 @@ $keyboardCases = @(Get-Content -Raw -LiteralPath ([System.IO.Path]::Combine($Fix
 # message), defined in the scope the script runs in: it throws, else runs the command itself.
 function Get-FailingCommand([hashtable]$Case) {
     if ($null -eq $Case.Fails) { return $null }
-    $real = (Get-Command -Name $Case.Fails.Command -CommandType Cmdlet, Function | Select-Object -Last 1)
+    # The command the name calls: a fake's function before the cmdlet it stands in for.
+    $real = @(@(Get-Command -Name $Case.Fails.Command -CommandType Function -ErrorAction Ignore) +
+        @(Get-Command -Name $Case.Fails.Command -CommandType Cmdlet -ErrorAction Ignore))[0]
     $qualified = "$($real.ModuleName)\$($real.Name)"
     $when = $Case.Fails.When
     $message = $Case.Fails.Message

@@ -60,15 +60,9 @@ static int narrow(const uint16_t* wide, char* out, size_t size) {
  * be opened for reading or writing; any other one only when sharing reading and writing with the
  * program that holds it. A handle that asks for neither can be opened on any collection, and only
  * asks about the device. A handle opened with FILE_FLAG_OVERLAPPED keeps it (ReadFile, WriteFile). */
-EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
-                            uint32_t flags, void* template_file) {
-    (void)security, (void)template_file;
+static intptr_t create_file(const char* path, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags) {
     const int overlapped = (flags & FILE_FLAG_OVERLAPPED) != 0;
-    char path[kMaxPath], device[kMaxPath], other[kMaxPath];
-    if (!name || !narrow(name, path, sizeof path)) {
-        errno = ERROR_PATH_NOT_FOUND;
-        return -1;
-    }
+    char device[kMaxPath], other[kMaxPath];
     const int read = (access & (uint32_t)(GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
     const int write = (access & (uint32_t)(GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
     const int is_device = device_name(path, device, sizeof device);
@@ -97,6 +91,29 @@ EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t shar
         return -1;
     }
     return open_interface(index, read, write, overlapped);
+}
+
+EXPORT intptr_t CreateFileW(const uint16_t* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
+                            uint32_t flags, void* template_file) {
+    (void)security, (void)template_file;
+    char path[kMaxPath];
+    if (!name || !narrow(name, path, sizeof path)) {
+        errno = ERROR_PATH_NOT_FOUND;
+        return -1;
+    }
+    return create_file(path, access, share, disposition, flags);
+}
+
+/* The same with a path in the ANSI code page: the devices' paths are ASCII, which every code page
+ * writes alike. */
+EXPORT intptr_t CreateFileA(const char* name, uint32_t access, uint32_t share, void* security, uint32_t disposition,
+                            uint32_t flags, void* template_file) {
+    (void)security, (void)template_file;
+    if (!name || strlen(name) >= kMaxPath) {
+        errno = ERROR_PATH_NOT_FOUND;
+        return -1;
+    }
+    return create_file(name, access, share, disposition, flags);
 }
 
 /* Without an OVERLAPPED, kernel32 waits on the handle itself for a control call that the driver

@@ -1,22 +1,15 @@
 # The keyboard script's level rules, for run-scripts.ps1 (dot-sourced in the Finnish batch, after
-# its runs, which have compiled the script's C# classes there already): its own functions and C#
-# classes taken from its text and called on a table of inputs, the rules that give another value
-# written to keyboard-rules.txt; the C# sources written under csharp/.
+# its runs): its own functions taken from its text and its C# classes (the code its runs gave
+# Add-Type) called on a table of inputs, the rules that give another value written to
+# keyboard-rules.txt.
 
-# The script's own functions and classes, taken from its text.
+# The script's own functions, taken from its text, and its classes, which its runs here compiled
+# (compiled again when they did not: Add-Type takes a text it has compiled once as done).
 $rulesAst = [System.Management.Automation.Language.Parser]::ParseFile($keyboardPath, [ref]$null, [ref]$null)
 foreach ($f in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.FunctionDefinitionAst] }, $true)) {
     if ($f.Name -in 'Get-Percent', 'Get-FrameworkLevel', 'Get-FrameworkPercent') { . ([scriptblock]::Create($f.Extent.Text)) }
 }
-# The C# sources are also written out for a compilation as Windows PowerShell 5.1 makes it.
-$null = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'csharp'))
-foreach ($a in $rulesAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
-    if ([string]$a.Left -in '$thinkPadSource', '$hidSource') {
-        $source = $a.Right.Expression.Value
-        Add-Type -TypeDefinition $source -Language CSharp
-        Write-Text ([System.IO.Path]::Combine($Out, "csharp/$(([string]$a.Left).TrimStart('$')).cs")) $source
-    }
-}
+foreach ($source in Get-ScriptCSharp) { Add-Type -TypeDefinition $source -Language CSharp }
 
 $rules = @(
     @{ Rule = { Get-Percent 'Current: 60%' }; Expected = 60 }

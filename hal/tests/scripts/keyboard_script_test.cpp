@@ -5,10 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,7 +12,6 @@
 #include "script_harness.hpp"
 #include "velarin/hal/keyboard_client.hpp"
 #include "velarin/hal/keyboard_protocol.hpp"
-#include "velarin/hal/process.hpp"
 
 namespace {
 
@@ -141,50 +136,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyboardScript, testing::ValuesIn(keyboard_cases
                          });
 
 // One run as its own process, started the way the keyboard client starts it (-File, then the
-// three parameters): the exit code and the bytes on standard output are the process's own. Its
-// devices are those of a folder of its own, which holds no machine: none with a backlight.
+// three parameters), on the case lenovo-wmi-write (the harness starts it, in the environment of the
+// other processes): the exit code and the bytes on standard output are the process's own, and what
+// it asked of the WMI methods is what the case's run asked.
 TEST(KeyboardScriptProcess, WriteRequestStartedLikeTheClientRepliesOnStandardOutput) {
-    const fs::path tools = work_folder() / "framework";
-    const fs::path devices = work_folder() / "process-devices";
-    fs::create_directories(tools);
-    fs::create_directories(devices);
-    const fs::path tool = tools / "framework_tool.exe";
-    {
-        std::ofstream script(tool);
-        script << "#!/bin/sh\n"
-                  "cd \"$(dirname \"$0\")\"\n"
-                  "echo \"$*\" >> calls.log\n"
-                  "[ $# -gt 1 ] && echo \"$2\" > percent\n"
-                  "echo \"Keyboard backlight: $(cat percent 2>/dev/null || echo 0)%\"\n";
-    }
-    fs::permissions(tool, fs::perms::owner_all);
-    const std::vector<std::string> arguments = {
-        "-NoProfile", "-NonInteractive", "-ExecutionPolicy",
-        "Bypass",     "-File",           assets_folder() + "/keyboard-backlight.ps1",
-        "-Mode",      "write",           "-Level",
-        "2",          "-FrameworkDir",   tools.string()};
-    // The modules of Windows PowerShell 5.1 that PowerShell 7 here lacks, for a #requires -Modules
-    // (the harness lays them out).
-    const char* modules = std::getenv("PSModulePath");
-    const std::optional<std::string> saved = modules ? std::optional<std::string>(modules) : std::nullopt;
-    ::setenv("PSModulePath", (harness().out / "windows-modules").c_str(), 1);
-    ::setenv("VELARIN_FAKE_DEVICES", devices.c_str(), 1);
-    const auto run = run_process(find_pwsh()->string(), arguments, {.time_limit = std::chrono::minutes(5)});
-    ::unsetenv("VELARIN_FAKE_DEVICES");
-    if (saved) {
-        ::setenv("PSModulePath", saved->c_str(), 1);
-    } else {
-        ::unsetenv("PSModulePath");
-    }
-    ASSERT_TRUE(run) << run.error().message;
-    EXPECT_EQ(run->exit_code, 0u) << run->standard_error;
-    EXPECT_EQ(run->standard_output,
-              "{\"available\":true,\"known\":true,\"level\":2,\"max_level\":2,\"source\":\"framework\","
+    const std::string reply = output("keyboard/lenovo-wmi-write.process.json");
+    EXPECT_EQ(output("keyboard/lenovo-wmi-write.process.exit"), "0")
+        << output("keyboard/lenovo-wmi-write.process.stderr");
+    EXPECT_EQ(reply,
+              "{\"available\":true,\"known\":true,\"level\":1,\"max_level\":2,\"source\":\"lenovo-wmi\","
               "\"applied\":true,\"verified\":true,\"reason\":\"\"}\n");
-    EXPECT_EQ(read_file(tools / "calls.log"), "--kblight\n--kblight 100\n--kblight\n");
-    const auto checked = check_keyboard_reply(run->standard_output, "write");
+    EXPECT_EQ(output("keyboard/lenovo-wmi-write.process.calls"), output("keyboard/lenovo-wmi-write.calls"));
+    const auto checked = check_keyboard_reply(reply, "write");
     ASSERT_TRUE(checked) << checked.error().message;
-    EXPECT_EQ(*checked, (KeyboardState{true, KeyboardSource::Framework, 2, 2}));
+    EXPECT_EQ(*checked, (KeyboardState{true, KeyboardSource::LenovoWmi, 1, 2}));
 }
 
 }  // namespace

@@ -47,10 +47,12 @@ foreach ($line in [System.IO.File]::ReadAllLines([System.IO.Path]::Combine($Out,
     elseif ($state -eq 'planted') { $plantedOverloads[$plantedOverloads.Count - 1].Add($overload) }
 }
 
-# The methods of the C# classes the keyboard script compiles (declared "static" or "public").
-$csharp = @(foreach ($a in $keyboardAst.FindAll({ param($a) $a -is [System.Management.Automation.Language.AssignmentStatementAst] }, $true)) {
-        if ([string]$a.Left -in '$thinkPadSource', '$hidSource') { $a.Right.Expression.Value }
-    })
+# The types and methods (declared "static" or "public") of the C# code the keyboard script
+# compiles, as its runs gave it to Add-Type: the script's own.
+$csharp = @(Get-ScriptCSharp)
+$ownTypes = @(foreach ($source in $csharp) {
+        foreach ($m in [regex]::Matches($source, '\b(?:class|struct|enum|interface)\s+(\w+)')) { $m.Groups[1].Value }
+    }) | Sort-Object -Unique
 $ownMethods = @(foreach ($source in $csharp) {
         foreach ($m in [regex]::Matches($source, '\b(?:public|static)\b[^;{}()=]*?\b(\w+)\s*\(')) { $m.Groups[1].Value }
     }) | Sort-Object -Unique

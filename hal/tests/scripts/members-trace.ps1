@@ -21,8 +21,7 @@ $plantedMembers = @(
 # that only newer .NET has fails there ("Cannot find an overload") or picks another one. Each
 # chosen overload must be one of the table's, and every method named in the scripts must have run
 # under some recording. The fakes and this harness mark where their own calls begin and end with
-# calls of [VelarinTraceMark]; the scripts' own C# classes are theirs.
-$ownTypes = @('TpKbBacklight', 'HidKbBacklight')
+# calls of [VelarinTraceMark]; the scripts' own C# classes are theirs (members-check.ps1).
 
 # Which call sites run: a breakpoint on the innermost statement of each notes it when it runs
 # (a hashtable, as its assignment is no traced method call). Each site is then checked by itself,

@@ -1,7 +1,7 @@
 # The processes, for run-scripts.ps1 (dot-sourced in its main process, which it leaves to go on
-# while they run): the member trace, the two processes of the batches (runs.ps1) and the report
-# started with the desktop program's command line, a few at a time, each with the environment of a
-# French Windows and the fakes' module.
+# while they run): the member trace, the two processes of the batches (runs.ps1), and the report
+# and the keyboard script started with the programs' command lines, a few at a time, each with the
+# environment of a French Windows and the fakes' module.
 
 # The fakes come in through PowerShell's module auto-loading in a run started with a program's
 # command line (the folder of WindowsFakes first in PSModulePath). After them, in a folder of their
@@ -69,7 +69,7 @@ function Complete-ScriptRun([hashtable]$Started) {
     Write-Text "$($run.Output).exit" $exit
     Write-Text "$($run.Output).stderr" $Started.Stderr.Result
     $log = [System.IO.Path]::Combine($run.Work, 'calls.log')
-    Write-Calls $run $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }) '' ''
+    Write-Calls $run $(if ([System.IO.File]::Exists($log)) { [System.IO.File]::ReadAllLines($log) } else { @() }) $run.Devices $run.FrameworkDir
 }
 
 $harnessArguments = @('-NoProfile', '-NonInteractive', '-File', $harnessPath, '-Assets', $Assets, '-Fixtures', $Fixtures,
@@ -90,6 +90,20 @@ $fullMachine = @($reportRecordings | Where-Object { [System.IO.Path]::GetFileNam
 $processes.Add(@{ Output = [System.IO.Path]::Combine($Out, 'system-report/full-machine.process'); Work = [System.IO.Path]::Combine($Out, 'work/report/full-machine.process')
         Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $fullMachine
         Arguments = @('-NoProfile', '-NonInteractive', '-Command', $reportText) })
+# The keyboard script started the way the keyboard client starts it (-File, then its three
+# parameters) on a case of the Lenovo back-end, whose first command loads the fakes in a process of
+# its own (before it, the script's files and devices are the machine's own here: an empty folder of
+# Framework tools, no device).
+$processCase = @($keyboardCases | Where-Object { $_.Name -eq 'lenovo-wmi-write' })[0]
+$processWork = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($Out, 'work/keyboard/lenovo-wmi-write.process')).FullName
+$processRecording = [System.IO.Path]::Combine($processWork, 'recording.ps1')
+Write-Text $processRecording (Get-KeyboardRecording $processCase)
+$processTools = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($processWork, 'framework')).FullName
+$processes.Add(@{ Output = [System.IO.Path]::Combine($Out, 'keyboard/lenovo-wmi-write.process'); Work = $processWork; Case = $processCase
+        Locale = 'fr_FR.UTF-8'; Zone = 'UTC'; Recording = $processRecording; FrameworkDir = $processTools
+        Devices = [System.IO.Directory]::CreateDirectory([System.IO.Path]::Combine($processWork, 'devices')).FullName
+        Arguments = @('-NoProfile', '-NonInteractive', '-ExecutionPolicy', 'Bypass', '-File', $keyboardPath, '-Mode', $processCase.Mode,
+            '-Level', [string]$processCase.Level, '-FrameworkDir', $processTools) })
 
 # A few at a time, each next one started as soon as one ends; the main process goes on with its
 # own work meanwhile, until Wait-ScriptRuns.

@@ -34,7 +34,8 @@
 #   keyboard-rules.txt              level rules that gave another value than expected (empty: none)
 #   limits.txt                      what the scripts use that the runs here cannot follow of Windows
 #                                   (empty: none)
-#   csharp/*.cs                     the C# sources the keyboard script compiles with Add-Type
+#   csharp/*.cs                     the C# code the keyboard script's runs give Add-Type, a file
+#                                   per text
 # A fault of the harness itself ends it with a non-zero exit code.
 #
 # The keyboard script's C# code reaches fake devices through the stand-in libraries of
@@ -64,8 +65,8 @@ $reportPath = [System.IO.Path]::Combine($Assets, 'system-report.ps1')
 $keyboardPath = [System.IO.Path]::Combine($Assets, 'keyboard-backlight.ps1')
 
 function Write-Text([string]$Path, [string]$Text) { [System.IO.File]::WriteAllText($Path, $Text, $utf8) }
-# The scripts' texts, for the checks and the planted copies (the report is run as -Command text,
-# the keyboard script with -File).
+# The scripts' texts, for the checks (the report is run as -Command text, the keyboard script
+# with -File).
 $reportText = [System.IO.File]::ReadAllText($reportPath, $utf8)
 $keyboardText = [System.IO.File]::ReadAllText($keyboardPath, $utf8)
 
@@ -102,7 +103,11 @@ internal static class StartupHook
     }
 }
 '@
-    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes'), '*.cs'))
+    # The fakes' readers include one of C# code (Imports.cs), which needs the compiler's own
+    # assemblies beside those Add-Type gives by default (which naming any replaces).
+    $references = @([System.IO.Directory]::GetFiles([System.IO.Path]::Combine($PSHOME, 'ref'), '*.dll')) + @([psobject].Assembly.Location, 'Microsoft.CodeAnalysis', 'Microsoft.CodeAnalysis.CSharp')
+    Add-Type -OutputAssembly $hook -OutputType Library -Path (@($hookSource) + [System.IO.Directory]::GetFiles([System.IO.Path]::Combine($PSScriptRoot, 'WindowsFakes'), '*.cs')) `
+        -ReferencedAssemblies $references -CompilerOptions '-nowarn:CS1701'
     Add-Type -Path $hook
 }
 

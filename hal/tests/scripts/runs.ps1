@@ -54,6 +54,14 @@ $keyboardRun = [System.IO.Path]::Combine($Out, 'keyboard-backlight.ps1')
 $reportRun = [System.IO.Path]::Combine($Out, 'system-report.ps1')
 $reportBlock = if ($Batch) { [scriptblock]::Create([System.IO.File]::ReadAllText($reportRun, $utf8)) }
 
+# The C# code the scripts' own runs give Add-Type (AddType.ps1 keeps each text there), and its
+# texts, for the checks that read it.
+$csharpFolder = [System.IO.Path]::Combine($Out, 'csharp')
+function Get-ScriptCSharp {
+    if (-not [System.IO.Directory]::Exists($csharpFolder)) { return }
+    foreach ($file in [System.IO.Directory]::GetFiles($csharpFolder, '*.cs') | Sort-Object) { [System.IO.File]::ReadAllText($file) }
+}
+
 $runs = [System.Collections.Generic.List[hashtable]]::new()
 foreach ($recording in $reportRecordings) {
     $case = [System.IO.Path]::GetFileNameWithoutExtension($recording)
@@ -98,10 +106,10 @@ function Invoke-BatchRun([hashtable]$Run) {
     $frameworkDir = ''
     if ($Run.Case) {
         $frameworkDir = Set-KeyboardDevices $Run.Case $devices $work
-        Use-Machine (& ([scriptblock]::Create((Get-KeyboardRecording $Run.Case)))) $log
+        Use-Machine (& ([scriptblock]::Create((Get-KeyboardRecording $Run.Case)))) $log $(if (-not $Run.Script) { $csharpFolder } else { '' })
         $arguments = @{ Mode = $Run.Case.Mode; Level = [string][int]$Run.Case.Level; FrameworkDir = $frameworkDir }
     } else {
-        Use-Machine (& $Run.Recording) $log
+        Use-Machine (& $Run.Recording) $log ''
     }
     $refusals.Clear()
     $errors = [System.Collections.Generic.List[string]]::new()

@@ -172,9 +172,13 @@ fs::path dotnet_framework_references() {
 // nothing else (no System.Core, so no LINQ): the sources here get mscorlib and System, and they use
 // nothing of PowerShell's own assembly. Without those assemblies, those of the newest .NET stand in.
 // The SDK's analyzers also refuse case mapped or text compared by the machine's culture.
+// The C# code is what the keyboard script's runs gave Add-Type (csharp/, a file per text), each
+// compiled by itself as each Add-Type call compiles it.
 TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
-    const fs::path sources = harness().out / "csharp";
-    ASSERT_TRUE(fs::exists(sources / "thinkPadSource.cs") && fs::exists(sources / "hidSource.cs"));
+    std::vector<fs::path> sources;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(harness().out / "csharp", ec)) sources.push_back(entry.path());
+    ASSERT_FALSE(sources.empty()) << "no C# code reached Add-Type in the keyboard script's runs";
 
     std::optional<fs::path> dotnet;
     if (const std::string root = environment("DOTNET_ROOT");
@@ -246,9 +250,11 @@ TEST(PowerShellScripts, KeyboardCSharpCompilesAsCSharp5WithoutWarnings) {
         }
         return run_process(dotnet->string(), std::vector<std::string>{csc.string(), "@" + options.string()});
     };
-    const auto compiled = compile("keyboard-backlight", {sources / "thinkPadSource.cs", sources / "hidSource.cs"});
-    ASSERT_TRUE(compiled) << compiled.error().message;
-    EXPECT_EQ(compiled->exit_code, 0u) << compiled->standard_output << compiled->standard_error;
+    for (const auto& source : sources) {
+        const auto compiled = compile(source.stem().string(), {source});
+        ASSERT_TRUE(compiled) << compiled.error().message;
+        EXPECT_EQ(compiled->exit_code, 0u) << compiled->standard_output << compiled->standard_error;
+    }
 
     // The culture rules themselves, on a device path matched by a case mapping of the culture.
     const fs::path planted = work_folder() / "planted-culture.cs";

@@ -1,31 +1,29 @@
 #include "app.hpp"
 
-#include "overlay_placement.hpp"
+#include "startup_reads.hpp"
 #include "start_times.hpp"
+#include "window_memory.hpp"
 #include "window_handlers.hpp"
 #include "window_texts.hpp"
 
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/process.hpp"
-#include "velarin/hal/system_report_runner.hpp"
-#include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/storage/files.hpp"
+#include "velarin/ui/storage/renderer_memory.hpp"
 #include "velarin/ui/handlers/power_plans.hpp"
 #include "velarin/ui/monitor/thermal.hpp"
 #include "velarin/ui/window/readouts.hpp"
-#include "velarin/ui/storage/renderer_memory.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
-#include "velarin/ui/sections/page_sections.hpp"
 #include "velarin/ui/window/window_updaters.hpp"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QPixmapCache>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -37,21 +35,7 @@
 namespace velarin::ui {
 
 namespace {
-
 constexpr std::chrono::seconds kLowBatteryTick{15};
-
-// How long the start-up waits for the reads that fill its page sections (the power status, one
-// temperature, the profiles folder), each a few file reads that answer at once, with room for a
-// busy machine: a read that has not answered by then (a hung driver) leaves its part of the
-// sections as unread, and the monitoring shows its figures, or their absence, from its first
-// second.
-constexpr std::chrono::seconds kStartReadLimit{5};
-// How long it waits for the machine's identity: the firmware table, read at once.
-constexpr std::chrono::seconds kIdentityReadLimit{5};
-// How long it waits for the system report: its run's own limit, and a little more for the answer
-// of a run that the limit ended to come back.
-constexpr std::chrono::seconds kStartReportLimit = hal::kSystemReportTimeLimit + std::chrono::seconds(5);
-
 }  // namespace
 
 // The overlay as the handlers reach it: the application's, made when shown and released when
@@ -98,12 +82,16 @@ App::App(AppServices services, std::optional<InstanceGuard> guard)
     : active_plan_label(std::string(kAbsentReading)), services_(std::move(services)), guard_(std::move(guard)) {
     if (!services_.system) services_.system = platform_handler_system();
     if (!services_.monitor.clock) services_.monitor = platform_monitor_sources();
-    plan_to_put_back_ = services_.plan_to_put_back ? services_.plan_to_put_back : std::make_shared<PlanToPutBack>();
+    end_ = services_.end ? services_.end : std::make_shared<ProgramEnd>();
+    end_->set_window_parts(end_parts());
+    end_->set_plan(plan_to_put_back_, services_.system, services_.config_folder, off_window_);
+    if (guard_) end_->set_socket_path(guard_->socket_path());
 }
 
-// The orderly end, then the windows and what they hold.
+// The end, then the windows and what they hold.
 App::~App() {
     shutdown();
+    end_->set_window_parts({});
     release_windows();
 }
 
@@ -164,7 +152,7 @@ std::expected<void, QString> App::finish_start() {
     auto finished = run_steps(last_steps());
     if (finished && stage_ == Stage::LastSteps) {
         stage_ = Stage::Started;
-        release_unused_memory();  // what the start-up alone needed and ran
+        release_window_code_and_heap();  // what the start-up alone needed and ran
     }
     return finished;
 }
@@ -197,85 +185,41 @@ App::StepResult App::read_options() {
     return {};
 }
 
-// Identity and profile, one system report and the catalogue, before any window exists. An
-// identity or a report that does not come within its limit is taken as unreadable.
+// What start-up reads of the machine, before any window exists (startup_reads.hpp).
+StartupReadSources App::startup_read_sources() {
+    return {.off_window = *off_window_,
+            .probe = services_.probe,
+            .system = services_.system,
+            .read_identity = services_.read_identity,
+            .profiles_folder = options_.profiles_folder,
+            .table = *table_,
+            .end_requested = [this] { return end_requested(); },
+            .warn = services_.warn};
+}
+
+// Identity and profile, one system report and the catalogue, and the BIOS comparison that the
+// machine-health card shows for the whole run.
 App::StepResult App::gather_machine() {
-    auto identity = answer_of([read_identity = services_.read_identity, folder = options_.profiles_folder,
-                               table = table_] { return build_identity_block(read_identity(), folder, *table); },
-                              kIdentityReadLimit);
-    auto report = answer_of([probe = services_.probe] { return probe->run_system_report(); }, kStartReportLimit);
     // While they are read, the faces the window draws with are registered: a start that shows the
     // window needs them before its first frame, and this thread would only wait meanwhile.
-    if (!options_.background) register_fonts();
-    if (!wait_for_answers({identity.awaited, report.awaited})) return {};  // the start-up stops at its next step
-    if (auto& block = *identity.answer) {
-        identity_ = std::move(*block);
-    } else {
-        identity_ = build_identity_block(std::unexpected(hal::HalError::unavailable("délai de lecture dépassé")),
-                                         options_.profiles_folder, *table_);
-        services_.warn("identité de la machine indisponible : délai de lecture dépassé");
-    }
-    if (auto& run = *report.answer; run && *run) {
-        startup_report_ = std::move(**run);
-    } else {
-        services_.warn("rapport système indisponible : " +
-                       (run ? hal::display_hal_error(run->error()) : std::string("délai dépassé")));
-    }
-    if (auto catalog = hal::load_catalog(hal::bios_catalog_toml())) {
-        catalog_ = std::move(*catalog);
-    } else {
-        services_.warn("catalogue BIOS illisible : " + catalog.error().text());
-    }
-    // The comparison that the machine-health card shows for the whole run.
+    auto machine = read_startup_machine(startup_read_sources(), [this] {
+        if (!options_.background) register_fonts();
+    });
+    if (!machine) return {};  // the start-up stops at its next step
+    identity_ = std::move(machine->identity);
+    startup_report_ = std::move(machine->report);
+    catalog_ = std::move(machine->catalog);
     const MachineSummary& summary = identity_.summary;
     status_inputs_.bios = compare_bios_with_catalog(*table_, catalog_ ? &*catalog_ : nullptr, summary.mtm,
                                                     summary.model, summary.bios_version);
     return {};
 }
 
-// The twelve page sections, from the start-up report, the profiles folder (loaded again for its
-// own section), the power status and one processor temperature reading; a read that does not come
-// within kStartReadLimit is taken as unread.
 App::StepResult App::build_page_sections() {
-    auto profiles =
-        answer_of([folder = options_.profiles_folder] { return hal::load_profiles(folder); }, kStartReadLimit);
-    auto power_status = answer_of([probe = services_.probe] { return probe->power_status(); }, kStartReadLimit);
-    auto temperature =
-        answer_of([system = services_.system] { return system->read_cpu_temperature(); }, kStartReadLimit);
-    if (!wait_for_answers({profiles.awaited, power_status.awaited, temperature.awaited})) return {};
-    const auto late = [] { return hal::HalError::unavailable("délai de lecture dépassé"); };
-    const ProfilesLoad loaded = profiles.answer->value_or(
-        std::unexpected(hal::ProfileLoadError{hal::ProfileLoadError::Other, "délai de lecture dépassé"}));
-    const auto status = power_status.answer->value_or(std::unexpected(late()));
-    const StartupSectionInputs inputs{
-        .table = *table_,
-        .report = startup_report_,
-        .catalog = catalog_ ? &*catalog_ : nullptr,
-        .identity = identity_.block,
-        .summary = identity_.summary,
-        .profiles = loaded,
-        .power_status = status ? std::optional(*status) : std::nullopt,
-        .cpu_temperature = temperature_reading(temperature.answer->value_or(std::unexpected(late()))),
-    };
-    page_sections.set(ui::build_page_sections(inputs));
-    return {};
-}
-
-// Waits, serving the event loop, until each answer has come or is past its limit: a work that has
-// not answered by then is left to end on its own. False when an end request came first.
-bool App::wait_for_answers(std::initializer_list<Awaited> answers) {
-    // A request from outside wakes this thread at once (its notifier); this look is for the rest,
-    // a few times a second while the start-up waits.
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &timers_owner_, [] {});
-    look.start(std::chrono::milliseconds(100));
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (std::ranges::all_of(answers, [&](const Awaited& one) { return one.came() || now >= one.limit; }))
-            return true;
-        if (end_requested()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (auto sections = read_page_sections(startup_read_sources(), identity_, startup_report_, catalog_)) {
+        page_sections.set(std::move(*sections));
     }
+    return {};
 }
 
 App::StepResult App::fill_main_window() {
@@ -342,6 +286,7 @@ App::StepResult App::start_monitoring() {
     status_inputs_.english = options_.english;
     status_inputs_.table = table_;
     status_inputs_.battery_health = startup_report_.battery;
+    status_inputs_.battery_not_read_s = hal::section_not_read(startup_report_, hal::report_section::battery);
     {
         const auto state = monitor_state_.borrow();
         state->histories = make_monitor_histories(startup_report_);
@@ -403,17 +348,16 @@ App::StepResult App::wire_handlers() {
         .startup_report = startup_report_,
         .detection = std::move(detection),
     });
-    if (main_window_) wire_main_window();
+    if (life_.exists()) wire_main_window(life_.window());
     return {};
 }
 
 // The callbacks of the window made: the title bar's drag, the notice, hide_now and the close hook,
 // and the handlers of the rest. The icon's come with the icon.
-void App::wire_main_window() {
-    wire_title_bar_drag(*main_window_);
-    wire_window_handlers(
-        {*main_window_, [this] { return kept_.window().live(); }, *tray_target_, services_.config_folder});
-    handlers_->install(*main_window_->window());
+void App::wire_main_window(MainWindow& window) {
+    wire_title_bar_drag(window);
+    wire_window_handlers({window, [this] { return kept_.window().live(); }, *tray_target_, services_.config_folder});
+    handlers_->install(*window.window());
 }
 
 // The page the window opens on gets the work of its opening, as a click on it would: the page
@@ -468,7 +412,8 @@ App::StepResult App::start_overlay_feed() {
 // A later start asks, through the single-instance hold, for the main window; where it looks for the
 // running program's window by its title instead, the title stands while no main window exists.
 App::StepResult App::listen_for_later_starts() {
-    if (!main_window_) hold_title();
+    life_.bear_title(QString::fromUtf8(texts()[TextEntry::ProductName].data(),
+                                       static_cast<qsizetype>(texts()[TextEntry::ProductName].size())));
     if (!guard_ || guard_->request_socket() < 0) return {};
     later_starts_ = std::make_unique<QSocketNotifier>(guard_->request_socket(), QSocketNotifier::Read);
     QObject::connect(later_starts_.get(), &QSocketNotifier::activated, &timers_owner_, [this] {
@@ -477,30 +422,14 @@ App::StepResult App::listen_for_later_starts() {
     return {};
 }
 
-// The overlay window with its appearance and texts, shown in its corner; the beat updates it.
+// The overlay window with the preferences' appearance and corner; the beat updates it.
 std::expected<void, QString> App::open_overlay() {
-    if (overlay_) return {};
-    register_fonts();
-    auto created = OverlayWindow::create();
-    if (!created) return std::unexpected(created.error());
-    overlay_ = std::move(*created);
-    overlay_sink_ = std::make_unique<QtOverlaySink>(*overlay_->window());
     const Preferences current = preferences.get();
-    set_theme_dark(overlay_->globals().theme, current.dark_mode);
-    const QStringList missing = fill_overlay_texts(*overlay_, *table_);
-    if (!missing.isEmpty()) qFatal("overlay texts without a property: %s", qPrintable(missing.join(", ")));
-    // Its readings are there when it first appears.
-    if (runtime_) overlay_tick();
-
-    overlay_->window()->show();
-    place_overlay(current.overlay_top, current.overlay_left);
-    return {};
+    return overlay_.open(*table_, current.dark_mode, current.overlay_top, current.overlay_left);
 }
 
-// The sink first, then the window and the engine that made it.
 void App::close_overlay() {
-    overlay_sink_.reset();
-    overlay_.reset();
+    overlay_.close();
     release_window_memory();
 }
 
@@ -515,19 +444,14 @@ void App::show_overlay(bool on) {
         close_overlay();
         return;
     }
-    if (overlay_) return;
     if (auto opened = open_overlay(); !opened) {
         services_.warn("overlay indisponible : " + opened.error().toStdString());
     }
 }
 
-void App::set_overlay_dark(bool dark) {
-    if (overlay_) set_theme_dark(overlay_->globals().theme, dark);
-}
+void App::set_overlay_dark(bool dark) { overlay_.set_dark(dark); }
 
-void App::place_overlay(bool top, bool left) {
-    if (overlay_ && overlay_->window()->isVisible()) place_in_corner(*overlay_->window(), top, left);
-}
+void App::place_overlay(bool top, bool left) { overlay_.place(top, left); }
 
 // When to look for a second that did not come: the runtime's next intake.
 void App::schedule_beat() {
@@ -561,8 +485,102 @@ void App::late_beat() {
 
 void App::overlay_tick() {
     const CountedUpdate counted(false);
-    ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_,
-                     overlay_sink_ ? overlay_sink_->live() : nullptr, tray_sink_ ? tray_sink_->live() : nullptr);
+    ui::overlay_tick(*runtime_, thermal_history, latest_readings, active_plan_label, *table_, overlay_.live(),
+                     tray_sink_ ? tray_sink_->live() : nullptr);
+}
+
+// --- The main window: the start-up's steps, its life's hooks ------------------------------------------
+
+// The main window's engine and its globals, filled with what was kept for them. In the
+// notification area the start makes no window: the first showing does.
+App::StepResult App::begin_main_window() {
+    if (!start_hidden_) life_.begin();
+    return {};
+}
+
+// Its QML, page by page: a request that comes meanwhile stops the load at the next page.
+App::StepResult App::load_main_window() { return life_.making() ? life_.load() : StepResult{}; }
+
+// Its many objects take a while: they are made a few at a time, a request that comes meanwhile
+// stopping the making at once.
+App::StepResult App::create_main_window() { return life_.making() ? life_.make() : StepResult{}; }
+
+App::StepResult App::create_native_window() {
+    if (life_.exists()) life_.create_surface();
+    return {};
+}
+
+App::StepResult App::follow_page_on_screen() {
+    if (life_.exists()) life_.follow();
+    return {};
+}
+
+MainWindowLife::Hooks App::main_window_hooks() {
+    return {.end_requested = [this] { return end_requested(); },
+            .may_release = [this] { return stage_ == Stage::Started; },
+            .followed =
+                [this](QQuickWindow& window) {
+                    if (reading_age_) reading_age_->watch(window);
+                    if (costs_) costs_->watch(window);
+                },
+            .made =
+                [this](MainWindow& window) {
+                    if (handlers_) wire_main_window(window);
+                },
+            .page_changed = [this] { page_on_screen_changed(); },
+            .rows_in_view = [this](std::int32_t first, std::int32_t count) { core_rows_in_view_changed(first, count); },
+            .released =
+                [this] {
+                    core_rows_in_view_ = {};
+                    release_window_memory();
+                },
+            .drawing_ended = [this] { release_window_memory(); },
+            .first_frame_after_making = [] { release_window_code_and_heap(); },
+            .shown_from_outside = [this] { show_main_window(); }};
+}
+
+void App::show_main_window() {
+    if (stage_ == Stage::ShutDown || stage_ == Stage::Stopped) return;
+    if (auto shown = life_.show(); !shown && !shown.error().isEmpty()) {
+        services_.warn("fenêtre principale indisponible : " + shown.error().toStdString());
+    }
+}
+
+std::optional<std::int32_t> App::page_on_screen() const { return life_.page_on_screen(); }
+
+// The rows that scroll into view get their curves at once, not at the next second.
+void App::core_rows_in_view_changed(std::int32_t first, std::int32_t count) {
+    const CoreRowsInView rows{static_cast<std::size_t>(std::max(first, 0)),
+                              static_cast<std::size_t>(std::max(count, 0))};
+    if (rows == core_rows_in_view_) return;
+    core_rows_in_view_ = rows;
+    LiveParts parts = live_parts_on_screen();
+    MainWindowSink* window = kept_.window().live();
+    if (window == nullptr || !parts.core_rows) return;
+    parts = LiveParts{.core_rows = true, .core_rows_in_view = rows};
+    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
+}
+
+void App::page_on_screen_changed() {
+    const std::optional<std::int32_t> page = page_on_screen();
+    if (page == last_page_on_screen_) return;
+    last_page_on_screen_ = page;
+    LiveParts parts = live_parts_of(page);
+    // Every per-core row whole as the page comes on screen, before it has told which are in view;
+    // then each second the rows it tells.
+    MainWindowSink* window = kept_.window().live();
+    if (window == nullptr || !parts.any()) return;
+    show_live_parts(*window, parts, *monitor_state_.borrow(), *thermal_history.borrow(), *table_);
+}
+
+// --- Memory given back -------------------------------------------------------------------------------
+
+// Once no window of Qt Quick is left (the overlay is one), the toolkit's caches of pictures (the
+// window's icon among them) are emptied and the memory the windows used goes back.
+void App::release_window_memory() {
+    if (life_.exists() || overlay_.window() != nullptr || stage_ != Stage::Started) return;
+    QPixmapCache::clear();
+    release_window_code_and_heap();
 }
 
 }  // namespace velarin::ui

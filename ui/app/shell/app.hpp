@@ -16,23 +16,23 @@
 // The start-up's parts are the steps of two lists (app.cpp), run by one loop that looks for an end
 // request before each step and times each.
 //
-// The main window exists only while it is on screen (shown, or minimised): what the program
-// writes to it is kept (KeptMainWindow) whether or not it exists. It is made when it is first
-// shown, and released once it is hidden in the notification area, with its engine, its pages and
-// its drawing, the memory they held given back to the system; shown again, it is made anew with
-// everything kept and comes back as the user left it: its page, its place and size, its scroll
-// position, the settings and the curves. While it does not exist, a plain hidden window bears its
-// title, where a later start looks for the running program's window.
+// The main window exists only while it is on screen (shown, or minimised): its life, made,
+// shown, hidden and released, is MainWindowLife's (main_window_life.hpp); what the program writes
+// to it is kept (KeptMainWindow) whether or not it exists.
 //
-// The end (shutdown(), app_end.cpp) is a list of steps too: the windows leave the screen first,
-// then the replaced plan is put back and the threads are stopped with short bounded waits, and the
-// single-instance hold is released; the windows' objects go with the App.
+// The end (shutdown()) is the program's end (velarin/ui/desktop/program_end.hpp), one list of
+// steps whichever thread runs it; the App gives it the parts that only this thread can do
+// (app_run.cpp). The program ends its process after it without taking the App apart; an App
+// destroyed (the tests') ends first, then releases its windows.
 
 #include "desktop_handlers.hpp"
 #include "kept_main_window.hpp"
+#include "main_window_life.hpp"
+#include "overlay_life.hpp"
 #include "qt_scheduler.hpp"
 #include "cost_report.hpp"
 #include "reading_age.hpp"
+#include "startup_reads.hpp"
 #include "title_bar_drag.hpp"
 #include "window_binding.hpp"
 #include "window_poster.hpp"
@@ -43,6 +43,7 @@
 #include "velarin/hal/system_report.hpp"
 #include "velarin/ui/cell.hpp"
 #include "velarin/ui/desktop/command_line.hpp"
+#include "velarin/ui/desktop/program_end.hpp"
 #include "velarin/ui/handlers/context.hpp"
 #include "velarin/ui/handlers/quiet_mode.hpp"
 #include "velarin/ui/components/main_window.hpp"
@@ -74,13 +75,11 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace velarin::ui {
@@ -102,14 +101,9 @@ struct AppServices {
     // Told the name of each step of the start-up as it begins (the name of its line in the
     // start-up times), before the step runs; the tests raise end requests from here.
     std::function<void(std::string_view step)> start_step_begins;
-    // Told as the orderly end begins (whatever asked for it): the program's watchdog then watches
-    // the end's time. Nothing when null.
-    std::function<void()> end_begins;
-    // Whether this end may put the replaced plan back: false when another thread's end has taken
-    // that step (the program's emergency end). Always when null.
-    std::function<bool()> claim_plan_put_back;
-    // Where the plan that quiet mode replaced is kept for every thread; the App's own when null.
-    std::shared_ptr<PlanToPutBack> plan_to_put_back;
+    // The program's end, which whichever thread ends the program runs (the program's, with its
+    // watchdog and its exit); the App's own, which ends no process, when null.
+    std::shared_ptr<ProgramEnd> end;
 };
 
 // The machine's own: the platform's probe and firmware table, the user's configuration folder,
@@ -145,13 +139,13 @@ public:
     // asked for while starting, only shuts down.
     std::expected<void, QString> run();
 
-    // The orderly end (run() ends with it; the destructor too): the windows off the screen first
-    // (main window, overlay, icon), the timers stopped and the monitoring threads asked to stop,
-    // the replaced plan put back, the children ended, the background work and the monitoring
-    // threads waited for (bounded waits: a thread blocked in a reading is left to end on its
-    // own), the single-instance hold released. Each step is timed (start_times.hpp). The
-    // windows' objects stay until the destructor: a program that ends its process next need not
-    // release them. Doing it again does nothing.
+    // The end, run on this thread (run() ends with it; the destructor too): the windows off the
+    // screen first (main window, overlay, icon), the timers stopped and the monitoring threads
+    // asked to stop, the replaced plan put back, the children ended, the background work and the
+    // monitoring threads waited for (bounded waits: a thread blocked in a reading is left to end
+    // on its own), the single-instance hold released; the steps another thread has taken (the
+    // watchdog's) are theirs. The windows' objects stay until the destructor: a program that
+    // ends its process next need not release them. Doing it again does nothing.
     void shutdown();
     // Asks the monitoring threads to stop and waits for them, MonitorTiming's bounds (the
     // shutdown does it; exposed for the tests).
@@ -191,20 +185,19 @@ public:
     bool start_hidden() const { return start_hidden_; }
     // The main window while it exists (shown or minimised, and from start-up until it is first
     // hidden); main_window() only then.
-    bool main_window_exists() const { return main_window_ != nullptr; }
-    MainWindow& main_window() const { return *main_window_; }
+    bool main_window_exists() const { return life_.exists(); }
+    MainWindow& main_window() const { return life_.window(); }
     // The hidden window that bears the main window's title while the main window does not exist;
     // null otherwise.
-    QWindow* title_holder() const { return title_holder_.get(); }
+    QWindow* title_holder() const { return life_.title_holder(); }
     TrayIcon& tray() const { return *tray_; }
     // The overlay window while it is shown; null otherwise.
-    OverlayWindow* overlay() const { return overlay_.get(); }
+    OverlayWindow* overlay() const { return overlay_.window(); }
     // The main window as the program writes it, whether or not it exists.
     KeptMainWindowSink& window_sink() { return kept_.window(); }
     Scheduler& scheduler() { return scheduler_; }
     // The one way off the window's thread (and back) for every work of the program.
     OffWindow& off_window() { return *off_window_; }
-    const std::shared_ptr<OffWindow>& shared_off_window() const { return off_window_; }
     hal::SystemProbe& probe() const { return *services_.probe; }
     const AppServices& services() const { return services_; }
 
@@ -221,6 +214,8 @@ public:
     Cell<std::string> active_plan_label;
     Cell<PageSections> page_sections;
     Cell<QuietModeState> quiet_mode;
+    // Where quiet mode keeps the plan it replaced for the end, whichever thread runs it.
+    PlanToPutBack& plan_to_put_back() { return *plan_to_put_back_; }
 
 private:
     using StepResult = std::expected<void, QString>;
@@ -233,26 +228,7 @@ private:
     static std::span<const StartStep> last_steps();
     StepResult run_steps(std::span<const StartStep> steps);
 
-    // An answer the start-up waits for: whether it has come, and until when it is waited for.
-    struct Awaited {
-        std::function<bool()> came;
-        std::chrono::steady_clock::time_point limit;
-    };
-    template <class Result>
-    struct Answer {
-        std::shared_ptr<std::optional<Result>> answer;  // filled on this thread when it comes
-        Awaited awaited;
-    };
-    // `work` off the window's thread, its answer kept when it comes, waited for `limit` at most.
-    template <class Work>
-    auto answer_of(Work work, std::chrono::milliseconds limit) -> Answer<std::invoke_result_t<Work&>> {
-        using Result = std::invoke_result_t<Work&>;
-        auto answer = std::make_shared<std::optional<Result>>();
-        off_window_->run(Lane::Own, std::move(work), [answer](Result got) { answer->emplace(std::move(got)); });
-        return {answer, {[answer] { return answer->has_value(); }, std::chrono::steady_clock::now() + limit}};
-    }
-    bool wait_for_answers(std::initializer_list<Awaited> answers);
-
+    StartupReadSources startup_read_sources();
     StepResult read_options();
     StepResult gather_machine();
     StepResult build_page_sections();
@@ -261,27 +237,12 @@ private:
     StepResult create_main_window();
     StepResult create_native_window();
     StepResult fill_main_window();
-    // The main window's making, its steps shared by the start-up and a later showing.
-    void begin_window();
-    StepResult load_window();
-    StepResult make_window();
-    void create_window_surface();
-    // Made anew for a showing (with its handlers and watches), as it was when it was released.
-    StepResult make_main_window();
-    // Its watches (the page on screen, its release once hidden) and its handlers.
-    void follow_main_window();
-    void wire_main_window();
-    // Released once hidden in the notification area (not when minimised): its place and scroll
-    // position kept, what it changed itself kept, then the window, its pages and engine gone and
-    // the memory they held given back.
-    void release_main_window();
+    // What the application does as the main window lives (MainWindowLife's hooks).
+    MainWindowLife::Hooks main_window_hooks();
+    // Its handlers: the title bar's drag, the notice, hide_now and the close hook, and the rest.
+    void wire_main_window(MainWindow& window);
     // With neither the main window nor the overlay on screen: the memory only they used.
     void release_window_memory();
-    // The heap's free memory and the pages of code that only a start-up or a making ran.
-    void release_unused_memory();
-    void keep_view(QQuickWindow& window);
-    void restore_view(QQuickWindow& window);
-    void hold_title();
     StepResult apply_preferences();
     StepResult start_monitoring();
     StepResult follow_page_on_screen();
@@ -293,19 +254,10 @@ private:
     StepResult start_overlay_feed();
     StepResult listen_for_later_starts();
 
-    // One step of the end: its name in the end times, and what it does (app_end.cpp).
-    struct EndStep {
-        const char* name;
-        void (App::*run)();
-    };
-    static std::span<const EndStep> end_steps();
+    // The App's parts of the end (app_run.cpp), run on this thread by the program's end.
+    ProgramEnd::WindowParts end_parts();
     void hide_windows();
-    void ask_threads_to_stop();
-    void put_plan_back();
-    void end_children();
-    void stop_background_work();
-    void join_monitoring();
-    void release_hold();
+    void stop_threads();
     void release_windows();
 
     std::expected<void, QString> open_overlay();
@@ -348,26 +300,16 @@ private:
     Cell<MonitorTimerState> monitor_state_;
     std::unique_ptr<MonitorRuntime> runtime_;
     // The plan quiet mode replaced, for the end, from whichever thread serves it.
-    std::shared_ptr<PlanToPutBack> plan_to_put_back_;
+    std::shared_ptr<PlanToPutBack> plan_to_put_back_ = std::make_shared<PlanToPutBack>();
+    std::shared_ptr<ProgramEnd> end_;
 
     KeptMainWindow kept_;
-    std::unique_ptr<MainWindowMaker> main_window_maker_;  // while the main window is being made
-    std::unique_ptr<MainWindow> main_window_;             // null while it does not exist
-    // What a main window made anew finds as the user left it: its place and size (the size of
-    // its normal state when it was maximised), maximised or not, and the page's scroll position.
-    struct WindowView {
-        std::optional<QRect> geometry;
-        bool maximized = false;
-        std::optional<std::int32_t> page;
-        double scroll = 0.0;
-    };
-    WindowView view_;
-    std::unique_ptr<QWindow> title_holder_;
-    std::unique_ptr<QObject> title_watch_;
+    MainWindowLife life_{kept_, main_window_hooks()};
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<QtTraySink> tray_sink_;
-    std::unique_ptr<OverlayWindow> overlay_;
-    std::unique_ptr<QtOverlaySink> overlay_sink_;
+    OverlayLife overlay_{[this](OverlaySink&) {
+        if (runtime_) overlay_tick();
+    }};
     class HandlersOverlay;
     std::unique_ptr<HandlersOverlay> overlay_target_;
     class HandlersTray;

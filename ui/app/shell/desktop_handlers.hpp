@@ -92,12 +92,6 @@ public:
     void quiet_mode_tick() { quiet_mode_.tick(); }
     // The active plan read and shown when it comes (start-up's).
     void refresh_power_plan() { ui::refresh_power_plan(context_, active_plan_label_); }
-    // Before the program ends: the plan that quiet mode replaced, and its putting back's outcome
-    // (nothing when it did not answer in time).
-    std::optional<std::string> plan_to_put_back() const { return quiet_mode_.plan_to_put_back(); }
-    void put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched) {
-        quiet_mode_.put_back_done(guid, switched);
-    }
 
 private:
     // Deferred actions that have not run when the handlers go are dropped. (The answers of their

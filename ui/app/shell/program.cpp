@@ -1,13 +1,12 @@
 #include "program.hpp"
 
 #include "app.hpp"
-#include "emergency_end.hpp"
+#include "desktop_end.hpp"
 #include "start_times.hpp"
 
 #include "velarin/hal/process.hpp"
 #include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/components/surface.hpp"
-#include "velarin/ui/desktop/end_watchdog.hpp"
 #include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/end_requests.hpp"
 #include "velarin/ui/storage/files.hpp"
@@ -31,10 +30,6 @@
 namespace velarin::ui {
 
 namespace {
-
-// The time the orderly end has to end the process, from the request (or from Quit), before it is
-// served from another thread: the whole end stays within a second.
-constexpr std::chrono::milliseconds kEndLimit{600};
 
 // The renderer question's answer kept in the configuration folder for this machine and driver.
 RendererMemory remembered_renderer() {
@@ -68,52 +63,8 @@ void redraw_without_idle_time() {
     qunsetenv(kIdleTime);
 }
 
-// Once the orderly end has run (the windows off the screen, the plan put back, the children
-// ended, the hold released), the process ends here: the windows' objects, the toolkit and the
-// program's static objects are not taken apart one by one, which the system does at once and
-// which took most of the end's time. A monitoring thread still blocked in a reading (a stalled
-// counter) then finds nothing destroyed under it: no static destructor runs.
-[[noreturn]] void end_process(int code) {
-    end_times_step("process end");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(code);
-}
-
-}  // namespace
-
-int run_desktop_program(int argc, char** argv) {
-    start_times_begin();
-    // Whatever holds the window's thread, an end request ends the program within its time: the
-    // watchdog serves it from a thread of its own when the orderly end has not ended the process
-    // by the deadline.
-    EmergencyEnd emergency;
-    std::function<std::optional<std::chrono::steady_clock::time_point>()> requested_at;
-    EndWatchdog watchdog([&emergency, &requested_at] { emergency.run(requested_at ? requested_at() : std::nullopt); });
-    // From here a signal or the end of the session ends the program as Quit does. The children
-    // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
-    // system report's). The start-up then stops at its next step and no window is shown; a
-    // request that comes later ends the event loop. The watchdog is armed at once too.
-    App* running = nullptr;
-    EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
-                              .end_now =
-                                  [&running] {
-                                      if (running != nullptr) running->end_now();
-                                  },
-                              .at_once =
-                                  [&watchdog, &requested_at] {
-                                      hal::end_child_processes();
-                                      const auto at = requested_at();
-                                      watchdog.arm(at.value_or(std::chrono::steady_clock::now()) + kEndLimit);
-                                  }});
-    requested_at = [&end_requests] { return end_requests.requested_at(); };
-    InstanceCheck instance = ensure_single_instance();
-    if (!instance.proceed || end_requests.requested()) return 0;
-    if (instance.guard) emergency.set_socket_path(instance.guard->socket_path());
-    start_times_step("single instance");
-
-    QApplication qt(argc, argv);
-    emergency.set_display_socket(display_connection_socket());
+// The toolkit as the program wants it, before its first window.
+void prepare_toolkit() {
     redraw_without_idle_time();
     // The program lives on in the notification area while its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -124,36 +75,66 @@ int run_desktop_program(int argc, char** argv) {
     // processor draws every pixel anyway; chosen before the first window is made.
     choose_scene_graph(remembered_renderer());
     start_times_step("renderer");
-    std::unique_ptr<QSocketNotifier> end_watch;
-    if (end_requests.wake_socket() >= 0) {
-        end_watch = std::make_unique<QSocketNotifier>(end_requests.wake_socket(), QSocketNotifier::Read);
-        QObject::connect(end_watch.get(), &QSocketNotifier::activated, end_watch.get(),
-                         [&end_requests] { end_requests.take_requests(); });
-    }
+}
 
+// A request from outside wakes the event loop, which then leaves (Linux: the requests' socket).
+std::unique_ptr<QSocketNotifier> watch_end_requests(EndRequests& requests) {
+    if (requests.wake_socket() < 0) return nullptr;
+    auto watch = std::make_unique<QSocketNotifier>(requests.wake_socket(), QSocketNotifier::Read);
+    QObject::connect(watch.get(), &QSocketNotifier::activated, watch.get(), [&requests] { requests.take_requests(); });
+    return watch;
+}
+
+std::vector<std::string> program_arguments() {
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
+}  // namespace
+
+int run_desktop_program(int argc, char** argv) {
+    start_times_begin();
+    // Whatever holds the window's thread, an end request ends the program within its time: the
+    // end's watchdog serves it from a thread of its own when the window's thread has not.
+    const std::shared_ptr<ProgramEnd> end = make_desktop_end();
+    // From here a signal or the end of the session ends the program as Quit does. The children
+    // are ended at once, from the requests' own thread: the start-up may be waiting for one (the
+    // system report's). The start-up then stops at its next step and no window is shown; a
+    // request that comes later ends the event loop.
+    App* running = nullptr;
+    EndRequests end_requests({.quit = [] { QCoreApplication::quit(); },
+                              .end_now =
+                                  [&running] {
+                                      if (running != nullptr) running->end_now();
+                                  },
+                              .at_once =
+                                  [&end, &end_requests] {
+                                      hal::end_child_processes();
+                                      end->request(
+                                          end_requests.requested_at().value_or(std::chrono::steady_clock::now()));
+                                  }});
+    InstanceCheck instance = ensure_single_instance();
+    if (!instance.proceed || end_requests.requested()) return 0;
+    start_times_step("single instance");
+
+    QApplication qt(argc, argv);
+    close_display_elsewhere(*end);
+    prepare_toolkit();
+    const std::unique_ptr<QSocketNotifier> end_watch = watch_end_requests(end_requests);
 
     AppServices services = platform_services();
     services.end_requested = [&end_requests] { return end_requests.requested(); };
-    // Quit and a close of the window end the program within the same time as a request.
-    services.end_begins = [&watchdog] { watchdog.arm(std::chrono::steady_clock::now() + kEndLimit); };
-    services.claim_plan_put_back = [&emergency] { return emergency.claim_plan_put_back(); };
-    services.plan_to_put_back = std::make_shared<PlanToPutBack>();
-    const auto plan = services.plan_to_put_back;
-    const auto system = services.system;
-    const auto folder = services.config_folder;
-    end_times_request_moment([&end_requests] { return end_requests.requested_at(); });
+    services.end = end;
     App app(std::move(services), std::move(instance.guard));
-    emergency.set_plan(plan, system, folder, app.shared_off_window());
     running = &app;
     // The first frame first: run() finishes the start-up once it is on screen.
-    auto outcome = app.start_first_page(arguments);
+    auto outcome = app.start_first_page(program_arguments());
     if (outcome) outcome = app.run();
     app.shutdown();  // after a start-up that failed; run() has done it otherwise
-    watchdog.disarm();
     if (!outcome) std::fprintf(stderr, "Error: %s\n", qPrintable(outcome.error()));
-    end_process(outcome ? 0 : 1);
+    end->finish(outcome ? 0 : 1, EndForm::WindowThread);
+    return outcome ? 0 : 1;  // not reached: the end ends the process
 }
 
 }  // namespace velarin::ui

@@ -3,9 +3,12 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <string>
 #include <utility>
 
 namespace velarin::ui {
@@ -32,12 +35,11 @@ StartClock& show_clock() {
 
 using Steady = std::chrono::steady_clock;
 
-// Used on the user-interface thread only.
+// Used from any thread that does a step of the end.
 struct EndClock {
-    bool on = false;
-    std::function<std::optional<Steady::time_point>()> request_moment;
+    std::atomic<bool> on = false;
+    std::mutex mutex;
     bool begun = false;
-    std::int64_t origin_ns = 0;
     std::int64_t previous_ns = 0;
 };
 
@@ -46,8 +48,8 @@ EndClock& end_clock() {
     return state;
 }
 
-std::int64_t steady_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
+std::int64_t steady_ns(Steady::time_point at) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
 
 void print_step(const char* prefix, const char* step, std::int64_t since_ns, std::int64_t took_ns) {
@@ -70,11 +72,6 @@ void print_request(std::int64_t now_ns, std::int64_t origin_ns) {
             .count() -
         (now_ns - origin_ns) / 1000;
     std::fprintf(stderr, "fin : demande à %lld\n", static_cast<long long>(wall));
-}
-
-std::int64_t origin_of(const std::optional<Steady::time_point>& requested, std::int64_t now_ns) {
-    return requested ? std::chrono::duration_cast<std::chrono::nanoseconds>(requested->time_since_epoch()).count()
-                     : now_ns;
 }
 
 }  // namespace
@@ -102,31 +99,21 @@ void show_times_begin() {
 
 void show_times_step(const char* step) { clock_step(show_clock(), "affichage", step); }
 
-void end_times_request_moment(std::function<std::optional<Steady::time_point>()> moment) {
-    end_clock().request_moment = std::move(moment);
-}
-
-void end_times_step(const char* step) {
+void end_times_step(std::string_view step, EndForm form, Steady::time_point requested) {
     EndClock& state = end_clock();
-    if (!state.on) return;
-    const std::int64_t now = steady_ns();
+    if (!state.on.load()) return;
+    std::lock_guard lock(state.mutex);
+    const std::int64_t now = steady_ns(Steady::now());
+    const std::int64_t origin = steady_ns(requested);
     if (!state.begun) {
         state.begun = true;
-        state.origin_ns = origin_of(state.request_moment ? state.request_moment() : std::nullopt, now);
-        state.previous_ns = state.origin_ns;
-        print_request(now, state.origin_ns);
+        state.previous_ns = origin;
+        print_request(now, origin);
     }
-    print_step("fin", step, now - state.origin_ns, now - state.previous_ns);
+    std::string name(step);
+    if (form == EndForm::Elsewhere) name += " (elsewhere)";
+    print_step("fin", name.c_str(), now - origin, now - state.previous_ns);
     state.previous_ns = now;
-}
-
-void end_times_emergency(const char* step, std::optional<Steady::time_point> requested) {
-    // Read as start_times_begin left it, before any thread could come here.
-    if (!end_clock().on) return;
-    const std::int64_t now = steady_ns();
-    const std::int64_t origin = origin_of(requested, now);
-    print_request(now, origin);
-    print_step("fin", step, now - origin, now - origin);
 }
 
 }  // namespace velarin::ui

@@ -14,14 +14,17 @@
 //
 // With VELARIN_END_TIMES set, each step of the end does the same, counted from the end request
 // (a signal, the end of the session, as soon as the program saw it), or, after Quit or a close of
-// the main window, from the moment the end began:
+// the main window, from the moment the end began, whichever thread did the step; a step done
+// without the window's thread (the watchdog's, or inside the process's exit) is marked so:
 //   "fin : demande à <µs>"
-//   "fin : <step> <ms since the request> ms (+<ms of the step> ms)"
+//   "fin : <step> <ms since the request> ms (+<ms since the line before> ms)"
+//   "fin : <step> (elsewhere) <ms since the request> ms (+<ms since the line before> ms)"
 // bench/end-request.sh prints them beside the time each end took.
 
+#include "velarin/ui/desktop/program_end.hpp"
+
 #include <chrono>
-#include <functional>
-#include <optional>
+#include <string_view>
 
 namespace velarin::ui {
 
@@ -35,14 +38,8 @@ void show_times_begin();
 // The step of that showing that has just ended (a plain ASCII name).
 void show_times_step(const char* step);
 
-// Where the end's clock finds the moment of a request from outside (nothing when none came);
-// asked at the end's first step.
-void end_times_request_moment(std::function<std::optional<std::chrono::steady_clock::time_point>()> moment);
-// The step of the end that has just ended (a plain ASCII name), on the interface thread. The
-// first one starts the end's clock when no request came from outside.
-void end_times_step(const char* step);
-// The end served from another thread (the watchdog's): its one line, timed from `requested` (the
-// moment of the first request, or of this line when none is known), with the request's moment.
-void end_times_emergency(const char* step, std::optional<std::chrono::steady_clock::time_point> requested);
+// The step of the end that has just ended (a plain ASCII name), done in `form`, the end counted
+// from `requested`. From any thread.
+void end_times_step(std::string_view step, EndForm form, std::chrono::steady_clock::time_point requested);
 
 }  // namespace velarin::ui

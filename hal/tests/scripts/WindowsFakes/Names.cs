@@ -12,6 +12,7 @@
 using System;
 using System.Collections;
 using System.IO;
+using System.Management.Automation;
 using System.Reflection;
 using System.Runtime.InteropServices;
 
@@ -39,13 +40,14 @@ namespace VelarinFakes
             return null;
         }
 
-        // A path of the file system here as Windows finds it: each name of the path matched without
-        // regard to case, in the folder that holds it. The path as written when it exists so, or when
-        // a name matches nothing (the caller then fails as Windows would).
+        // A path of the file system here as Windows finds it: '\\' and '/' both separate its names,
+        // and each name is matched without regard to case, in the folder that holds it. The path as
+        // written when it exists so, or when a name matches nothing (the caller then fails as Windows
+        // would).
         public static string ResolveFile(string path)
         {
             if (string.IsNullOrEmpty(path) || File.Exists(path) || Directory.Exists(path) || !Path.IsPathRooted(path)) return path;
-            string[] names = path.Split('/');
+            string[] names = path.Split('/', '\\');
             string found = names[0].Length == 0 ? "/" : names[0];
             for (int i = 1; i < names.Length; i++)
             {
@@ -66,6 +68,21 @@ namespace VelarinFakes
                 found = match;
             }
             return found;
+        }
+
+        // PowerShell's lookup of a command handed to a script block for a name that is a path, from
+        // the root or from the current location ("/", ".\\", "..\\", "./" or "../" first); at once
+        // for any other, since PowerShell asks before every command it runs.
+        public static EventHandler<CommandLookupEventArgs> PathLookup(ScriptBlock lookup)
+        {
+            return (sender, e) =>
+            {
+                string name = e.CommandName;
+                bool path = name.StartsWith("/", StringComparison.Ordinal) || name.StartsWith("./", StringComparison.Ordinal) ||
+                            name.StartsWith(".\\", StringComparison.Ordinal) || name.StartsWith("../", StringComparison.Ordinal) ||
+                            name.StartsWith("..\\", StringComparison.Ordinal);
+                if (path) lookup.Invoke(name, e);
+            };
         }
 
         // A text with each %name% of a variable of the environment replaced by its value, as
@@ -112,7 +129,14 @@ namespace VelarinFakes
 
         private static IntPtr ResolveLibrary(string name, Assembly assembly, DllImportSearchPath? searchPath)
         {
-            if (name.IndexOfAny(new[] { '/', '\\' }) >= 0) return IntPtr.Zero;
+            string file = FindLibrary(name);
+            return file == null ? IntPtr.Zero : NativeLibrary.Load(file);
+        }
+
+        // The stand-in library file of a DLL's name by that rule, or null.
+        public static string FindLibrary(string name)
+        {
+            if (name.IndexOfAny(new[] { '/', '\\' }) >= 0) return null;
             string file = name.EndsWith(".", StringComparison.Ordinal) ? name.TrimEnd('.')
                         : Path.GetExtension(name).Length == 0 ? name + ".dll" : name;
             string folders = Environment.GetEnvironmentVariable("LD_LIBRARY_PATH") ?? "";
@@ -121,10 +145,10 @@ namespace VelarinFakes
                 if (folder.Length == 0 || !Directory.Exists(folder)) continue;
                 foreach (string entry in Directory.EnumerateFiles(folder))
                 {
-                    if (Same(Path.GetFileName(entry), file)) return NativeLibrary.Load(entry);
+                    if (Same(Path.GetFileName(entry), file)) return entry;
                 }
             }
-            return IntPtr.Zero;
+            return null;
         }
     }
 }

@@ -6,7 +6,7 @@
     GUID = '6f0b7a52-3d1e-4c55-9a43-0c3c2f1e7d10'
     FunctionsToExport = @(
         'Get-CimInstance', 'Get-CimClass', 'Invoke-CimMethod', 'Get-WinEvent', 'Get-ChildItem', 'Get-ItemProperty', 'Test-Path', 'Join-Path',
-        'Get-PhysicalDisk', 'Get-StorageReliabilityCounter', 'Fail', 'Use-Machine', 'Get-FakeCalls', 'Test-StandIn',
+        'Get-PhysicalDisk', 'Get-StorageReliabilityCounter', 'Add-Type', 'Fail', 'Use-Machine', 'Get-FakeCalls', 'Test-StandIn',
         'Enable-MemberTraceMarks', 'Resume-MemberTrace', 'Suspend-MemberTrace', 'Invoke-RegistryKeyMethod'
     )
     CmdletsToExport = @()

@@ -1,7 +1,8 @@
 # Stand-ins for the Windows-only commands that the two scripts call, answering from a recorded
 # machine: the CIM commands (Cim.ps1, on the model of CimModel.ps1), Get-WinEvent (Events.ps1), the
-# registry provider's Get-ChildItem, Get-ItemProperty, Test-Path and Join-Path (Registry.ps1), and
-# the Storage module's Get-PhysicalDisk and Get-StorageReliabilityCounter (Storage.ps1). Each
+# registry provider's Get-ChildItem, Get-ItemProperty, Test-Path and Join-Path (Registry.ps1),
+# the Storage module's Get-PhysicalDisk and Get-StorageReliabilityCounter (Storage.ps1), and
+# Add-Type, which compiles C# code as the .NET Framework of Windows binds it (AddType.ps1). Each
 # declares every parameter that Windows PowerShell 5.1's command has, with its type and parameter
 # sets, and does with them what Windows does: a filter or a query is read as Windows reads it, a
 # path resolved as the provider resolves it, a name compared as Windows compares it (Names.cs),
@@ -39,6 +40,7 @@ $script:Namespaces = [string[]]@($script:Table.Classes.Keys | Where-Object { $_.
 $script:Machine = @{ Cim = @{}; Namespaces = @{}; Lenovo = $null; Environment = @{} }
 $script:Calls = [System.Collections.Generic.List[string]]::new()
 $script:CallsFile = $env:VELARIN_FAKE_CALLS
+$script:CSharpFolder = $env:VELARIN_FAKE_CSHARP
 $script:TraceOn = $false
 
 # What the scripts asked of the fakes since the last Use-Machine, one line per call.
@@ -214,8 +216,9 @@ function New-CimFailure([string]$Text, [string]$HResult, [string]$Argument) {
 # Loads a recording, turning every recorded answer into the objects the commands give, so that a
 # fault in the recording stops the harness here rather than inside the script under test.
 # -CallsFile names the file each call of this run is appended to (a run that shares its process
-# with others).
-function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile) {
+# with others); -CSharpFolder the folder where the C# code given to Add-Type is kept (AddType.ps1),
+# none when empty.
+function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFile, [string]$CSharpFolder = $env:VELARIN_FAKE_CSHARP) {
     $machine = @{ Cim = [System.Collections.Specialized.OrderedDictionary]::new([VelarinFakes.WindowsNames]::Comparer); Events = @()
         Seconds = [System.Collections.Generic.Dictionary[string, double]]::new([VelarinFakes.WindowsNames]::Comparer)
         Registry = [ordered]@{}; Disks = @(); Reliability = @{}; Lenovo = $Recording.Lenovo
@@ -253,6 +256,7 @@ function Use-Machine([hashtable]$Recording, [string]$CallsFile = $script:CallsFi
     $script:Machine = $machine
     $script:Calls.Clear()
     $script:CallsFile = $CallsFile
+    $script:CSharpFolder = $CSharpFolder
 }
 
 # ---- The machine's environment ----------------------------------------------------------------
@@ -292,28 +296,37 @@ function Resolve-WindowsFilePath($Cmdlet, [string]$Path) {
     return $found
 }
 
-# A program started by its path finds its file the same way: PowerShell asks here for the commands
-# it cannot find.
-$ExecutionContext.InvokeCommand.CommandNotFoundAction = {
+# A program started by its path (from the root, or from the current location: '.\' or '..\'),
+# '\' or '/' between its names, finds its file the same way: PowerShell asks here before it looks
+# for a command (it would take a name with '\' for a module's command). Names.cs calls this only
+# for a name that is a path.
+$script:FindProgram = {
     param([string]$Name, [System.Management.Automation.CommandLookupEventArgs]$Lookup)
-    if (-not [System.IO.Path]::IsPathRooted($Name)) { return }
-    $found = [VelarinFakes.WindowsNames]::ResolveFile($Name)
-    if ($found -ceq $Name -or -not [System.IO.File]::Exists($found)) { return }
-    $Lookup.Command = Get-Command -Name $found -CommandType Application -ErrorAction Ignore
-    $Lookup.StopSearch = $null -ne $Lookup.Command
+    $traced = Suspend-MemberTrace
+    try {
+        $location = $ExecutionContext.SessionState.Path.CurrentFileSystemLocation.ProviderPath
+        $found = [VelarinFakes.WindowsNames]::ResolveFile([System.IO.Path]::Combine($location, $Name))
+        if (-not [System.IO.File]::Exists($found)) { return }
+        $Lookup.Command = Get-Command -Name $found -CommandType Application -ErrorAction Ignore
+        $Lookup.StopSearch = $null -ne $Lookup.Command
+    } finally { if ($traced) { Resume-MemberTrace } }
 }
 
 # The readers of WQL and of the event log's XPath, the recorded instances, Windows' rule for names
 # and the check of ConvertTo-Json's input (the .cs files here): in the harness's start-up hook
 # assembly when the process has it, else compiled here.
 if (-not ('VelarinFakes.WqlQuery' -as [type])) {
-    Add-Type -Path ([System.IO.Directory]::GetFiles($PSScriptRoot, '*.cs'))
+    # With the C# compiler's own assemblies (Imports.cs) beside those Add-Type gives by default.
+    $references = @([System.IO.Directory]::GetFiles([System.IO.Path]::Combine($PSHOME, 'ref'), '*.dll')) + @([psobject].Assembly.Location, 'Microsoft.CodeAnalysis', 'Microsoft.CodeAnalysis.CSharp')
+    Add-Type -Path ([System.IO.Directory]::GetFiles($PSScriptRoot, '*.cs')) -ReferencedAssemblies $references -CompilerOptions '-nowarn:CS1701'
 }
 . "$PSScriptRoot/CimModel.ps1"
 . "$PSScriptRoot/Cim.ps1"
 . "$PSScriptRoot/Events.ps1"
 . "$PSScriptRoot/Registry.ps1"
 . "$PSScriptRoot/Storage.ps1"
+. "$PSScriptRoot/AddType.ps1"
+$ExecutionContext.InvokeCommand.PreCommandLookupAction = [VelarinFakes.WindowsNames]::PathLookup($script:FindProgram)
 $script:Machine.Registry = ConvertTo-RegistryTree $null
 
 # Auto-loaded into a script's own process: the machine of that run.

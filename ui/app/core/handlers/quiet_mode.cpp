@@ -24,8 +24,6 @@ void publish_plan(PlanToPutBack& published, const QuietModeState& state) {
     published.with([&](std::optional<std::string>& plan) { plan = state.remembered_plan; });
 }
 
-void QuietMode::publish() { publish_plan(*context_.plan_to_put_back, state_.get()); }
-
 void QuietMode::tick() {
     if (context_.read_only || busy_) return;
     const bool auto_quiet = preferences_.get().auto_quiet;
@@ -124,8 +122,6 @@ void QuietMode::restore(const std::string& guid) {
         });
 }
 
-std::optional<std::string> QuietMode::plan_to_put_back() const { return state_.get().remembered_plan; }
-
 void journal_put_back(const ChangeJournal& journal, const std::function<void(std::string_view)>& warn,
                       std::string_view guid, const std::optional<hal::HalResult<void>>& switched) {
     if (switched && *switched) {
@@ -135,14 +131,6 @@ void journal_put_back(const ChangeJournal& journal, const std::function<void(std
     const std::string message = switched ? error_text(switched->error()) : std::string(kNoAnswer);
     if (warn) warn("plan précédent non restauré : " + message);
     journal.record(JournalActor::Velarin, kSubject, restore_failed_detail(guid), JournalResult::failed(message));
-}
-
-void QuietMode::put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched) {
-    if (switched && *switched) {
-        state_.borrow()->remembered_plan.reset();
-        publish();
-    }
-    journal_put_back(context_.journal(), context_.warn, guid, switched);
 }
 
 }  // namespace velarin::ui

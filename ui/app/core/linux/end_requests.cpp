@@ -2,6 +2,8 @@
 // and writes it to a pipe (both safe in a signal handler), read on the event loop's thread.
 #include "velarin/ui/end_requests.hpp"
 
+#include "velarin/ui/monitor/worker.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -77,7 +79,10 @@ public:
         stop_read_ = stop[0];
         stop_write_ = stop[1];
         try {
-            watcher_ = std::thread([this] { watch(); });
+            watcher_ = std::thread([this] {
+                name_this_thread(thread_name(ThreadRole::EndRequests));
+                watch();
+            });
         } catch (const std::system_error&) {
             // Without the watcher a request is acted on when the event loop runs.
         }

@@ -60,6 +60,8 @@ std::string_view thread_name(ThreadRole role) {
             return "velarin-outil";
         case ThreadRole::EndWatch:
             return "velarin-fin";
+        case ThreadRole::EndRequests:
+            return "velarin-signaux";
     }
     return "velarin";
 }

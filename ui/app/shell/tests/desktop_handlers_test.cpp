@@ -224,6 +224,7 @@ TEST_F(DesktopHandlersTest, ResetEverything) {
 TEST_F(DesktopHandlersTest, TheEndPutsBackThePlanThatQuietModeReplaced) {
     auto app = start(false);
     app->quiet_mode.set({.remembered_plan = std::string(hal::kHighPerformancePlan)});
+    publish_plan(app->plan_to_put_back(), app->quiet_mode.get());
     QTimer::singleShot(0, [&] { app->tray().entry(TrayIcon::quit_entry).trigger(); });
     EXPECT_TRUE(app->run());
     EXPECT_EQ(system->active_plan, hal::kHighPerformancePlan);

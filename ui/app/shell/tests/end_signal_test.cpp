@@ -92,7 +92,7 @@ std::optional<double> end_step_ms(const std::string& errors, const std::string& 
 // Each of the program's reads made to hang in turn (its reads never return; where a page's
 // selection makes the read, the window opens on that page): the window's thread goes on serving
 // events, so that the end request is served by it (the windows hidden soon after the request, not
-// by the emergency end), and SIGTERM ends the program, with status 0 and its hold released. The
+// by the watchdog), and SIGTERM ends the program, with status 0 and its hold released. The
 // strict count (20 of 20 within a second, on a busy processor) is bench/end-request.sh's.
 TEST(EndSignal, TermEndsTheProgramWhicheverReadHangs) {
     const struct Row {
@@ -134,7 +134,7 @@ TEST(EndSignal, TermEndsTheProgramWhicheverReadHangs) {
         const auto hidden = end_step_ms(errors, "windows hidden");
         ASSERT_TRUE(hidden) << "served by the window's thread: " << errors;
         EXPECT_LT(*hidden, 3000.0) << errors;
-        EXPECT_EQ(errors.find("emergency end"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("windows hidden (elsewhere)"), std::string::npos) << errors;
         EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
     }
 }
@@ -153,7 +153,7 @@ TEST(EndSignal, TermEndsTheProgramWhenTheWindowsThreadIsStuck) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s) << program.errors();
-    const auto served = end_step_ms(program.errors(), "emergency end");
+    const auto served = end_step_ms(program.errors(), "process end (elsewhere)");
     ASSERT_TRUE(served) << program.errors();
     EXPECT_LT(*served, 1000.0);
     EXPECT_FALSE(program.socket_present()) << "the single-instance socket is removed";
@@ -198,6 +198,36 @@ TEST(EndSignal, TermDuringTheStartUpReportEndsItsChildrenAndTheProgram) {
     EXPECT_FALSE(fs::exists(program.config() / "journal.log"));
     EXPECT_FALSE(fs::exists(program.config() / "preferences"));
     EXPECT_EQ(program.errors().find("Error"), std::string::npos) << program.errors();
+}
+
+// The program's keeper killed from outside (the out-of-memory killer, a user's kill) while the
+// start-up waits for the system report (its journal reader, with a child of its own): the reader
+// and its child end with the keeper, and nothing of them outlives the program's end.
+TEST(EndSignal, TheKeeperKilledFromOutsideTakesTheRunInProgressWithIt) {
+    DesktopProgram program;
+    fs::create_directories(program.machine() / "var/log/journal");
+    const fs::path reader = program.machine() / "usr/bin/journalctl";
+    const fs::path pids = program.machine() / "reader.pids";
+    // The reader's own number, its child's and its keeper's (its run keeper's parent).
+    write_text(reader, "#!/bin/sh\nsleep 600 &\necho \"$$ $! $(cut -d' ' -f4 /proc/$PPID/stat)\" > '" + pids.string() +
+                           ".part'\nmv '" + pids.string() + ".part' '" + pids.string() + "'\nwait\n");
+    fs::permissions(reader, fs::perms::owner_all);
+
+    ASSERT_TRUE(program.start());
+    pid_t shell = 0, sleeper = 0, keeper = 0;
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::istringstream(read_text(pids)) >> shell >> sleeper >> keeper;
+            return keeper > 0;
+        },
+        60s))
+        << program.errors();
+    ASSERT_EQ(::kill(keeper, SIGKILL), 0);
+    EXPECT_TRUE(eventually([&] { return !process_alive(shell) && !process_alive(sleeper); }, 10s))
+        << "the reader and its child outlived their keeper";
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_end(30s), 0) << program.errors();
+    EXPECT_FALSE(process_alive(shell) || process_alive(sleeper)) << "the reader or its child outlived the end";
 }
 
 // The toolkit's redraw setting that the program chooses for itself is not passed on: the

@@ -10,8 +10,17 @@
 //                       it never returns
 //   VELARIN_STALL_MARK  a file created when the first such read begins (not created when unset)
 //
+// Writes can be slowed too, each file by its own time (a firmware call, a disk that lags):
+//
+//   VELARIN_STALL_WRITES      "END=MS" or "END=MSxCOUNT", separated by commas: each write of a
+//                             file whose path ends with END takes MS milliseconds more (the first
+//                             COUNT writes of such files only, when COUNT is given)
+//   VELARIN_STALL_WRITE_MARK  a file created when the first slowed write of the first such file
+//                             begins
+//
 // The file is recognised when it is opened (open, openat and their 64-bit names); its reads
-// (read, pread and theirs) then wait before being done for real, until it is closed.
+// (read, pread and theirs) and writes (write, pwrite and theirs) then wait before being done for
+// real, until it is closed.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
@@ -29,6 +38,12 @@ namespace {
 constexpr int kKeptDescriptors = 4096;
 std::atomic<bool> g_stalled[kKeptDescriptors];
 std::atomic<bool> g_marked{false};
+// The rule of VELARIN_STALL_WRITES that each open file's writes follow (its position from 1; 0:
+// none), and how many writes each rule has slowed.
+constexpr int kWriteRules = 8;
+std::atomic<int> g_write_rule[kKeptDescriptors];
+std::atomic<long> g_writes_slowed[kWriteRules];
+std::atomic<bool> g_write_marked{false};
 
 template <class F>
 F next(const char* name) {
@@ -56,8 +71,54 @@ bool is_stalled_path(const char* path) {
     return false;
 }
 
+bool ends_with(const char* path, const char* end, std::size_t length) {
+    const std::size_t size = std::strlen(path);
+    return length > 0 && size >= length && std::strncmp(path + size - length, end, length) == 0;
+}
+
+// One rule of VELARIN_STALL_WRITES: where its text begins, and its parts.
+struct WriteRule {
+    const char* end = nullptr;
+    std::size_t end_length = 0;
+    long milliseconds = 0;
+    long count = -1;  // every write
+};
+
+// The `index`-th rule (from 0), when there is one.
+bool write_rule(int index, WriteRule& rule) {
+    const char* rules = std::getenv("VELARIN_STALL_WRITES");
+    if (rules == nullptr) return false;
+    const char* at = rules;
+    for (int i = 0; i < index; ++i) {
+        at = std::strchr(at, ',');
+        if (at == nullptr) return false;
+        ++at;
+    }
+    const char* equals = std::strchr(at, '=');
+    const char* comma = std::strchr(at, ',');
+    if (equals == nullptr || (comma != nullptr && comma < equals)) return false;
+    rule.end = at;
+    rule.end_length = static_cast<std::size_t>(equals - at);
+    char* after = nullptr;
+    rule.milliseconds = std::strtol(equals + 1, &after, 10);
+    rule.count = after != nullptr && *after == 'x' ? std::strtol(after + 1, nullptr, 10) : -1;
+    return true;
+}
+
+int write_rule_of(const char* path) {
+    if (path == nullptr) return 0;
+    WriteRule rule;
+    for (int index = 0; index < kWriteRules && write_rule(index, rule); ++index) {
+        if (ends_with(path, rule.end, rule.end_length)) return index + 1;
+    }
+    return 0;
+}
+
 int note_open(int fd, const char* path) {
-    if (fd >= 0 && fd < kKeptDescriptors) g_stalled[fd].store(is_stalled_path(path));
+    if (fd >= 0 && fd < kKeptDescriptors) {
+        g_stalled[fd].store(is_stalled_path(path));
+        g_write_rule[fd].store(write_rule_of(path));
+    }
     return fd;
 }
 
@@ -66,6 +127,12 @@ void mark_first_stall() {
     if (mark == nullptr || *mark == '\0' || g_marked.exchange(true)) return;
     const int fd = real_open()(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
+}
+
+void sleep_for(long milliseconds) {
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 // Sleeps for the read's time, through signals; forever when no time is given.
@@ -81,6 +148,25 @@ void wait_as_the_file_does(int fd) {
     timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
+    errno = saved;
+}
+
+// Slows a write as its rule says.
+void write_as_the_file_does(int fd) {
+    if (fd < 0 || fd >= kKeptDescriptors) return;
+    const int index = g_write_rule[fd].load() - 1;
+    WriteRule rule;
+    if (index < 0 || !write_rule(index, rule)) return;
+    if (rule.count >= 0 && g_writes_slowed[index].fetch_add(1) >= rule.count) return;
+    const int saved = errno;
+    if (index == 0 && !g_write_marked.exchange(true)) {
+        const char* mark = std::getenv("VELARIN_STALL_WRITE_MARK");
+        if (mark != nullptr && *mark != '\0') {
+            const int marked = real_open()(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (marked >= 0) ::close(marked);
+        }
+    }
+    sleep_for(rule.milliseconds);
     errno = saved;
 }
 
@@ -131,8 +217,29 @@ int openat64(int folder, const char* path, int flags, ...) {
 
 int close(int fd) {
     static const auto real = next<int (*)(int)>("close");
-    if (fd >= 0 && fd < kKeptDescriptors) g_stalled[fd].store(false);
+    if (fd >= 0 && fd < kKeptDescriptors) {
+        g_stalled[fd].store(false);
+        g_write_rule[fd].store(0);
+    }
     return real(fd);
+}
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    write_as_the_file_does(fd);
+    return real(fd, buffer, size);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    write_as_the_file_does(fd);
+    return real(fd, buffer, size, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    write_as_the_file_does(fd);
+    return real(fd, buffer, size, offset);
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {

@@ -230,22 +230,15 @@ TEST_F(QuietModeTest, APlanTheUserChoseStandsUntilTheLowBatterySpellEnds) {
     EXPECT_EQ(state.get().remembered_plan, kHigh);
 }
 
-// The end puts the replaced plan back (the switch its own, waited for a bounded time): its outcome
-// journaled, the plan forgotten once back; a switch that did not answer in time is given up.
-TEST_F(QuietModeTest, TheReplacedPlanIsPutBackWhenTheProgramEnds) {
+// The end's putting the replaced plan back, journaled whatever came of it: a refusal, no answer
+// within its limit, success.
+TEST_F(QuietModeTest, TheEndsPutBackIsJournaledWhateverCameOfIt) {
     const HandlerContext ctx = context();
-    QuietMode quiet_mode(ctx, preferences, state, label);
-    EXPECT_EQ(quiet_mode.plan_to_put_back(), std::nullopt) << "nothing remembered";
-
-    state.set({.remembered_plan = kHigh});
-    ASSERT_EQ(quiet_mode.plan_to_put_back(), kHigh);
-    quiet_mode.put_back_done(
-        kHigh,
+    journal_put_back(
+        ctx.journal(), ctx.warn, kHigh,
         hal::HalResult<void>(std::unexpected(hal::HalError::unavailable("délai de 15 s dépassé : processus arrêté"))));
-    quiet_mode.put_back_done(kHigh, std::nullopt);
-    EXPECT_EQ(quiet_mode.plan_to_put_back(), kHigh);
-    quiet_mode.put_back_done(kHigh, hal::HalResult<void>());
-    EXPECT_EQ(quiet_mode.plan_to_put_back(), std::nullopt);
+    journal_put_back(ctx.journal(), ctx.warn, kHigh, std::nullopt);
+    journal_put_back(ctx.journal(), ctx.warn, kHigh, hal::HalResult<void>());
     EXPECT_EQ(warnings,
               (std::vector<std::string>{"plan précédent non restauré : ressource non disponible : délai de 15 s "
                                         "dépassé : processus arrêté",
@@ -257,6 +250,25 @@ TEST_F(QuietModeTest, TheReplacedPlanIsPutBackWhenTheProgramEnds) {
                   "velarin\tplan d'alimentation\trestauration du plan " + kHigh + "\téchec : pas de réponse à temps",
                   "velarin\tplan d'alimentation\tplan précédent restauré (" + kHigh + ")\tok",
               }));
+}
+
+// The plan the saver switch replaced is kept for the end by the switch's own work, before its
+// answer reaches the window's thread: an end that comes meanwhile puts it back.
+TEST_F(QuietModeTest, TheReplacedPlanIsKeptForTheEndAsSoonAsTheSwitchIsMade) {
+    const HandlerContext ctx = context();
+    QuietMode quiet_mode(ctx, preferences, state, label);
+    prefer_auto_quiet(true);
+    probe.power = on_battery(20);
+    quiet_mode.tick();
+    ASSERT_EQ(scheduler.background.size(), 1u);
+    auto body = std::move(scheduler.background.front());
+    scheduler.background.pop_front();
+    body();  // the switch's thread; its answer not yet on the window's thread
+    EXPECT_EQ(plan_to_put_back.with([](std::optional<std::string>& kept) { return kept; }),
+              std::optional<std::optional<std::string>>(std::string(hal::kBalancedPlan)));
+    EXPECT_EQ(state.get().remembered_plan, std::nullopt);
+    scheduler.run_background();
+    EXPECT_EQ(state.get().remembered_plan, std::string(hal::kBalancedPlan));
 }
 
 }  // namespace

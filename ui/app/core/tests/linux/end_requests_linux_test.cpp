@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,18 +59,20 @@ TEST(EndRequestsLinux, EndSignalsWakeTheEventLoopWhichAsksToQuitOnce) {
     EXPECT_EQ(quits, 4);
 }
 
-// The first request is acted on at once on a thread of its own, while the event loop's thread
-// is busy elsewhere (it has not taken the request); later ones are the event loop's alone. Its
-// moment is kept (the end is timed from it).
+// The first request is acted on at once on a thread of its own (named), while the event loop's
+// thread is busy elsewhere (it has not taken the request); later ones are the event loop's alone.
+// Its moment is kept (the end is timed from it).
 TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
     std::mutex mutex;
     std::condition_variable acted;
     int calls = 0;
     std::thread::id thread;
+    char name[16] = {};
     EndRequests requests({.quit = {}, .end_now = {}, .at_once = [&] {
                               std::lock_guard lock(mutex);
                               ++calls;
                               thread = std::this_thread::get_id();
+                              ::prctl(PR_GET_NAME, name);
                               acted.notify_all();
                           }});
     EXPECT_FALSE(requests.requested());
@@ -87,6 +90,7 @@ TEST(EndRequestsLinux, TheFirstRequestIsActedOnAtOnceOffTheEventLoop) {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(acted.wait_for(lock, std::chrono::seconds(10), [&] { return calls > 0; }));
         EXPECT_NE(thread, std::this_thread::get_id());
+        EXPECT_STREQ(name, "velarin-signaux");
     }
     EXPECT_TRUE(requests.requested());
     EXPECT_EQ(requests.take_requests(), std::vector<int>{SIGTERM}) << "still there for the event loop";

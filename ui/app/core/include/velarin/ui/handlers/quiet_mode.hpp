@@ -2,8 +2,9 @@
 // at 30 % or less, the program switches Windows to the power saver plan, remembering the plan it
 // replaced, and puts that plan back once the condition no longer holds. The low-battery timer
 // runs tick() every 15 seconds, over the newest power status the monitoring read; the switch and
-// the restore run off the window's thread (the plans' queue), one at a time. The program's end
-// puts the remembered plan back (plan_to_put_back, put_back_done), with a bounded wait.
+// the restore run off the window's thread (the plans' lane), one at a time. The remembered plan
+// is kept for every thread (PlanToPutBack): the program's end puts it back, within its limit,
+// and journals it (journal_put_back).
 //
 // Failures are retried on every tick, but each streak of failures is reported once (standard
 // error, and the journal for a switch or restore that failed) together with its eventual
@@ -62,16 +63,10 @@ public:
     // Does nothing in read-only mode, without a power status, or while a switch or a restore is
     // still under way.
     void tick();
-    // The plan that quiet mode replaced, which the program's end puts back; nothing when none.
-    std::optional<std::string> plan_to_put_back() const;
-    // The end's attempt to put `guid` back: its outcome journaled (and the plan forgotten once
-    // back), or its being given up when the switch did not answer in time.
-    void put_back_done(const std::string& guid, const std::optional<hal::HalResult<void>>& switched);
 
 private:
     void switch_to_power_saver();
     void restore(const std::string& guid);
-    void publish();
 
     const HandlerContext& context_;
     Cell<Preferences> preferences_;

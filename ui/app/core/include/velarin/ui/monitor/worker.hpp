@@ -76,11 +76,12 @@ MonitorTimePoint next_step(MonitorTimePoint started, MonitorTimePoint history_st
 
 // Every thread the program names, so that the names are held in one place to the 15 bytes that
 // Linux keeps of a thread's name (thread_name).
-enum class ThreadRole : std::uint8_t { Report, Reader, StandByReader, Frames, Tool, EndWatch };
-inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report, ThreadRole::Reader, ThreadRole::StandByReader,
-                                              ThreadRole::Frames, ThreadRole::Tool,   ThreadRole::EndWatch};
+enum class ThreadRole : std::uint8_t { Report, Reader, StandByReader, Frames, Tool, EndWatch, EndRequests };
+inline constexpr ThreadRole kThreadRoles[] = {ThreadRole::Report,     ThreadRole::Reader, ThreadRole::StandByReader,
+                                              ThreadRole::Frames,     ThreadRole::Tool,   ThreadRole::EndWatch,
+                                              ThreadRole::EndRequests};
 // "velarin-rapport", "velarin-mesures", "velarin-secours", "velarin-images", "velarin-outil",
-// "velarin-fin".
+// "velarin-fin", "velarin-signaux" (README.md's table of threads says what each does).
 std::string_view thread_name(ThreadRole role);
 
 // A started thread that is joined with a bounded wait. A thread still running when the wait
