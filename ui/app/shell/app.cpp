@@ -9,6 +9,7 @@
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/process.hpp"
+#include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/storage/files.hpp"
