@@ -1,17 +1,44 @@
-# Velarin system report: one compact JSON object on standard output.
+# Velarin system report: one line of compact JSON on standard output per block of queries, written
+# as soon as the block ends, so that a run ended at its time limit keeps what it had answered.
 # Passed whole as the -Command argument of powershell.exe, so it holds no double quote.
-# Each block leaves its section out when its query fails; a failure never stops the script.
+# Each block writes every key it owns, null when its query fails or finds nothing; a failure never
+# stops the script. Each management query is given $limit seconds (its own time-out): a block whose
+# query failed with the time-out's error (WS-Management's 0x80338029), or failed once that time had
+# run out, gave no answer in time, and names its keys as not read instead.
 $ErrorActionPreference = 'SilentlyContinue'
 [Console]::OutputEncoding = New-Object System.Text.UTF8Encoding($false)
-$report = [ordered]@{}
+$limit = 10
+$PSDefaultParameterValues['Get-CimInstance:OperationTimeoutSec'] = $limit
 function New-List { return ,(New-Object System.Collections.Generic.List[object]) }
 function Get-First($items) { return @($items | Select-Object -First 1)[0] }
 function Get-Trimmed($value) { return ([string]$value).Trim() }
 function Get-PositiveU32($value) { if ($null -ne $value -and [int64]$value -gt 0) { return [uint32]$value }; return $null }
 function Get-Percent($value) { if ($null -ne $value -and [double]$value -ge 0) { return [double]$value }; return $null }
+function Write-Line($map) { [Console]::Out.WriteLine((ConvertTo-Json -InputObject $map -Depth 6 -Compress)) }
+# Milliseconds since $began, a reading of the system's tick count (which wraps every 49.7 days).
+function Get-Elapsed($began) {
+  $elapsed = [int64][Environment]::TickCount - $began
+  if ($elapsed -lt 0) { $elapsed += 4294967296 }
+  return $elapsed
+}
+# Runs one block: $query fills $report, which holds the block's keys, null until set. The keys are
+# written as one line once it ends; when its query did not answer within $limit seconds, as not read.
+function Write-Block([string[]]$keys, $query, $failed) {
+  $report = [ordered]@{}
+  foreach ($key in $keys) { $report[$key] = $null }
+  $began = [int64][Environment]::TickCount
+  try { . $query } catch {
+    if ([string]$_.FullyQualifiedErrorId -like '*0x80338029*' -or (Get-Elapsed $began) -ge $limit * 1000) {
+      Write-Line ([ordered]@{ not_read = @(foreach ($key in $keys) { [ordered]@{ section = $key; limit_s = $limit } }) })
+      return
+    }
+    if ($null -ne $failed) { . $failed }
+  }
+  Write-Line $report
+}
 
 # 1. Processor
-try {
+Write-Block 'cpu' {
   $p = Get-First (Get-CimInstance -ClassName Win32_Processor -ErrorAction Stop)
   $report['cpu'] = [ordered]@{
     name = Get-Trimmed $p.Name
@@ -19,10 +46,10 @@ try {
     threads = [uint32]$p.NumberOfLogicalProcessors
     max_mhz = [uint32]$p.MaxClockSpeed
   }
-} catch {}
+}
 
 # 2. Logical processors, without the _Total instance
-try {
+Write-Block 'logical_processors' {
   $list = New-List
   foreach ($i in @(Get-CimInstance -ClassName Win32_PerfFormattedData_Counters_ProcessorInformation -ErrorAction Stop)) {
     if ([string]::Equals([string]$i.Name, '_Total', [StringComparison]::OrdinalIgnoreCase)) { continue }
@@ -34,16 +61,16 @@ try {
     })
   }
   if ($list.Count -gt 0) { $report['logical_processors'] = $list }
-} catch {}
+}
 
 # 3. Active power plan
-try {
+Write-Block 'power_plan' {
   $plan = Get-First (Get-CimInstance -Namespace root/cimv2/power -ClassName Win32_PowerPlan -ErrorAction Stop | Where-Object { $_.IsActive })
   if ($null -ne $plan) { $report['power_plan'] = [string]$plan.ElementName }
-} catch {}
+}
 
 # 4. Thermal zones (tenths of a kelvin), then the processor ones among them
-try {
+Write-Block 'thermal_zones', 'processor_temperatures' {
   $zones = New-List
   foreach ($z in @(Get-CimInstance -Namespace root/wmi -ClassName MSAcpi_ThermalZoneTemperature -ErrorAction Stop)) {
     $celsius = [double]$z.CurrentTemperature / 10 - 273.15
@@ -63,10 +90,10 @@ try {
     if ($cpuZones.Count -eq 0) { $cpuZones = $zones }
     $report['processor_temperatures'] = $cpuZones
   }
-} catch {}
+}
 
 # 5. Battery capacities and cycle count
-try {
+Write-Block 'battery' {
   $static = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryStaticData -ErrorAction Stop)
   $full = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryFullChargedCapacity -ErrorAction Stop)
   $cycle = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryCycleCount -ErrorAction Stop)
@@ -77,10 +104,10 @@ try {
       cycles = $(if ($null -ne $cycle) { [uint32]$cycle.CycleCount } else { $null })
     }
   }
-} catch {}
+}
 
 # 6. Battery status
-try {
+Write-Block 'battery_status' {
   $s = Get-First (Get-CimInstance -Namespace root/wmi -ClassName BatteryStatus -ErrorAction Stop)
   if ($null -ne $s) {
     $report['battery_status'] = [ordered]@{
@@ -91,10 +118,10 @@ try {
       charge_rate_mw = Get-PositiveU32 $s.ChargeRate
     }
   }
-} catch {}
+}
 
 # 7. Plug and Play devices in error
-try {
+Write-Block 'devices' {
   $all = @(Get-CimInstance -ClassName Win32_PnPEntity -ErrorAction Stop)
   $problems = New-List
   foreach ($d in $all) {
@@ -103,10 +130,11 @@ try {
     }
   }
   $report['devices'] = [ordered]@{ total = [uint32]$all.Count; problems = $problems }
-} catch {}
+}
 
-# 8. Critical and error events of the System log, last seven days, newest first
-try {
+# 8. Critical and error events of the System log, last seven days, newest first (the event log's
+# query has no time-out of its own: the run's limit bounds it)
+Write-Block 'events' {
   $filter = @{ LogName = 'System'; Level = 1, 2; StartTime = (Get-Date).AddDays(-7) }
   $found = @(Get-WinEvent -FilterHashtable $filter -ErrorAction Stop)
   $recent = New-List
@@ -125,14 +153,14 @@ try {
     })
   }
   $report['events'] = [ordered]@{ week_count = [uint32]$found.Count; recent = $recent }
-} catch {
+} {
   if ([string]$_.FullyQualifiedErrorId -like '*NoMatchingEventsFound*') {
     $report['events'] = [ordered]@{ week_count = [uint32]0; recent = (New-List) }
   }
 }
 
 # 9. Memory modules
-try {
+Write-Block 'memory' {
   $modules = New-List
   foreach ($m in @(Get-CimInstance -ClassName Win32_PhysicalMemory -ErrorAction Stop)) {
     $type = $null
@@ -147,12 +175,12 @@ try {
     })
   }
   $report['memory'] = $modules
-} catch {}
+}
 
 # 10. Display adapters from the registry (always written, possibly empty)
-$gpus = New-List
-$report['gpus'] = $gpus
-try {
+Write-Block 'gpus' {
+  $gpus = New-List
+  $report['gpus'] = $gpus
   $class = 'HKLM:\SYSTEM\CurrentControlSet\Control\Class\{4d36e968-e325-11ce-bfc1-08002be10318}'
   foreach ($key in @(Get-ChildItem -LiteralPath $class -ErrorAction SilentlyContinue)) {
     try {
@@ -172,10 +200,11 @@ try {
       $gpus.Add([ordered]@{ name = $desc.Trim(); vram_bytes = $vram })
     } catch {}
   }
-} catch {}
+}
 
-# 11. Physical disks with their wear and temperature
-try {
+# 11. Physical disks with their wear and temperature (the storage module's queries have no
+# time-out of their own: the run's limit bounds them)
+Write-Block 'disks' {
   $disks = New-List
   foreach ($d in @(Get-PhysicalDisk -ErrorAction Stop)) {
     $disk = [ordered]@{
@@ -201,12 +230,10 @@ try {
     $disks.Add($disk)
   }
   $report['disks'] = $disks
-} catch {}
+}
 
 # 12. Baseboard
-try {
+Write-Block 'baseboard' {
   $b = Get-First (Get-CimInstance -ClassName Win32_BaseBoard -ErrorAction Stop)
   $report['baseboard'] = [ordered]@{ manufacturer = Get-Trimmed $b.Manufacturer; product = Get-Trimmed $b.Product }
-} catch {}
-
-[Console]::Out.WriteLine((ConvertTo-Json -InputObject $report -Depth 6 -Compress))
+}

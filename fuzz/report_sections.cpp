@@ -33,7 +33,7 @@ void build_every_section(const TextTable& table, const hal::SystemReport& report
     (void)monitor_card_subtitles(table, report);
     require_rows(performance_details_section(table, report));
     require_rows(battery_section(table, hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100},
-                                 report.battery));
+                                 report));
     require_rows(thermal_section(table, report, 1e308));
     require_rows(thermal_section(table, report, std::unexpected(std::string(text))));
     require_rows(pnp_section(table, report));

@@ -27,9 +27,10 @@ timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
   --gtest_filter='MonitorRuntime.*:MonitorStop.*:StalledSources.*:EndWatchdog.*:Channel.*:SampleMachine.*:ReaderLoop.*:ReportLoop.*:ReadingTurns.*:OffWindow.*:ProgramEnd.*' || status=1
 # The service: its signal handler and socket server, end to end.
 timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
-# The child runs, which the end of the program ends from its own thread, and their keepers.
+# The child runs, which the end of the program ends from its own thread, and their keepers; the
+# system report's sources, each read on a thread of its own.
 timeout 300 build/native-tsan/hal/tests/velarin-hal-platform-tests --gtest_brief=1 \
-  --gtest_filter='PosixProcess.*:Keepers.*' || status=1
+  --gtest_filter='PosixProcess.*:Keepers.*:ReportSources.*:LinuxSystemReport.*' || status=1
 unset TSAN_OPTIONS
 
 # The library, the console program and the desktop core under AddressSanitizer and

@@ -72,6 +72,8 @@ public:
     // Keeps `bytes` read from `stream`; false, and everything dropped, when they pass the cap.
     bool add(OutputStream stream, std::string_view bytes);
     ProcessOutput take(std::uint32_t exit_code);
+    // The standard output kept so far.
+    std::string take_standard_output() { return std::move(output_.standard_output); }
 
 private:
     std::size_t cap_;

@@ -159,7 +159,10 @@ void ChildRun::see_end() {
 std::expected<ProcessOutput, ProcessError> ChildRun::answer() {
     if (seen_ended_while_ending_.value_or(false) && !child_.ended_on_its_own())
         return std::unexpected(ProcessError{ProcessError::Ended, ended_message()});
-    if (failure_) return std::unexpected(*failure_);
+    if (failure_) {
+        if (failure_->kind == ProcessError::TimedOut) failure_->partial_output = output_.take_standard_output();
+        return std::unexpected(*failure_);
+    }
     auto code = child_.exit_code();
     if (!code) return std::unexpected(std::move(code.error()));
     return output_.take(*code);

@@ -1,5 +1,7 @@
 #include "velarin/hal/system_report.hpp"
 
+#include <algorithm>
+
 #include "velarin/hal/json_record.hpp"
 #include "velarin/hal/system_report_runner.hpp"
 #include "velarin/hal/text.hpp"
@@ -123,6 +125,13 @@ struct RecordFields<Baseboard> {
 };
 
 template <>
+struct RecordFields<SectionNotRead> {
+    static constexpr std::string_view name = "SectionNotRead";
+    static constexpr auto fields =
+        std::tuple{field("section", &SectionNotRead::section), field("limit_s", &SectionNotRead::limit_s)};
+};
+
+template <>
 struct RecordFields<SystemReport> {
     static constexpr std::string_view name = "SystemReport";
     static constexpr auto fields = std::tuple{field("cpu", &SystemReport::cpu),
@@ -137,7 +146,8 @@ struct RecordFields<SystemReport> {
                                               field("memory", &SystemReport::memory),
                                               field("gpus", &SystemReport::gpus),
                                               field("disks", &SystemReport::disks),
-                                              field("baseboard", &SystemReport::baseboard)};
+                                              field("baseboard", &SystemReport::baseboard),
+                                              field("not_read", &SystemReport::not_read)};
 };
 
 }  // namespace velarin::hal::json
@@ -146,10 +156,135 @@ namespace velarin::hal {
 
 std::string_view system_report_script() { return velarin::embedded::SYSTEM_REPORT_SCRIPT; }
 
-HalResult<SystemReport> parse_system_report(std::string_view text) {
-    auto report = json::read_json<SystemReport>(trim_unicode(text));
-    if (!report) return std::unexpected(HalError::invalid_data("rapport système : " + report.error()));
-    return std::move(*report);
+namespace {
+
+// Calls `visit(key, member)` for each section field of the report (not `not_read`).
+template <class Visit>
+void for_each_section(Visit&& visit) {
+    std::apply(
+        [&](const auto&... fields) {
+            (
+                [&](const auto& f) {
+                    if (f.key != "not_read") visit(f.key, f.member);
+                }(fields),
+                ...);
+        },
+        json::RecordFields<SystemReport>::fields);
+}
+
+// A reader's message about line 1 of a text, moved to line `line` of the whole text.
+std::string on_line(std::string message, std::size_t line) {
+    static constexpr std::string_view kFirst = " at line 1 column ";
+    const auto at = message.rfind(kFirst);
+    if (line == 1 || at == std::string::npos) return message;
+    return message.replace(at, kFirst.size(), " at line " + std::to_string(line) + " column ");
+}
+
+}  // namespace
+
+bool has_section(const SystemReport& report, std::string_view key) {
+    bool held = false;
+    for_each_section([&](std::string_view name, auto member) {
+        if (name == key) held = (report.*member).has_value();
+    });
+    return held;
+}
+
+std::optional<std::uint32_t> section_not_read(const SystemReport& report, std::string_view key) {
+    if (!report.not_read || has_section(report, key)) return std::nullopt;
+    for (const SectionNotRead& entry : *report.not_read) {
+        if (entry.section == key) return entry.limit_s;
+    }
+    return std::nullopt;
+}
+
+void copy_section(SystemReport& into, const SystemReport& from, std::string_view key) {
+    for_each_section([&](std::string_view name, auto member) {
+        if (name == key) into.*member = from.*member;
+    });
+}
+
+void merge_report(SystemReport& into, SystemReport part) {
+    for_each_section([&](std::string_view, auto member) {
+        if (!(into.*member) && (part.*member)) into.*member = std::move(part.*member);
+    });
+    std::vector<SectionNotRead> kept;
+    const auto add = [&](SectionNotRead entry) {
+        if (has_section(into, entry.section)) return;
+        for (const SectionNotRead& other : kept) {
+            if (other.section == entry.section) return;
+        }
+        kept.push_back(std::move(entry));
+    };
+    if (into.not_read) {
+        for (SectionNotRead& entry : *into.not_read) add(std::move(entry));
+    }
+    if (part.not_read) {
+        for (SectionNotRead& entry : *part.not_read) add(std::move(entry));
+    }
+    into.not_read = kept.empty() ? std::nullopt : std::optional(std::move(kept));
+}
+
+namespace {
+
+// Reads each line of `text` that holds an object into one report, adding the keys of each to
+// `keys` when given; a text without any object gives the reader's own message.
+HalResult<SystemReport> parse_lines(std::string_view text, std::vector<std::string>* keys) {
+    SystemReport report;
+    bool any = false;
+    std::size_t line_number = 0;
+    while (!text.empty() || line_number == 0) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++line_number;
+        const std::string_view object = trim_unicode(line);
+        if (object.empty()) continue;
+        auto document = json::Document::parse(object);
+        json::ReadResult<SystemReport> part = std::unexpected(std::string());
+        if (document) {
+            part = json::ValueReader<SystemReport>::read(document->root(), *document);
+        } else {
+            part = std::unexpected(std::move(document.error()));
+        }
+        if (!part)
+            return std::unexpected(HalError::invalid_data("rapport système : " + on_line(part.error(), line_number)));
+        if (keys != nullptr) {
+            for (const json::Member& member : document->root().members) keys->push_back(member.key);
+        }
+        merge_report(report, std::move(*part));
+        any = true;
+    }
+    if (!any) {
+        auto empty = json::read_json<SystemReport>(text);  // the reader's own message
+        return std::unexpected(HalError::invalid_data("rapport système : " + empty.error()));
+    }
+    return report;
+}
+
+}  // namespace
+
+HalResult<SystemReport> parse_system_report(std::string_view text) { return parse_lines(text, nullptr); }
+
+SystemReport parse_partial_system_report(std::string_view text, std::uint32_t limit_s) {
+    // A line the end cut short, after the last line feed, is no answer.
+    const auto last_end = text.rfind('\n');
+    text = last_end == std::string_view::npos ? std::string_view() : text.substr(0, last_end + 1);
+    std::vector<std::string> keys;
+    SystemReport report;
+    if (auto read = parse_lines(text, &keys)) {
+        report = std::move(*read);
+    } else {
+        keys.clear();
+    }
+    SystemReport unanswered;
+    unanswered.not_read.emplace();
+    for (const std::string_view section : kReportSections) {
+        if (std::find(keys.begin(), keys.end(), section) == keys.end() && !section_not_read(report, section))
+            unanswered.not_read->push_back({std::string(section), limit_s});
+    }
+    if (!unanswered.not_read->empty()) merge_report(report, std::move(unanswered));
+    return report;
 }
 
 std::optional<double> battery_wear_percent(const BatteryHealth& battery) {

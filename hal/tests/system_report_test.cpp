@@ -1,5 +1,7 @@
 #include "velarin/hal/system_report.hpp"
 
+#include "velarin/hal/system_report_runner.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +130,77 @@ TEST(SystemReport, BatteryWear) {
             << c.design.value_or(0) << " " << c.full.value_or(0);
     }
     EXPECT_NEAR(*battery_wear_percent(BatteryHealth{23200, 20100, std::nullopt}), 13.362, 0.001);
+}
+
+// The script writes each block as one line as soon as it ends: the report is their union, a
+// section its source did not answer named as not read.
+TEST(SystemReport, OneLinePerBlockMakesOneReport) {
+    const auto report = parse_system_report(
+        "{\"cpu\":{\"name\":\"x\",\"cores\":2,\"threads\":4,\"max_mhz\":2400}}\r\n"
+        "{\"not_read\":[{\"section\":\"power_plan\",\"limit_s\":10}]}\n"
+        "\n"
+        "{\"thermal_zones\":[],\"processor_temperatures\":null}\n"
+        "{\"battery\":null}\n");
+    ASSERT_TRUE(report) << report.error().message;
+    EXPECT_EQ(report->cpu, (CpuInfo{"x", 2, 4, 2400}));
+    EXPECT_EQ(report->thermal_zones, std::vector<ThermalZone>{});
+    EXPECT_EQ(section_not_read(*report, "power_plan"), 10u);
+    EXPECT_FALSE(section_not_read(*report, "battery")) << "written as none: the machine has none";
+    EXPECT_FALSE(section_not_read(*report, "cpu"));
+    EXPECT_TRUE(has_section(*report, "thermal_zones"));
+    EXPECT_FALSE(has_section(*report, "power_plan"));
+
+    // A fault names its own line.
+    const auto bad = parse_system_report("{\"cpu\":null}\n{\"gpus\":[}\n");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().message.substr(bad.error().message.find(" at line ")), " at line 2 column 10");
+    EXPECT_FALSE(parse_system_report(" \n\n"));
+}
+
+TEST(SystemReport, MergingKeepsTheFirstAnswerAndDropsWhatWasReadAfterAll) {
+    SystemReport into;
+    into.power_plan = "Balanced";
+    into.not_read = std::vector<SectionNotRead>{{"battery", 10}};
+    SystemReport part;
+    part.power_plan = "Power saver";
+    part.battery = BatteryHealth{1, 2, 3};
+    part.not_read = std::vector<SectionNotRead>{{"power_plan", 10}, {"disks", 10}};
+    merge_report(into, part);
+    EXPECT_EQ(into.power_plan, "Balanced");
+    EXPECT_EQ(into.battery, (BatteryHealth{1, 2, 3}));
+    EXPECT_EQ(into.not_read, (std::vector<SectionNotRead>{{"disks", 10}}));
+
+    SystemReport copy;
+    copy_section(copy, into, "battery");
+    EXPECT_EQ(copy.battery, into.battery);
+    EXPECT_FALSE(copy.power_plan);
+}
+
+// A run ended at its limit: what it wrote, the rest not read within the run's limit; a line cut
+// short is no answer.
+TEST(SystemReport, PartialOutputNamesTheSectionsNotWrittenAsNotRead) {
+    const SystemReport report = parse_partial_system_report(
+        "{\"cpu\":null}\n{\"logical_processors\":[]}\n{\"not_read\":[{\"section\":\"power_plan\","
+        "\"limit_s\":10}]}\n{\"thermal_zones\":[{\"name\":\"TZ0",
+        60);
+    EXPECT_FALSE(report.cpu);
+    EXPECT_FALSE(section_not_read(report, "cpu"));
+    EXPECT_EQ(report.logical_processors, std::vector<LogicalProcessorInfo>{});
+    EXPECT_EQ(section_not_read(report, "power_plan"), 10u);
+    for (const char* section : {"thermal_zones", "processor_temperatures", "battery", "events", "baseboard"})
+        EXPECT_EQ(section_not_read(report, section), 60u) << section;
+
+    const SystemReport nothing = parse_partial_system_report("{\"cpu\":", 60);
+    ASSERT_TRUE(nothing.not_read);
+    EXPECT_EQ(nothing.not_read->size(), std::size(kReportSections));
+}
+
+// The script's own time-out for each query is the library's limit for each source.
+TEST(SystemReport, TheScriptGivesEachQueryTheSourceLimit) {
+    const std::string script(system_report_script());
+    EXPECT_NE(script.find("\n$limit = " + std::to_string(kReportSourceTimeLimit.count()) + "\n"), std::string::npos);
+    EXPECT_NE(script.find("$PSDefaultParameterValues['Get-CimInstance:OperationTimeoutSec'] = $limit"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Linux stand-in of the system report: the same record, built from the files of /proc and
 // /sys and from the SMBIOS table under a root folder. A source that cannot be read leaves its
-// section out, as a failing query does in the script.
+// section out, as a failing query does in the script; each source is read apart from the others,
+// with its own limit (report_sources.hpp), so that one that hangs holds only its own sections.
 #include "velarin/hal/system_report_runner.hpp"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "linux/report_events.hpp"
 #include "linux/report_load.hpp"
+#include "linux/report_sources.hpp"
 #include "linux/sysfs.hpp"
 #include "velarin/hal/firmware_source.hpp"
 #include "velarin/hal/power_plan.hpp"
@@ -76,6 +78,7 @@ std::optional<std::int64_t> rated_khz(const fs::path& root, const std::string& c
     return read_integer(cpufreq(root, cpu) / "cpuinfo_max_freq");
 }
 
+// The processor: its name, cores, threads and rated speed.
 void add_processor(const fs::path& root, SystemReport& report) {
     const auto entries = read_cpuinfo(root);
     if (entries.empty()) return;
@@ -97,7 +100,14 @@ void add_processor(const fs::path& root, SystemReport& report) {
     const std::string first = field(entries.front(), "processor");
     if (const auto khz = rated_khz(root, first)) cpu.max_mhz = positive_u32(*khz / 1000).value_or(0);
     report.cpu = std::move(cpu);
+}
 
+// Each logical processor: its clock, and its load over the time since the previous run (else over
+// this read).
+void add_logical_processors(const fs::path& root, SystemReport& report) {
+    const ProcessorTimes times_at_start = read_processor_times(root);
+    const auto entries = read_cpuinfo(root);
+    if (entries.empty()) return;
     std::vector<LogicalProcessorInfo> logical;
     for (const auto& entry : entries) {
         const std::string index = field(entry, "processor");
@@ -110,6 +120,7 @@ void add_processor(const fs::path& root, SystemReport& report) {
         logical.push_back(std::move(info));
     }
     report.logical_processors = std::move(logical);
+    add_processor_load(root, times_at_start, report);
 }
 
 // ---- Thermal zones: sys/class/thermal/thermal_zone*/{type,temp} in millidegrees ----
@@ -157,38 +168,50 @@ std::optional<std::uint64_t> energy_mwh(const fs::path& battery, const std::stri
     return std::nullopt;
 }
 
-void add_battery(const fs::path& root, SystemReport& report) {
-    const fs::path folder = under_root(root, "/sys/class/power_supply");
+// The first battery present, and whether mains power is on.
+struct Supplies {
     std::optional<fs::path> battery;
     std::optional<bool> mains_online;
-    for (const auto& path : sorted_entries(folder)) {
+};
+
+Supplies find_supplies(const fs::path& root, bool with_mains) {
+    Supplies found;
+    for (const auto& path : sorted_entries(under_root(root, "/sys/class/power_supply"))) {
         const auto type = read_line(path / "type");
-        if (type == "Battery" && !battery && read_integer(path / "present").value_or(1) != 0) battery = path;
-        if (type == "Mains" && !mains_online) {
-            if (const auto online = read_integer(path / "online")) mains_online = *online != 0;
+        if (type == "Battery" && !found.battery && read_integer(path / "present").value_or(1) != 0)
+            found.battery = path;
+        if (with_mains && type == "Mains" && !found.mains_online) {
+            if (const auto online = read_integer(path / "online")) found.mains_online = *online != 0;
         }
     }
-    if (!battery) return;
+    return found;
+}
 
+void add_battery_health(const fs::path& root, SystemReport& report) {
+    const auto battery = find_supplies(root, false).battery;
+    if (!battery) return;
     const auto design = energy_mwh(*battery, "full_design");
     const auto full = energy_mwh(*battery, "full");
-    if (design && full) {
-        BatteryHealth health{design, full, std::nullopt};
-        if (const auto cycles = read_integer(*battery / "cycle_count");
-            cycles && *cycles >= 0 && *cycles <= 0xFFFFFFFFll)
-            health.cycles = static_cast<std::uint32_t>(*cycles);
-        report.battery = health;
-    }
+    if (!design || !full) return;
+    BatteryHealth health{design, full, std::nullopt};
+    if (const auto cycles = read_integer(*battery / "cycle_count"); cycles && *cycles >= 0 && *cycles <= 0xFFFFFFFFll)
+        health.cycles = static_cast<std::uint32_t>(*cycles);
+    report.battery = health;
+}
 
+void add_battery_status(const fs::path& root, SystemReport& report) {
+    const Supplies supplies = find_supplies(root, true);
+    if (!supplies.battery) return;
+    const fs::path& battery = *supplies.battery;
     BatteryStatusInfo status;
-    const std::string state = read_line(*battery / "status").value_or("");
-    status.power_online = mains_online.value_or(state != "Discharging");
+    const std::string state = read_line(battery / "status").value_or("");
+    status.power_online = supplies.mains_online.value_or(state != "Discharging");
     status.charging = state == "Charging";
     status.discharging = state == "Discharging";
-    std::optional<std::int64_t> microwatts = read_integer(*battery / "power_now");
+    std::optional<std::int64_t> microwatts = read_integer(battery / "power_now");
     if (!microwatts) {
-        const auto ua = read_integer(*battery / "current_now");
-        const auto uv = read_integer(*battery / "voltage_now");
+        const auto ua = read_integer(battery / "current_now");
+        const auto uv = read_integer(battery / "voltage_now");
         if (ua && uv) microwatts = static_cast<std::int64_t>(std::abs(static_cast<double>(*ua) * *uv / 1e6));
     }
     const auto milliwatts = microwatts ? positive_u32(std::abs(*microwatts) / 1000) : std::nullopt;
@@ -360,34 +383,29 @@ void add_power_plan(const fs::path& root, SystemReport& report) {
         report.power_plan = *guid;
 }
 
-// One section: a section whose reading throws (a path the library cannot take, memory running
-// out) stops there, like one whose source cannot be read, and the sections after it are built
-// all the same. Each section sets its fields once it has read them.
-template <class Add>
-void add_section(SystemReport& report, Add add) {
-    try {
-        add(report);
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 HalResult<SystemReport> run_system_report(const SystemReportOptions& options) {
     const fs::path root = options.root.empty() ? default_sysfs_root() : options.root;
-    SystemReport report;
-    const ProcessorTimes times_at_start = read_processor_times(root);
-    add_section(report, [&](SystemReport& r) { add_processor(root, r); });
-    add_section(report, [&](SystemReport& r) { add_power_plan(root, r); });
-    add_section(report, [&](SystemReport& r) { add_thermal_zones(root, r); });
-    add_section(report, [&](SystemReport& r) { add_battery(root, r); });
-    add_section(report, [&](SystemReport& r) { add_devices(root, r); });
-    add_section(report, [&](SystemReport& r) { r.events = read_system_events(root, options.time_limit); });
-    add_section(report, [&](SystemReport& r) { add_smbios(root, r); });
-    add_section(report, [&](SystemReport& r) { add_gpus(root, r); });
-    add_section(report, [&](SystemReport& r) { add_disks(root, r); });
-    add_section(report, [&](SystemReport& r) { add_processor_load(root, times_at_start, r); });
-    return report;
+    namespace key = report_section;
+    const ReportSource sources[] = {
+        {"processor", {key::cpu}, [root](SystemReport& r) { add_processor(root, r); }},
+        {"logical processors", {key::logical_processors}, [root](SystemReport& r) { add_logical_processors(root, r); }},
+        {"power plan", {key::power_plan}, [root](SystemReport& r) { add_power_plan(root, r); }},
+        {"thermal zones",
+         {key::thermal_zones, key::processor_temperatures},
+         [root](SystemReport& r) { add_thermal_zones(root, r); }},
+        {"battery", {key::battery}, [root](SystemReport& r) { add_battery_health(root, r); }},
+        {"battery status", {key::battery_status}, [root](SystemReport& r) { add_battery_status(root, r); }},
+        {"devices", {key::devices}, [root](SystemReport& r) { add_devices(root, r); }},
+        {"journal",
+         {key::events},
+         [root, limit = options.time_limit](SystemReport& r) { r.events = read_system_events(root, limit); }},
+        {"firmware table", {key::memory, key::baseboard}, [root](SystemReport& r) { add_smbios(root, r); }},
+        {"graphics", {key::gpus}, [root](SystemReport& r) { add_gpus(root, r); }},
+        {"disks", {key::disks}, [root](SystemReport& r) { add_disks(root, r); }},
+    };
+    return read_report_sources(root, sources, options.source_limit);
 }
 
 }  // namespace velarin::hal

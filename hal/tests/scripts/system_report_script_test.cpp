@@ -3,6 +3,8 @@
 // recording must give, section by section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -157,6 +159,24 @@ SystemReport one_of_each() {
     return r;
 }
 
+// Hung drivers: the queries that did not answer within their time-out leave their blocks not
+// read, named with that limit; the block after each still answers.
+SystemReport hung_queries() {
+    SystemReport r;
+    r.cpu = CpuInfo{"Intel(R) Core(TM) i5-6300U CPU @ 2.40GHz", 2, 4, 2501};
+    r.logical_processors = std::vector<LogicalProcessorInfo>{{"0,0", 12.0, 2400, 96.0}};
+    r.battery_status = BatteryStatusInfo{false, false, true, 6840, std::nullopt};
+    r.devices = PnpDevices{0, {}};
+    r.events = SystemEvents{0, {}};
+    r.memory.emplace();
+    r.gpus.emplace();
+    r.disks.emplace();
+    r.baseboard = Baseboard{"LENOVO", "20F6CTO1WW"};
+    r.not_read = std::vector<SectionNotRead>{
+        {"power_plan", 10}, {"thermal_zones", 10}, {"processor_temperatures", 10}, {"battery", 10}};
+    return r;
+}
+
 // Classes without instance: no logical processor left once the total is set aside, no
 // full-charge capacity (no battery section, rather than a capacity of 0), no zone (an empty
 // thermal_zones and no processor_temperatures), and empty lists where the report keeps them.
@@ -257,11 +277,12 @@ void expect_report(const SystemReport& got, const SystemReport& want) {
 }
 
 // Each recording, run as the desktop program runs the report (powershell.exe -Command with the
-// script's text, output through a pipe) in each culture: exit code 0 and one line of JSON that
-// the library reads into the expected report, byte for byte whatever the console's code page.
+// script's text, output through a pipe) in each culture: exit code 0 and one line of JSON per
+// block (twelve), that the library reads into the expected report, byte for byte whatever the
+// console's code page.
 class SystemReportScript : public testing::TestWithParam<std::tuple<ReportCase, std::string>> {};
 
-TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoTheExpectedReport) {
+TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLinePerBlockThatTheLibraryReadsIntoTheExpectedReport) {
     const auto& [c, culture] = GetParam();
     const std::string base = "system-report/" + c.name + "." + culture;
     const std::string text = output(base + ".json");
@@ -271,10 +292,12 @@ TEST_P(SystemReportScript, ExitsWithZeroAndPrintsOneLineThatTheLibraryReadsIntoT
     EXPECT_EQ(output(base + ".culture"), culture.substr(0, culture.find('.'))) << "the culture the script saw";
     EXPECT_EQ(output(base + ".refused"), "") << "calls that Windows PowerShell 5.1 refuses at binding";
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line of compact JSON";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << "one line of compact JSON per block";
+    EXPECT_EQ(text.back(), '\n');
     const auto report = parse_system_report(text);
     ASSERT_TRUE(report) << report.error().message;
     expect_report(*report, c.expected);
+    EXPECT_EQ(report->not_read, c.expected.not_read) << "the blocks whose query did not answer in time";
 }
 
 // Each recording with the report it must give: a file of testdata/scripts/system-report/ and its
@@ -285,7 +308,7 @@ const std::vector<ReportCase>& report_cases() {
         {"nothing-answers", nothing_answers()}, {"odd-values", odd_values()},
         {"odd-blocks-fail", odd_blocks_fail()}, {"even-blocks-fail", even_blocks_fail()},
         {"one-of-each", one_of_each()},         {"classes-without-instance", classes_without_instance()},
-        {"two-batteries", two_batteries()},
+        {"two-batteries", two_batteries()},     {"hung-queries", hung_queries()},
     };
     return cases;
 }
@@ -316,7 +339,11 @@ TEST(SystemReportScriptOutput, StartedWithTheProgramsCommandLineGivesTheSameByte
 }
 
 TEST(SystemReportScriptOutput, EveryQueryFailingLeavesTheGraphicsListAlone) {
-    EXPECT_EQ(output("system-report/nothing-answers.invariant.json"), "{\"gpus\":[]}\n");
+    EXPECT_EQ(output("system-report/nothing-answers.invariant.json"),
+              "{\"cpu\":null}\n{\"logical_processors\":null}\n{\"power_plan\":null}\n"
+              "{\"thermal_zones\":null,\"processor_temperatures\":null}\n{\"battery\":null}\n"
+              "{\"battery_status\":null}\n{\"devices\":null}\n{\"events\":null}\n{\"memory\":null}\n"
+              "{\"gpus\":[]}\n{\"disks\":null}\n{\"baseboard\":null}\n");
 }
 
 // Under strict mode reading a property that the documented class lacks, or a variable never

@@ -78,3 +78,23 @@ TEST(WindowsSystemReport, Failures) {
     ASSERT_FALSE(absent);
     EXPECT_EQ(absent.error().message.rfind("PowerShell indisponible : ", 0), 0u) << absent.error().message;
 }
+
+// Ended at its limit after some blocks: what they wrote is the report, the blocks not written (the
+// last line, cut short, among them) are not read within the run's limit.
+TEST(WindowsSystemReport, ARunEndedAtItsLimitKeepsTheBlocksItWrote) {
+    Folder folder;
+    FakePowerShell fake(folder.path,
+                        "{\"cpu\":null}\r\n{\"not_read\":[{\"section\":\"logical_processors\",\"limit_s\":10}]}\r\n"
+                        "{\"power_plan\":\"Balanced\"}\r\n{\"thermal_zones\":[{\"na",
+                        0, true);
+    SystemReportOptions options = fake_options();
+    options.time_limit = std::chrono::milliseconds(1500);
+    const auto report = run_system_report(options);
+    ASSERT_TRUE(report) << report.error().message;
+    EXPECT_EQ(report->power_plan, "Balanced");
+    EXPECT_FALSE(report->cpu);
+    EXPECT_FALSE(section_not_read(*report, "cpu")) << "written as none: the machine has none";
+    EXPECT_EQ(section_not_read(*report, "logical_processors"), 10u);
+    EXPECT_EQ(section_not_read(*report, "thermal_zones"), 2u);
+    EXPECT_EQ(section_not_read(*report, "baseboard"), 2u);
+}

@@ -282,6 +282,7 @@ App::StepResult App::start_monitoring() {
     status_inputs_.english = options_.english;
     status_inputs_.table = table_;
     status_inputs_.battery_health = startup_report_.battery;
+    status_inputs_.battery_not_read_s = hal::section_not_read(startup_report_, hal::report_section::battery);
     {
         const auto state = monitor_state_.borrow();
         state->histories = make_monitor_histories(startup_report_);

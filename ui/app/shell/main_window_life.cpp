@@ -172,11 +172,13 @@ void MainWindowLife::follow() {
     const auto page_changed = [this] {
         if (hooks_.page_changed) hooks_.page_changed();
     };
+    // The window's own signals wait, as its callbacks do, for the borrows of a write to end.
     QObject::connect(window, &QWindow::visibleChanged, &context_, [this, page_changed](bool visible) {
-        page_changed();
+        after_borrows(context_, page_changed);
         if (!visible) QTimer::singleShot(0, &context_, [this] { release(); });
     });
-    QObject::connect(window, &QWindow::windowStateChanged, &context_, page_changed);
+    QObject::connect(window, &QWindow::windowStateChanged, &context_,
+                     [this, page_changed] { after_borrows(context_, page_changed); });
     on_property_change(*window, main_window::page_index, page_changed);
     install_callback(*window, main_window::core_rows_in_view,
                      std::function<void(std::int32_t, std::int32_t)>([this](std::int32_t first, std::int32_t count) {

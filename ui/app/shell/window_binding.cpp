@@ -1,5 +1,7 @@
 #include "window_binding.hpp"
 
+#include "velarin/ui/cell.hpp"
+
 #include "window_models.hpp"
 
 #include "velarin/ui/components/record_model.hpp"
@@ -217,12 +219,15 @@ ObjectSink::Written& ObjectSink::written(int index, const QMetaProperty& propert
     if (found != written_.end()) return found->second;
     // Forgotten on every change of the property but those this sink makes.
     if (!watchers_) watchers_ = std::make_unique<QObject>();
-    detail::watch_change(*object_, property, *watchers_, [this, index] {
-        if (writing_ == index)
-            ++notices_;
-        else
-            written_[index].held = false;
-    });
+    detail::watch_change(
+        *object_, property, *watchers_,
+        [this, index] {
+            if (writing_ == index)
+                ++notices_;
+            else
+                written_[index].held = false;
+        },
+        false);
     return written_[index];
 }
 
@@ -254,23 +259,41 @@ WindowValue ObjectSink::read_value(std::string_view name) const {
 
 namespace detail {
 
+void CallbackRelay::deliver(std::function<void()> call) {
+    if (deferred_during_borrows)
+        after_borrows(*this, std::move(call));
+    else
+        call();
+}
 void CallbackRelay::relay_none() {
-    if (none) none();
+    deliver([this] {
+        if (none) none();
+    });
 }
 void CallbackRelay::relay_flag(bool value) {
-    if (flag) flag(value);
+    deliver([this, value] {
+        if (flag) flag(value);
+    });
 }
 void CallbackRelay::relay_number(int value) {
-    if (number) number(value);
+    deliver([this, value] {
+        if (number) number(value);
+    });
 }
 void CallbackRelay::relay_two_flags(bool first, bool second) {
-    if (two_flags) two_flags(first, second);
+    deliver([this, first, second] {
+        if (two_flags) two_flags(first, second);
+    });
 }
 void CallbackRelay::relay_two_reals(double first, double second) {
-    if (two_reals) two_reals(first, second);
+    deliver([this, first, second] {
+        if (two_reals) two_reals(first, second);
+    });
 }
 void CallbackRelay::relay_two_numbers(int first, int second) {
-    if (two_numbers) two_numbers(first, second);
+    deliver([this, first, second] {
+        if (two_numbers) two_numbers(first, second);
+    });
 }
 
 CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slot) {
@@ -303,14 +326,24 @@ void watch_property(QObject& window, std::string_view name, std::function<void()
     watch_change(window, meta->property(index), window, std::move(action));
 }
 
-void watch_change(QObject& window, const QMetaProperty& property, QObject& owner, std::function<void()> action) {
+void watch_change(QObject& window, const QMetaProperty& property, QObject& owner, std::function<void()> action,
+                  bool deferred) {
     auto* relay = new CallbackRelay(&owner);
     relay->none = std::move(action);
+    relay->deferred_during_borrows = deferred;
     const int slot = relay->metaObject()->indexOfSlot("relay_none()");
     QObject::connect(&window, property.notifySignal(), relay, relay->metaObject()->method(slot));
 }
 
 }  // namespace detail
+
+void after_borrows(QObject& context, std::function<void()> action) {
+    if (any_cell_borrowed()) {
+        QMetaObject::invokeMethod(&context, std::move(action), Qt::QueuedConnection);
+        return;
+    }
+    action();
+}
 
 void set_theme_dark(QObject* theme, bool dark) {
     if (theme == nullptr) return;

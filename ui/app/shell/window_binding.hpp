@@ -114,16 +114,26 @@ using QtBacklightSink = QtWindowSink<BacklightSurface>;
 using QtThemeSink = QtWindowSink<ThemeSurface>;
 using QtTextsSink = QtWindowSink<TextsSurface>;
 
+// Runs `action` at once, or, while this thread holds a cell borrowed, at the next turn of the
+// event loop (dropped if `context` goes first): what the callbacks' relays do, for the program's
+// handlers of a window's own signals (shown, hidden, minimised), which borrow cells too.
+void after_borrows(QObject& context, std::function<void()> action);
+
 // Writes the dark flag of a window's Theme global through its table; nothing for a null global.
 void set_theme_dark(QObject* theme, bool dark);
 
 namespace detail {
 
-// Receives one callback of a window and hands it to the installed handler.
+// Receives one callback of a window and hands it to the installed handler. A callback that the
+// window gives while the program holds a cell borrowed (a handler of the window reacting to a
+// write made under the borrow) is handed over at the next turn of the event loop instead, once
+// the borrow is over: the handlers borrow the program's cells too.
 class CallbackRelay : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // False for the sinks' own watch of their writes, which must see each change as it comes.
+    bool deferred_during_borrows = true;
     std::function<void()> none;
     std::function<void(bool)> flag;
     std::function<void(int)> number;
@@ -138,6 +148,9 @@ public slots:
     void relay_two_flags(bool first, bool second);
     void relay_two_reals(double first, double second);
     void relay_two_numbers(int first, int second);
+
+private:
+    void deliver(std::function<void()> call);
 };
 
 // The relay of callback `name` on `window`, made and connected to `signature` of `slot` on first
@@ -147,21 +160,24 @@ CallbackRelay* relay_for(QObject& window, std::string_view name, const char* slo
 // Connects the notify signal of property `name` of `window` to `action`.
 void watch_property(QObject& window, std::string_view name, std::function<void()> action);
 // Connects the notify signal of `property` of `window` to `action`, through a relay that `owner`
-// owns: the connection ends with either.
-void watch_change(QObject& window, const QMetaProperty& property, QObject& owner, std::function<void()> action);
+// owns: the connection ends with either. `deferred`: as a callback, at the next turn of the event
+// loop when it comes while a cell is borrowed.
+void watch_change(QObject& window, const QMetaProperty& property, QObject& owner, std::function<void()> action,
+                  bool deferred = true);
 
 }  // namespace detail
 
 // Calls `action` after every change of `property` of `window`, whoever makes it (the window's own
-// bindings and handlers, or the program). Stops the program when the window's property has no
-// change signal.
+// bindings and handlers, or the program); a change made while a cell is borrowed, once no cell is
+// (as a callback). Stops the program when the window's property has no change signal.
 template <class Surface, class T>
 void on_property_change(QObject& window, Property<Surface, T> property, std::function<void()> action) {
     detail::watch_property(window, property.name, std::move(action));
 }
 
 // Installs `handler` as the handler of `callback` on `window`, replacing the handler installed
-// before: a callback has one handler at a time. Runs on the thread of the window.
+// before: a callback has one handler at a time. Runs on the thread of the window: at once, or,
+// when the callback comes while a cell is borrowed, at the next turn of the event loop.
 template <class Surface, class... Args>
 void install_callback(QObject& window, Callback<Surface, Args...> callback, std::function<void(Args...)> handler) {
     using Parameters = std::tuple<Args...>;

@@ -364,7 +364,9 @@ void fill_battery(MainWindow& window, bool english) {
     QtMainWindowSink sink(*window.window());
     show_battery(sink, battery_readout(histories.battery, x260_power_status()));
     window.set("power_card", rows::to_map(card_row(build_power_card(histories, text_table(english)))));
-    set_section(window, kBatteryPage, battery_section(text_table(english), x260_power_status(), x260_battery_health()));
+    hal::SystemReport report;
+    report.battery = x260_battery_health();
+    set_section(window, kBatteryPage, battery_section(text_table(english), x260_power_status(), report));
 }
 
 std::vector<rows::PageSection> sample_page_sections(bool english) {

@@ -59,6 +59,9 @@ struct ProcessError {
     std::string message;
     // StartFailed only: the program does not exist (or was not found by the search).
     bool not_found = false;
+    // TimedOut only: what the child had written on its standard output before it was ended (raw
+    // bytes), for a program that answers part by part.
+    std::string partial_output;
 
     friend bool operator==(const ProcessError&, const ProcessError&) = default;
 };

@@ -1,5 +1,8 @@
 // The system report: what one run of the system-report query tells about the machine.
-// Every section is optional; a report with every section absent is the empty report.
+// Every section is optional; a report with every section absent is the empty report. A section
+// is absent either because the machine does not have it (its query answered with nothing, or
+// failed) or because its source did not answer in time: the second kind is named in `not_read`,
+// so that a section not read is never taken for one the machine lacks.
 #pragma once
 
 #include <cstdint>
@@ -115,6 +118,14 @@ struct Baseboard {
     friend bool operator==(const Baseboard&, const Baseboard&) = default;
 };
 
+// A section that the run did not read: its source gave no answer within `limit_s` seconds (a hung
+// driver, a management query that did not come back).
+struct SectionNotRead {
+    std::string section;  // the section's key, one of kReportSections
+    std::uint32_t limit_s = 0;
+    friend bool operator==(const SectionNotRead&, const SectionNotRead&) = default;
+};
+
 struct SystemReport {
     std::optional<CpuInfo> cpu;
     std::optional<std::vector<LogicalProcessorInfo>> logical_processors;
@@ -129,12 +140,65 @@ struct SystemReport {
     std::optional<std::vector<GpuInfo>> gpus;
     std::optional<std::vector<Disk>> disks;
     std::optional<Baseboard> baseboard;
+    // The sections whose source did not answer in time (absent when every source answered).
+    std::optional<std::vector<SectionNotRead>> not_read;
     friend bool operator==(const SystemReport&, const SystemReport&) = default;
 };
 
-// Reads the report's JSON text (white space around it allowed). Errors are
-// HalError::InvalidData "rapport système : {reader's message at line L column C}".
+// The sections' keys, in the order the script writes them.
+namespace report_section {
+inline constexpr std::string_view cpu = "cpu";
+inline constexpr std::string_view logical_processors = "logical_processors";
+inline constexpr std::string_view power_plan = "power_plan";
+inline constexpr std::string_view thermal_zones = "thermal_zones";
+inline constexpr std::string_view processor_temperatures = "processor_temperatures";
+inline constexpr std::string_view battery = "battery";
+inline constexpr std::string_view battery_status = "battery_status";
+inline constexpr std::string_view devices = "devices";
+inline constexpr std::string_view events = "events";
+inline constexpr std::string_view memory = "memory";
+inline constexpr std::string_view gpus = "gpus";
+inline constexpr std::string_view disks = "disks";
+inline constexpr std::string_view baseboard = "baseboard";
+}  // namespace report_section
+inline constexpr std::string_view kReportSections[] = {report_section::cpu,
+                                                       report_section::logical_processors,
+                                                       report_section::power_plan,
+                                                       report_section::thermal_zones,
+                                                       report_section::processor_temperatures,
+                                                       report_section::battery,
+                                                       report_section::battery_status,
+                                                       report_section::devices,
+                                                       report_section::events,
+                                                       report_section::memory,
+                                                       report_section::gpus,
+                                                       report_section::disks,
+                                                       report_section::baseboard};
+
+// Whether the report holds section `key`.
+bool has_section(const SystemReport& report, std::string_view key);
+
+// The limit, in seconds, within which section `key` gave no answer, when the report names it as
+// not read (and does not hold it after all); absent otherwise.
+std::optional<std::uint32_t> section_not_read(const SystemReport& report, std::string_view key);
+
+// Sets section `key` of `into` to that of `from` (held or not); not-read entries are left alone.
+void copy_section(SystemReport& into, const SystemReport& from, std::string_view key);
+
+// Adds to `into` the sections of `part` that `into` does not hold, and the sections `part` names
+// as not read that `into` neither holds nor names; a section held drops its not-read entry.
+void merge_report(SystemReport& into, SystemReport part);
+
+// Reads the report's JSON text: one object per line, each holding some of the sections (the
+// script writes each section as soon as it has it), blank lines and white space around each
+// allowed; the report is their union. Errors are HalError::InvalidData
+// "rapport système : {reader's message at line L column C}"; a text without any object is one.
 HalResult<SystemReport> parse_system_report(std::string_view text);
+
+// The report of a run ended at its time limit, of `limit_s` seconds: the lines it had written by
+// then (a last line cut short left out), and every section none of them wrote named as not read
+// within `limit_s`. Output that is not a report's counts as no line at all.
+SystemReport parse_partial_system_report(std::string_view text, std::uint32_t limit_s);
 
 // Battery wear in percent, (1 − full / design) × 100 limited to 0..100, not rounded: a full-charge
 // capacity of 0 gives 100. Absent when either capacity is absent or the design capacity is 0.

@@ -6,7 +6,7 @@
 //                                  trying to open it for writing) and "content:" with its bytes
 //   VELARIN_FAKE_POWERSHELL_REPLY  file whose bytes are printed on standard output
 //   VELARIN_FAKE_POWERSHELL_EXIT   exit code (default 0)
-//   VELARIN_FAKE_POWERSHELL_HANG   when "1", never ends
+//   VELARIN_FAKE_POWERSHELL_HANG   when "1", never ends (once the reply is printed)
 #include <windows.h>
 #include <shellapi.h>
 
@@ -92,8 +92,6 @@ int wmain() {
             CloseHandle(file);
         }
     }
-    if (env(L"VELARIN_FAKE_POWERSHELL_HANG") == L"1") Sleep(INFINITE);
-
     const std::wstring reply_path = env(L"VELARIN_FAKE_POWERSHELL_REPLY");
     if (!reply_path.empty()) {
         const HANDLE file = CreateFileW(reply_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -103,6 +101,7 @@ int wmain() {
             CloseHandle(file);
         }
     }
+    if (env(L"VELARIN_FAKE_POWERSHELL_HANG") == L"1") Sleep(INFINITE);
     LocalFree(argv);
     return _wtoi(env(L"VELARIN_FAKE_POWERSHELL_EXIT").c_str());
 }

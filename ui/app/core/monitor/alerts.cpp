@@ -157,6 +157,12 @@ AlertEntry wear_alert(const Writer& w, const AlertInputs& inputs) {
     if (inputs.battery == BatteryPresence::Absent)
         return w.entry(AlertText::NameWear, HealthLevel::NotEvaluable, AlertText::StatusNotApplicable,
                        w.text_string(AlertText::WearNoBattery));
+    if (inputs.battery_not_read_s == 0u)
+        return w.entry(AlertText::NameWear, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
+                       w.text_string(AlertText::WearBeingRead));
+    if (inputs.battery_not_read_s)
+        return w.entry(AlertText::NameWear, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
+                       fill_first(w.text(AlertText::WearNotRead), "{}", std::to_string(*inputs.battery_not_read_s)));
     return w.entry(AlertText::NameWear, HealthLevel::NotEvaluable, AlertText::StatusNotEvaluable,
                    w.text_string(AlertText::WearUnreadable));
 }

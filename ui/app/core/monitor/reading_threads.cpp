@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "velarin/hal/cpu_sensors.hpp"
 #include "velarin/hal/read_costs.hpp"
 #include "velarin/ui/desktop/cost_counts.hpp"
 #include "velarin/ui/monitor/power.hpp"
@@ -97,12 +98,12 @@ SecondReadings compose_second(const StepReadings& readings, std::uint64_t second
         sample.temperature_from_report = true;
         temperature_late = {};
     } else if (zones) {
-        // The report's thermal zones stood in, but that report is overdue now.
-        const std::uint64_t since_report = overdue_seconds(readings.report.stored, readings.at);
+        // The report's thermal zones stood in, but that report is overdue now: the figure last
+        // shown was theirs, so its age goes on from the one their note gave, never back.
         temperature_late.slow_ms.reset();
-        temperature_late.overdue_s = std::min(temperature_late.overdue_s.value_or(since_report), since_report);
-    } else if (temperature && !*temperature) {
-        notes.temperature = hal::display_hal_error(temperature->error());
+        temperature_late.overdue_s = overdue_seconds(readings.report.stored, readings.at);
+    } else if (temperature && !*temperature && !temperature_late.late()) {
+        notes.temperature = temperature->error();
     }
 
     const auto core_mhz = per_core_frequency(readings.counters.processor);
@@ -129,8 +130,8 @@ SecondReadings compose_second(const StepReadings& readings, std::uint64_t second
     notes.power_due = readings.power_due;
     if (power && *power && std::isfinite(**power) && !(**power < 0.0)) {
         sample.package_power_w = **power;
-    } else if (power && !*power) {
-        notes.power = hal::display_hal_error(power->error());
+    } else if (power && !*power && !notes.of(ReadingSource::EnergyCounter).late()) {
+        notes.power = power->error();
     }
     return composed;
 }
@@ -143,14 +144,22 @@ template <ReadingSource S>
 std::optional<read_t<S>> take_answer(LatestAnswers& answers, const ReadingContext& context, MonitorTimePoint at,
                                      Lateness& late, std::optional<MonitorTimePoint>* read_at = nullptr) {
     KeptAnswer<read_t<S>>& kept = answers.of<S>();
+    const SourceTiming timing = context.turns.timing(S);
     if (kept.outcome && !kept.taken && at - kept.ended <= kCurrentAnswer) {
         kept.taken = true;
+        // A measurement that failed for being slow (the energy counter refuses a count read too
+        // slowly to be placed) is a slow reading, as when it has not answered yet: one note, not
+        // two taking turns.
+        if constexpr (S == ReadingSource::EnergyCounter) {
+            if (!*kept.outcome && timing.last_read && *timing.last_read > hal::kCounterReadLimit)
+                late.slow_ms =
+                    static_cast<std::uint64_t>(std::chrono::ceil<std::chrono::milliseconds>(*timing.last_read).count());
+        }
         // A measurement's moment is its middle; a read's, its end.
         if (read_at != nullptr)
             *read_at = S == ReadingSource::EnergyCounter ? kept.began + (kept.ended - kept.began) / 2 : kept.ended;
         return kept.outcome;
     }
-    const SourceTiming timing = context.turns.timing(S);
     const bool was_slow = timing.last_read && *timing.last_read >= kSlowRead;
     // A slow source is late by its own pace while the read under way, or the wait since its last
     // answer, has not taken much longer than its last read; beyond, it is overdue like any other.

@@ -174,16 +174,30 @@ std::string lateness_text(const Lateness& late, const TextTable& table) {
     return {};
 }
 
+std::string failure_text(const hal::HalError& error, TextEntry absent, const TextTable& table) {
+    switch (error.kind) {
+        case hal::HalError::Unavailable:
+            return std::string(table[absent]);
+        case hal::HalError::AccessDenied:
+            return std::string(table[TextEntry::ReadingRefused]);
+        case hal::HalError::InvalidData:
+            break;
+    }
+    return std::string(table[TextEntry::ReadingImplausible]);
+}
+
 bool note_failures(ThermalHistory& history, const ReadingNotes& notes, const TextTable& table) {
-    const auto note = [&](std::optional<std::string>& kept, const std::optional<std::string>& text,
+    const auto note = [&](std::optional<std::string>& kept, const std::optional<hal::HalError>& error, TextEntry absent,
                           const Lateness& late) {
-        if (text) kept = *text;
+        if (error) kept = failure_text(*error, absent, table);
         if (late.late()) kept = lateness_text(late, table);
-        return text || late.late();
+        return error || late.late();
     };
-    const bool temperature = note(history.temperature_failure, notes.temperature, notes.of(ReadingSource::Temperature));
+    const bool temperature = note(history.temperature_failure, notes.temperature, TextEntry::NoTemperatureSource,
+                                  notes.of(ReadingSource::Temperature));
     history.temperature_late = notes.of(ReadingSource::Temperature).late();
-    const bool power = note(history.power_failure, notes.power, notes.of(ReadingSource::EnergyCounter));
+    const bool power =
+        note(history.power_failure, notes.power, TextEntry::PowerNotMeasurable, notes.of(ReadingSource::EnergyCounter));
     // The frequency's reason lasts only while its source is late.
     const Lateness& processor = notes.of(ReadingSource::Processor);
     std::optional<std::string> frequency;

@@ -1,6 +1,7 @@
 #include "velarin/ui/sections/battery_performance.hpp"
 
 #include "section_text.hpp"
+#include "velarin/ui/sections/report_state.hpp"
 #include "velarin/ui/sections/hardware_section.hpp"
 
 namespace velarin::ui {
@@ -20,18 +21,18 @@ DetailRow row(const TextTable& table, TextEntry label, std::string value, std::s
 }
 
 std::string watt_hours(const TextTable& table, const std::optional<std::uint64_t>& milliwatt_hours) {
-    if (!milliwatt_hours) return section_text::unavailable(table);
+    if (!milliwatt_hours) return section_text::unavailable(table);  // the battery does not say
     return section_text::measured(table, static_cast<double>(*milliwatt_hours) / 1000.0, 1, "Wh");
 }
 
 }  // namespace
 
-std::vector<DetailRow> processor_temperature_rows(
-    const TextTable& table, const std::optional<std::vector<hal::ProcessorTemperature>>& temperatures) {
+std::vector<DetailRow> processor_temperature_rows(const TextTable& table, const hal::SystemReport& report) {
     std::vector<DetailRow> rows;
+    const auto& temperatures = report.processor_temperatures;
     if (!temperatures || temperatures->empty()) {
-        rows.push_back(
-            row(table, TextEntry::ProcessorTemperatureLabel, section_text::unavailable(table), kNoZoneSource));
+        rows.push_back(row(table, TextEntry::ProcessorTemperatureLabel,
+                           absent_text(table, report, hal::report_section::processor_temperatures), kNoZoneSource));
         return rows;
     }
     for (const hal::ProcessorTemperature& zone : *temperatures) {
@@ -41,12 +42,12 @@ std::vector<DetailRow> processor_temperature_rows(
     return rows;
 }
 
-std::vector<DetailRow> performance_gpu_rows(const TextTable& table,
-                                            const std::optional<std::vector<hal::GpuInfo>>& gpus) {
+std::vector<DetailRow> performance_gpu_rows(const TextTable& table, const hal::SystemReport& report) {
     std::vector<DetailRow> rows;
+    const auto& gpus = report.gpus;
     if (!gpus || gpus->empty()) {
-        rows.push_back(
-            row(table, TextEntry::PerformanceGraphicsLabel, section_text::unavailable(table), kGraphicsSource));
+        rows.push_back(row(table, TextEntry::PerformanceGraphicsLabel,
+                           absent_text(table, report, hal::report_section::gpus), kGraphicsSource));
         return rows;
     }
     for (const hal::GpuInfo& gpu : *gpus) {
@@ -59,7 +60,7 @@ std::vector<DetailRow> performance_gpu_rows(const TextTable& table,
 PageSection performance_details_section(const TextTable& table, const hal::SystemReport& report) {
     PageSection section;
     auto& rows = section.rows;
-    const std::string unavailable = section_text::unavailable(table);
+    const std::string unavailable = absent_text(table, report, hal::report_section::cpu);
     if (report.cpu) {
         const hal::CpuInfo& cpu = *report.cpu;
         rows.push_back(row(table, TextEntry::PerformanceProcessorLabel, cpu.name, kProcessorSource));
@@ -75,15 +76,18 @@ PageSection performance_details_section(const TextTable& table, const hal::Syste
         rows.push_back(row(table, TextEntry::MaxFrequencyLabel, unavailable, kProcessorSource));
     }
     rows.push_back(
-        row(table, TextEntry::PowerPlanLabel, report.power_plan ? *report.power_plan : unavailable, kPowerPlanSource));
-    for (DetailRow& r : processor_temperature_rows(table, report.processor_temperatures)) rows.push_back(std::move(r));
-    for (DetailRow& r : performance_gpu_rows(table, report.gpus)) rows.push_back(std::move(r));
+        row(table, TextEntry::PowerPlanLabel,
+            report.power_plan ? *report.power_plan : absent_text(table, report, hal::report_section::power_plan),
+            kPowerPlanSource));
+    for (DetailRow& r : processor_temperature_rows(table, report)) rows.push_back(std::move(r));
+    for (DetailRow& r : performance_gpu_rows(table, report)) rows.push_back(std::move(r));
     section.note = section_text::entry(table, TextEntry::PerformanceNote);
     return section;
 }
 
 PageSection battery_section(const TextTable& table, const std::optional<hal::PowerStatus>& power,
-                            const std::optional<hal::BatteryHealth>& battery) {
+                            const hal::SystemReport& report) {
+    const std::optional<hal::BatteryHealth>& battery = report.battery;
     const std::string unavailable = section_text::unavailable(table);
     std::string mains = unavailable;
     std::string present = unavailable;
@@ -96,11 +100,14 @@ PageSection battery_section(const TextTable& table, const std::optional<hal::Pow
         if (power->percent) charge = section_text::decimal(*power->percent) + " %";
     }
 
-    std::string design = unavailable;
-    std::string full = unavailable;
-    std::string wear = unavailable;
-    std::string cycles = unavailable;
+    // Not read, or being read: every value of the part says so.
+    const std::string health_absent = absent_text(table, report, hal::report_section::battery);
+    std::string design = health_absent;
+    std::string full = health_absent;
+    std::string wear = health_absent;
+    std::string cycles = health_absent;
     if (battery) {
+        wear = cycles = unavailable;
         design = watt_hours(table, battery->design_mwh);
         full = watt_hours(table, battery->full_mwh);
         if (const auto percent = hal::battery_wear_percent(*battery))

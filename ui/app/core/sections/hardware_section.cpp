@@ -1,6 +1,7 @@
 #include "velarin/ui/sections/hardware_section.hpp"
 
 #include "section_text.hpp"
+#include "velarin/ui/sections/report_state.hpp"
 #include "velarin/hal/identity.hpp"
 #include "velarin/hal/text.hpp"
 
@@ -27,7 +28,8 @@ bool has_memory_type(const hal::MemoryModule& module) {
 
 DetailRow processor_row(const TextTable& table, const hal::SystemReport& report) {
     return detail_row(section_text::entry(table, TextEntry::ProcessorLabel),
-                      report.cpu ? report.cpu->name : section_text::unavailable(table), std::string(kProcessorSource));
+                      report.cpu ? report.cpu->name : absent_text(table, report, hal::report_section::cpu),
+                      std::string(kProcessorSource));
 }
 
 DetailRow motherboard_row(const TextTable& table, const hal::SystemReport& report) {
@@ -38,26 +40,27 @@ DetailRow motherboard_row(const TextTable& table, const hal::SystemReport& repor
         if (manufacturer) value = *manufacturer;
         if (product) join_part(value, *product);
     }
-    if (value.empty()) value = section_text::unavailable(table);
+    if (value.empty()) value = absent_text(table, report, hal::report_section::baseboard);
     return detail_row(section_text::entry(table, TextEntry::MotherboardLabel), std::move(value),
                       std::string(kBaseboardSource));
 }
 
-// The list's rows, or one unavailable row with no source when the report read none.
+// The list's rows, or one row with no source saying why the report has none.
 template <typename T, typename Build>
-void append_list(std::vector<DetailRow>& rows, const TextTable& table, const std::optional<std::vector<T>>& list,
-                 TextEntry label, Build build) {
+void append_list(std::vector<DetailRow>& rows, const TextTable& table, const hal::SystemReport& report,
+                 std::string_view key, const std::optional<std::vector<T>>& list, TextEntry label, Build build) {
     if (list && !list->empty()) {
         for (DetailRow& row : build(table, *list)) rows.push_back(std::move(row));
     } else {
-        rows.push_back(detail_row(section_text::entry(table, label), section_text::unavailable(table), {}));
+        rows.push_back(detail_row(section_text::entry(table, label), absent_text(table, report, key), {}));
     }
 }
 
 void append_device_lists(std::vector<DetailRow>& rows, const TextTable& table, const hal::SystemReport& report) {
-    append_list(rows, table, report.memory, TextEntry::MemoryModuleLabel, memory_module_rows);
-    append_list(rows, table, report.gpus, TextEntry::GraphicsCardLabel, gpu_rows);
-    append_list(rows, table, report.disks, TextEntry::DiskLabel, disk_rows);
+    namespace key = hal::report_section;
+    append_list(rows, table, report, key::memory, report.memory, TextEntry::MemoryModuleLabel, memory_module_rows);
+    append_list(rows, table, report, key::gpus, report.gpus, TextEntry::GraphicsCardLabel, gpu_rows);
+    append_list(rows, table, report, key::disks, report.disks, TextEntry::DiskLabel, disk_rows);
 }
 
 template <typename T, typename Describe>
@@ -153,7 +156,7 @@ PageSection hardware_section(const TextTable& table, const hal::SystemReport& re
 
 std::array<std::string, 3> monitor_card_subtitles(const TextTable& table, const hal::SystemReport& report) {
     std::array<std::string, 3> subtitles;
-    subtitles[0] = report.cpu ? report.cpu->name : section_text::unavailable(table);
+    subtitles[0] = report.cpu ? report.cpu->name : absent_text(table, report, hal::report_section::cpu);
 
     if (report.memory && !report.memory->empty()) {
         double total = 0;
@@ -168,7 +171,7 @@ std::array<std::string, 3> monitor_card_subtitles(const TextTable& table, const 
             }
         }
     } else {
-        subtitles[1] = section_text::unavailable(table);
+        subtitles[1] = absent_text(table, report, hal::report_section::memory);
     }
 
     if (report.gpus && !report.gpus->empty()) {
@@ -177,7 +180,7 @@ std::array<std::string, 3> monitor_card_subtitles(const TextTable& table, const 
             subtitles[2] += (*report.gpus)[i].name;
         }
     } else {
-        subtitles[2] = section_text::unavailable(table);
+        subtitles[2] = absent_text(table, report, hal::report_section::gpus);
     }
     return subtitles;
 }

@@ -17,7 +17,7 @@ PageSections build_page_sections(const StartupSectionInputs& in) {
         bios_section(std::move(version_row), std::move(date_row), std::move(bios.row), std::move(bios.message));
     sections[kPerformancePage] = performance_details_section(in.table, report);
     sections[kThermalPage] = thermal_section(in.table, report, in.cpu_temperature);
-    sections[kBatteryPage] = battery_section(in.table, in.power_status, report.battery);
+    sections[kBatteryPage] = battery_section(in.table, in.power_status, report);
     sections[kDevicesPage] = pnp_section(in.table, report);
     sections[kProfilesPage] = profiles_section(in.table, in.profiles);
     sections[kStabilityPage] = event_log_section(in.table, report);

@@ -1,6 +1,7 @@
 #include "velarin/ui/sections/report_sections.hpp"
 
 #include "section_text.hpp"
+#include "velarin/ui/sections/report_state.hpp"
 #include "velarin/ui/texts/text_fill.hpp"
 
 namespace velarin::ui {
@@ -40,6 +41,11 @@ PageSection thermal_section(const TextTable& table, const hal::SystemReport& rep
     }
     if (report.thermal_zones) {
         for (DetailRow& row : thermal_zone_rows(table, *report.thermal_zones)) section.rows.push_back(std::move(row));
+    } else if (hal::section_not_read(report, hal::report_section::thermal_zones)) {
+        // The zones' absence is the report's, not the machine's.
+        section.rows.push_back(detail_row(section_text::entry(table, TextEntry::DataLabel),
+                                          absent_text(table, report, hal::report_section::thermal_zones),
+                                          std::string(kZoneSource)));
     }
     if (section.rows.empty()) {
         section.rows.push_back(
@@ -60,7 +66,7 @@ std::vector<DetailRow> pnp_error_rows(const TextTable& table, const std::vector<
 }
 
 PageSection pnp_section(const TextTable& table, const hal::SystemReport& report) {
-    if (!report.devices) return unavailable_section(table);
+    if (!report.devices) return absent_section(table, report, hal::report_section::devices);
     const hal::PnpDevices& devices = *report.devices;
     PageSection section;
     section.rows.push_back(detail_row(section_text::entry(table, TextEntry::PnpDevicesLabel),
@@ -107,7 +113,7 @@ std::vector<DetailRow> event_rows(const std::vector<hal::SystemEvent>& events) {
 }
 
 PageSection event_log_section(const TextTable& table, const hal::SystemReport& report) {
-    if (!report.events) return unavailable_section(table);
+    if (!report.events) return absent_section(table, report, hal::report_section::events);
     PageSection section;
     section.rows.push_back(detail_row(section_text::entry(table, TextEntry::WeekErrorsLabel),
                                       section_text::decimal(report.events->week_count), std::string(kEventSource)));

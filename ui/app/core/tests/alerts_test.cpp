@@ -32,6 +32,13 @@ AlertInputs inputs(std::vector<MonitorSample> window, BatteryPresence battery = 
     return AlertInputs{wear, std::move(window), battery, ac};
 }
 
+// Without a wear, the report's battery part not read within `seconds` (0: being read).
+AlertInputs capacities_not_read(std::uint32_t seconds) {
+    AlertInputs in = inputs({});
+    in.battery_not_read_s = seconds;
+    return in;
+}
+
 TEST(AlertTexts, BothLanguagesFillEveryEntry) {
     for (std::size_t i = 0; i < kAlertTextCount; ++i) {
         EXPECT_FALSE(ENGLISH_ALERT_TEXTS[i].empty()) << i;
@@ -177,6 +184,14 @@ TEST(BuildAlerts, AlertRules) {
          inputs({}, BatteryPresence::Unknown, AcLineStatus::Unknown),
          0,
          {"Battery heavily worn", "Not evaluable", "design and current capacities unreadable", 2}},
+        {"capacities not read: said so, not taken for unreadable ones",
+         capacities_not_read(10),
+         0,
+         {"Battery heavily worn", "Not evaluable", "design and current capacities not read: no answer within 10 s", 2}},
+        {"capacities being read",
+         capacities_not_read(0),
+         0,
+         {"Battery heavily worn", "Not evaluable", "design and current capacities being read", 2}},
         {"NaN wear counts as absent",
          inputs({}, BatteryPresence::Present, AcLineStatus::Online, kNaN),
          0,

@@ -26,6 +26,7 @@ struct CountingSeconds {
     std::uint64_t calls = 0;
     hal::HalResult<hal::BatteryPower> battery = std::unexpected(failed("batterie"));
     hal::HalResult<hal::PowerStatus> power = std::unexpected(failed("alimentation"));
+    std::optional<double> performance;  // the report's, in each second's sample
 
     static hal::CpuTimes times_after(std::uint64_t steps, double busy_percent) {
         const auto busy = static_cast<std::uint64_t>(busy_percent * 10.0) * steps;
@@ -35,6 +36,7 @@ struct CountingSeconds {
     SecondReadings next() {
         SecondReadings second;
         second.thermal.elapsed_s = calls;
+        second.thermal.sample.performance_percent = performance;
         ++calls;
         ProcessorCounters processor;
         processor.times = times_after(calls, 50.0);
@@ -142,6 +144,18 @@ TEST(Beat, FirstSecondHasNoLoadsTheSecondHasThem) {
     EXPECT_EQ((*cards)[0].value, "50 %");
     EXPECT_EQ((*cards)[0].subtitle, "CPU subtitle");
     EXPECT_EQ(window.written(main_window::power_card)->value, "6.8 W");
+}
+
+// The slowdown verdict takes the processor load read each second, as the cards show it, when the
+// report gives none (a report overdue behind a hung source).
+TEST(Beat, TheVerdictTakesTheLoadReadEachSecond) {
+    Beats b;
+    b.counting.performance = 60.0;
+    b.beat_with(4);
+    EXPECT_EQ(b.window.written(main_window::throttling_headline), "Sustained slowdown detected");
+    EXPECT_EQ(b.window.written(main_window::throttling_measurements)->rfind("average load 50 %, performance 60 %", 0),
+              0u)
+        << *b.window.written(main_window::throttling_measurements);
 }
 
 TEST(Beat, BatteryFromThePowerStatusAndNoBatteryAtAll) {
@@ -277,11 +291,12 @@ TEST(Beat, ThermalCardsOnlyWhenSomethingNewCameTheRestEverySecond) {
     // A second without power brings why with it.
     window.clear();
     SecondReadings failed_power = hot(60.0, std::nullopt, 2);
-    failed_power.notes.power = "compteur d'énergie absent";
+    failed_power.notes.power = hal::HalError::unavailable("compteur d'énergie absent");
     b.feed.seconds = {failed_power};
     b.beat_with(0);
     EXPECT_TRUE(window.written(main_window::thermal_cards));
-    EXPECT_EQ(window.written(main_window::cpu_power_source), "compteur d'énergie absent");
+    EXPECT_EQ(window.written(main_window::cpu_power_source), "processor power not measurable on this machine")
+        << "in the window's words";
 
     // Without a window the seconds still reach the history.
     b.feed.seconds = {hot(61.0, 5.0, 3)};

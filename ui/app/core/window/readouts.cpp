@@ -158,7 +158,8 @@ bool temperature_overdue(const ThermalHistory& history) {
 }
 
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
-                            const ThermalHistory& history, const std::optional<hal::PowerStatus>& power_status) {
+                            const ThermalHistory& history, const std::optional<hal::PowerStatus>& power_status,
+                            std::optional<std::uint32_t> battery_not_read_s) {
     AlertInputs inputs;
     inputs.window = alert_window(history);
     inputs.temperature_overdue = temperature_overdue(history);
@@ -168,6 +169,7 @@ AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth
         inputs.ac_line = power_status->ac_line;
     }
     if (battery_health) inputs.battery_wear = hal::battery_wear_percent(*battery_health);
+    inputs.battery_not_read_s = battery_not_read_s;
     return build_alerts(english, inputs);
 }
 

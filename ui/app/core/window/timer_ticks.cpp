@@ -11,8 +11,16 @@ bool intake_seconds(MonitorFeed& feed, ThermalHistory& thermal, MonitorTimerStat
                     const Cell<LatestReadings>& latest, const TextTable& table) {
     bool changed = false;
     for (const SecondReadings& second : feed.take_seconds()) {
+        // The slowdown verdict's processor load: the one read each second, as the cards show it
+        // (the report's stands in only without it).
+        ThermalSample sample = second.thermal;
+        const auto& processor = second.counters.processor;
+        if (processor && processor->times) {
+            if (const auto load = interval_load(monitor.histories.previous_times, *processor->times))
+                sample.sample.load_percent = load;
+        }
         // A second already settled without readings (it came too late) has its entries already.
-        if (!append_thermal_sample(thermal, second.thermal)) continue;
+        if (!append_thermal_sample(thermal, sample)) continue;
         note_failures(thermal, second.notes, table);
         update_histories(monitor.histories, second.counters, second.notes, table);
         monitor.temperature_read_at = second.temperature_read_at;
@@ -38,7 +46,8 @@ void status_pass(MainWindowSink& window, const StatusInputs& inputs, const Therm
     const TextTable& table = *inputs.table;
     if (thermal_cards) show_thermal_cards(window, history, table);
     show_power_readings(window, table, history, readings);
-    const AlertsReport alerts = refresh_alerts(inputs.english, inputs.battery_health, history, readings.power_status);
+    const AlertsReport alerts = refresh_alerts(inputs.english, inputs.battery_health, history, readings.power_status,
+                                               inputs.battery_not_read_s);
     show_alerts(window, alerts);
     show_machine_health(window, table, alerts, inputs.bios);
 }

@@ -469,7 +469,7 @@ TEST_F(AppTest, ScriptedSecondsMoveCardsCoresBatteryAlertsAndHealth) {
     open_page(kThermalPage);
     EXPECT_EQ(card(window.thermal_cards(), 0).value.toStdString(), "93.5 °C");
     EXPECT_EQ(text(*app, "cpu_power_text").toStdString(), "—");
-    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "ressource non disponible : compteur RAPL absent");
+    EXPECT_EQ(text(*app, "cpu_power_source").toStdString(), "processor power not measurable on this machine");
     EXPECT_EQ(window.alert_rows()->at(1).level, 1);
     EXPECT_EQ(window.alert_rows()->at(1).status.toStdString(), "Alert");
     EXPECT_EQ(window.get("health_level").toInt(), 1);

@@ -65,11 +65,23 @@ enum class Shown {
     FilledIn,  // a value, the note naming the thermal zones and their age
 };
 
+// A detail row of a page's section as it must read: the first row of `page` whose label is
+// `label`, and its value.
+struct SectionRow {
+    PageIndex page;
+    const char* label;
+    const char* value;
+};
+
 struct Row {
     const char* name;
     const char* files;                                // the ends of the hung files' paths, separated by commas
     std::vector<std::pair<Figure, Shown>> differing;  // every other figure is present
+    std::vector<SectionRow> sections = {};            // what the system report's parts say
+    const char* wear_alert = nullptr;                 // the battery wear alert's explanation
 };
+
+constexpr const char* kNotRead = "not read: no answer within 10 s";
 
 const Row kRows[] = {
     {"memory", "proc/meminfo", {{Figure::Memory, Shown::Blank}}},
@@ -91,6 +103,31 @@ const Row kRows[] = {
     {"memory and graphics",
      "proc/meminfo,card0/device/gpu_busy_percent",
      {{Figure::Memory, Shown::Blank}, {Figure::Graphics, Shown::Blank}}},
+    // The system report's sources: the one hung holds only its own part, which says it was not
+    // read (never that the machine lacks it); the others are read.
+    {"report: power plan",
+     "acpi/platform_profile",
+     {},
+     {{kPerformancePage, "Power plan", kNotRead},
+      {kBatteryPage, "Design capacity", "23.2 Wh"},
+      {kThermalPage, "acpitz", "45.0 \u00b0C"}},
+     "wear 7.6 % (< 30 %)"},
+    // The live battery reading reads the full charge too.
+    {"report: battery capacity",
+     "BAT0/energy_full",
+     {{Figure::Battery, Shown::Blank}},
+     {{kBatteryPage, "Design capacity", kNotRead},
+      {kBatteryPage, "Charge cycles", kNotRead},
+      {kPerformancePage, "Power plan", "Balanced"}},
+     "design and current capacities not read: no answer within 10 s"},
+    {"report: thermal zone",
+     "thermal_zone0/temp",
+     {},
+     {{kThermalPage, "Data", kNotRead}, {kPerformancePage, "Power plan", "Balanced"}}},
+    {"report: power plan and battery capacity",
+     "acpi/platform_profile,BAT0/energy_full",
+     {{Figure::Battery, Shown::Blank}},
+     {{kPerformancePage, "Power plan", kNotRead}, {kBatteryPage, "Full charge capacity", kNotRead}}},
 };
 
 Shown expected_for(const Row& row, Figure figure) {
@@ -155,6 +192,33 @@ std::string figures_text(const App& app) {
     return text;
 }
 
+// The section rows and the wear alert of `row` as it expects them.
+bool sections_as_expected(const App& app, const Row& row) {
+    for (const SectionRow& expected : row.sections) {
+        DetailRowModel* rows = app.main_window().source_rows()->rows_of(expected.page);
+        bool found = false;
+        for (int i = 0; rows != nullptr && i < rows->count() && !found; ++i) {
+            const rows::DetailRow shown = rows->at(i);
+            if (shown.label.toStdString() != expected.label) continue;
+            if (shown.value.toStdString() != expected.value) return false;
+            found = true;
+        }
+        if (!found) return false;
+    }
+    return row.wear_alert == nullptr || app.main_window().alert_rows()->at(0).detail.toStdString() == row.wear_alert;
+}
+
+std::string sections_text(const App& app, const Row& row) {
+    std::string text;
+    for (const SectionRow& expected : row.sections) {
+        DetailRowModel* rows = app.main_window().source_rows()->rows_of(expected.page);
+        for (int i = 0; rows != nullptr && i < rows->count(); ++i)
+            text += std::to_string(expected.page) + " " + rows->at(i).label.toStdString() + ": " +
+                    rows->at(i).value.toStdString() + "\n";
+    }
+    return text + "wear alert: " + app.main_window().alert_rows()->at(0).detail.toStdString() + "\n";
+}
+
 // The child's side: the program's start-up and monitoring over the machine named by
 // VELARIN_SYSFS_ROOT, the row's files hung by the library its parent loaded into it.
 void check_row(const Row& row, const fs::path& folder) {
@@ -187,6 +251,7 @@ void check_row(const Row& row, const fs::path& folder) {
     app.window_sink().set(main_window::page_index, static_cast<std::int32_t>(kSupervisionPage));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page_as_expected(app, row, kSupervisionPage); }, 30000))
         << figures_text(app);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sections_as_expected(app, row); }, 30000)) << sections_text(app, row);
     std::printf("%s", figures_text(app).c_str());
 }
 

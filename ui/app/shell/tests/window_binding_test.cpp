@@ -6,6 +6,7 @@
 
 #include "velarin/ui/components/overlay_window.hpp"
 #include "velarin/ui/components/tray_icon.hpp"
+#include "velarin/ui/cell.hpp"
 
 #include <QQmlComponent>
 
@@ -265,6 +266,29 @@ TEST_F(WindowBindingTest, OneHandlerPerCallbackWithItsArguments) {
     EXPECT_EQ(first, 0) << "replaced";
     EXPECT_EQ(pages, std::vector<int>{4});
     EXPECT_EQ(corners, (std::vector<std::pair<bool, bool>>{{false, true}}));
+}
+
+// A callback or a change that comes while a cell is borrowed (a handler of the window reacting to
+// a write made under the borrow) reaches its handler once no cell is, in the order they came; else
+// at once.
+TEST_F(WindowBindingTest, WhatComesWhileACellIsBorrowedIsHandledAfterwards) {
+    Cell<int> state(0);
+    std::vector<int> handled;
+    install_callback(*window(), main_window::page_selected, std::function<void(std::int32_t)>([&](int page) {
+        handled.push_back(page);
+        *state.borrow() = page;  // would end the program inside the borrow
+    }));
+    on_property_change(*window(), main_window::page_index, [&] { handled.push_back(-state.get()); });
+    {
+        const auto held = state.borrow();
+        QMetaObject::invokeMethod(window(), "page_selected", Q_ARG(int, 4));
+        window()->setProperty("page_index", 7);
+        EXPECT_TRUE(handled.empty());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, (std::vector<int>{4, -4}));
+    QMetaObject::invokeMethod(window(), "page_selected", Q_ARG(int, 2));
+    EXPECT_EQ(handled, (std::vector<int>{4, -4, 2})) << "at once";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "fakes.hpp"
 #include "velarin/ui/desktop/cost_counts.hpp"
+#include "velarin/ui/monitor/thermal.hpp"
 
 namespace velarin::ui {
 namespace {
@@ -82,19 +83,11 @@ TEST(ComposeSecond, TemperatureFallsBackToTheReportsZonesWhileTheyAreCurrent) {
         std::chrono::milliseconds report_age;
         std::optional<double> temperature;
         bool from_report;
-        std::optional<std::string> failure;
+        std::optional<hal::HalError> failure;
         Lateness late;
     } cases[] = {
         {"driver fails, report has zones", failed(kNoRights), {}, zones, 3s, 47.5, true, {}, {}},
-        {"driver fails, no report zones",
-         failed(kNoRights),
-         {},
-         std::nullopt,
-         3s,
-         std::nullopt,
-         false,
-         "accès refusé : PawnIO exige des droits administrateur (erreur 5)",
-         {}},
+        {"driver fails, no report zones", failed(kNoRights), {}, std::nullopt, 3s, std::nullopt, false, kNoRights, {}},
         {"driver fails, only NaN zones",
          failed(kNoRights),
          {},
@@ -102,7 +95,7 @@ TEST(ComposeSecond, TemperatureFallsBackToTheReportsZonesWhileTheyAreCurrent) {
          3s,
          std::nullopt,
          false,
-         "accès refusé : PawnIO exige des droits administrateur (erreur 5)",
+         kNoRights,
          {}},
         {"driver gives NaN, no fallback", kNaN, {}, std::nullopt, 3s, std::nullopt, false, {}, {}},
         {"driver gives NaN, zones",
@@ -116,6 +109,7 @@ TEST(ComposeSecond, TemperatureFallsBackToTheReportsZonesWhileTheyAreCurrent) {
          {}},
         {"driver below zero is still a reading", -4.0, {}, zones, 3s, -4.0, false, {}, {}},
         {"driver stuck, zones current", std::nullopt, stuck_4s, zones, 7s, 47.5, true, {}, {}},
+        // The zones were the figure last shown: its age goes on from theirs, never back.
         {"driver stuck, zones overdue: since the report",
          std::nullopt,
          {.overdue_s = 30},
@@ -125,7 +119,7 @@ TEST(ComposeSecond, TemperatureFallsBackToTheReportsZonesWhileTheyAreCurrent) {
          false,
          {},
          {.overdue_s = 8}},
-        {"driver stuck, zones overdue: since the driver",
+        {"driver stuck since later, zones overdue: still since the report",
          std::nullopt,
          stuck_4s,
          zones,
@@ -133,7 +127,7 @@ TEST(ComposeSecond, TemperatureFallsBackToTheReportsZonesWhileTheyAreCurrent) {
          std::nullopt,
          false,
          {},
-         stuck_4s},
+         {.overdue_s = 9}},
         {"driver fails, zones overdue", failed(kNoRights), {}, zones, 12s, std::nullopt, false, {}, {.overdue_s = 12}},
         {"driver stuck, no zones", std::nullopt, stuck_4s, std::nullopt, 3s, std::nullopt, false, {}, stuck_4s},
     };
@@ -157,19 +151,22 @@ TEST(ComposeSecond, PowerMustBeFiniteAndNotBelowZero) {
         const char* name;
         std::optional<hal::HalResult<double>> read;
         std::optional<double> power;
-        std::optional<std::string> failure;
+        std::optional<hal::HalError> failure;
+        Lateness late;  // of the energy counter
     } cases[] = {
-        {"negative", -3.0, std::nullopt, std::nullopt},
-        {"zero", 0.0, 0.0, std::nullopt},
-        {"negative zero", -0.0, -0.0, std::nullopt},
-        {"not a number", kNaN, std::nullopt, std::nullopt},
-        {"failed", failed(kNoRapl), std::nullopt, "ressource non disponible : compteur d'énergie absent"},
-        {"not taken (its lateness says why)", std::nullopt, std::nullopt, std::nullopt},
+        {"negative", -3.0, std::nullopt, std::nullopt, {}},
+        {"zero", 0.0, 0.0, std::nullopt, {}},
+        {"negative zero", -0.0, -0.0, std::nullopt, {}},
+        {"not a number", kNaN, std::nullopt, std::nullopt, {}},
+        {"failed", failed(kNoRapl), std::nullopt, kNoRapl, {}},
+        // A measurement refused for a slow read: its slowness says why, as every other second.
+        {"failed being slow", failed(kNoRapl), std::nullopt, std::nullopt, {.slow_ms = 1200}},
+        {"not taken (its lateness says why)", std::nullopt, std::nullopt, std::nullopt, {.slow_ms = 1200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StepReadings read = readings({}, 50.0, c.read);
-        read.late[source_index(ReadingSource::EnergyCounter)].slow_ms = 1200;
+        read.late[source_index(ReadingSource::EnergyCounter)] = c.late;
         const auto composed = compose_second(read, 1);
         EXPECT_EQ(composed.thermal.sample.package_power_w, c.power);
         EXPECT_EQ(composed.notes.power, c.failure);
@@ -369,7 +366,7 @@ TEST(ReaderLoop, EachStepSendsItsSecondWithItsOwnMeasurementAtTheSecondWake) {
     EXPECT_EQ(loop.received[1].thermal.sample.package_power_w, 8.0) << "its own, not the first step's 7.0";
     EXPECT_TRUE(loop.received[1].notes.power_due);
     EXPECT_EQ(loop.received[2].thermal.sample.package_power_w, std::nullopt);
-    EXPECT_EQ(loop.received[2].notes.power, "ressource non disponible : compteur d'énergie absent");
+    EXPECT_EQ(loop.received[2].notes.power, kNoRapl);
     ASSERT_TRUE(loop.received[0].counters.memory);
     EXPECT_EQ(**loop.received[0].counters.memory, (hal::MemoryStatus{100, 40}));
     ASSERT_TRUE(loop.received[0].counters.power_status);
@@ -377,6 +374,27 @@ TEST(ReaderLoop, EachStepSendsItsSecondWithItsOwnMeasurementAtTheSecondWake) {
     for (const auto& second : loop.received) {
         EXPECT_EQ(second.notes.late, (std::array<Lateness, kReadingSources>{})) << "every source answered";
     }
+}
+
+// An energy counter whose every read takes 1 s: the library refuses each count as read too slowly
+// to be placed, and the window says so in its own words, every second the same: "slow reading",
+// never the library's French text in turn with it.
+TEST(ReaderLoop, ASlowCounterIsASlowReadingEverySecondInTheWindowsWords) {
+    Loop loop;
+    loop.sensors->temperatures = {50.0};
+    loop.sensors->powers = {
+        failed(hal::HalError::invalid_data("compteur d'énergie lent (lecture de 1044.3 ms, au plus 20 ms)"))};
+    loop.sensors->on_power = [&] { loop.clock->at += 1044ms; };
+    loop.stop_after_waits(12);
+    loop.run();
+    ThermalHistory history;
+    std::vector<std::string> notes;
+    for (const SecondReadings& second : loop.received) {
+        note_failures(history, second.notes, english_texts());
+        if (second.notes.power_due) notes.push_back(history.power_failure.value_or("(none)"));
+    }
+    ASSERT_GE(notes.size(), 4u);
+    for (const std::string& note : notes) EXPECT_TRUE(note.starts_with("slow reading (")) << note;
 }
 
 TEST(ReaderLoop, StampsEachSecondWithTheSecondsOfItsOwnStepAndStopsWhenTheReceiverIsGone) {
@@ -404,7 +422,7 @@ TEST(ReaderLoop, StampsEachSecondWithTheSecondsOfItsOwnStepAndStopsWhenTheReceiv
     EXPECT_EQ(loop.received[1].thermal.elapsed_s, 11u);
     EXPECT_EQ(loop.received[2].thermal.elapsed_s, 13u);
     EXPECT_EQ(loop.received[0].thermal.sample.temperature_c, std::nullopt);
-    EXPECT_EQ(loop.received[0].notes.temperature, "accès refusé : PawnIO exige des droits administrateur (erreur 5)");
+    EXPECT_EQ(loop.received[0].notes.temperature, kNoRights);
     EXPECT_EQ(loop.received[1].thermal.sample.temperature_c, 50.0);
     EXPECT_EQ(loop.received[0].thermal.sample.frequency_mhz, 2400.0);
     EXPECT_EQ(loop.received[0].thermal.sample.package_power_w, std::nullopt) << "sent before measuring";

@@ -88,7 +88,7 @@ TEST(MonitorRuntime, SecondsKeepTheSecondsOfTheirStepThroughABusyInterface) {
     EXPECT_TRUE(newest.temperature_from_report);
     EXPECT_EQ(newest.report_age_s, 3u);
     EXPECT_EQ(newest.load_percent, 20.0);
-    EXPECT_EQ(screen.thermal.power_failure, "ressource non disponible : compteur d'énergie absent");
+    EXPECT_EQ(screen.thermal.power_failure, "processor power not measurable on this machine");
     EXPECT_FALSE(screen.take(runtime)) << "taken: nothing new until the next step";
 
     const auto outcome = runtime.stop();
@@ -213,7 +213,7 @@ TEST(MonitorRuntime, AnExceptionFromOneRunIsThatRunsFailureAndTheThreadsGoOn) {
     EXPECT_TRUE(screen.take(runtime));
     ASSERT_EQ(screen.thermal.samples.size(), 2u);
     EXPECT_FALSE(screen.thermal.samples[1].sample.package_power_w);
-    EXPECT_EQ(screen.thermal.power_failure, "ressource non disponible : erreur inattendue : compteur perdu");
+    EXPECT_EQ(screen.thermal.power_failure, "processor power not measurable on this machine");
 
     // Each later second's measurement, 400 ms long; at 5 s the report runs again.
     for (int second = 2; second <= 5; ++second) {

@@ -240,7 +240,7 @@ TEST(ThermalCards, AReadingMissingInTheNewestSampleShowsWhyOrTheNoSourceText) {
     EXPECT_EQ(cards[2].footnote, "processor power not measurable on this machine");
 }
 
-ReadingNotes notes_of(std::optional<std::string> power, Lateness temperature, Lateness energy, Lateness processor,
+ReadingNotes notes_of(std::optional<hal::HalError> power, Lateness temperature, Lateness energy, Lateness processor,
                       bool power_due) {
     ReadingNotes notes;
     notes.power = std::move(power);
@@ -257,9 +257,11 @@ ReadingNotes notes_of(std::optional<std::string> power, Lateness temperature, La
 TEST(NoteFailures, WritesEachMissingReadingsReason) {
     ThermalHistory h;
     EXPECT_FALSE(note_failures(h, ReadingNotes{}, english_texts()));
-    EXPECT_TRUE(note_failures(h, notes_of("p", {.overdue_s = 7}, {}, {.slow_ms = 1250}, false), french_texts()));
+    EXPECT_TRUE(note_failures(
+        h, notes_of(hal::HalError::unavailable("compteur RAPL absent"), {.overdue_s = 7}, {}, {.slow_ms = 1250}, false),
+        french_texts()));
     EXPECT_EQ(h.temperature_failure, "aucun relevé depuis 7 s");
-    EXPECT_EQ(h.power_failure, "p");
+    EXPECT_EQ(h.power_failure, "consommation CPU non mesurable sur cette machine");
     EXPECT_EQ(h.frequency_failure, "relevé lent (1250 ms)");
     EXPECT_FALSE(h.power_due);
     EXPECT_TRUE(note_failures(h, notes_of(std::nullopt, {}, {.slow_ms = 1010}, {}, true), english_texts()));
@@ -268,6 +270,28 @@ TEST(NoteFailures, WritesEachMissingReadingsReason) {
     EXPECT_EQ(h.frequency_failure, std::nullopt);
     EXPECT_TRUE(h.power_due);
     EXPECT_FALSE(note_failures(h, notes_of(std::nullopt, {}, {}, {}, true), english_texts())) << "nothing new";
+}
+
+// What the library says of a failed read (in French) reaches the window in the window's words.
+TEST(NoteFailures, AFailedReadIsSaidInTheWindowsLanguage) {
+    const struct {
+        hal::HalError error;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {hal::HalError::unavailable("compteur RAPL absent"), "processor power not measurable on this machine",
+         "consommation CPU non mesurable sur cette machine"},
+        {hal::HalError::access_denied("PawnIO exige des droits administrateur"), "reading refused by the system",
+         "lecture refusée par le système"},
+        {hal::HalError::invalid_data("compteur d'énergie figé entre deux lectures"), "implausible reading",
+         "relevé non plausible"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure_text(c.error, TextEntry::PowerNotMeasurable, english_texts()), c.english);
+        EXPECT_EQ(failure_text(c.error, TextEntry::PowerNotMeasurable, french_texts()), c.french);
+    }
+    EXPECT_EQ(failure_text(hal::HalError::unavailable("x"), TextEntry::NoTemperatureSource, english_texts()),
+              "no temperature source on this machine");
 }
 
 // A figure filled in from the system report says so, with the report's age, where the card's

@@ -60,7 +60,7 @@ TEST(PerformanceDetails, OddTemperaturesDoNotBreakTheRows) {
     hal::SystemReport report;
     report.processor_temperatures = std::vector<hal::ProcessorTemperature>{
         {"", std::numeric_limits<double>::quiet_NaN()}, {"hot", 1e300}, {"cold", -0.04}};
-    const auto rows = processor_temperature_rows(english_texts(), report.processor_temperatures);
+    const auto rows = processor_temperature_rows(english_texts(), report);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].label, "Processor temperature ");
     EXPECT_EQ(rows[0].value, "not available on this machine");
@@ -68,41 +68,61 @@ TEST(PerformanceDetails, OddTemperaturesDoNotBreakTheRows) {
     EXPECT_EQ(rows[2].value, "0.0 °C");
 }
 
+// A report holding `battery` (or none), that names the battery part as not read within `not_read`
+// seconds when given.
+hal::SystemReport with_battery(std::optional<hal::BatteryHealth> battery,
+                               std::optional<std::uint32_t> not_read = std::nullopt) {
+    hal::SystemReport report;
+    report.battery = battery;
+    if (not_read) report.not_read = std::vector<hal::SectionNotRead>{{"battery", *not_read}};
+    return report;
+}
+
 TEST(BatterySection, PowerStatusAndBatteryHealth) {
     const std::string na = "non disponible sur cette machine";
+    const std::string unread = "non lu : aucune réponse en 10 s";
     const struct {
         const char* name;
         std::optional<hal::PowerStatus> power;
-        std::optional<hal::BatteryHealth> battery;
+        hal::SystemReport report;
         std::vector<std::string> values;
     } cases[] = {
         {"laptop on battery",
          hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 87},
-         hal::BatteryHealth{57020, 42160, 412},
+         with_battery(hal::BatteryHealth{57020, 42160, 412}),
          {"sur batterie", "oui", "87 %", "57.0 Wh", "42.2 Wh", "26 %", "412"}},
         {"desktop, percent unknown",
          hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Absent, {}},
-         std::nullopt,
+         with_battery(std::nullopt),
          {"branchée sur secteur", "non", na, na, na, na, na}},
         {"status unreadable, no cycles",
          std::nullopt,
-         hal::BatteryHealth{23200, 17400, std::nullopt},
+         with_battery(hal::BatteryHealth{23200, 17400, std::nullopt}),
          {na, na, na, "23.2 Wh", "17.4 Wh", "25 %", na}},
         {"unknown states, no design capacity",
          hal::PowerStatus{hal::AcLineStatus::Unknown, hal::BatteryPresence::Unknown, 0},
-         hal::BatteryHealth{0, 52000, 0},
+         with_battery(hal::BatteryHealth{0, 52000, 0}),
          {na, na, "0 %", "0.0 Wh", "52.0 Wh", na, "0"}},
         {"full above design",
          hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Present, 100},
-         hal::BatteryHealth{40000, 44000, 3},
+         with_battery(hal::BatteryHealth{40000, 44000, 3}),
          {"branchée sur secteur", "oui", "100 %", "40.0 Wh", "44.0 Wh", "0 %", "3"}},
+        // The battery's part did not answer: not taken for a machine without one.
+        {"capacities not read",
+         hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 87},
+         with_battery(std::nullopt, 10),
+         {"sur batterie", "oui", "87 %", unread, unread, unread, unread}},
+        {"capacities being read",
+         hal::PowerStatus{hal::AcLineStatus::Offline, hal::BatteryPresence::Present, 87},
+         with_battery(std::nullopt, 0),
+         {"sur batterie", "oui", "87 %", "Lecture…", "Lecture…", "Lecture…", "Lecture…"}},
     };
     const std::vector<std::string> labels = {"Alimentation",       "Batterie détectée",      "Charge de la batterie",
                                              "Capacité d'origine", "Capacité pleine charge", "Usure",
                                              "Cycles de charge"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PageSection section = battery_section(french_texts(), c.power, c.battery);
+        const PageSection section = battery_section(french_texts(), c.power, c.report);
         ASSERT_EQ(section.rows.size(), 7u);
         for (std::size_t i = 0; i < 7; ++i) {
             EXPECT_EQ(section.rows[i].label, labels[i]);
@@ -114,12 +134,13 @@ TEST(BatterySection, PowerStatusAndBatteryHealth) {
 }
 
 TEST(BatterySection, EnglishWords) {
-    const PageSection section = battery_section(
-        english_texts(), hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Absent, {}}, std::nullopt);
+    const PageSection section =
+        battery_section(english_texts(), hal::PowerStatus{hal::AcLineStatus::Online, hal::BatteryPresence::Absent, {}},
+                        with_battery(std::nullopt, 10));
     EXPECT_EQ(section.rows[0], (DetailRow{"Power supply", "plugged in", "GetSystemPowerStatus"}));
     EXPECT_EQ(section.rows[1], (DetailRow{"Battery detected", "no", "GetSystemPowerStatus"}));
     EXPECT_EQ(section.rows[2], (DetailRow{"Battery charge", "not available on this machine", "GetSystemPowerStatus"}));
-    EXPECT_EQ(section.rows[6].label, "Charge cycles");
+    EXPECT_EQ(section.rows[6], (DetailRow{"Charge cycles", "not read: no answer within 10 s", kHealth}));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // exclusive: a piece of code borrows the value for the time it works on it, and borrowing it again
 // meanwhile (a handler re-entering itself through the event loop, say) is a programming error
 // that stops the program rather than letting two pieces of code change the value at once.
-// Single-threaded: no worker thread ever holds a Cell.
+// Single-threaded: no worker thread ever holds a Cell. What the window tells while a cell is
+// borrowed (its handlers reacting to a write made under the borrow) is handled once no cell is
+// (any_cell_borrowed(); the shell's relays of the windows' callbacks).
 #pragma once
 
 #include <cstdio>
@@ -12,6 +14,14 @@
 #include <utility>
 
 namespace velarin::ui {
+
+namespace detail {
+// The borrows of cells that this thread holds, of every type.
+inline int& cell_borrows_held() {
+    thread_local int held = 0;
+    return held;
+}
+}  // namespace detail
 
 template <class T>
 class Cell {
@@ -29,8 +39,12 @@ public:
                 std::abort();
             }
             box_->borrowed = true;
+            ++detail::cell_borrows_held();
         }
-        ~Borrow() { box_->borrowed = false; }
+        ~Borrow() {
+            box_->borrowed = false;
+            --detail::cell_borrows_held();
+        }
         Borrow(const Borrow&) = delete;
         Borrow& operator=(const Borrow&) = delete;
 
@@ -56,5 +70,8 @@ public:
 private:
     std::shared_ptr<Box> box_;
 };
+
+// Whether this thread holds any cell borrowed.
+inline bool any_cell_borrowed() { return detail::cell_borrows_held() > 0; }
 
 }  // namespace velarin::ui

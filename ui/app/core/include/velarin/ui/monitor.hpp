@@ -18,7 +18,7 @@ namespace velarin::ui {
 struct MonitorSample {
     std::optional<double> temperature_c;             // °C: driver, else the report's hottest sensor
     std::optional<double> frequency_mhz;             // MHz: per-core mean, else the report's mean
-    std::optional<double> load_percent;              // %: the report's mean utilisation
+    std::optional<double> load_percent;              // %: the processor counters, else the report
     std::optional<double> performance_percent;       // % of the nominal frequency
     std::optional<double> package_power_w;           // W: package power, never negative
     std::optional<std::uint32_t> discharge_rate_mw;  // mW: the report's battery status

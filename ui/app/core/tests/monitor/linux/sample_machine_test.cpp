@@ -74,7 +74,7 @@ TEST(SampleMachine, TheReadingThreadReadsTheSensorsCoresAndReport) {
     EXPECT_TRUE(sample.performance_percent.has_value());  // from the report's processors
     // The fixture's energy counter does not move during the measurement.
     EXPECT_EQ(sample.package_power_w, std::nullopt);
-    EXPECT_EQ(second.notes.power, "données invalides : compteur d'énergie figé entre deux lectures");
+    EXPECT_EQ(second.notes.power, hal::HalError::invalid_data("compteur d'énergie figé entre deux lectures"));
     // Every counter source answered.
     const CounterReadings& sent = second.counters;
     ASSERT_TRUE(sent.processor && sent.memory && sent.battery && sent.power_status);

@@ -40,6 +40,12 @@
     X(WearUnreadable,                                                                                                  \
       "design and current capacities unreadable",                                                                      \
       "capacités d'origine et actuelle illisibles")                                                                    \
+    X(WearNotRead,                                                                                                     \
+      "design and current capacities not read: no answer within {} s",                                                 \
+      "capacités d'origine et actuelle non lues : aucune réponse en {} s")                                             \
+    X(WearBeingRead,                                                                                                   \
+      "design and current capacities being read",                                                                      \
+      "capacités d'origine et actuelle en cours de lecture")                                                           \
     X(TemperatureHigh,                                                                                                 \
       "{:.1} °C (threshold 90 °C)",                                                                                    \
       "{:.1} °C (seuil 90 °C)")                                                                                        \

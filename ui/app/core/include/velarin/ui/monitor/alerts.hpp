@@ -29,6 +29,8 @@ struct AlertInputs {
     // temperature at all.
     bool temperature_overdue = false;
     std::optional<std::string> temperature_note;
+    // Without a wear: the capacities were not read within this many seconds (0: being read).
+    std::optional<std::uint32_t> battery_not_read_s;
 };
 
 // One alert: name, status word, explanation and level, as the alert rows show it.

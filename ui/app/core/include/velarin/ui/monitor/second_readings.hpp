@@ -48,8 +48,9 @@ struct CounterReadings {
 // failed, and the lateness of every source that gave nothing (written out in the user's language
 // on the interface thread).
 struct ReadingNotes {
-    std::optional<std::string> temperature;
-    std::optional<std::string> power;
+    // A failed read's error, which the window says in its own words (failure_text).
+    std::optional<hal::HalError> temperature;
+    std::optional<hal::HalError> power;
     std::array<Lateness, kReadingSources> late{};
     // A power measurement could have come by the step: before, a missing power is no failure.
     bool power_due = false;

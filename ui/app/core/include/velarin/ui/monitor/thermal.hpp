@@ -43,6 +43,11 @@ std::string lateness_text(const Lateness& late, const TextTable& table);
 // due. True when something was left.
 bool note_failures(ThermalHistory& history, const ReadingNotes& notes, const TextTable& table);
 
+// A failed read in the window's words, whatever the library's own (French) message: `absent` for a
+// source the machine does not have, else that the system refused it, or that what it gave was not
+// plausible.
+std::string failure_text(const hal::HalError& error, TextEntry absent, const TextTable& table);
+
 // Empties the samples; the start instant and the failure texts stay, so elapsed seconds keep
 // counting from the program's start, and the charts' span starts at `now`.
 void reset_thermal_samples(ThermalHistory& history, MonitorTimePoint now);

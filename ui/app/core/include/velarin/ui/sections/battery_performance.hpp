@@ -1,5 +1,5 @@
 // The DETAILS list of the Performance page and the HEALTH list of the Battery page. Every row is
-// always present; a value that could not be read shows the unavailable text.
+// always present; a value that the report does not hold says why (report_state.hpp).
 #pragma once
 
 #include <optional>
@@ -16,17 +16,15 @@ namespace velarin::ui {
 // and the graphics rows; the note says what Windows reports and what is not guessed.
 PageSection performance_details_section(const TextTable& table, const hal::SystemReport& report);
 
-// One row per processor temperature the firmware reports, or one unavailable row.
-std::vector<DetailRow> processor_temperature_rows(
-    const TextTable& table, const std::optional<std::vector<hal::ProcessorTemperature>>& temperatures);
-// One row per graphics adapter, or one unavailable row.
-std::vector<DetailRow> performance_gpu_rows(const TextTable& table,
-                                            const std::optional<std::vector<hal::GpuInfo>>& gpus);
+// One row per processor temperature the firmware reports, or one row saying why there is none.
+std::vector<DetailRow> processor_temperature_rows(const TextTable& table, const hal::SystemReport& report);
+// One row per graphics adapter, or one row saying why there is none.
+std::vector<DetailRow> performance_gpu_rows(const TextTable& table, const hal::SystemReport& report);
 
 // Mains, battery presence and charge from the power status read at start (absent when it could
 // not be read), then design and full-charge capacities, wear and cycles from the report's battery
-// part (absent when the report has none); empty note.
+// part (when the report has none, each says why: not on this machine, or not read); empty note.
 PageSection battery_section(const TextTable& table, const std::optional<hal::PowerStatus>& power,
-                            const std::optional<hal::BatteryHealth>& battery);
+                            const hal::SystemReport& report);
 
 }  // namespace velarin::ui

@@ -277,7 +277,10 @@
     X(NoReadingFor, 256)                                                   /* no reading for {} s */                   \
     X(SlowReading, 257)                                                    /* slow reading ({} ms) */                  \
     X(ThermalZoneReading, 258)                                             /* ACPI thermal zone · {} s ago */          \
-    X(ReportReading, 259)                                                  /* system report · {} s ago */
+    X(ReportReading, 259)                                                  /* system report · {} s ago */              \
+    X(NotReadWithin, 260)                                                  /* not read: no answer within {} s */       \
+    X(ReadingRefused, 261)                                                 /* reading refused by the system */         \
+    X(ReadingImplausible, 262)                                             /* implausible reading */
 // clang-format on
 
 namespace velarin::ui {

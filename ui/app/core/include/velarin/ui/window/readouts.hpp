@@ -98,10 +98,13 @@ std::vector<MonitorSample> alert_window(const ThermalHistory& history);
 // kCurrentSampleSeconds older than its newest sample.
 bool temperature_overdue(const ThermalHistory& history);
 
-// The alerts of the last 15 seconds, the start-up battery health and the newest power status
-// (line and battery unknown without one). While the temperature is overdue, its alert does not
-// judge the figures before it and says why it is missing, with the cards' note.
+// The alerts of the last 15 seconds, the battery health of the report the window holds and the
+// newest power status (line and battery unknown without one); without a battery health,
+// `battery_not_read_s` tells that the report's battery part was not read within that many seconds
+// (0: being read). While the temperature is overdue, its alert does not judge the figures before
+// it and says why it is missing, with the cards' note.
 AlertsReport refresh_alerts(bool english, const std::optional<hal::BatteryHealth>& battery_health,
-                            const ThermalHistory& history, const std::optional<hal::PowerStatus>& power_status);
+                            const ThermalHistory& history, const std::optional<hal::PowerStatus>& power_status,
+                            std::optional<std::uint32_t> battery_not_read_s = std::nullopt);
 
 }  // namespace velarin::ui

@@ -37,7 +37,7 @@ namespace velarin::ui {
 
 struct MonitorTimerState {
     MonitorHistories histories;
-    std::array<std::string, 3> subtitles;  // processor, memory and graphics cards, computed at start
+    std::array<std::string, 3> subtitles;  // processor, memory and graphics cards, from the report held
     // The newest second's moments of its temperature read and its power measurement, while they
     // are the figures shown.
     std::optional<MonitorTimePoint> temperature_read_at;
@@ -48,8 +48,10 @@ struct MonitorTimerState {
 struct StatusInputs {
     bool english = false;
     const TextTable* table = nullptr;
-    std::optional<hal::BatteryHealth> battery_health;  // of the start-up report
-    BiosComparison bios;                               // the start-up comparison
+    std::optional<hal::BatteryHealth> battery_health;  // of the report the window holds
+    // Without it: the report's battery part not read within this many seconds (0: being read).
+    std::optional<std::uint32_t> battery_not_read_s;
+    BiosComparison bios;  // the start-up comparison
 };
 
 // Takes the seconds that came into the histories and records those overdue; true when the thermal
