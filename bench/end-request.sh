@@ -72,7 +72,9 @@ stop_loops() {
   for pid in "${loops[@]}"; do wait "$pid" 2>/dev/null || true; done
   loops=()
 }
-trap 'stop_loops; rm -rf "$work"' EXIT
+# The script's own exit only: a background child (the ten-second killer below, ended early) runs
+# the inherited trap too when it is ended.
+trap 'if [[ $BASHPID == "$$" ]]; then stop_loops; rm -rf "$work"; fi' EXIT
 
 # The environment that makes the counter behave as named.
 counter_environment() {
@@ -231,7 +233,7 @@ run_row() {  # name file page
     [[ "$page" != - ]] && open_page=(VELARIN_OPEN_PAGE="$page")
     env HOME="$home" XDG_RUNTIME_DIR="$home/run" VELARIN_SYSFS_ROOT="$sample" VELARIN_END_TIMES=1 \
       LD_PRELOAD="$stalled_read" VELARIN_STALL_FILE="$file" VELARIN_STALL_MARK="$mark" "${open_page[@]}" \
-      taskset -c "$on" "$program" --lang en >/dev/null 2>"$log" &
+      taskset -c "$cpu" "$program" --lang en >/dev/null 2>"$log" &
     pid=$!
     for _ in $(seq 600); do
       [[ -e "$mark" ]] && break

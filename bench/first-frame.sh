@@ -12,14 +12,20 @@
 # processors were over the run), the program's own count of its first frame handed to the
 # display, and where its last start went (VELARIN_START_TIMES).
 #
+# With BEFORE set to another build of the program (an earlier commit's velarin-ui), that build
+# starts too, in the same rounds, and its median and ratio are printed beside: a change's before
+# and after under the same load.
+#
 # Usage: bash bench/first-frame.sh   (after scripts/build.sh native)
 # Settings from the environment: RUNS (10), BACKEND ("": none named; software; opengl),
-# VELARIN_UI (the program to measure; build/native's by default).
+# VELARIN_UI (the program to measure; build/native's by default), BEFORE (none).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 runs="${RUNS:-10}"
 backend="${BACKEND:-}"
+before="${BEFORE:-}"
+[[ -z "$before" || -x "$before" ]] || { echo "BEFORE is not a program: $before" >&2; exit 1; }
 first_pixels="$root/build/native/bench/velarin-bench-first-pixels"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -48,8 +54,8 @@ first_pixels_ms() {  # user title assignment... program argument...
 
 ours_ms() {
   first_pixels_ms first Velarin "${backend_env[@]}" VELARIN_SYSFS_ROOT="$sample" VELARIN_FIRST_FRAME=1 \
-    VELARIN_START_TIMES=1 "$first_pixels" Velarin 20000 1000 "$program" --lang en || return 1
-  cp "$work/pixels.log" "$work/ours.log"
+    VELARIN_START_TIMES=1 "$first_pixels" Velarin 20000 1000 "${1:-$program}" --lang en || return 1
+  [[ -n "${1:-}" ]] || cp "$work/pixels.log" "$work/ours.log"
 }
 peer_ms() { first_pixels_ms peer "System Monitor" "$first_pixels" "System Monitor" 20000 1000 gnome-system-monitor -r; }
 
@@ -63,7 +69,7 @@ ours_ms >/dev/null
 peer_ms >/dev/null
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 read -r busy0 total0 < <(cpu_ticks)
-ours=() theirs=() own=()
+ours=() theirs=() own=() earlier=()
 # A start that gives no figure ends the run: an empty figure would count as 0 ms in the median.
 measured() {
   local ms
@@ -76,6 +82,7 @@ for _ in $(seq "$runs"); do
   own+=("$(awk -v s="$(sed -n 's/^démarrage : entrée à \([0-9]*\)$/\1/p' "$work/ours.log")" \
     '/^premier rendu : / { if (s != "") printf "%d", ($4 - s) / 1000; exit }' "$work/ours.log")")
   theirs+=("$(measured peer_ms)") || exit 1
+  if [[ -n "$before" ]]; then earlier+=("$(measured ours_ms "$before")") || exit 1; fi
 done
 read -r busy1 total1 < <(cpu_ticks)
 mine="$(median "${ours[@]}")"
@@ -83,6 +90,10 @@ peer="$(median "${theirs[@]}")"
 echo "velarin-ui, start to first pixels:            median ${mine} ms of ${ours[*]}"
 echo "gnome-system-monitor, start to first pixels:  median ${peer} ms of ${theirs[*]}"
 awk -v a="$mine" -v b="$peer" 'BEGIN { printf "ratio: %.2fx (goal: at most 0.40x on a quiet machine, and under 500 ms)\n", a / b }'
+if [[ -n "$before" ]]; then
+  echo "before ($before), start to first pixels: median $(median "${earlier[@]}") ms of ${earlier[*]}"
+  awk -v a="$(median "${earlier[@]}")" -v b="$peer" 'BEGIN { printf "before: ratio %.2fx\n", a / b }'
+fi
 awk -v b=$((busy1 - busy0)) -v t=$((total1 - total0)) -v n="$(nproc)" -v before="$load_before" \
     -v after="$(cut -d' ' -f1-3 /proc/loadavg)" \
   'BEGIN { printf "load during the run: load average %s before, %s after; processors %.0f %% busy (%.1f of %d)\n",

@@ -1,10 +1,14 @@
-// The logo as the windows and the icon show it: its sizes, and the halving each smaller size is
-// made by, which weighs every pixel by its opacity.
+// The logo as the windows and the icon show it: its sizes, compiled in as the halvings of its PNG
+// (each weighing every pixel by its opacity), and the title bar's, served at the size asked.
 #include "quick_harness.hpp"
 
 #include "velarin/ui/components/logo.hpp"
 
+#include <QImageReader>
 #include <QPixmap>
+#include <QQmlEngine>
+
+#include "velarin/ui/components/window_globals.hpp"
 
 namespace velarin::ui::test {
 namespace {
@@ -46,6 +50,39 @@ TEST_F(LogoTest, EachIconHoldsTheSizesASystemShows) {
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << side;
         EXPECT_EQ(qAlpha(image.pixel(side / 2, side / 2)), 255) << side;
     }
+}
+
+// The compiled-in pixels are the PNG's: each size its halving from the one above, the largest from
+// the whole logo (a logo changed without the build making them again would differ here).
+TEST_F(LogoTest, TheCompiledInSizesAreThePngsHalvings) {
+    QImageReader reader(QStringLiteral(VELARIN_LOGO_PNG), "png");
+    QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull());
+    for (const int side : kLogoSides) {
+        while (image.width() > side) image = halved(image);
+        EXPECT_EQ(logo_image(side), image) << side;
+    }
+    EXPECT_TRUE(logo_image(100).isNull()) << "no such size";
+}
+
+// A window's engine serves the logo to its Images at the size they ask for, from the smallest
+// compiled-in size at least that large; any other name is no image.
+TEST_F(LogoTest, TheEngineServesTheLogoAtTheSizeAsked) {
+    QQmlEngine engine;
+    prepare_engine(engine);
+    auto* provider = dynamic_cast<QQuickImageProvider*>(engine.imageProvider(QStringLiteral("velarin")));
+    ASSERT_TRUE(provider);
+    for (const int side : {40, 64, 16, 200}) {
+        QSize size;
+        const QImage image = provider->requestImage(QStringLiteral("logo"), &size, QSize(side, side));
+        const int served = std::min(side, 128);
+        ASSERT_EQ(image.size(), QSize(served, served)) << side;
+        EXPECT_EQ(size, image.size());
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << side;
+        EXPECT_EQ(qAlpha(image.pixel(served / 2, served / 2)), 255) << side;
+    }
+    EXPECT_EQ(provider->requestImage(QStringLiteral("logo"), nullptr, QSize(64, 64)), logo_image(64));
+    EXPECT_TRUE(provider->requestImage(QStringLiteral("other"), nullptr, QSize(64, 64)).isNull());
 }
 
 }  // namespace

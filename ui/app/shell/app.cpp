@@ -10,6 +10,7 @@
 #include "velarin/hal/platform_probe.hpp"
 #include "velarin/hal/system_report_runner.hpp"
 #include "velarin/hal/process.hpp"
+#include "velarin/ui/components/fonts.hpp"
 #include "velarin/ui/desktop/autostart.hpp"
 #include "velarin/ui/storage/config.hpp"
 #include "velarin/ui/storage/files.hpp"
@@ -204,6 +205,9 @@ App::StepResult App::gather_machine() {
     machine.set(machine_being_read(*table_, load_startup_catalog(startup_read_sources())));
     status_inputs_.bios = machine_bios(*table_, *machine.borrow());
     start_machine_reads(startup_read_sources(), machine, [this] { machine_changed(); });
+    // While they are read, the faces the window draws with are registered: a start that shows the
+    // window needs them before its first frame.
+    if (!options_.background) register_fonts();
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "velarin/ui/components/window_globals.hpp"
 
+#include "velarin/ui/components/logo.hpp"
+
 #include <QByteArray>
 #include <QObject>
 #include <QQmlComponent>
@@ -33,6 +35,10 @@ void prepare_engine(QQmlEngine& engine) {
     const QString path = QStringLiteral("qrc:/qt/qml");
     if (!engine.importPathList().contains(path)) {
         engine.addImportPath(path);
+    }
+    // The logo's images (image://velarin/logo), from its compiled-in pixels.
+    if (engine.imageProvider(QStringLiteral("velarin")) == nullptr) {
+        engine.addImageProvider(QStringLiteral("velarin"), new LogoImageProvider());
     }
 }
 

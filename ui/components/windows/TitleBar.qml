@@ -90,7 +90,7 @@ Rectangle {
                 Layout.preferredWidth: 20
                 Layout.preferredHeight: 20
                 Layout.alignment: Qt.AlignVCenter
-                source: "qrc:/velarin/logo.png"
+                source: "image://velarin/logo"
                 sourceSize.width: 40
                 sourceSize.height: 40
                 fillMode: Image.PreserveAspectFit

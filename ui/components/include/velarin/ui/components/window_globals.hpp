@@ -30,8 +30,8 @@ struct WindowGlobals {
     QObject* backlight = nullptr;
 };
 
-// Prepares an engine for the components (import path of the compiled-in module). Call once per
-// engine before loading any component.
+// Prepares an engine for the components (import path of the compiled-in module, the logo's image
+// provider). Call once per engine before loading any component.
 void prepare_engine(QQmlEngine& engine);
 
 // A root window component `type` of the module (MainWindow, OverlayWindow) made in `engine` in two
