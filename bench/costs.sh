@@ -69,18 +69,22 @@ next_counts() {  # log previous-line
     sleep 0.1
   done
 }
-# Reads one program's threads: names, processor time and wake-ups into $work/<tag>-*.
+# Reads one program's threads: names, processor time and wake-ups into $work/<tag>-*, and the
+# process's own count of its processor time in clock ticks, which keeps the time of the threads
+# that ended (a thread made and ended between the readings is missing from the threads' sum).
 read_threads() {  # pid tag
   thread_names "$1" >"$work/$2-names"
   thread_runtimes "$1" >"$work/$2-ran"
   thread_switches "$1" >"$work/$2-woken"
+  awk '{print $14 + $15}' "/proc/$1/stat" >"$work/$2-ticks"
 }
 
 # One program's round: its threads' figures between the two readings and the parts its counts'
 # lines give ($3, $4: the lines at the round's start and end; empty when it does not count).
 report() {  # label pid first-line last-line elapsed load
   local label="$1" pid="$2"
-  awk -v label="$label" -v s="$5" -v load="$6" -v first="$3" -v last="$4" \
+  awk -v label="$label" -v s="$5" -v load="$6" -v first="$3" -v last="$4" -v tick="$(getconf CLK_TCK)" \
+      -v ticks=$(($(cat "$work/$pid-b-ticks") - $(cat "$work/$pid-a-ticks"))) \
       -v names="$work/$pid-b-names" -v ran0="$work/$pid-a-ran" -v ran1="$work/$pid-b-ran" \
       -v woke0="$work/$pid-a-woken" -v woke1="$work/$pid-b-woken" '
     function counts(line, into,   n, i, f, kv) {
@@ -114,6 +118,8 @@ report() {  # label pid first-line last-line elapsed load
       for (n in ran) if (ran[n] / 1e6 / s >= 0.005 || woken[n] / s >= 0.05)
         threads = threads sprintf("%s%s %.2f ms/s %.2f/s", (threads == "" ? "" : ", "), n, ran[n] / 1e6 / s, woken[n] / s)
       printf "    by thread (processor time, wake-ups): %s\n", threads
+      printf "    the process, threads that ended included: %.2f ms a second (its count in %d ms ticks)\n",
+             1000 * ticks / tick / s, 1000 / tick
       if (first == "" || last == "") { print "    (no counts of its parts: a build that does not count them)"; exit }
       counts(first, a); counts(last, b)
       own = (b["ms"] - a["ms"]) / 1000

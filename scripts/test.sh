@@ -28,7 +28,7 @@ timeout 300 "$tsan_tests" --gtest_brief=1 --gtest_repeat=20 \
 # The service: its signal handler and socket server, end to end.
 timeout 300 build/native-tsan/cli/tests/velarin-cli-platform-tests --gtest_brief=1 || status=1
 # The child runs, which the end of the program ends from its own thread, and their keepers; the
-# system report's sources, each read on a thread of its own.
+# Linux system report's sources, read by their workers.
 timeout 300 build/native-tsan/hal/tests/velarin-hal-platform-tests --gtest_brief=1 \
   --gtest_filter='PosixProcess.*:Keepers.*:ReportSources.*:LinuxSystemReport.*' || status=1
 unset TSAN_OPTIONS

@@ -1,6 +1,9 @@
-// The sources of the Linux stand-in of the system report, each read on a thread of its own with
-// its own limit, so that one hung file (a sysfs attribute behind a hung driver) holds only the
-// sections it feeds: the others are read and the run returns.
+// The sources of the Linux stand-in of the system report, each read apart from the others with its
+// own limit, so that one hung file (a sysfs attribute behind a hung driver) holds only the
+// sections it feeds: the others are read and the run returns. A run's sources are read in turn by
+// one lasting worker thread ("velarin-sources"), so that a run costs two wake-ups and makes no
+// thread; when a read goes past its limit, the worker stays with it and the sources after it go to
+// another worker (made then, if none is idle).
 //
 // A source whose read has not answered within the limit is named in the report as not read, with
 // the limit. Its read is not started again while it still hangs: a later run on the same folder
@@ -29,7 +32,7 @@ struct ReportSource {
     std::function<void(SystemReport&)> read;
 };
 
-// Reads every source at once and waits for each until `limit` after its read began; the report
+// Reads every source and waits for each until `limit` after its read began; the report
 // holds what the reads that answered gave, and names the sections of the others as not read
 // within `limit` (in whole seconds, rounded up). Reads under way are kept by `folder` and source
 // name for the whole process: `folder` tells apart the machines read (a fixture tree's, the

@@ -10,6 +10,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace velarin::hal {
 namespace {
@@ -90,6 +94,33 @@ TEST(ReportSources, AHungSourceHoldsOnlyItsOwnSectionsAndIsNotReadAgainWhileItHa
         answered = read_report_sources(folder, sources, kLimit);
     EXPECT_EQ(answered.power_plan, "Balanced");
     EXPECT_FALSE(answered.not_read);
+}
+
+// A run's sources are read in turn by one worker, off the calling thread: a run makes no thread
+// for each source (each one costs the machine far more than a read of a few files).
+TEST(ReportSources, ARunsSourcesAreReadInTurnByOneWorker) {
+    std::mutex mutex;
+    std::set<std::thread::id> readers;
+    std::vector<std::string> order;
+    const auto source = [&](std::string name) {
+        return [&, name](SystemReport&) {
+            std::lock_guard lock(mutex);
+            readers.insert(std::this_thread::get_id());
+            order.push_back(name);
+        };
+    };
+    const ReportSource sources[] = {{"one", {"cpu"}, source("one")},
+                                    {"two", {"power_plan"}, source("two")},
+                                    {"three", {"devices"}, source("three")}};
+    for (int run = 0; run < 2; ++run) {
+        readers.clear();
+        order.clear();
+        const SystemReport report = read_report_sources("/report-sources-test/turn", sources, 60s);
+        EXPECT_FALSE(report.not_read);
+        EXPECT_EQ(order, (std::vector<std::string>{"one", "two", "three"}));
+        ASSERT_EQ(readers.size(), 1u);
+        EXPECT_NE(*readers.begin(), std::this_thread::get_id());
+    }
 }
 
 // Two machines' sources of the same name are two reads: one hung does not hold the other.
